@@ -1,0 +1,3 @@
+#include "AppPlugin.h"
+
+AppPlugin::~AppPlugin() = default;

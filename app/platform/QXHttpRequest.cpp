@@ -1,0 +1,131 @@
+#include "QXHttpRequest.h"
+
+#include "QXLogging.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThreadStorage>
+
+namespace {
+
+QNetworkAccessManager *networkManager()
+{
+    // One manager per thread; requests complete on the thread that started them.
+    static QThreadStorage<QNetworkAccessManager *> managers;
+    if (!managers.hasLocalData()) {
+        managers.setLocalData(new QNetworkAccessManager);
+    }
+    return managers.localData();
+}
+
+bool isUsableUrl(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+QNetworkRequest makeRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    // No time limit: a reply may take as long as the server needs.
+    request.setTransferTimeout(0);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    return request;
+}
+
+} // namespace
+
+QXHttpRequest::QXHttpRequest(QObject *parent) : QObject(parent) {}
+
+QXHttpRequest::~QXHttpRequest()
+{
+    cancel();
+}
+
+int QXHttpRequest::post(const QUrl &url, const QByteArray &body, const Headers &headers)
+{
+    if (isBusy()) {
+        return ErrorBusy;
+    }
+    if (!isUsableUrl(url)) {
+        return ErrorInvalidUrl;
+    }
+    QNetworkRequest request = makeRequest(url);
+    bool hasContentType = false;
+    for (const auto &[name, value] : headers) {
+        request.setRawHeader(name, value);
+        hasContentType = hasContentType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    }
+    if (!hasContentType) {
+        // What Qt sends for a POST without a type; set explicitly so that the
+        // network stack does not warn about it on every request.
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+    }
+    return start(networkManager()->post(request, body));
+}
+
+int QXHttpRequest::postJson(const QUrl &url, const QJsonObject &object, const Headers &headers)
+{
+    return post(url, QJsonDocument(object).toJson(QJsonDocument::Compact), headers);
+}
+
+int QXHttpRequest::get(const QUrl &url)
+{
+    if (isBusy()) {
+        return ErrorBusy;
+    }
+    if (!isUsableUrl(url)) {
+        return ErrorInvalidUrl;
+    }
+    return start(networkManager()->get(makeRequest(url)));
+}
+
+int QXHttpRequest::start(QNetworkReply *reply)
+{
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, &QXHttpRequest::onFinished);
+    emit busyChanged();
+    return Started;
+}
+
+void QXHttpRequest::cancel()
+{
+    if (m_reply.isNull()) {
+        return;
+    }
+    QNetworkReply *reply = m_reply.data();
+    m_reply.clear();
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    emit busyChanged();
+}
+
+void QXHttpRequest::onFinished()
+{
+    QNetworkReply *reply = m_reply.data();
+    if (!reply) {
+        return;
+    }
+    m_reply.clear();
+    reply->deleteLater();
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    const QByteArray body = reply->readAll();
+    // An HTTP error status still carries the server's answer, which the reply
+    // checks read; only a transfer without any answer counts as failed.
+    const int transferResult = (reply->error() == QNetworkReply::NoError || status > 0)
+                                   ? TransferOk
+                                   : static_cast<int>(reply->error());
+    if (transferResult != TransferOk) {
+        qCDebug(lcHttp) << "transfer failed:" << reply->url().path() << reply->errorString();
+    }
+    emit busyChanged();
+    emit completed(transferResult, status, body);
+}

@@ -1,0 +1,17 @@
+#include "QXLogging.h"
+
+Q_LOGGING_CATEGORY(lcShell, "koutou.shell")
+Q_LOGGING_CATEGORY(lcConf, "koutou.conf")
+Q_LOGGING_CATEGORY(lcHttp, "koutou.http")
+Q_LOGGING_CATEGORY(lcHost, "koutou.host")
+Q_LOGGING_CATEGORY(lcLogin, "koutou.login")
+Q_LOGGING_CATEGORY(lcProxy, "koutou.proxy")
+Q_LOGGING_CATEGORY(lcAvatar, "koutou.avatar")
+Q_LOGGING_CATEGORY(lcAudio, "koutou.audio")
+Q_LOGGING_CATEGORY(lcRecord, "koutou.record")
+Q_LOGGING_CATEGORY(lcPractice, "koutou.practice")
+Q_LOGGING_CATEGORY(lcReport, "koutou.report")
+Q_LOGGING_CATEGORY(lcPhoto, "koutou.photo")
+Q_LOGGING_CATEGORY(lcScene, "koutou.scene")
+Q_LOGGING_CATEGORY(lcCourse, "koutou.course")
+Q_LOGGING_CATEGORY(lcMine, "koutou.mine")

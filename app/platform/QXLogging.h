@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// One logging category per area of the client. Failures are logged at
+// critical (error) level with the system's fixed English texts.
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+Q_DECLARE_LOGGING_CATEGORY(lcConf)
+Q_DECLARE_LOGGING_CATEGORY(lcHttp)
+Q_DECLARE_LOGGING_CATEGORY(lcHost)
+Q_DECLARE_LOGGING_CATEGORY(lcLogin)
+Q_DECLARE_LOGGING_CATEGORY(lcProxy)
+Q_DECLARE_LOGGING_CATEGORY(lcAvatar)
+Q_DECLARE_LOGGING_CATEGORY(lcAudio)
+Q_DECLARE_LOGGING_CATEGORY(lcRecord)
+Q_DECLARE_LOGGING_CATEGORY(lcPractice)
+Q_DECLARE_LOGGING_CATEGORY(lcReport)
+Q_DECLARE_LOGGING_CATEGORY(lcPhoto)
+Q_DECLARE_LOGGING_CATEGORY(lcScene)
+Q_DECLARE_LOGGING_CATEGORY(lcCourse)
+Q_DECLARE_LOGGING_CATEGORY(lcMine)

@@ -1,0 +1,10 @@
+koutou_area(platform
+  SOURCES
+    AppPlugin.h AppPlugin.cpp
+    AppPluginRegistry.h AppPluginRegistry.cpp
+    QXHttpRequest.h QXHttpRequest.cpp
+    QXReplyCheck.h QXReplyCheck.cpp
+    QXLogging.h QXLogging.cpp
+    StartupSettings.h StartupSettings.cpp
+    LoginConfigFile.h LoginConfigFile.cpp
+)

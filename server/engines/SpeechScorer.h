@@ -1,0 +1,39 @@
+#pragma once
+
+#include "EngineResult.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace koutou {
+
+// The scoring of one recording against its reference sentence.
+struct Evaluation {
+    int total = 0; // 0..100
+    int pron = 0;  // 0..100
+    int flu = 0;   // 0..100
+    std::string text;        // what was recognised
+    std::string displayText; // the reference marked word by word:
+                             // "[color=#00ac73]Good[/color] [color=#ff4d4f]morning[/color]"
+};
+
+// Pronunciation evaluation of 16 kHz mono 16-bit PCM. Thread-safe.
+class SpeechScorer
+{
+public:
+    virtual ~SpeechScorer() = default;
+    virtual EngineResult<Evaluation> evaluate(const std::vector<std::int16_t> &pcm16kMono,
+                                              const std::string &reference) = 0;
+};
+
+// Speech recognition of 16 kHz mono 16-bit PCM. Thread-safe.
+class SpeechRecognizer
+{
+public:
+    virtual ~SpeechRecognizer() = default;
+    virtual EngineResult<std::string> recognize(const std::vector<std::int16_t> &pcm16kMono,
+                                                const std::string &language) = 0;
+};
+
+} // namespace koutou

@@ -1,0 +1,178 @@
+#include "QXHttpRequest.h"
+#include "QXLogging.h"
+#include "QXReplyCheck.h"
+#include "ScriptedHttpServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The request object and the reply checks, over real HTTP to a scripted
+// server on loopback.
+class TestRequests : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedHttpServer m_server;
+
+    QXReplyCheck::Wording userInfoWording() const
+    {
+        return {QStringLiteral("##unexcepted response in getUserInfo request:{0}"), QString(),
+                QStringLiteral("##server failed to getUserInfo request,error: {0}"),
+                QStringLiteral("errorMsg")};
+    }
+
+    // Sends one POST and waits for its completion.
+    QList<QVariant> roundTrip(const QByteArray &path)
+    {
+        QXHttpRequest request;
+        QSignalSpy completed(&request, &QXHttpRequest::completed);
+        const int started = request.postJson(QUrl(m_server.baseUrl().toString() + QString::fromLatin1(path)),
+                                             QJsonObject{{QStringLiteral("userId"), QStringLiteral("13800138000")}});
+        if (started != 0 || !completed.wait(5000)) {
+            return {};
+        }
+        return completed.takeFirst();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_server.start()); }
+
+    void replyChecks_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("retCode");
+        QTest::addColumn<QString>("message");
+
+        using O = QXReplyCheck::Outcome;
+        QTest::newRow("success") << QByteArray(R"({"retCode":0,"userInfo":{"nickName":"A"}})")
+                                 << int(O::Ok) << 0 << QString();
+        QTest::newRow("not json") << QByteArray("<html>busy</html>") << int(O::NotJson) << -1
+                                  << "##unexcepted response in getUserInfo request:<html>busy</html>";
+        QTest::newRow("json array") << QByteArray("[1,2]") << int(O::NotJson) << -1
+                                    << "##unexcepted response in getUserInfo request:[1,2]";
+        QTest::newRow("no retCode") << QByteArray(R"({"userInfo":{}})") << int(O::MissingKey) << -1
+                                    << R"(##unexcepted response in getUserInfo request:{"userInfo":{}})";
+        QTest::newRow("retCode text") << QByteArray(R"({"retCode":"0"})") << int(O::MissingKey) << -1
+                                      << R"(##unexcepted response in getUserInfo request:{"retCode":"0"})";
+        QTest::newRow("server failed") << QByteArray(R"({"retCode":3,"errorMsg":"用户不存在"})")
+                                       << int(O::ServerFailed) << 3
+                                       << "##server failed to getUserInfo request,error: 用户不存在";
+        QTest::newRow("success key missing") << QByteArray(R"({"retCode":0})") << int(O::MissingKey) << -1
+                                             << R"(##unexcepted response in getUserInfo request:{"retCode":0})";
+    }
+
+    void replyChecks()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, outcome);
+        QFETCH(int, retCode);
+        QFETCH(QString, message);
+
+        m_server.setReply("/logic/user/getUserInfo", ScriptedHttpServer::Reply::json(body));
+        const QList<QVariant> completion = roundTrip("/logic/user/getUserInfo");
+        QCOMPARE(completion.size(), 3);
+        QCOMPARE(completion.at(0).toInt(), 0);
+        QCOMPARE(completion.at(1).toInt(), 200);
+
+        if (!message.isEmpty()) {
+            QTest::ignoreMessage(QtCriticalMsg, message.toUtf8().constData());
+        }
+        const auto result = QXReplyCheck::check(completion.at(2).toByteArray(), userInfoWording(),
+                                                lcShell(), {}, {QStringLiteral("userInfo")});
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.retCode, retCode);
+    }
+
+    void aiRepliesCheckTheirKeysBeforeTheCode()
+    {
+        // A failure that lacks the success keys reads as unexpected, not as the server's code.
+        const QXReplyCheck::Wording wording{QStringLiteral("##unexcepted response in mt request:{0}"), QString(),
+                                            QStringLiteral("##server failed to handle mt request,error: {0}"),
+                                            QStringLiteral("ErrorMsg")};
+        const QByteArray body = R"({"retCode":5,"ErrorMsg":"x"})";
+        QTest::ignoreMessage(QtCriticalMsg, "##unexcepted response in mt request:{\"retCode\":5,\"ErrorMsg\":\"x\"}");
+        auto result = QXReplyCheck::check(body, wording, lcProxy(),
+                                          {QStringLiteral("retCode"), QStringLiteral("resourceId"), QStringLiteral("text")});
+        QCOMPARE(int(result.outcome), int(QXReplyCheck::Outcome::MissingKey));
+        QCOMPARE(result.retCode, -1);
+
+        QTest::ignoreMessage(QtCriticalMsg, "##server failed to handle mt request,error: x");
+        result = QXReplyCheck::check(R"({"retCode":5,"ErrorMsg":"x","resourceId":"1","text":""})", wording, lcProxy(),
+                                     {QStringLiteral("retCode"), QStringLiteral("resourceId"), QStringLiteral("text")});
+        QCOMPARE(result.retCode, 5);
+    }
+
+    void transferFailure()
+    {
+        m_server.setReply("/drop", ScriptedHttpServer::Reply::drop());
+        const QList<QVariant> completion = roundTrip("/drop");
+        QCOMPARE(completion.size(), 3);
+        QVERIFY(completion.at(0).toInt() != 0);
+    }
+
+    void connectionRefused()
+    {
+        QXHttpRequest request;
+        QSignalSpy completed(&request, &QXHttpRequest::completed);
+        // Port 1 on loopback: nothing listens there.
+        QCOMPARE(request.post(QUrl(QStringLiteral("http://127.0.0.1:1/x")), "{}"), 0);
+        QVERIFY(completed.wait(5000));
+        QVERIFY(completed.first().at(0).toInt() != 0);
+        QVERIFY(!request.isBusy());
+    }
+
+    void httpErrorStatusStillCarriesTheAnswer()
+    {
+        m_server.setReply("/error", ScriptedHttpServer::Reply::json(R"({"retCode":7})", 500));
+        const QList<QVariant> completion = roundTrip("/error");
+        QCOMPARE(completion.at(0).toInt(), 0);
+        QCOMPARE(completion.at(1).toInt(), 500);
+        QCOMPARE(completion.at(2).toByteArray(), QByteArray(R"({"retCode":7})"));
+    }
+
+    void busyRefusal()
+    {
+        m_server.setReply("/hold", ScriptedHttpServer::Reply::hold());
+        const QUrl url(m_server.baseUrl().toString() + QStringLiteral("/hold"));
+        QXHttpRequest request;
+        QSignalSpy completed(&request, &QXHttpRequest::completed);
+        QCOMPARE(request.post(url, "{}"), 0);
+        QVERIFY(request.isBusy());
+        QCOMPARE(request.post(url, "{}"), int(QXHttpRequest::ErrorBusy));
+        QTRY_COMPARE(m_server.heldCount(), 1);
+        m_server.releaseHeld(ScriptedHttpServer::Reply::json(R"({"retCode":0})"));
+        QVERIFY(completed.wait(5000));
+        QCOMPARE(completed.size(), 1);
+        QVERIFY(!request.isBusy());
+        QCOMPARE(m_server.requestCount("/hold"), 1);
+    }
+
+    void headersAndBody()
+    {
+        m_server.clearRequests();
+        m_server.setReply("/typed", ScriptedHttpServer::Reply::json(R"({"retCode":0})"));
+        QXHttpRequest request;
+        QSignalSpy completed(&request, &QXHttpRequest::completed);
+        const QUrl url(m_server.baseUrl().toString() + QStringLiteral("/typed"));
+        QCOMPARE(request.post(url, "{\"a\":1}", {{"Content-Type", "application/octet-stream"}}), 0);
+        QVERIFY(completed.wait(5000));
+        const auto sent = m_server.requests("/typed");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QByteArray("POST"));
+        QCOMPARE(sent.first().headers.value("content-type"), QByteArray("application/octet-stream"));
+        QCOMPARE(sent.first().body, QByteArray("{\"a\":1}"));
+    }
+
+    void invalidUrlDoesNotStart()
+    {
+        QXHttpRequest request;
+        QVERIFY(request.post(QUrl(), "{}") != 0);
+        QVERIFY(request.post(QUrl(QStringLiteral("ftp://x/y")), "{}") != 0);
+        QVERIFY(!request.isBusy());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequests)
+#include "tst_requests.moc"

@@ -1,0 +1,106 @@
+#include "FakeAppPlugin.h"
+
+FakeAppPlugin::FakeAppPlugin(QObject *parent) : AppPlugin(parent) {}
+
+void FakeAppPlugin::record(const QString &operation)
+{
+    QMutexLocker lock(&m_mutex);
+    m_calls.append(operation);
+}
+
+QStringList FakeAppPlugin::calls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_calls;
+}
+
+int FakeAppPlugin::callCount(const QString &operation) const
+{
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_calls.count(operation));
+}
+
+void FakeAppPlugin::clearCalls()
+{
+    QMutexLocker lock(&m_mutex);
+    m_calls.clear();
+}
+
+void FakeAppPlugin::enqueueChunk(const QByteArray &chunk)
+{
+    QVariantMap record;
+    record.insert(QStringLiteral("data"), chunk);
+    enqueueRecord(record);
+}
+
+void FakeAppPlugin::enqueueRecord(const std::optional<QVariantMap> &record)
+{
+    QMutexLocker lock(&m_mutex);
+    m_records.enqueue(record);
+    m_chunkReady.wakeAll();
+}
+
+void FakeAppPlugin::endCapture()
+{
+    QMutexLocker lock(&m_mutex);
+    m_captureEnded = true;
+    m_chunkReady.wakeAll();
+}
+
+int FakeAppPlugin::getStatusBarHeight()
+{
+    record(QStringLiteral("getStatusBarHeight"));
+    return statusBarHeight;
+}
+
+void FakeAppPlugin::checkRecordPermission() { record(QStringLiteral("checkRecordPermission")); }
+void FakeAppPlugin::getImagesByCamera() { record(QStringLiteral("getImagesByCamera")); }
+
+void FakeAppPlugin::getImagesByCameraHistory(const QVariantMap &intentInfo)
+{
+    record(QStringLiteral("getImagesByCameraHistory"));
+    lastCameraIntent = intentInfo;
+}
+
+void FakeAppPlugin::displayAgreementDoc() { record(QStringLiteral("displayAgreementDoc")); }
+void FakeAppPlugin::displayPrivateDoc() { record(QStringLiteral("displayPrivateDoc")); }
+void FakeAppPlugin::displayAgreementDocInMine() { record(QStringLiteral("displayAgreementDocInMine")); }
+
+void FakeAppPlugin::saveLoginInfo(const QVariantMap &info)
+{
+    record(QStringLiteral("saveLoginInfo"));
+    lastLoginInfo = info;
+}
+
+void FakeAppPlugin::userLogout() { record(QStringLiteral("userLogout")); }
+
+void FakeAppPlugin::startRecordAudio()
+{
+    QMutexLocker lock(&m_mutex);
+    m_calls.append(QStringLiteral("startRecordAudio"));
+    m_captureEnded = false;
+}
+
+void FakeAppPlugin::stopRecordAudio()
+{
+    QMutexLocker lock(&m_mutex);
+    m_calls.append(QStringLiteral("stopRecordAudio"));
+    m_captureEnded = true;
+    m_chunkReady.wakeAll();
+}
+
+std::optional<QVariantMap> FakeAppPlugin::getRecordAudio()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_records.isEmpty() && !m_captureEnded) {
+        m_chunkReady.wait(&m_mutex);
+    }
+    if (!m_records.isEmpty()) {
+        return m_records.dequeue();
+    }
+    QVariantMap end;
+    end.insert(QStringLiteral("data"), QByteArray());
+    return end;
+}
+
+void FakeAppPlugin::QXOnBack() { record(QStringLiteral("QXOnBack")); }
