@@ -7,4 +7,5 @@ koutou_area(platform
     QXLogging.h QXLogging.cpp
     StartupSettings.h StartupSettings.cpp
     LoginConfigFile.h LoginConfigFile.cpp
+    audio/AudioClip.h
 )
