@@ -1,0 +1,5 @@
+koutou_area(common
+  SOURCES
+    PracticeAttempt.h
+    PracticeReport.h PracticeReport.cpp
+)

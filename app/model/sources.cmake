@@ -1,0 +1,5 @@
+koutou_area(model
+  SOURCES
+    QXReadContentItem.h
+    QXSceneModel.h QXSceneModel.cpp
+)
