@@ -1,0 +1,35 @@
+#include "UserItem.h"
+
+UserItem::UserItem(QObject *parent) : ConversationItem(QStringLiteral("UserItem"), parent) {}
+
+UserItem::Badge UserItem::badgeFor(double fluency, double pronunciation, bool displayTryFlag)
+{
+    const double mean = (fluency + pronunciation) / 2.0; // not rounded
+    if (mean >= 80) {
+        return Badge::Perfect;
+    }
+    if (mean >= 60) {
+        return Badge::Good;
+    }
+    return displayTryFlag ? Badge::TryAgain : Badge::None;
+}
+
+void UserItem::updateContent(const QVariantMap &content, bool displayTryFlag)
+{
+    m_displayText = content.value(QStringLiteral("displayText")).toString();
+    m_recognisedText = content.value(QStringLiteral("en")).toString();
+    m_fluScore = content.value(QStringLiteral("fluScore")).toDouble();
+    m_pronScore = content.value(QStringLiteral("pronScore")).toDouble();
+    m_badge = badgeFor(m_fluScore, m_pronScore, displayTryFlag);
+    setVoiceId(content.value(QStringLiteral("voiceId")).toString());
+    emit contentChanged();
+}
+
+void UserItem::updateCnText(const QString &text)
+{
+    if (m_chineseText == text) {
+        return;
+    }
+    m_chineseText = text;
+    emit chineseTextChanged();
+}
