@@ -1,0 +1,260 @@
+#include "QXAIProxy.h"
+
+#include "QXClientConf.h"
+#include "QXHttpRequest.h"
+#include "QXLogging.h"
+#include "QXReplyCheck.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace {
+
+struct ServiceInfo
+{
+    const char *path;
+    const char *word;         // the service's word in its messages
+    const char *startFailure; // logged when the request cannot start
+    bool octetStream;         // sends "Content-Type: application/octet-stream"
+    bool notJsonWithTwo;      // "##2unexcepted ..." for a reply that is not JSON
+    QStringList requiredKeys; // checked before "retCode" is read
+};
+
+const ServiceInfo &serviceInfo(int kind)
+{
+    static const ServiceInfo services[] = {
+        {"/logic/contentGen/qxtts/realtime",
+         "tts",
+         "An error occurred in the doTTS HTTP request.",
+         false,
+         false,
+         {"mp3Data", "retCode", "voiceId", "sampleRate", "visemeList"}},
+        {"/logic/api/qxasr",
+         "asr",
+         "An error occurred in the doASR HTTP request.",
+         true,
+         false,
+         {"text", "retCode", "voiceId"}},
+        {"/logic/api/qxScore",
+         "eval",
+         "An error occurred in the doEval HTTP request.",
+         true,
+         false,
+         {"retCode", "voiceId", "evalResult"}},
+        {"/logic/content/createSceneByImage",
+         "vl",
+         "An error occurred in the doImageParse HTTP request.",
+         true,
+         false,
+         {"retCode", "imageId", "imagesURLs", "contentItems"}},
+        {"/gpu/api/qxqa",
+         "llm",
+         "An error occurred in the doLLMInference HTTP request.",
+         false,
+         true,
+         {"retCode", "questionId", "text"}},
+        {"/logic/contentGen/qxmt/realtime",
+         "mt",
+         "An error occurred in the doMTInference HTTP request.",
+         false,
+         true,
+         {"retCode", "resourceId", "text"}},
+    };
+    return services[kind];
+}
+
+QString base64(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+QXAIProxy::QXAIProxy(QObject *parent) : QObject(parent)
+{
+    if (const QXClientConf *conf = QXClientConf::instance()) {
+        m_serverUrl = conf->QXLogicServerUrl();
+        m_userId = conf->QXUserId();
+    }
+    for (int kind = 0; kind < 6; ++kind) {
+        m_requests[kind] = new QXHttpRequest(this);
+        connect(m_requests[kind], &QXHttpRequest::completed, this,
+                [this, kind](int transferResult, int, const QByteArray &body) {
+                    onCompleted(Kind(kind), transferResult, body);
+                });
+    }
+}
+
+QXAIProxy::~QXAIProxy() = default;
+
+int QXAIProxy::doTTS(const QString &speakerId, const QString &text, const QString &voiceId)
+{
+    return send(Kind::Tts,
+                {{"speakerId", speakerId}, {"data", text}, {"speed", 1.0}, {"voiceId", voiceId}});
+}
+
+int QXAIProxy::doASR(const QByteArray &audioData, const QString &language, const QString &voiceId)
+{
+    return send(Kind::Asr,
+                {{"audioData", base64(audioData)}, {"language", language}, {"voiceId", voiceId}});
+}
+
+int QXAIProxy::doEval(const QByteArray &audioData, const QString &text, const QString &voiceId)
+{
+    return send(Kind::Eval,
+                {{"text", text}, {"audioData", base64(audioData)}, {"voiceId", voiceId}});
+}
+
+int QXAIProxy::doImageParse(const QByteArrayList &imageData, const QString &type,
+                            const QString &imageId)
+{
+    QJsonArray images;
+    for (const QByteArray &image : imageData) {
+        images.append(base64(image));
+    }
+    return send(Kind::Vl, {{"imageData", images}, {"type", type}, {"imageId", imageId}});
+}
+
+int QXAIProxy::doLLMInference(const QString &strPrompt, const QString &strSystem,
+                              const QString &questionId)
+{
+    return send(Kind::Llm,
+                {{"prompt", strPrompt}, {"system", strSystem}, {"questionId", questionId}});
+}
+
+int QXAIProxy::doMT(const QString &strText, const QString &src, const QString &tgt,
+                    const QString &resourceId)
+{
+    return send(Kind::Mt,
+                {{"source", src}, {"target", tgt}, {"text", strText}, {"resourceId", resourceId}});
+}
+
+int QXAIProxy::send(Kind kind, const QJsonObject &fields)
+{
+    const ServiceInfo &info = serviceInfo(int(kind));
+    QJsonObject body = fields;
+    body.insert(QStringLiteral("userId"), m_userId);
+    QXHttpRequest::Headers headers;
+    if (info.octetStream) {
+        headers.append(
+            qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
+    }
+    const QUrl url(m_serverUrl + QLatin1String(info.path));
+    const int started = m_requests[int(kind)]->postJson(url, body, headers);
+    if (started != QXHttpRequest::Started) {
+        qCCritical(lcProxy) << info.startFailure;
+    }
+    return started;
+}
+
+void QXAIProxy::onCompleted(Kind kind, int transferResult, const QByteArray &body)
+{
+    const ServiceInfo &info = serviceInfo(int(kind));
+    if (transferResult != QXHttpRequest::TransferOk) {
+        if (kind == Kind::Vl) {
+            qCCritical(lcProxy) << "##failed to get vl httprequest";
+        }
+        // Speech synthesis reports the transfer's own code, the others -1.
+        raiseFailure(kind, kind == Kind::Tts ? transferResult : -1);
+        return;
+    }
+    if (kind == Kind::Eval) {
+        qCInfo(lcProxy).noquote() << QString::fromUtf8(body);
+    }
+
+    const QString word = QString::fromLatin1(info.word);
+    const QString unexpected = QStringLiteral("##unexcepted response in %1 request:{0}").arg(word);
+    QXReplyCheck::Wording wording;
+    wording.notJson = info.notJsonWithTwo
+                          ? QStringLiteral("##2unexcepted response in %1 request:{0}").arg(word)
+                          : unexpected;
+    wording.missingKey = unexpected;
+    wording.serverFailed =
+        QStringLiteral("##server failed to handle %1 request,error: {0}").arg(word);
+    wording.errorKey = QStringLiteral("ErrorMsg");
+
+    const QXReplyCheck::Result result =
+        QXReplyCheck::check(body, wording, lcProxy(), info.requiredKeys);
+    if (result.outcome == QXReplyCheck::Outcome::MissingKey && info.notJsonWithTwo) {
+        // Language-model answers and translations also report it on the error output.
+        const QByteArray text = QXReplyCheck::fill(unexpected, QString::fromUtf8(body)).toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+    }
+    if (!result.ok()) {
+        raiseFailure(kind,
+                     result.outcome == QXReplyCheck::Outcome::ServerFailed ? result.retCode : -1);
+        return;
+    }
+    raiseSuccess(kind, result.reply, body);
+}
+
+void QXAIProxy::raiseFailure(Kind kind, int code)
+{
+    switch (kind) {
+    case Kind::Tts:
+        emit tts_result_generated(code, AudioClip(), QJsonValue(), QString());
+        break;
+    case Kind::Asr:
+        emit asr_result_generated(code, QString(), QString());
+        break;
+    case Kind::Eval:
+        emit eval_result_generated(code, QJsonValue(), QString());
+        break;
+    case Kind::Vl:
+        emit vl_result_generated(code, QJsonValue(), QString());
+        break;
+    case Kind::Llm:
+        emit llm_result_generated(code, QString(), QString());
+        break;
+    case Kind::Mt:
+        emit mt_result_generated(code, QString(), QString());
+        break;
+    }
+}
+
+void QXAIProxy::raiseSuccess(Kind kind, const QJsonObject &reply, const QByteArray &body)
+{
+    auto text = [&reply](const char *key) { return reply.value(QLatin1String(key)).toString(); };
+    switch (kind) {
+    case Kind::Tts: {
+        // A success without decodable sound would leave its listeners waiting
+        // for a clip that never plays: it counts as an unexpected reply.
+        const QJsonValue mp3 = reply.value(QLatin1String("mp3Data"));
+        const auto decoded = QByteArray::fromBase64Encoding(
+            mp3.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!mp3.isString() || !decoded || decoded.decoded.isEmpty()) {
+            qCCritical(lcProxy).noquote()
+                << QXReplyCheck::fill(QStringLiteral("##unexcepted response in tts request:{0}"),
+                                      QString::fromUtf8(body));
+            raiseFailure(kind, -1);
+            return;
+        }
+        emit tts_result_generated(0, AudioClip::mp3(decoded.decoded),
+                                  reply.value(QLatin1String("visemeList")), text("voiceId"));
+        break;
+    }
+    case Kind::Asr:
+        emit asr_result_generated(0, text("text"), text("voiceId"));
+        break;
+    case Kind::Eval:
+        emit eval_result_generated(0, reply.value(QLatin1String("evalResult")), text("voiceId"));
+        break;
+    case Kind::Vl: {
+        const QJsonObject imageResult{
+            {"contentItems", reply.value(QLatin1String("contentItems"))},
+            {"imagesURLs", reply.value(QLatin1String("imagesURLs"))},
+            {"type", reply.value(QLatin1String("type"))},
+        };
+        emit vl_result_generated(0, imageResult, text("imageId"));
+        break;
+    }
+    case Kind::Llm:
+        emit llm_result_generated(0, text("text"), text("questionId"));
+        break;
+    case Kind::Mt:
+        emit mt_result_generated(0, text("text"), text("resourceId"));
+        break;
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "AudioClip.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QJsonValue>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+
+class QXHttpRequest;
+
+// The client of the six AI services of the logic server: speech synthesis,
+// speech recognition, pronunciation evaluation, image parse, language-model
+// answers and translation. Each operation starts one request and returns at
+// once (0 = started); the answer arrives later as an event whose first
+// argument is the result code, 0 on success, with null values on failure.
+//
+// Each service has its own channel that carries one request at a time. The
+// logic server URL and the user id are copied from QXClientConf when the
+// proxy is created and used for its whole life.
+class QXAIProxy : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit QXAIProxy(QObject *parent = nullptr);
+    ~QXAIProxy() override;
+
+    Q_INVOKABLE int doTTS(const QString &speakerId, const QString &text, const QString &voiceId);
+    Q_INVOKABLE int doASR(const QByteArray &audioData, const QString &language,
+                          const QString &voiceId);
+    Q_INVOKABLE int doEval(const QByteArray &audioData, const QString &text,
+                           const QString &voiceId);
+    Q_INVOKABLE int doImageParse(const QByteArrayList &imageData, const QString &type,
+                                 const QString &imageId);
+    Q_INVOKABLE int doLLMInference(const QString &strPrompt, const QString &strSystem,
+                                   const QString &questionId);
+    Q_INVOKABLE int doMT(const QString &strText, const QString &src, const QString &tgt,
+                         const QString &resourceId);
+
+    QString serverUrl() const { return m_serverUrl; }
+    QString userId() const { return m_userId; }
+
+signals:
+    // wavData: the MP3 clip of "mp3Data"; visemeList: "visemeList" as received.
+    void tts_result_generated(int retCode, const AudioClip &wavData, const QJsonValue &visemeList,
+                              const QString &voiceId);
+    void asr_result_generated(int retCode, const QString &text, const QString &voiceId);
+    // evalResult: "evalResult" passed on unread.
+    void eval_result_generated(int retCode, const QJsonValue &evalResult, const QString &voiceId);
+    // imageResult: {"contentItems", "imagesURLs", "type"} copied from the reply.
+    void vl_result_generated(int retCode, const QJsonValue &imageResult, const QString &imageId);
+    void llm_result_generated(int retCode, const QString &llmText, const QString &questionId);
+    void mt_result_generated(int retCode, const QString &mtText, const QString &resourceId);
+
+private:
+    enum class Kind
+    {
+        Tts,
+        Asr,
+        Eval,
+        Vl,
+        Llm,
+        Mt
+    };
+
+    int send(Kind kind, const QJsonObject &fields);
+    void onCompleted(Kind kind, int transferResult, const QByteArray &body);
+    void raiseFailure(Kind kind, int code);
+    void raiseSuccess(Kind kind, const QJsonObject &reply, const QByteArray &body);
+
+    QString m_serverUrl;
+    QString m_userId;
+    QXHttpRequest *m_requests[6] = {};
+};

@@ -1,0 +1,4 @@
+koutou_area(component/QXAIProxy
+  SOURCES
+    QXAIProxy.h QXAIProxy.cpp
+)
