@@ -6,8 +6,13 @@
 // A clip of sound: either an MP3 file as received from speech synthesis, or
 // bare 16-bit signed little-endian PCM samples with a mix rate and a stereo
 // flag (the learner's recordings; 16 000 Hz mono on the phone).
-struct AudioClip {
-    enum class Format { Pcm16, Mp3 };
+struct AudioClip
+{
+    enum class Format
+    {
+        Pcm16,
+        Mp3
+    };
 
     Format format = Format::Pcm16;
     QByteArray data;

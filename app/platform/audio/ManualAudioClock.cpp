@@ -1,0 +1,10 @@
+#include "ManualAudioClock.h"
+
+void ManualAudioClock::advanceUSecs(qint64 usecs)
+{
+    if (usecs <= 0) {
+        return;
+    }
+    m_now += usecs;
+    emit advanced();
+}
