@@ -160,7 +160,7 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
 
-        for (const QString &kind : {"tts", "asr", "eval", "vl", "llm", "mt"}) {
+        for (const QString &kind : QStringList{"tts", "asr", "eval", "vl", "llm", "mt"}) {
             const QByteArray name = kind.toLatin1();
             const bool two = kind == "llm" || kind == "mt";
             const QString notJson =
