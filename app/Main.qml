@@ -2,15 +2,60 @@ import QtQuick
 import QtQuick.Window
 import Koutou
 
+// The main window: every screen of the router, the tab bar and the banner,
+// laid out in design units (1200 wide) and scaled once to the window.
 Window {
     id: window
+
+    required property AppMain router
+
     width: 600
     height: 1067
+    minimumWidth: 300
+    minimumHeight: 480
     visible: true
     title: "口头英语"
+    color: "#F4F7F6"
 
-    Text {
-        anchors.centerIn: parent
-        text: "口头英语 " + QXClientConf.QXScele.toFixed(2)
+    Item {
+        id: stage
+
+        width: QXClientConf.QXBackgroudWidth
+        height: QXClientConf.QXScreenHeight
+        scale: QXClientConf.QXScele
+        transformOrigin: Item.TopLeft
+        focus: true
+
+        Keys.onBackPressed: event => {
+            window.router.handleBack();
+            event.accepted = true;
+        }
+        Keys.onEscapePressed: event => {
+            window.router.handleBack();
+            event.accepted = true;
+        }
+
+        Repeater {
+            model: window.router.screens
+
+            delegate: Loader {
+                required property SceneNode node
+
+                width: stage.width
+                height: stage.height
+                visible: node.visible
+                Component.onCompleted: setSource(node.viewUrl, {
+                    "controller": node
+                })
+            }
+        }
+
+        CommandBarView {
+            controller: window.router.commandBar
+        }
+
+        AlertPanelView {
+            controller: window.router.alertPanel
+        }
     }
 }

@@ -14,8 +14,7 @@ class AppPlugin;
 class QXClientConf : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
+    // Seen from QML as the singleton QXClientConfForeign names.
 
     Q_PROPERTY(QString QXLogicServerUrl READ QXLogicServerUrl WRITE setQXLogicServerUrl NOTIFY QXLogicServerUrlChanged)
     Q_PROPERTY(QString QXVisemeResource READ QXVisemeResource WRITE setQXVisemeResource NOTIFY QXVisemeResourceChanged)

@@ -10,8 +10,7 @@
 class QXConstants : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
+    // Seen from QML as the singleton QXConstantsForeign names.
 
     Q_PROPERTY(int STATUS_BAR_HEIGHT READ statusBarHeight NOTIFY statusBarHeightChanged)
 
@@ -26,6 +25,8 @@ public:
     static inline const QString QXDIALOG_SCENE_NAME = QStringLiteral("DialogScene");
     static inline const QString QXREADAFTERSCENE_SCENE_NAME = QStringLiteral("ReadAfterScene");
     static inline const QString QXLOGIN_SCENE_NAME = QStringLiteral("QXLogin");
+    // The code-entry screen, created for each sign-in rather than kept.
+    static inline const QString QXLOGINVERIFY_SCENE_NAME = QStringLiteral("QXLoginVerify");
 
     static inline const QString QXHOME_SCENE_PATH = QStringLiteral("qrc:/Koutou/home/QXHhomeView.qml");
     static inline const QString QXSCENE_SCENE_PATH = QStringLiteral("qrc:/Koutou/scene/SceneView.qml");
@@ -37,6 +38,7 @@ public:
     static inline const QString QXDIALOG_SCENE_PATH = QStringLiteral("qrc:/Koutou/common/DialogSceneView.qml");
     static inline const QString QXREADAFTERSCENE_SCENE_PATH = QStringLiteral("qrc:/Koutou/common/ReadAfterSceneView.qml");
     static inline const QString QXLOGIN_SCENE_PATH = QStringLiteral("qrc:/Koutou/component/Login/QXLoginView.qml");
+    static inline const QString QXLOGINVERIFY_SCENE_PATH = QStringLiteral("qrc:/Koutou/component/Login/QXLoginVerifyView.qml");
 
     // The four tab screens, in tab order.
     static bool isTabScreen(const QString &sceneName);

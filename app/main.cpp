@@ -1,16 +1,56 @@
+#include "AppPluginRegistry.h"
+#include "CommandBar.h"
+#include "LaunchOptions.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
+#include "ScreenshotCapture.h"
 #include "StartupSettings.h"
+#include "appmain.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
+namespace {
+
+// Screenshots and the self-test need no display.
+void renderOffscreen()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) {
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+}
+
+// A tab screen is opened as if its tab was pressed, any other by name.
+void showScreen(appmain &router, const QString &name)
+{
+    const int tab = CommandBar::tabOf(name);
+    if (tab >= 0) {
+        router.commandBar()->pressTab(tab);
+    } else {
+        router.display(name);
+    }
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const LaunchOptions launch = LaunchOptions::parse(arguments);
+    if (launch.rendersOffscreen()) {
+        renderOffscreen();
+    }
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("koutou"));
     QGuiApplication::setOrganizationName(QStringLiteral("Koutou"));
@@ -20,12 +60,35 @@ int main(int argc, char *argv[])
     QXConstants constants;
     QXClientConf conf;
     conf.setQXLogicServerUrl(settings.serverUrl);
-    conf.start(QSizeF(600, 1067), nullptr, settings.desktopTestUserId);
+    AppPlugin *host = AppPluginRegistry::lookup();
+    conf.start(QSizeF(600, 1067), host, settings.desktopTestUserId);
+
+    appmain router(&conf, host);
+    router.start();
 
     QQmlApplicationEngine engine;
+    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
     engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    if (engine.rootObjects().isEmpty()) {
+    auto *window = engine.rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window) {
         return 1;
+    }
+    // The layout scale follows the window's width.
+    const auto followWindow = [&conf, window] { conf.updateViewport(window->size()); };
+    QObject::connect(window, &QWindow::widthChanged, &conf, followWindow);
+    QObject::connect(window, &QWindow::heightChanged, &conf, followWindow);
+    followWindow();
+
+    if (!launch.screenshotFile.isEmpty()) {
+        if (!launch.screenName.isEmpty()) {
+            showScreen(router, launch.screenName);
+        }
+        auto *capture = new ScreenshotCapture(window, launch.screenshotFile, launch.settleMs, &app);
+        QObject::connect(capture, &ScreenshotCapture::finished, &app,
+                         [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
+        capture->start();
     }
     return QGuiApplication::exec();
 }

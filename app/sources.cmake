@@ -1,7 +1,20 @@
 koutou_area(.
   SOURCES
-    QXClientConf.h QXClientConf.cpp
-    QXConstants.h QXConstants.cpp
+    QXClientConf.h QXClientConf.cpp QXClientConfForeign.h
+    QXConstants.h QXConstants.cpp QXConstantsForeign.h
+    appmain.h appmain.cpp
+    CommandBar.h CommandBar.cpp
+    CommandBarButtonModel.h CommandBarButtonModel.cpp
+    AlertPanel.h AlertPanel.cpp
   QML_FILES
     Main.qml
+    CommandBarView.qml
+    AlertPanelView.qml
+  RESOURCES
+    assets/tabbar/home.svg assets/tabbar/home_focus.svg
+    assets/tabbar/scene.svg assets/tabbar/scene_focus.svg
+    assets/tabbar/course.svg assets/tabbar/course_focus.svg
+    assets/tabbar/mine.svg assets/tabbar/mine_focus.svg
+    assets/alert/notice.svg assets/alert/error.svg
+    assets/placeholder/empty.svg
 )

@@ -8,4 +8,7 @@ koutou_area(platform
     StartupSettings.h StartupSettings.cpp
     LoginConfigFile.h LoginConfigFile.cpp
     audio/AudioClip.h
+    AdditionalResourcePackage.h AdditionalResourcePackage.cpp
+    LaunchOptions.h LaunchOptions.cpp
+    ScreenshotCapture.h ScreenshotCapture.cpp
 )

@@ -1,0 +1,57 @@
+import QtQuick
+import Koutou
+
+// The banner: a notice look for warnings and an error look for errors.
+Item {
+    id: panel
+
+    required property AlertPanel controller
+
+    x: 0
+    y: controller.top
+    width: controller.width
+    height: controller.height
+    visible: controller.visible
+
+    component Look: Item {
+        property alias background: card.source
+        property alias text: label.text
+        property color textColor
+
+        anchors.fill: parent
+
+        Image {
+            id: card
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 1080
+            height: 176
+            sourceSize: Qt.size(1080, 176)
+        }
+        Text {
+            id: label
+            x: 60 + 120
+            width: 1080 - 120 - 80
+            height: 140
+            y: 12
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: parent.textColor
+            font.pixelSize: 44
+        }
+    }
+
+    Look {
+        visible: panel.controller.noticeVisible
+        background: "qrc:/Koutou/assets/alert/notice.svg"
+        text: panel.controller.noticeText
+        textColor: "#1F3A30"
+    }
+    Look {
+        visible: panel.controller.errorVisible
+        background: "qrc:/Koutou/assets/alert/error.svg"
+        text: panel.controller.errorText
+        textColor: "#8A1F1A"
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import Koutou
+
+// The tab bar: four buttons, each an icon over a label; the active tab shows
+// its focused icon and bold green label.
+Item {
+    id: bar
+
+    required property CommandBar controller
+
+    x: 0
+    y: controller.top
+    width: controller.width
+    height: controller.height
+    visible: controller.visible
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#FFFFFF"
+    }
+    Rectangle {
+        width: parent.width
+        height: 2
+        color: "#E4EBE8"
+    }
+
+    Row {
+        anchors.fill: parent
+
+        Repeater {
+            model: bar.controller.buttons
+
+            delegate: Item {
+                id: button
+
+                required property int index
+                required property string label
+                required property string image
+                required property bool boldLabelVisible
+                required property bool normalLabelVisible
+                required property bool initialFocus
+
+                width: bar.width / 4
+                height: bar.height
+                focus: initialFocus
+
+                Image {
+                    id: icon
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 44
+                    width: 96
+                    height: 96
+                    sourceSize: Qt.size(96, 96)
+                    source: button.image
+                    smooth: true
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: icon.bottom
+                    anchors.topMargin: 12
+                    text: button.label
+                    visible: button.boldLabelVisible
+                    color: "#00ac73"
+                    font.pixelSize: 40
+                    font.bold: true
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: icon.bottom
+                    anchors.topMargin: 12
+                    text: button.label
+                    visible: button.normalLabelVisible
+                    color: "#8A949E"
+                    font.pixelSize: 40
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onPressed: bar.controller.pressTab(button.index)
+                }
+            }
+        }
+    }
+}

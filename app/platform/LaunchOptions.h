@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The developer options of the koutou executable (the settings of a build
+// are in StartupSettings):
+//
+//   --screenshot FILE   render the window offscreen after start, write a PNG, quit
+//   --screen NAME       with --screenshot: the screen to show first (a tab
+//                       screen is shown as if its tab was pressed)
+//   --settle MS         with --screenshot: time to let replies and images
+//                       arrive after the first frame (default 400)
+//   --self-test         load every view offscreen; exit 1 on any QML warning
+class LaunchOptions
+{
+public:
+    static LaunchOptions parse(const QStringList &arguments);
+
+    // Screenshots and the self-test render offscreen.
+    bool rendersOffscreen() const { return selfTest || !screenshotFile.isEmpty(); }
+
+    QString screenshotFile;
+    QString screenName;
+    int settleMs = 400;
+    bool selfTest = false;
+};

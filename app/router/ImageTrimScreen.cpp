@@ -1,0 +1,24 @@
+#include "ImageTrimScreen.h"
+
+#include "appmain.h"
+
+ImageTrimScreen::ImageTrimScreen(QObject *parent) : SceneNode(parent) {}
+
+void ImageTrimScreen::_editImage(const QVariantMap &imageInfo)
+{
+    m_lastImageInfo = imageInfo;
+}
+
+QList<QByteArray> ImageTrimScreen::imageItems() const
+{
+    return {};
+}
+
+bool ImageTrimScreen::handleBack()
+{
+    if (appmain *main = mainWindow()) {
+        main->returnMain();
+        return true;
+    }
+    return false;
+}

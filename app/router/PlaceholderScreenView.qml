@@ -1,0 +1,30 @@
+import QtQuick
+import Koutou
+
+// A screen that shows only its title, for screens whose own view is not
+// there yet.
+Rectangle {
+    id: screen
+
+    required property SceneNode controller
+
+    color: "#F4F7F6"
+
+    Text {
+        x: 72
+        y: QXClientConf.QXStateBarHeight + 24
+        text: screen.controller.title
+        color: "#1F2D3D"
+        font.pixelSize: 72
+        font.bold: true
+    }
+
+    Image {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: (parent.height - height) / 2 - 120
+        width: 480
+        height: 480
+        sourceSize: Qt.size(480, 480)
+        source: "qrc:/Koutou/assets/placeholder/empty.svg"
+    }
+}

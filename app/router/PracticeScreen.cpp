@@ -1,0 +1,42 @@
+#include "PracticeScreen.h"
+
+#include "appmain.h"
+
+PracticeScreen::PracticeScreen(QObject *parent) : SceneNode(parent) {}
+
+void PracticeScreen::setBackNodeName(const QString &name)
+{
+    if (m_backNodeName == name) {
+        return;
+    }
+    m_backNodeName = name;
+    emit backNodeNameChanged();
+}
+
+void PracticeScreen::startScene(const QString &sceneId)
+{
+    setSceneId(sceneId);
+}
+
+void PracticeScreen::setSceneId(const QString &sceneId)
+{
+    if (m_sceneId == sceneId) {
+        return;
+    }
+    m_sceneId = sceneId;
+    emit sceneIdChanged();
+}
+
+bool PracticeScreen::handleBack()
+{
+    appmain *main = mainWindow();
+    if (!main) {
+        return false;
+    }
+    if (m_backNodeName.isEmpty()) {
+        main->returnMain();
+    } else {
+        main->display(m_backNodeName);
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SceneNode.h"
+
+// What the router needs of a practice screen (the dialog and read-after
+// screens derive from it): where to go back to, and starting a scene.
+// The base keeps the scene id and goes back to its return screen on the
+// back key; a practice screen overrides startScene() to fetch and run it.
+class PracticeScreen : public SceneNode
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main window")
+
+    Q_PROPERTY(
+        QString backNodeName READ backNodeName WRITE setBackNodeName NOTIFY backNodeNameChanged)
+    Q_PROPERTY(QString sceneId READ sceneId NOTIFY sceneIdChanged)
+
+public:
+    explicit PracticeScreen(QObject *parent = nullptr);
+
+    // The screen name the practice returns to.
+    QString backNodeName() const { return m_backNodeName; }
+    void setBackNodeName(const QString &name);
+    QString sceneId() const { return m_sceneId; }
+
+    Q_INVOKABLE virtual void startScene(const QString &sceneId);
+
+    bool handleBack() override;
+
+signals:
+    void backNodeNameChanged();
+    void sceneIdChanged();
+
+protected:
+    void setSceneId(const QString &sceneId);
+
+private:
+    QString m_backNodeName;
+    QString m_sceneId;
+};
