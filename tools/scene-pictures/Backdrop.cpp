@@ -30,7 +30,8 @@ void hill(QPainter &p, const QSize &size, qreal top, qreal crest, qreal phase, c
 
 } // namespace
 
-void drawBackdrop(QPainter &p, const QSize &size, const Palette &c, std::uint32_t seed)
+void drawBackdrop(QPainter &p, const QSize &size, const Palette &c, std::uint32_t seed,
+                  bool clearTopLeft)
 {
     QRandomGenerator random(seed);
     const auto between = [&](qreal low, qreal high) {
@@ -45,7 +46,7 @@ void drawBackdrop(QPainter &p, const QSize &size, const Palette &c, std::uint32_
     p.fillRect(QRectF(0, 0, w, h), sky);
 
     // a large soft sun and rings of light
-    const QPointF sun(between(0.1, 0.9) * w, between(0.12, 0.3) * h);
+    const QPointF sun(between(clearTopLeft ? 0.55 : 0.1, 0.9) * w, between(0.12, 0.3) * h);
     shapes::circle(p, sun, h * 0.22, QColor(255, 255, 255, 50));
     shapes::circle(p, sun, h * 0.14, QColor(255, 255, 255, 70));
     shapes::circle(p, sun, h * 0.08, QColor::fromHsl(45, 235, 190));

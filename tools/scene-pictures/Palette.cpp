@@ -18,7 +18,7 @@ Palette Palette::fromHue(int hue)
     p.ground = hsl(hue + 25, 38, 72);
     p.groundDark = hsl(hue + 25, 32, 62);
     p.accent = hsl(hue + 180, 62, 56);
-    p.accent2 = hsl(hue + 35, 80, 62);
+    p.accent2 = hsl(hue + 35, 70, 62);
     p.detail = hsl(hue + 200, 35, 30);
     p.paper = hsl(hue, 40, 98);
     return p;

@@ -41,7 +41,8 @@ QImage PictureRenderer::render(const PictureJob &job) const
     const Motif motif = motifForTopics(job.topics);
     const std::uint32_t seed = stableHash(job.seedText);
     const Palette palette = Palette::fromHue(motifHue(motif) + int(seed % 21) - 10);
-    drawBackdrop(p, kSize, palette, seed);
+    const bool course = job.kind == PictureJob::Kind::Course;
+    drawBackdrop(p, kSize, palette, seed, course);
 
     // the motif stands on the ground line, a little off centre for variety
     const qreal scale = 1.15;
@@ -52,7 +53,7 @@ QImage PictureRenderer::render(const PictureJob &job) const
     drawMotif(p, motif, palette);
     p.restore();
 
-    if (job.kind == PictureJob::Kind::Course)
+    if (course)
         levelRibbon(p, palette, job.levelIndex);
     return image;
 }
