@@ -60,6 +60,30 @@ TEST(ShippedContent, Loads)
     EXPECT_EQ(shipped().digest.size(), 16u);
 }
 
+// Enough material for every screen: all scene types, a full course per
+// level and a test that can walk every band with every kind of item.
+TEST(ShippedContent, CoversEveryKind)
+{
+    std::map<std::string, int> types;
+    for (const SeedSceneEntry &entry : shipped().scenes)
+        ++types[entry.scene.type];
+    EXPECT_GE(shipped().scenes.size(), 40u);
+    for (const char *type : {"DIALOG", "TEXT", "WORD", "SENTENCE"})
+        EXPECT_GE(types[type], 3) << type;
+    for (const LevelCourses &level : shipped().courses)
+        EXPECT_GE(level.units.size(), 4u) << level.level;
+
+    std::map<std::string, std::set<int>> kindsPerBand;
+    for (const TestItem &item : shipped().levelTest.items)
+        kindsPerBand[item.level].insert(item.type);
+    for (const std::string &level : shipped().levels.levels)
+        EXPECT_GE(kindsPerBand[level].size(), 3u) << level;
+    std::set<int> kinds;
+    for (const auto &[band, bandKinds] : kindsPerBand)
+        kinds.insert(bandKinds.begin(), bandKinds.end());
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4}));
+}
+
 TEST(ShippedContent, ScenesKeepThePracticeRules)
 {
     std::set<std::string> ids;
