@@ -8,4 +8,13 @@ koutou_area(common
     RobotItem.h
     UserItem.h UserItem.cpp
     ConversationModel.h ConversationModel.cpp
+    ActionPanelBase.h ActionPanelBase.cpp
+    ActionPanel.h ActionPanel.cpp
+    DialogSceneActionPanel.h DialogSceneActionPanel.cpp
+    ResultPanel.h ResultPanel.cpp
+    QXSessionManager.h QXSessionManager.cpp
+  QML_FILES
+    ActionPanelView.qml
+    DialogSceneActionPanelView.qml
+    ResultPanelView.qml
 )

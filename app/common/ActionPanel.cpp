@@ -1,0 +1,22 @@
+#include "ActionPanel.h"
+
+#include "AudioPanel.h"
+#include "RecordPanel.h"
+
+ActionPanel::ActionPanel(QObject *parent, RecordPanel *recordPanel)
+    : ActionPanelBase(recordPanel, parent), m_audioPanel(new AudioPanel(this))
+{
+    connect(m_audioPanel, &AudioPanel::qxaudio_panel_record, this,
+            [this] { this->recordPanel()->startRecord(m_voiceId); });
+}
+
+ActionPanel::~ActionPanel() = default;
+
+void ActionPanel::updateVoiceId(const QString &voiceId)
+{
+    if (m_voiceId == voiceId) {
+        return;
+    }
+    m_voiceId = voiceId;
+    emit voiceIdChanged();
+}

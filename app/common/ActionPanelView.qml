@@ -1,0 +1,34 @@
+import QtQuick
+import Koutou
+
+// The read-after action panel: progress at the top, then the audio panel's
+// buttons, or the recording panel while recording; the score feedback
+// appears over them.
+Item {
+    id: root
+    required property ActionPanel controller
+    width: 1200
+    height: 640
+
+    QXProgressBarView {
+        controller: root.controller.progressBar
+        x: 60
+        y: 30
+    }
+
+    AudioPanelView {
+        controller: root.controller.audioPanel
+        y: 280
+        visible: root.controller.buttonRowVisible
+    }
+
+    RecordPanelView {
+        controller: root.controller.recordPanel
+        y: 110
+    }
+
+    ResultPanelView {
+        controller: root.controller.resultPanel
+        y: 110
+    }
+}

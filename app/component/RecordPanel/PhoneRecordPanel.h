@@ -1,0 +1,62 @@
+#pragma once
+
+#include "RecordPanel.h"
+
+#include <QPointer>
+#include <memory>
+
+class AppPlugin;
+class HostCaptureSession;
+
+// The phone form of the recording panel: capture through the host plug-in,
+// polled by a worker thread (HostCaptureSession), with the 32-bar waveform
+// of PhoneWaveform. Confirm waits for the loop to end so that every chunk the
+// host still delivers is in the clip; a host that never ends is waited for at
+// most confirmWaitMs. A new capture starts only once the previous loop has
+// ended: a start while one is still draining is carried out when it ends.
+class PhoneRecordPanel : public RecordPanel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by its action panel")
+
+public:
+    static constexpr int DefaultConfirmWaitMs = 2000;
+    static constexpr int ClipRate = 16000;
+
+    explicit PhoneRecordPanel(AppPlugin *host, QObject *parent = nullptr);
+    ~PhoneRecordPanel() override;
+
+    // The host's stopRecordAudio().
+    void stopRecord() override;
+
+    void setConfirmWaitMs(int ms) { m_confirmWaitMs = ms; }
+    // Seeds the waveform's randomness of later recordings (tests).
+    void setRandomSeed(quint32 seed) { m_seed = seed; }
+    // A capture loop is still running (possibly one that was cancelled).
+    bool isLoopRunning() const;
+
+signals:
+    // The loop of the last capture has ended.
+    void captureLoopEnded();
+
+protected:
+    bool beginCapture() override;
+    void abortCapture() override;
+    std::optional<AudioClip> finishCapture() override;
+
+private:
+    void launch();
+    void onBarsReady();
+    void onLoopEnded(quint64 generation);
+    void dropSession();
+
+    QPointer<AppPlugin> m_host;
+    std::shared_ptr<HostCaptureSession> m_session;
+    bool m_capturing = false;
+    bool m_pendingStart = false;
+    bool m_stopRequested = false;
+    int m_confirmWaitMs = DefaultConfirmWaitMs;
+    quint32 m_seed;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,104 @@
+import QtQuick
+import Koutou
+
+// The live waveform with the cancel (on press) and confirm (on release) buttons.
+Item {
+    id: root
+    required property RecordPanel controller
+    width: 1200
+    height: 520
+    visible: controller.visible
+
+    Item {
+        id: field
+        x: (root.width - root.controller.waveform.fieldWidth) / 2
+        y: (360 - root.controller.waveform.fieldHeight) / 2
+        width: root.controller.waveform.fieldWidth
+        height: root.controller.waveform.fieldHeight
+
+        Repeater {
+            model: root.controller.waveform
+            delegate: Item {
+                required property real barX
+                required property real barY
+                required property real barWidth
+                required property real barHeight
+                x: barX
+                y: barY
+                width: barWidth
+                height: barHeight
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: root.controller.waveform.capped ? 0 : width / 2
+                    color: root.controller.waveform.barColor
+                }
+                Rectangle {
+                    visible: root.controller.waveform.capped
+                    width: parent.width
+                    height: 3
+                    y: -height / 2
+                    color: root.controller.waveform.barColor
+                }
+                Rectangle {
+                    visible: root.controller.waveform.capped
+                    width: parent.width
+                    height: 3
+                    y: parent.height - height / 2
+                    color: root.controller.waveform.barColor
+                }
+            }
+        }
+    }
+
+    Text {
+        y: 330
+        width: root.width
+        horizontalAlignment: Text.AlignHCenter
+        text: "正在录音，说完点击完成"
+        color: "#7A8580"
+        font.pixelSize: 38
+    }
+
+    Column {
+        x: 260
+        y: 380
+        spacing: 6
+        Image {
+            source: "qrc:/Koutou/assets/panels/cancel.svg"
+            sourceSize: Qt.size(110, 110)
+            anchors.horizontalCenter: parent.horizontalCenter
+            MouseArea {
+                anchors.fill: parent
+                onPressed: root.controller.cancel()
+            }
+        }
+        Text {
+            text: "取消"
+            color: "#7A8580"
+            font.pixelSize: 32
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+    }
+
+    Column {
+        x: 830
+        y: 380
+        spacing: 6
+        Image {
+            source: "qrc:/Koutou/assets/panels/confirm.svg"
+            sourceSize: Qt.size(110, 110)
+            anchors.horizontalCenter: parent.horizontalCenter
+            MouseArea {
+                anchors.fill: parent
+                onReleased: root.controller.confirm()
+            }
+        }
+        Text {
+            text: "完成"
+            color: "#00ac73"
+            font.pixelSize: 32
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+    }
+}

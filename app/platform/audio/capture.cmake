@@ -1,0 +1,13 @@
+# Microphone capture: the input, the pipeline with its recording and
+# spectrum stages, the resampler, the WAV writer and the host-style chunk queue.
+koutou_area(platform/audio
+  SOURCES
+    AudioInput.h AudioInput.cpp
+    QtAudioInput.h QtAudioInput.cpp
+    AudioResampler.h AudioResampler.cpp
+    RecordingStage.h RecordingStage.cpp
+    SpectrumAnalyzer.h SpectrumAnalyzer.cpp
+    CapturePipeline.h CapturePipeline.cpp
+    HostMicrophone.h HostMicrophone.cpp
+    WavWriter.h WavWriter.cpp
+)

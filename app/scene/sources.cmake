@@ -1,0 +1,6 @@
+koutou_area(scene
+  SOURCES
+    RankPanel.h RankPanel.cpp
+  QML_FILES
+    RankPanelView.qml
+)
