@@ -5,10 +5,8 @@
 #include "ResultPanel.h"
 
 ActionPanelBase::ActionPanelBase(RecordPanel *recordPanel, QObject *parent)
-    : QObject(parent),
-      m_recordPanel(recordPanel ? recordPanel : RecordPanel::create()),
-      m_resultPanel(new ResultPanel(this)),
-      m_progressBar(new QXProgressBar(this))
+    : QObject(parent), m_recordPanel(recordPanel ? recordPanel : RecordPanel::create()),
+      m_resultPanel(new ResultPanel(this)), m_progressBar(new QXProgressBar(this))
 {
     m_recordPanel->setParent(this);
     m_recordPanel->setVisible(false);
@@ -20,7 +18,8 @@ ActionPanelBase::ActionPanelBase(RecordPanel *recordPanel, QObject *parent)
                 setMode(AUDIO_ACTION);
                 emit actionpanel_record_stop(voiceId, clip.data);
             });
-    connect(m_recordPanel, &RecordPanel::record_unavailable, this, &ActionPanelBase::record_unavailable);
+    connect(m_recordPanel, &RecordPanel::record_unavailable, this,
+            &ActionPanelBase::record_unavailable);
 }
 
 ActionPanelBase::~ActionPanelBase() = default;

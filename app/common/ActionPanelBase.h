@@ -32,7 +32,12 @@ class ActionPanelBase : public QObject
     Q_PROPERTY(bool hasRecording READ hasRecording NOTIFY lastRecordingChanged)
 
 public:
-    enum Mode { AUDIO_ACTION, AUDIO_RECORD, AUDIO_RESULT };
+    enum Mode
+    {
+        AUDIO_ACTION,
+        AUDIO_RECORD,
+        AUDIO_RESULT
+    };
     Q_ENUM(Mode)
 
     ~ActionPanelBase() override;

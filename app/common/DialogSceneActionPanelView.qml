@@ -29,7 +29,8 @@ Item {
             visible: !root.controller.waiting
             Image {
                 source: "qrc:/Koutou/assets/panels/record.svg"
-                sourceSize: Qt.size(220, 220)
+                sourceSize.width: 220
+            sourceSize.height: 220
                 anchors.horizontalCenter: parent.horizontalCenter
                 scale: area.pressed ? 0.92 : 1.0
                 Behavior on scale { NumberAnimation { duration: 80 } }
@@ -63,7 +64,8 @@ Item {
                     width: 96
                     height: 96
                     source: "qrc:/Koutou/assets/panels/wait.svg"
-                    sourceSize: Qt.size(96, 96)
+                    sourceSize.width: 96
+            sourceSize.height: 96
                     anchors.verticalCenter: parent.verticalCenter
                     RotationAnimator on rotation {
                         from: 0

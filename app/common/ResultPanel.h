@@ -26,7 +26,13 @@ class ResultPanel : public QObject
     Q_PROPERTY(int animationMs READ animationMs CONSTANT)
 
 public:
-    enum class Feedback { None, TryAgain, Good, Perfect };
+    enum class Feedback
+    {
+        None,
+        TryAgain,
+        Good,
+        Perfect
+    };
     Q_ENUM(Feedback)
 
     static constexpr double GoodScore = 60.0;

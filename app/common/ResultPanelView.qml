@@ -25,7 +25,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.controller.perfectVisible
             source: "qrc:/Koutou/assets/panels/result_perfect.svg"
-            sourceSize: Qt.size(360, 360)
+            sourceSize.width: 360
+            sourceSize.height: 360
         }
         Image {
             width: 360
@@ -33,7 +34,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.controller.goodVisible
             source: "qrc:/Koutou/assets/panels/result_good.svg"
-            sourceSize: Qt.size(360, 360)
+            sourceSize.width: 360
+            sourceSize.height: 360
         }
         Image {
             width: 360
@@ -41,7 +43,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.controller.tryAgainVisible
             source: "qrc:/Koutou/assets/panels/result_tryagain.svg"
-            sourceSize: Qt.size(360, 360)
+            sourceSize.width: 360
+            sourceSize.height: 360
         }
         Text {
             y: 380

@@ -17,8 +17,10 @@ class RankPanel : public QObject
 
 public:
     static constexpr int StarCount = 5;
-    static inline const QString ActiveStar = QStringLiteral("qrc:/Koutou/assets/panels/star_active.svg");
-    static inline const QString InactiveStar = QStringLiteral("qrc:/Koutou/assets/panels/star_inactive.svg");
+    static inline const QString ActiveStar =
+        QStringLiteral("qrc:/Koutou/assets/panels/star_active.svg");
+    static inline const QString InactiveStar =
+        QStringLiteral("qrc:/Koutou/assets/panels/star_inactive.svg");
 
     explicit RankPanel(QObject *parent = nullptr);
 

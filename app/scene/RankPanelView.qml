@@ -1,21 +1,22 @@
 import QtQuick
 import Koutou
 
-// Five stars in a row, filled up to the rank.
+// Five stars in a row, filled up to the rank; 60 units each, 12 apart
+// (set the view's scale for another size).
 Row {
     id: root
     required property RankPanel controller
-    property int starSize: 60
-    spacing: starSize / 5
+    spacing: 12
 
     Repeater {
         model: root.controller.starSources
         delegate: Image {
             required property string modelData
-            width: root.starSize
-            height: root.starSize
+            width: 60
+            height: 60
             source: modelData
-            sourceSize: Qt.size(root.starSize, root.starSize)
+            sourceSize.width: 60
+            sourceSize.height: 60
         }
     }
 }

@@ -25,7 +25,8 @@ Item {
                 anchors.fill: parent
                 visible: !button.waiting
                 source: button.icon
-                sourceSize: Qt.size(button.size, button.size)
+                sourceSize.width: button.size
+            sourceSize.height: button.size
                 scale: area.pressed ? 0.92 : 1.0
                 Behavior on scale { NumberAnimation { duration: 80 } }
                 MouseArea {
@@ -41,7 +42,8 @@ Item {
                 height: width
                 visible: button.waiting
                 source: "qrc:/Koutou/assets/panels/wait.svg"
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: width
+            sourceSize.height: height
                 RotationAnimator on rotation {
                     from: 0
                     to: 360

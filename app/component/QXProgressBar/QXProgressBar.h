@@ -14,14 +14,17 @@ class QXProgressBar : public QObject
 
     Q_PROPERTY(int progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(int total READ total NOTIFY progressChanged)
-    Q_PROPERTY(qreal backgroundWidth READ backgroundWidth WRITE setBackgroundWidth NOTIFY backgroundWidthChanged)
-    Q_PROPERTY(qreal backgroundHeight READ backgroundHeight WRITE setBackgroundHeight NOTIFY backgroundHeightChanged)
+    Q_PROPERTY(qreal backgroundWidth READ backgroundWidth WRITE setBackgroundWidth NOTIFY
+                   backgroundWidthChanged)
+    Q_PROPERTY(qreal backgroundHeight READ backgroundHeight WRITE setBackgroundHeight NOTIFY
+                   backgroundHeightChanged)
     Q_PROPERTY(qreal filledWidth READ filledWidth NOTIFY progressChanged)
     Q_PROPERTY(QString labelText READ labelText NOTIFY progressChanged)
     Q_PROPERTY(QString labelStyledText READ labelStyledText NOTIFY progressChanged)
 
 public:
-    static constexpr const char *LabelPattern = "[color=#00ff00]{0}[/color][color=#CDCDCD]/{1}[/color]";
+    static constexpr const char *LabelPattern =
+        "[color=#00ff00]{0}[/color][color=#CDCDCD]/{1}[/color]";
     static constexpr qreal DefaultBackgroundWidth = 760.0;
     static constexpr qreal DefaultBackgroundHeight = 24.0;
 

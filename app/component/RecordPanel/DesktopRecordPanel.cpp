@@ -34,7 +34,8 @@ QString DesktopRecordPanel::fileNameFor(const QString &voiceId)
     QString name;
     name.reserve(voiceId.size());
     for (const QChar c : voiceId) {
-        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control;
+        const bool control =
+            c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control;
         name.append(control || unsafe.contains(c) ? QLatin1Char('_') : c);
     }
     name.replace(QLatin1String(".."), QLatin1String("__"));
@@ -76,7 +77,8 @@ std::optional<AudioClip> DesktopRecordPanel::stopRecord(bool isSave)
         qCCritical(lcRecord) << "##failed to get audio recording";
         return std::nullopt;
     }
-    qCInfo(lcRecord) << "recording format: PCM16, mix rate" << clip->mixRate << ", stereo" << clip->stereo;
+    qCInfo(lcRecord) << "recording format: PCM16, mix rate" << clip->mixRate << ", stereo"
+                     << clip->stereo;
     if (isSave) {
         const QString path = filePathFor(voiceId());
         QString error;

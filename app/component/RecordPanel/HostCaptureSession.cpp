@@ -83,7 +83,8 @@ void HostCaptureSession::run()
                 m_collected.append(chunk);
             } else if (!m_overflowLogged) {
                 m_overflowLogged = true;
-                qCWarning(lcRecord) << "recording reached its maximum length; later chunks are dropped";
+                qCWarning(lcRecord)
+                    << "recording reached its maximum length; later chunks are dropped";
             }
         }
         if (chunk.isEmpty()) {
@@ -99,7 +100,8 @@ void HostCaptureSession::run()
 bool HostCaptureSession::waitEnded(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
-    return m_endedCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_ended; });
+    return m_endedCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                     [this] { return m_ended; });
 }
 
 bool HostCaptureSession::hasEnded() const

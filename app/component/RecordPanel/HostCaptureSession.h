@@ -24,7 +24,8 @@ public:
     // Twenty minutes at 16 000 Hz mono; chunks beyond are dropped (one warning).
     static constexpr qsizetype MaxCollectedBytes = qsizetype(16000) * 2 * 1200;
 
-    struct Receiver {
+    struct Receiver
+    {
         // Called on the main thread.
         std::function<void()> barsReady;
         std::function<void()> ended;

@@ -23,7 +23,8 @@ QList<QRectF> barRects(const PhoneWaveform::Heights &heights)
 } // namespace
 
 PhoneRecordPanel::PhoneRecordPanel(AppPlugin *host, QObject *parent)
-    : RecordPanel(new WaveformModel(832.0, 180.0, false), parent), m_host(host), m_seed(std::random_device{}())
+    : RecordPanel(new WaveformModel(832.0, 180.0, false), parent), m_host(host),
+      m_seed(std::random_device{}())
 {
     PhoneWaveform::Heights idle;
     idle.fill(PhoneWaveform::MinHeight);
@@ -39,7 +40,8 @@ PhoneRecordPanel::~PhoneRecordPanel()
         m_session->discard();
         m_session->waitEnded(m_confirmWaitMs);
         if (!m_session->hasEnded()) {
-            qCWarning(lcRecord) << "capture loop still running when the recording panel closed; it is left to finish";
+            qCWarning(lcRecord) << "capture loop still running when the recording panel closed; it "
+                                   "is left to finish";
         }
         dropSession();
     }
@@ -66,8 +68,11 @@ bool PhoneRecordPanel::beginCapture()
         // Without a host nothing is captured; confirm then finds no clip.
         return true;
     }
-    if (isLoopRunning()) {
-        qCInfo(lcRecord) << "previous capture loop still running; the new capture starts when it ends";
+    // The previous loop was stopped and normally ends at once; a host that
+    // keeps it going is waited for briefly, then the start is deferred.
+    if (isLoopRunning() && !m_session->waitEnded(m_confirmWaitMs)) {
+        qCWarning(lcRecord) << "previous capture loop still running after" << m_confirmWaitMs
+                            << "ms; the new capture starts when it ends";
         m_pendingStart = true;
         return true;
     }
@@ -83,7 +88,8 @@ void PhoneRecordPanel::launch()
     m_session = std::make_shared<HostCaptureSession>(m_host, m_seed++);
     const quint64 generation = ++m_generation;
     m_host->startRecordAudio();
-    m_session->start(this, {[this] { onBarsReady(); }, [this, generation] { onLoopEnded(generation); }});
+    m_session->start(this,
+                     {[this] { onBarsReady(); }, [this, generation] { onLoopEnded(generation); }});
 }
 
 void PhoneRecordPanel::onBarsReady()
@@ -150,7 +156,8 @@ std::optional<AudioClip> PhoneRecordPanel::finishCapture()
     if (bytes.size() % 2 != 0) {
         bytes.chop(1);
     }
-    qCInfo(lcRecord) << "recording" << voiceId() << ":" << bytes.size() << "bytes," << ClipRate << "Hz mono";
+    qCInfo(lcRecord) << "recording" << voiceId() << ":" << bytes.size() << "bytes," << ClipRate
+                     << "Hz mono";
     return AudioClip::pcm16(bytes, ClipRate, false);
 }
 

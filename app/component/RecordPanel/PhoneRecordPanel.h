@@ -13,7 +13,8 @@ class HostCaptureSession;
 // of PhoneWaveform. Confirm waits for the loop to end so that every chunk the
 // host still delivers is in the clip; a host that never ends is waited for at
 // most confirmWaitMs. A new capture starts only once the previous loop has
-// ended: a start while one is still draining is carried out when it ends.
+// ended: a start waits as long for it, and when the host still keeps it
+// going the start is carried out when it ends.
 class PhoneRecordPanel : public RecordPanel
 {
     Q_OBJECT

@@ -27,7 +27,8 @@ class RecordPanel : public QObject
     Q_PROPERTY(WaveformModel *waveform READ waveform CONSTANT)
 
 public:
-    static inline const QString MicrophoneUnavailableText = QStringLiteral("无法使用麦克风，请检查麦克风设置");
+    static inline const QString MicrophoneUnavailableText =
+        QStringLiteral("无法使用麦克风，请检查麦克风设置");
     static inline const QString NothingRecordedText = QStringLiteral("没有录到声音，请再试一次");
 
     ~RecordPanel() override;

@@ -6,23 +6,26 @@ Item {
     id: root
     required property RecordPanel controller
     width: 1200
-    height: 520
+    height: 510
     visible: controller.visible
 
     Item {
         id: field
         x: (root.width - root.controller.waveform.fieldWidth) / 2
-        y: (360 - root.controller.waveform.fieldHeight) / 2
+        y: 150 - root.controller.waveform.fieldHeight / 2
         width: root.controller.waveform.fieldWidth
         height: root.controller.waveform.fieldHeight
 
         Repeater {
             model: root.controller.waveform
             delegate: Item {
+                id: bar
                 required property real barX
                 required property real barY
                 required property real barWidth
                 required property real barHeight
+                required property bool capped
+                required property string barColor
                 x: barX
                 y: barY
                 width: barWidth
@@ -30,29 +33,29 @@ Item {
 
                 Rectangle {
                     anchors.fill: parent
-                    radius: root.controller.waveform.capped ? 0 : width / 2
-                    color: root.controller.waveform.barColor
+                    radius: bar.capped ? 0 : width / 2
+                    color: bar.barColor
                 }
                 Rectangle {
-                    visible: root.controller.waveform.capped
+                    visible: bar.capped
                     width: parent.width
                     height: 3
                     y: -height / 2
-                    color: root.controller.waveform.barColor
+                    color: bar.barColor
                 }
                 Rectangle {
-                    visible: root.controller.waveform.capped
+                    visible: bar.capped
                     width: parent.width
                     height: 3
                     y: parent.height - height / 2
-                    color: root.controller.waveform.barColor
+                    color: bar.barColor
                 }
             }
         }
     }
 
     Text {
-        y: 330
+        y: 290
         width: root.width
         horizontalAlignment: Text.AlignHCenter
         text: "正在录音，说完点击完成"
@@ -62,11 +65,12 @@ Item {
 
     Column {
         x: 260
-        y: 380
+        y: 350
         spacing: 6
         Image {
             source: "qrc:/Koutou/assets/panels/cancel.svg"
-            sourceSize: Qt.size(110, 110)
+            sourceSize.width: 110
+            sourceSize.height: 110
             anchors.horizontalCenter: parent.horizontalCenter
             MouseArea {
                 anchors.fill: parent
@@ -83,11 +87,12 @@ Item {
 
     Column {
         x: 830
-        y: 380
+        y: 350
         spacing: 6
         Image {
             source: "qrc:/Koutou/assets/panels/confirm.svg"
-            sourceSize: Qt.size(110, 110)
+            sourceSize.width: 110
+            sourceSize.height: 110
             anchors.horizontalCenter: parent.horizontalCenter
             MouseArea {
                 anchors.fill: parent

@@ -17,7 +17,8 @@ void SpectrumWaveform::update(SpectrumAnalyzer &analyzer)
 {
     Values values{};
     for (int band = 0; band < BandCount; ++band) {
-        const SpectrumAnalyzer::Magnitude m = analyzer.magnitudeForRange(bandFrom(band), bandTo(band));
+        const SpectrumAnalyzer::Magnitude m =
+            analyzer.magnitudeForRange(bandFrom(band), bandTo(band));
         values[size_t(band)] = energy(std::hypot(double(m.left), double(m.right))) * MaxValue;
     }
     updatePeaks(values);

@@ -1,7 +1,8 @@
 #include "WaveformModel.h"
 
 WaveformModel::WaveformModel(qreal fieldWidth, qreal fieldHeight, bool capped, QObject *parent)
-    : QAbstractListModel(parent), m_fieldWidth(fieldWidth), m_fieldHeight(fieldHeight), m_capped(capped)
+    : QAbstractListModel(parent), m_fieldWidth(fieldWidth), m_fieldHeight(fieldHeight),
+      m_capped(capped)
 {
     m_bars.fill(QRectF(), BarCount);
 }
@@ -26,6 +27,10 @@ QVariant WaveformModel::data(const QModelIndex &index, int role) const
         return bar.width();
     case BarHeightRole:
         return bar.height();
+    case CappedRole:
+        return m_capped;
+    case BarColorRole:
+        return barColor();
     default:
         return {};
     }
@@ -33,7 +38,8 @@ QVariant WaveformModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> WaveformModel::roleNames() const
 {
-    return {{BarXRole, "barX"}, {BarYRole, "barY"}, {BarWidthRole, "barWidth"}, {BarHeightRole, "barHeight"}};
+    return {{BarXRole, "barX"},           {BarYRole, "barY"},     {BarWidthRole, "barWidth"},
+            {BarHeightRole, "barHeight"}, {CappedRole, "capped"}, {BarColorRole, "barColor"}};
 }
 
 void WaveformModel::setBars(const QList<QRectF> &bars)
@@ -51,6 +57,7 @@ void WaveformModel::setBars(const QList<QRectF> &bars)
         }
     }
     if (first >= 0) {
-        emit dataChanged(index(first), index(last), {BarXRole, BarYRole, BarWidthRole, BarHeightRole});
+        emit dataChanged(index(first), index(last),
+                         {BarXRole, BarYRole, BarWidthRole, BarHeightRole});
     }
 }

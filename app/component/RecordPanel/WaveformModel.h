@@ -20,7 +20,15 @@ class WaveformModel : public QAbstractListModel
     Q_PROPERTY(QString barColor READ barColor CONSTANT)
 
 public:
-    enum Role { BarXRole = Qt::UserRole + 1, BarYRole, BarWidthRole, BarHeightRole };
+    enum Role
+    {
+        BarXRole = Qt::UserRole + 1,
+        BarYRole,
+        BarWidthRole,
+        BarHeightRole,
+        CappedRole,
+        BarColorRole
+    };
     static constexpr int BarCount = 32;
     static constexpr qreal CapThickness = 3.0;
 

@@ -11,7 +11,8 @@ AudioResampler::AudioResampler(int inputRate, int inputChannels, int outputRate)
     : m_inputRate(inputRate), m_inputChannels(inputChannels), m_outputRate(outputRate)
 {
     if (inputRate <= 0 || inputChannels <= 0 || outputRate <= 0) {
-        qCCritical(lcRecord) << "##invalid resampler format:" << inputRate << inputChannels << outputRate;
+        qCCritical(lcRecord) << "##invalid resampler format:" << inputRate << inputChannels
+                             << outputRate;
         return;
     }
     m_valid = true;
@@ -138,7 +139,8 @@ QByteArray AudioResampler::run(const float *input, long frames, bool endOfInput)
     return result;
 }
 
-QByteArray AudioResampler::convert(const QByteArray &pcm16, int inputRate, int inputChannels, int outputRate)
+QByteArray AudioResampler::convert(const QByteArray &pcm16, int inputRate, int inputChannels,
+                                   int outputRate)
 {
     AudioResampler resampler(inputRate, inputChannels, outputRate);
     QByteArray out = resampler.process(pcm16);

@@ -104,7 +104,8 @@ bool QtAudioInput::start()
     m_device = m_source->start();
     if (!m_device || m_source->error() != QAudio::NoError) {
         setErrorText(QStringLiteral("the microphone cannot be opened"));
-        qCCritical(lcRecord) << "##failed to open microphone:" << device.description() << m_source->error();
+        qCCritical(lcRecord) << "##failed to open microphone:" << device.description()
+                             << m_source->error();
         m_source.reset();
         m_format = {};
         return false;
@@ -117,7 +118,8 @@ bool QtAudioInput::start()
         }
     });
     qCInfo(lcRecord) << "microphone" << device.description() << "opened at" << m_format.sampleRate()
-                     << "Hz," << m_format.channelCount() << "channel(s)," << m_format.sampleFormat();
+                     << "Hz," << m_format.channelCount() << "channel(s),"
+                     << m_format.sampleFormat();
     return true;
 }
 

@@ -20,7 +20,8 @@ class QtAudioInput : public AudioInput
     Q_OBJECT
 
 public:
-    explicit QtAudioInput(QObject *parent = nullptr, int preferredRate = 16000, int preferredChannels = 1);
+    explicit QtAudioInput(QObject *parent = nullptr, int preferredRate = 16000,
+                          int preferredChannels = 1);
     ~QtAudioInput() override;
 
     bool start() override;

@@ -19,7 +19,8 @@ void RecordingStage::append(const QByteArray &pcm16)
     const qsizetype room = MaxClipBytes - m_clip.size();
     if (converted.size() > room) {
         if (!m_overflowLogged) {
-            qCWarning(lcRecord) << "recording reached its maximum length; later samples are dropped";
+            qCWarning(lcRecord)
+                << "recording reached its maximum length; later samples are dropped";
             m_overflowLogged = true;
         }
         m_clip.append(converted.constData(), room - room % 2);

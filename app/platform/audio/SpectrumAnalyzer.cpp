@@ -6,13 +6,13 @@
 #include <kiss_fftr.h>
 #include <numbers>
 
-SpectrumAnalyzer::SpectrumAnalyzer(int fftSize)
-    : m_fftSize(std::max(16, fftSize & ~1))
+SpectrumAnalyzer::SpectrumAnalyzer(int fftSize) : m_fftSize(std::max(16, fftSize & ~1))
 {
     m_cfg = kiss_fftr_alloc(m_fftSize, 0, nullptr, nullptr);
     m_window.resize(size_t(m_fftSize));
     for (int i = 0; i < m_fftSize; ++i) {
-        m_window[size_t(i)] = 0.5f - 0.5f * float(std::cos(2.0 * std::numbers::pi * i / (m_fftSize - 1)));
+        m_window[size_t(i)] =
+            0.5f - 0.5f * float(std::cos(2.0 * std::numbers::pi * i / (m_fftSize - 1)));
     }
     m_left.assign(size_t(m_fftSize), 0.0f);
     m_right.assign(size_t(m_fftSize), 0.0f);
@@ -58,7 +58,8 @@ void SpectrumAnalyzer::push(const QByteArray &pcm16)
     for (qsizetype f = first; f < frames; ++f) {
         const uchar *frame = bytes + f * frameBytes;
         const float left = float(qFromLittleEndian<qint16>(frame)) * scale;
-        const float right = m_channels > 1 ? float(qFromLittleEndian<qint16>(frame + 2)) * scale : left;
+        const float right =
+            m_channels > 1 ? float(qFromLittleEndian<qint16>(frame + 2)) * scale : left;
         m_left[m_writePos] = left;
         m_right[m_writePos] = right;
         m_writePos = (m_writePos + 1) % size_t(m_fftSize);
@@ -66,7 +67,8 @@ void SpectrumAnalyzer::push(const QByteArray &pcm16)
     m_dirty = true;
 }
 
-void SpectrumAnalyzer::transformChannel(const std::vector<float> &ring, std::vector<float> &magnitudes)
+void SpectrumAnalyzer::transformChannel(const std::vector<float> &ring,
+                                        std::vector<float> &magnitudes)
 {
     const size_t n = size_t(m_fftSize);
     for (size_t i = 0; i < n; ++i) {

@@ -13,7 +13,8 @@ struct kiss_fftr_state;
 class SpectrumAnalyzer
 {
 public:
-    struct Magnitude {
+    struct Magnitude
+    {
         float left = 0.0f;
         float right = 0.0f;
     };

@@ -65,7 +65,8 @@ bool WavWriter::write(const QString &path, const AudioClip &clip, QString *error
         return fail(file.errorString());
     }
     const QByteArray head = header(dataBytes, clip.mixRate, clip.channels());
-    if (file.write(head) != head.size() || file.write(clip.data.constData(), dataBytes) != dataBytes) {
+    if (file.write(head) != head.size() ||
+        file.write(clip.data.constData(), dataBytes) != dataBytes) {
         file.cancelWriting();
         return fail(file.errorString());
     }

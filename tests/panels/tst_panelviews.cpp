@@ -1,0 +1,194 @@
+#include "ActionPanel.h"
+#include "AudioPanel.h"
+#include "DialogSceneActionPanel.h"
+#include "FakeAppPlugin.h"
+#include "PhoneRecordPanel.h"
+#include "QXProgressBar.h"
+#include "RankPanel.h"
+#include "ResultPanel.h"
+#include "WaveformModel.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtEndian>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KoutouPlugin)
+
+// The panel views load without a QML warning and draw their controller's
+// state: stars filled up to the rank, the progress bar's fill, the buttons
+// or the waveform by mode, the feedback image. With KOUTOU_PANEL_SHOTS set
+// to a folder, each rendering is also saved there as a PNG to look at.
+class TestPanelViews : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine m_engine;
+    QList<QQmlError> m_warnings;
+
+    QImage render(const QString &view, QObject *controller, const QSize &size,
+                  const QString &shotName)
+    {
+        QQmlComponent component(&m_engine, QUrl(view));
+        if (component.isError()) {
+            qWarning() << component.errors();
+            return {};
+        }
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(
+            {{QStringLiteral("controller"), QVariant::fromValue(controller)}}));
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        if (!item) {
+            qWarning() << component.errors();
+            return {};
+        }
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(size);
+        item->setParentItem(window.contentItem());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return {};
+        }
+        // Let the animations that start on show (fill, pop-in) run to their end.
+        QTest::qWait(400);
+        QImage image = window.grabWindow();
+        const QString shots = qEnvironmentVariable("KOUTOU_PANEL_SHOTS");
+        if (!shots.isEmpty() && !image.isNull()) {
+            QDir().mkpath(shots);
+            image.save(QDir(shots).filePath(shotName + QLatin1String(".png")));
+        }
+        item->setParentItem(nullptr);
+        return image;
+    }
+
+    static bool isGold(QRgb c) { return qRed(c) > 230 && qGreen(c) > 150 && qBlue(c) < 120; }
+    static bool isGreen(QRgb c)
+    {
+        return qGreen(c) > 150 && qRed(c) < 60 && qBlue(c) > 80 && qBlue(c) < 170;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<AudioClip>();
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        m_engine.setOutputWarningsToStandardError(true);
+        connect(&m_engine, &QQmlEngine::warnings, this,
+                [this](const QList<QQmlError> &w) { m_warnings += w; });
+    }
+
+    void cleanup()
+    {
+        if (!m_warnings.isEmpty()) {
+            const QString first = m_warnings.constFirst().toString();
+            m_warnings.clear();
+            QFAIL(qPrintable(first));
+        }
+    }
+
+    void rankStars()
+    {
+        RankPanel rank;
+        rank.updateRank(3);
+        const QImage image = render(QStringLiteral("qrc:/Koutou/scene/RankPanelView.qml"), &rank,
+                                    QSize(400, 80), "rank3");
+        QVERIFY(!image.isNull());
+        // Stars are 60 wide, 12 apart: centres at 30, 102, 174, 246, 318.
+        QVERIFY(isGold(image.pixel(30, 32)));
+        QVERIFY(isGold(image.pixel(174, 32)));
+        QVERIFY(!isGold(image.pixel(246, 32)));
+        QVERIFY(!isGold(image.pixel(318, 32)));
+    }
+
+    void progressBarFill()
+    {
+        QXProgressBar bar;
+        bar.updateBar(1, 4);
+        const QImage image =
+            render(QStringLiteral("qrc:/Koutou/component/QXProgressBar/QXProgressBarView.qml"),
+                   &bar, QSize(960, 80), "progress");
+        QVERIFY(!image.isNull());
+        // 760 × 1/4 = 190 filled, green; the rest light.
+        int y = 0;
+        while (y < image.height() && !isGreen(image.pixel(100, y))) {
+            ++y;
+        }
+        QVERIFY(y < image.height());
+        QVERIFY(isGreen(image.pixel(170, y + 4)));
+        QVERIFY(!isGreen(image.pixel(230, y + 4)));
+        QVERIFY(!isGreen(image.pixel(400, y + 4)));
+    }
+
+    void readAfterPanelByMode()
+    {
+        FakeAppPlugin host;
+        ActionPanel panel(nullptr, new PhoneRecordPanel(&host));
+        panel.progressBar()->updateBar(2, 5);
+        const QString view = QStringLiteral("qrc:/Koutou/common/ActionPanelView.qml");
+        const QImage buttons = render(view, &panel, QSize(1200, 640), "actionpanel_buttons");
+        QVERIFY(!buttons.isNull());
+        // The record button's green disc is in the middle of the button row.
+        QVERIFY(isGreen(buttons.pixel(530, 280 + 20 + 110)));
+
+        panel.audioPanel()->displayPlayWait();
+        render(view, &panel, QSize(1200, 640), "actionpanel_playwait");
+        panel.audioPanel()->hidePlayWait();
+
+        panel.audioPanel()->recordReleased();
+        QByteArray loud(3200, '\0');
+        for (int i = 0; i < 1600; ++i) {
+            qToLittleEndian(qint16((i % 2 ? 1 : -1) * 9000), loud.data() + i * 2);
+        }
+        host.enqueueChunk(loud);
+        QTRY_VERIFY(panel.recordPanel()->waveform()->bars().at(16).height() > 100.0);
+        const QImage recording = render(view, &panel, QSize(1200, 640), "actionpanel_recording");
+        // Bar 16 of the waveform: x = 184 + 26·16 .. +13, centred 150 below the panel top.
+        QVERIFY(isGreen(recording.pixel(184 + 26 * 16 + 6, 110 + 150)));
+        panel.cancelRecord();
+    }
+
+    void dialogPanelWaiting()
+    {
+        FakeAppPlugin host;
+        DialogSceneActionPanel panel(nullptr, new PhoneRecordPanel(&host));
+        panel.progressBar()->updateBar(1, 2);
+        const QString view = QStringLiteral("qrc:/Koutou/common/DialogSceneActionPanelView.qml");
+        QVERIFY(!render(view, &panel, QSize(1200, 640), "dialogpanel").isNull());
+        panel.displayWait();
+        const QImage waiting = render(view, &panel, QSize(1200, 640), "dialogpanel_waiting");
+        // The waiting background (light green) covers where the button was.
+        const QRgb c = waiting.pixel(600 - 200, 280 + 140);
+        QVERIFY2(qGreen(c) > qRed(c) && qGreen(c) > 230, qPrintable(QString::number(c, 16)));
+    }
+
+    void feedbackImages_data()
+    {
+        QTest::addColumn<double>("score");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("try again") << 40.0 << "result_tryagain";
+        QTest::newRow("good") << 70.0 << "result_good";
+        QTest::newRow("perfect") << 95.0 << "result_perfect";
+    }
+
+    void feedbackImages()
+    {
+        QFETCH(double, score);
+        QFETCH(QString, shot);
+        ResultPanel result;
+        result.displayScore(score);
+        const QImage image = render(QStringLiteral("qrc:/Koutou/common/ResultPanelView.qml"),
+                                    &result, QSize(1200, 520), shot);
+        QVERIFY(!image.isNull());
+        const QRgb centre = image.pixel(600, 60 + 40);
+        QVERIFY2(centre != qRgb(255, 255, 255), "the feedback image is drawn");
+    }
+};
+
+QTEST_MAIN(TestPanelViews)
+#include "tst_panelviews.moc"
