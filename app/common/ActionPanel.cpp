@@ -8,9 +8,18 @@ ActionPanel::ActionPanel(QObject *parent, RecordPanel *recordPanel)
 {
     connect(m_audioPanel, &AudioPanel::qxaudio_panel_record, this,
             [this] { this->recordPanel()->startRecord(m_voiceId); });
+    connect(m_audioPanel, &AudioPanel::qxaudio_panel_echo, this, &ActionPanel::playEcho);
 }
 
-ActionPanel::~ActionPanel() = default;
+ActionPanel::~ActionPanel()
+{
+    stopEcho();
+}
+
+void ActionPanel::leaveScreen()
+{
+    stopEcho();
+}
 
 void ActionPanel::updateVoiceId(const QString &voiceId)
 {

@@ -28,6 +28,8 @@ public:
     QString voiceId() const { return m_voiceId; }
     // The voice id of the next recording.
     Q_INVOKABLE void updateVoiceId(const QString &voiceId);
+    // The panel's screen leaves the screen tree (is hidden): the echo stops.
+    void leaveScreen();
 
 signals:
     void voiceIdChanged();

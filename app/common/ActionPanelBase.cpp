@@ -1,13 +1,17 @@
 #include "ActionPanelBase.h"
 
+#include "QXAudioPlayer.h"
 #include "QXProgressBar.h"
 #include "RecordPanel.h"
 #include "ResultPanel.h"
 
 ActionPanelBase::ActionPanelBase(RecordPanel *recordPanel, QObject *parent)
     : QObject(parent), m_recordPanel(recordPanel ? recordPanel : RecordPanel::create()),
-      m_resultPanel(new ResultPanel(this)), m_progressBar(new QXProgressBar(this))
+      m_resultPanel(new ResultPanel(this)), m_progressBar(new QXProgressBar(this)),
+      m_echoPlayer(new QXAudioPlayer(this))
 {
+    connect(m_echoPlayer, &QXAudioPlayer::playingChanged, this,
+            &ActionPanelBase::echoPlayingChanged);
     m_recordPanel->setParent(this);
     m_recordPanel->setVisible(false);
     connect(m_recordPanel, &RecordPanel::qxrecord_start, this, [this] { setMode(AUDIO_RECORD); });
@@ -52,6 +56,24 @@ void ActionPanelBase::recordingConfirmed(const AudioClip &clip)
 {
     m_lastRecording = clip;
     emit lastRecordingChanged();
+}
+
+bool ActionPanelBase::isEchoPlaying() const
+{
+    return m_echoPlayer->isPlaying();
+}
+
+void ActionPanelBase::playEcho()
+{
+    if (m_lastRecording.isEmpty()) {
+        return;
+    }
+    m_echoPlayer->play(m_lastRecording);
+}
+
+void ActionPanelBase::stopEcho()
+{
+    m_echoPlayer->stop();
 }
 
 void ActionPanelBase::displayScore(double score)

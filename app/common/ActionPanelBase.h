@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QQmlEngine>
 
+class QXAudioPlayer;
 class QXProgressBar;
 class RecordPanel;
 class ResultPanel;
@@ -14,8 +15,8 @@ Q_MOC_INCLUDE("QXProgressBar.h")
 Q_MOC_INCLUDE("RecordPanel.h")
 Q_MOC_INCLUDE("ResultPanel.h")
 // What both practice action panels share: the recording panel with its mode
-// switching, the score feedback, the learner's last recording and the
-// progress bar. A confirmed recording reaches the screen as
+// switching, the score feedback, the echo player with the learner's last
+// recording, and the progress bar. A confirmed recording reaches the screen as
 // actionpanel_record_stop with the clip's raw sample bytes.
 class ActionPanelBase : public QObject
 {
@@ -30,6 +31,7 @@ class ActionPanelBase : public QObject
     Q_PROPERTY(ResultPanel *resultPanel READ resultPanel CONSTANT)
     Q_PROPERTY(QXProgressBar *progressBar READ progressBar CONSTANT)
     Q_PROPERTY(bool hasRecording READ hasRecording NOTIFY lastRecordingChanged)
+    Q_PROPERTY(bool echoPlaying READ isEchoPlaying NOTIFY echoPlayingChanged)
 
 public:
     enum Mode
@@ -51,6 +53,15 @@ public:
 
     bool hasRecording() const { return !m_lastRecording.isEmpty(); }
     const AudioClip &lastRecording() const { return m_lastRecording; }
+    // Plays the learner's recordings: the last confirmed one, or any clip a
+    // screen hands it.
+    QXAudioPlayer *echoPlayer() const { return m_echoPlayer; }
+    bool isEchoPlaying() const;
+
+    // Plays the last confirmed recording from its start; nothing before the
+    // first recording.
+    Q_INVOKABLE void playEcho();
+    Q_INVOKABLE void stopEcho();
 
     // Passes the score to the feedback panel.
     Q_INVOKABLE void displayScore(double score);
@@ -60,6 +71,7 @@ public:
 signals:
     void modeChanged();
     void lastRecordingChanged();
+    void echoPlayingChanged();
     void actionpanel_record_stop(const QString &voiceId, const QByteArray &recording);
     // A Chinese message for the learner (no microphone, nothing recorded).
     void record_unavailable(const QString &message);
@@ -77,6 +89,7 @@ private:
     RecordPanel *m_recordPanel;
     ResultPanel *m_resultPanel;
     QXProgressBar *m_progressBar;
+    QXAudioPlayer *m_echoPlayer;
     Mode m_mode = AUDIO_ACTION;
     bool m_buttonRowVisible = true;
     bool m_recordPanelVisible = false;

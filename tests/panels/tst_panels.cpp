@@ -1,8 +1,11 @@
 #include "ActionPanel.h"
 #include "AudioPanel.h"
+#include "ClockAudioOutput.h"
 #include "DialogSceneActionPanel.h"
 #include "FakeAppPlugin.h"
+#include "ManualAudioClock.h"
 #include "PhoneRecordPanel.h"
+#include "QXAudioPlayer.h"
 #include "QXProgressBar.h"
 #include "QXSessionManager.h"
 #include "RankPanel.h"
@@ -87,6 +90,36 @@ private slots:
         rig.panel.recordPanel()->startRecord(QStringLiteral("v"));
         QVERIFY(!rig.panel.resultPanel()->isVisible());
         rig.panel.cancelRecord();
+    }
+
+    void echoPlaysTheLastRecording()
+    {
+        Rig<ActionPanel> rig;
+        ManualAudioClock clock;
+        rig.panel.echoPlayer()->setOutput(new ClockAudioOutput(&clock));
+        QSignalSpy started(rig.panel.echoPlayer(), &QXAudioPlayer::started);
+
+        // Nothing recorded yet: the playback button plays nothing.
+        rig.panel.audioPanel()->echoReleased();
+        QVERIFY(!rig.panel.isEchoPlaying());
+        QCOMPARE(started.size(), 0);
+
+        rig.panel.audioPanel()->recordReleased();
+        rig.host.enqueueChunk(QByteArray(16000, '\x03')); // half a second
+        rig.panel.recordPanel()->confirm();
+        QVERIFY(!rig.panel.isEchoPlaying()); // taking the clip plays nothing yet
+
+        rig.panel.audioPanel()->echoReleased();
+        QVERIFY(rig.panel.isEchoPlaying());
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(rig.panel.echoPlayer()->durationMs(), 500);
+        clock.advanceMs(200);
+        // Pressed again: from the start.
+        rig.panel.audioPanel()->echoReleased();
+        QVERIFY(rig.panel.echoPlayer()->positionMs() < 50);
+
+        rig.panel.leaveScreen();
+        QVERIFY(!rig.panel.isEchoPlaying());
     }
 
     void feedbackPerScoreBand_data()
