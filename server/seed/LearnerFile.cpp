@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <regex>
-#include <set>
 
 namespace koutou::seedfiles {
 
@@ -130,15 +129,7 @@ SeedLearner readLearner(const std::filesystem::path &dir, const SeedData &data)
     learner.speed = seedcheck::speed(root["speed"], data.levels);
     learner.isTested = root["isTested"].boolean();
 
-    std::set<std::string> favorites;
-    for (const SeedJson &item : root["favorites"].items()) {
-        const std::string id = item.text();
-        if (!data.findScene(id))
-            item.fail("no scene \"" + id + "\"");
-        if (!favorites.insert(id).second)
-            item.fail("scene \"" + id + "\" appears twice");
-        learner.favorites.push_back(id);
-    }
+    learner.favorites = seedcheck::sceneIds(root["favorites"], data);
     std::int64_t previous = 0;
     for (const SeedJson &item : root["practices"].items()) {
         SeedPractice practice = readPractice(item, data);

@@ -1,7 +1,5 @@
+#include "SeedChecks.h"
 #include "SeedFiles.h"
-#include "SeedJson.h"
-
-#include <set>
 
 namespace koutou::seedfiles {
 
@@ -11,15 +9,7 @@ void readRecommendations(const std::filesystem::path &dir, SeedData &data)
     const nlohmann::json json = SeedJson::readFile(dir, file);
     const SeedJson root(json, file);
 
-    std::set<std::string> seen;
-    for (const SeedJson &item : root["scenes"].items()) {
-        const std::string id = item.text();
-        if (!data.findScene(id))
-            item.fail("no scene \"" + id + "\"");
-        if (!seen.insert(id).second)
-            item.fail("scene \"" + id + "\" appears twice");
-        data.recommendedScenes.push_back(id);
-    }
+    data.recommendedScenes = seedcheck::sceneIds(root["scenes"], data);
     const SeedJson courses = root["courses"];
     for (const std::string &key : courses.keys()) {
         if (!data.findCourses(key))

@@ -3,6 +3,7 @@
 #include "SeedText.h"
 
 #include <algorithm>
+#include <set>
 
 namespace koutou::seedcheck {
 
@@ -79,6 +80,21 @@ std::vector<std::string> topics(const SeedJson &field)
     if (!english || !chinese)
         field.fail("needs English and Chinese keywords");
     return values;
+}
+
+std::vector<std::string> sceneIds(const SeedJson &list, const SeedData &data)
+{
+    std::vector<std::string> ids;
+    std::set<std::string> seen;
+    for (const SeedJson &item : list.items()) {
+        std::string id = item.text();
+        if (!data.findScene(id))
+            item.fail("no scene \"" + id + "\"");
+        if (!seen.insert(id).second)
+            item.fail("scene \"" + id + "\" appears twice");
+        ids.push_back(std::move(id));
+    }
+    return ids;
 }
 
 void alternatingRoles(const SeedJson &where, const std::vector<std::string> &roles)

@@ -21,6 +21,9 @@ std::string picture(const SeedJson &field, const std::filesystem::path &pictures
 // Keywords: non-empty, lower case, at least one English and one Chinese.
 std::vector<std::string> topics(const SeedJson &field);
 
+// A list of scene ids, each naming a scene already read, none twice.
+std::vector<std::string> sceneIds(const SeedJson &list, const SeedData &data);
+
 // Dialog roles: every role non-empty, exactly two roles that alternate (the
 // first is the teacher's), an even number of lines (each teacher line has its
 // answer). `where` names the list in a failure.

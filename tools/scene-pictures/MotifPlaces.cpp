@@ -85,9 +85,9 @@ void school(QPainter &p, const Palette &c)
     polygon(p, {{-9, 30}, {9, 30}, {0, 50}}, c.paper.darker(120));
     polygon(p, {{-3, 43}, {3, 43}, {0, 50}}, c.detail);
     p.restore();
-    // an apple for the teacher
-    circle(p, {52, 84}, 20, c.accent2.darker(105));
-    ellipse(p, {52, 56, 16, 10}, c.groundDark);
+    // an apple for the teacher, on the ground beside the book
+    circle(p, {-22, 220}, 20, c.accent2.darker(105));
+    ellipse(p, {-22, 192, 16, 10}, c.groundDark.darker(110));
 }
 
 void directions(QPainter &p, const Palette &c)
