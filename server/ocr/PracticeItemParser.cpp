@@ -1,5 +1,6 @@
 #include "PracticeItemParser.h"
 
+#include "EnglishSentences.h"
 #include "OcrNoiseFilter.h"
 
 #include <algorithm>
@@ -176,22 +177,6 @@ std::optional<std::vector<std::optional<RoleLine>>> dialogLayout(const std::vect
     return roles;
 }
 
-bool isAbbreviation(std::string_view word)
-{
-    static const std::set<std::string, std::less<>> abbreviations{
-        "mr",  "mrs", "ms",  "dr", "prof", "st",     "mt",  "jr",  "sr", "vs",  "etc", "e.g",
-        "i.e", "a.m", "p.m", "no", "fig",  "approx", "u.s", "u.k", "co", "ltd", "inc"};
-    std::size_t start = word.size();
-    while (start > 0 && (isLetter(word[start - 1]) || word[start - 1] == '.')) {
-        --start;
-    }
-    const std::string_view stem = word.substr(start);
-    if (stem.size() == 1 && isUpper(stem[0])) {
-        return true; // an initial: "J. Smith"
-    }
-    return abbreviations.count(lower(stem)) > 0;
-}
-
 std::vector<ParsedItem> withoutRoles(const std::vector<std::string> &texts)
 {
     std::vector<ParsedItem> items;
@@ -317,51 +302,12 @@ std::string PracticeItemParser::joinLines(const std::string &first, const std::s
 std::vector<std::string> PracticeItemParser::splitSentences(const std::string &text)
 {
     std::vector<std::string> sentences;
-    std::string current;
-    auto finish = [&] {
-        std::string sentence = tidy(current);
-        if (OcrNoiseFilter::isTextLine(sentence)) {
-            sentences.push_back(std::move(sentence));
+    for (const std::string &sentence : EnglishSentences::split(text)) {
+        std::string tidied = tidy(sentence);
+        if (OcrNoiseFilter::isTextLine(tidied)) {
+            sentences.push_back(std::move(tidied));
         }
-        current.clear();
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        current += c;
-        ++i;
-        if (c != '.' && c != '!' && c != '?') {
-            continue;
-        }
-        const std::size_t wordStart =
-            current.find_last_of(' ') == std::string::npos ? 0 : current.find_last_of(' ') + 1;
-        const std::string_view lastWord = std::string_view(current).substr(wordStart);
-        while (i < text.size() && (text[i] == '.' || text[i] == '!' || text[i] == '?' ||
-                                   text[i] == '"' || text[i] == '\'' || text[i] == ')')) {
-            current += text[i];
-            ++i;
-        }
-        if (i < text.size() && !isSpace(text[i])) {
-            continue; // "3.5", "e.g.x", "U.S.A"
-        }
-        std::size_t next = i;
-        while (next < text.size() && isSpace(text[next])) {
-            ++next;
-        }
-        if (next >= text.size()) {
-            break;
-        }
-        const char following = text[next];
-        if (c == '.') {
-            const bool startsSentence = isUpper(following) || isDigit(following) ||
-                                        following == '"' || following == '\'' || following == '(';
-            if (!startsSentence || isAbbreviation(lastWord.substr(0, lastWord.size() - 1))) {
-                continue;
-            }
-        }
-        finish();
     }
-    finish();
     return sentences;
 }
 
