@@ -204,7 +204,8 @@ private slots:
             << "mt" << Reply::json(R"({"retCode":5,"ErrorMsg":"x"})") << -1
             << QString(R"(##unexcepted response in mt request:{"retCode":5,"ErrorMsg":"x"})");
         // A success without sound would leave the avatar silent and its screen waiting.
-        for (const QJsonValue &mp3 : {QJsonValue(""), QJsonValue("@@not base64@@"), QJsonValue(5)}) {
+        for (const QJsonValue &mp3 :
+             {QJsonValue(""), QJsonValue("@@not base64@@"), QJsonValue(5)}) {
             QJsonObject reply = successReply("tts");
             reply["mp3Data"] = mp3;
             QTest::newRow(("tts mp3Data " + json({{"v", mp3}})).constData())

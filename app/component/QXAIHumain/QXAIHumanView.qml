@@ -1,0 +1,38 @@
+import QtQuick
+import Koutou
+
+// The teacher avatar: body, emotion, eyes and lips drawn over each other at
+// the places and with the images its controller says.
+Item {
+    id: root
+
+    required property QXAIHuman controller
+
+    implicitWidth: controller.size.width
+    implicitHeight: controller.size.height
+    onVisibleChanged: controller.active = visible
+
+    Item {
+        id: figure
+
+        anchors.fill: parent
+        transform: Scale {
+            origin.x: root.controller.breathOrigin.x
+            origin.y: root.controller.breathOrigin.y
+            yScale: root.controller.breathScale
+        }
+
+        AvatarLayerImage {
+            layer: root.controller.body
+        }
+        AvatarLayerImage {
+            layer: root.controller.emotion
+        }
+        AvatarLayerImage {
+            layer: root.controller.eyes
+        }
+        AvatarLayerImage {
+            layer: root.controller.lips
+        }
+    }
+}
