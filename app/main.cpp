@@ -3,6 +3,7 @@
 #include "LaunchOptions.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
+#include "RecordLab.h"
 #include "ScreenshotCapture.h"
 #include "StartupSettings.h"
 #include "appmain.h"
@@ -65,6 +66,12 @@ int main(int argc, char *argv[])
 
     appmain router(&conf, host);
     router.start();
+    // Developer screen: record, play back and have a sentence scored by hand.
+    if (arguments.contains(QStringLiteral("--record-lab"))) {
+        auto *lab = new RecordLab(&router);
+        router.appendScreen(lab);
+        router.display(RecordLab::Name);
+    }
 
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});

@@ -7,6 +7,8 @@ koutou_area(component/RecordPanel
     PhoneWaveform.h PhoneWaveform.cpp
     SpectrumWaveform.h SpectrumWaveform.cpp
     WaveformModel.h WaveformModel.cpp
+    RecordLab.h RecordLab.cpp
   QML_FILES
     RecordPanelView.qml
+    RecordLabView.qml
 )
