@@ -1,6 +1,7 @@
 #include "AudioResampler.h"
 #include "CapturePipeline.h"
 #include "DesktopRecordPanel.h"
+#include "QtAudioInput.h"
 #include "WavWriter.h"
 #include "WaveformModel.h"
 
@@ -328,6 +329,65 @@ private slots:
         AudioResampler resampler(0, 1);
         QVERIFY(!resampler.isValid());
         QVERIFY(resampler.process(QByteArray(100, '\x10')).isEmpty());
+    }
+
+    // Devices that only deliver other sample types are converted to 16-bit.
+    void deviceSamplesBecome16Bit_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("samples");
+        auto floats = [](std::initializer_list<float> values) {
+            QByteArray out;
+            for (float v : values) {
+                char b[4];
+                qToLittleEndian(v, b);
+                out.append(b, 4);
+            }
+            return out;
+        };
+        auto ints = [](std::initializer_list<qint32> values) {
+            QByteArray out;
+            for (qint32 v : values) {
+                char b[4];
+                qToLittleEndian(v, b);
+                out.append(b, 4);
+            }
+            return out;
+        };
+        QTest::newRow("float") << int(QAudioFormat::Float) << floats({0.0f, 1.0f, -1.0f, 0.5f})
+                               << QList<int>{0, 32767, -32767, 16384};
+        QTest::newRow("float out of range and NaN")
+            << int(QAudioFormat::Float) << floats({3.0f, -7.0f, std::nanf("")})
+            << QList<int>{32767, -32767, 0};
+        QTest::newRow("int32") << int(QAudioFormat::Int32)
+                               << ints({0, 0x7fffffff, qint32(0x80000000), 0x00010000})
+                               << QList<int>{0, 32767, -32768, 1};
+        QTest::newRow("uint8") << int(QAudioFormat::UInt8) << QByteArray("\x80\xff\x00", 3)
+                               << QList<int>{0, 127 << 8, -32768};
+        QTest::newRow("int32 partial sample dropped")
+            << int(QAudioFormat::Int32) << QByteArray(6, '\0') << QList<int>{0};
+    }
+
+    void deviceSamplesBecome16Bit()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, samples);
+        const QByteArray out = QtAudioInput::toPcm16(bytes, QAudioFormat::SampleFormat(format));
+        QCOMPARE(out.size(), samples.size() * 2);
+        for (qsizetype i = 0; i < samples.size(); ++i) {
+            QCOMPARE(int(qFromLittleEndian<qint16>(out.constData() + i * 2)), samples.at(i));
+        }
+    }
+
+    void noDeviceGivesNoFormat()
+    {
+        QAudioFormat wanted;
+        wanted.setSampleRate(16000);
+        wanted.setChannelCount(1);
+        wanted.setSampleFormat(QAudioFormat::Int16);
+        QVERIFY(!QtAudioInput::chooseFormat(QAudioDevice(), wanted).isValid());
     }
 
     void wavWriterRefusesMp3AndKeepsTheOldFile()

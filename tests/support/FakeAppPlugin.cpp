@@ -4,25 +4,25 @@ FakeAppPlugin::FakeAppPlugin(QObject *parent) : AppPlugin(parent) {}
 
 void FakeAppPlugin::record(const QString &operation)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_calls.append(operation);
 }
 
 QStringList FakeAppPlugin::calls() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return m_calls;
 }
 
 int FakeAppPlugin::callCount(const QString &operation) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return static_cast<int>(m_calls.count(operation));
 }
 
 void FakeAppPlugin::clearCalls()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_calls.clear();
 }
 
@@ -35,16 +35,16 @@ void FakeAppPlugin::enqueueChunk(const QByteArray &chunk)
 
 void FakeAppPlugin::enqueueRecord(const std::optional<QVariantMap> &record)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_records.enqueue(record);
-    m_chunkReady.wakeAll();
+    m_chunkReady.notify_all();
 }
 
 void FakeAppPlugin::endCapture()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_captureEnded = true;
-    m_chunkReady.wakeAll();
+    m_chunkReady.notify_all();
 }
 
 int FakeAppPlugin::getStatusBarHeight()
@@ -53,8 +53,14 @@ int FakeAppPlugin::getStatusBarHeight()
     return statusBarHeight;
 }
 
-void FakeAppPlugin::checkRecordPermission() { record(QStringLiteral("checkRecordPermission")); }
-void FakeAppPlugin::getImagesByCamera() { record(QStringLiteral("getImagesByCamera")); }
+void FakeAppPlugin::checkRecordPermission()
+{
+    record(QStringLiteral("checkRecordPermission"));
+}
+void FakeAppPlugin::getImagesByCamera()
+{
+    record(QStringLiteral("getImagesByCamera"));
+}
 
 void FakeAppPlugin::getImagesByCameraHistory(const QVariantMap &intentInfo)
 {
@@ -62,9 +68,18 @@ void FakeAppPlugin::getImagesByCameraHistory(const QVariantMap &intentInfo)
     lastCameraIntent = intentInfo;
 }
 
-void FakeAppPlugin::displayAgreementDoc() { record(QStringLiteral("displayAgreementDoc")); }
-void FakeAppPlugin::displayPrivateDoc() { record(QStringLiteral("displayPrivateDoc")); }
-void FakeAppPlugin::displayAgreementDocInMine() { record(QStringLiteral("displayAgreementDocInMine")); }
+void FakeAppPlugin::displayAgreementDoc()
+{
+    record(QStringLiteral("displayAgreementDoc"));
+}
+void FakeAppPlugin::displayPrivateDoc()
+{
+    record(QStringLiteral("displayPrivateDoc"));
+}
+void FakeAppPlugin::displayAgreementDocInMine()
+{
+    record(QStringLiteral("displayAgreementDocInMine"));
+}
 
 void FakeAppPlugin::saveLoginInfo(const QVariantMap &info)
 {
@@ -72,29 +87,30 @@ void FakeAppPlugin::saveLoginInfo(const QVariantMap &info)
     lastLoginInfo = info;
 }
 
-void FakeAppPlugin::userLogout() { record(QStringLiteral("userLogout")); }
+void FakeAppPlugin::userLogout()
+{
+    record(QStringLiteral("userLogout"));
+}
 
 void FakeAppPlugin::startRecordAudio()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_calls.append(QStringLiteral("startRecordAudio"));
     m_captureEnded = false;
 }
 
 void FakeAppPlugin::stopRecordAudio()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_calls.append(QStringLiteral("stopRecordAudio"));
     m_captureEnded = true;
-    m_chunkReady.wakeAll();
+    m_chunkReady.notify_all();
 }
 
 std::optional<QVariantMap> FakeAppPlugin::getRecordAudio()
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_records.isEmpty() && !m_captureEnded) {
-        m_chunkReady.wait(&m_mutex);
-    }
+    std::unique_lock lock(m_mutex);
+    m_chunkReady.wait(lock, [this] { return !m_records.isEmpty() || m_captureEnded; });
     if (!m_records.isEmpty()) {
         return m_records.dequeue();
     }
@@ -103,4 +119,7 @@ std::optional<QVariantMap> FakeAppPlugin::getRecordAudio()
     return end;
 }
 
-void FakeAppPlugin::QXOnBack() { record(QStringLiteral("QXOnBack")); }
+void FakeAppPlugin::QXOnBack()
+{
+    record(QStringLiteral("QXOnBack"));
+}

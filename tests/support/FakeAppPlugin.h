@@ -3,10 +3,10 @@
 #include "AppPlugin.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QQueue>
 #include <QStringList>
-#include <QWaitCondition>
+#include <condition_variable>
+#include <mutex>
 
 // A scriptable host plug-in for tests: it records every call by name, raises
 // the five host events on demand, and delivers scripted capture chunks to
@@ -27,7 +27,10 @@ public:
     QVariantMap lastLoginInfo;
     QVariantMap lastCameraIntent;
 
-    void raise(const QString &eventName, const QVariantMap &info) { emit hostEvent(eventName, info); }
+    void raise(const QString &eventName, const QVariantMap &info)
+    {
+        emit hostEvent(eventName, info);
+    }
 
     // Capture script: chunks handed out by getRecordAudio() in order. After
     // the last chunk, the capture ends (an empty chunk) once stopRecordAudio()
@@ -53,8 +56,10 @@ public:
 private:
     void record(const QString &operation);
 
-    mutable QMutex m_mutex;
-    QWaitCondition m_chunkReady;
+    // Standard primitives, whose hand-over the thread checker sees (a
+    // QWaitCondition wait is invisible to it).
+    mutable std::mutex m_mutex;
+    std::condition_variable m_chunkReady;
     QStringList m_calls;
     QQueue<std::optional<QVariantMap>> m_records;
     bool m_captureEnded = false;

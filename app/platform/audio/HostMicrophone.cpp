@@ -21,7 +21,7 @@ HostMicrophone::~HostMicrophone()
 bool HostMicrophone::start()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         m_chunks.clear();
         m_ended = false;
     }
@@ -64,27 +64,25 @@ void HostMicrophone::onSamples(const QByteArray &pcm16)
 
 void HostMicrophone::push(const QByteArray &chunk)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     if (m_ended) {
         return;
     }
     m_chunks.enqueue(chunk);
-    m_ready.wakeAll();
+    m_ready.notify_all();
 }
 
 void HostMicrophone::end()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_ended = true;
-    m_ready.wakeAll();
+    m_ready.notify_all();
 }
 
 std::optional<QVariantMap> HostMicrophone::take()
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_chunks.isEmpty() && !m_ended) {
-        m_ready.wait(&m_mutex);
-    }
+    std::unique_lock lock(m_mutex);
+    m_ready.wait(lock, [this] { return !m_chunks.isEmpty() || m_ended; });
     QVariantMap record;
     record.insert(QStringLiteral("data"), m_chunks.isEmpty() ? QByteArray() : m_chunks.dequeue());
     return record;

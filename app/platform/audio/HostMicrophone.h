@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QQueue>
 #include <QVariantMap>
-#include <QWaitCondition>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class AudioInput;
@@ -47,8 +47,9 @@ private:
     std::unique_ptr<AudioResampler> m_resampler;
     QByteArray m_pending;
 
-    QMutex m_mutex;
-    QWaitCondition m_ready;
+    // Standard primitives: the thread checker sees their hand-over.
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
     QQueue<QByteArray> m_chunks;
     bool m_ended = true;
 };
