@@ -1,7 +1,9 @@
 #include "AppPluginRegistry.h"
+#include "AvatarPreviewOptions.h"
 #include "CommandBar.h"
 #include "LaunchOptions.h"
 #include "QXClientConf.h"
+#include "QXAvatarPreview.h"
 #include "QXConstants.h"
 #include "RecordLab.h"
 #include "ScreenshotCapture.h"
@@ -48,7 +50,8 @@ int main(int argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
     const LaunchOptions launch = LaunchOptions::parse(arguments);
-    if (launch.rendersOffscreen()) {
+    const AvatarPreviewOptions avatarPreview = AvatarPreviewOptions::parse(arguments);
+    if (launch.rendersOffscreen() || avatarPreview.rendersOffscreen()) {
         renderOffscreen();
     }
 
@@ -63,6 +66,10 @@ int main(int argc, char *argv[])
     conf.setQXLogicServerUrl(settings.serverUrl);
     AppPlugin *host = AppPluginRegistry::lookup();
     conf.start(QSizeF(600, 1067), host, settings.desktopTestUserId);
+    if (avatarPreview.isWanted()) {
+        // The developer screen of the teacher and the robot (--say).
+        return QXAvatarPreview::run(avatarPreview);
+    }
 
     appmain router(&conf, host);
     router.start();

@@ -3,12 +3,12 @@ import Koutou
 
 // One layer of an avatar as an image at its design-unit size.
 Image {
-    required property QXAvatarLayer layer
+    required property QXAvatarLayer avatarLayer
 
-    x: layer.position.x
-    y: layer.position.y
-    source: layer.source
-    visible: layer.visible
+    x: avatarLayer.position.x
+    y: avatarLayer.position.y
+    source: avatarLayer.source
+    visible: avatarLayer.visible
     smooth: true
     mipmap: true
     cache: true

@@ -174,16 +174,22 @@ void QXAIHuman::refreshFrames()
 void QXAIHuman::onSpeechArrived(int retCode, const AudioClip &clip, const QJsonValue &visemeList,
                                 const QString &voiceId)
 {
-    if (retCode != 0) {
-        return;
+    if (retCode == 0) {
+        playSpeech(clip, visemeList, voiceId);
     }
+}
+
+bool QXAIHuman::playSpeech(const AudioClip &clip, const QJsonValue &visemeList,
+                           const QString &voiceId)
+{
     if (!m_player->play(clip)) {
         // A clip that does not decode says nothing: no start, no end.
-        return;
+        return false;
     }
     showSpeaking(true);
     m_lips->playVisemeList(voiceId, visemeList);
     emit aihuman_speak_start();
+    return true;
 }
 
 void QXAIHuman::onSpeechFinished()

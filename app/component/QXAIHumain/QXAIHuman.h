@@ -63,6 +63,11 @@ public:
     Q_INVOKABLE void rePlay();
     Q_INVOKABLE void setEmotion(const QString &emotionName);
 
+    // Plays speech that has arrived: the clip with its lip animation, as
+    // when the speech service answers. False (and nothing changes) when the
+    // clip does not decode.
+    bool playSpeech(const AudioClip &clip, const QJsonValue &visemeList, const QString &voiceId);
+
     // The voice id of a text: MD5 of its UTF-8 bytes, 32 lower-case hex digits.
     static QString voiceIdOf(const QString &text);
 

@@ -23,16 +23,16 @@ Item {
         }
 
         AvatarLayerImage {
-            layer: root.controller.body
+            avatarLayer: root.controller.body
         }
         AvatarLayerImage {
-            layer: root.controller.emotion
+            avatarLayer: root.controller.emotion
         }
         AvatarLayerImage {
-            layer: root.controller.eyes
+            avatarLayer: root.controller.eyes
         }
         AvatarLayerImage {
-            layer: root.controller.lips
+            avatarLayer: root.controller.lips
         }
     }
 }
