@@ -153,8 +153,12 @@ void MouthPainter::paint(QPainter &p, const QPointF &centre, const MouthShape &s
         p.setPen(QPen(QColor(0x7e, 0x2c, 0x39), 1.6));
         p.drawPath(opening);
     }
-    p.setPen(QPen(QColor(0xb9, 0x7a, 0x6e, 150), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(o.left.x() - 5, o.left.y() - 4, 8, 8), 100 * 16, 120 * 16);
-    p.drawArc(QRectF(o.right.x() - 3, o.right.y() - 4, 8, 8), -40 * 16, 120 * 16);
+    // Soft dimples at the corners of a smile.
+    if (s.smile > 0.5 && open <= 0.6) {
+        p.setPen(
+            QPen(QColor(0xc9, 0x8d, 0x7e, int(90 * s.smile)), 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(o.left.x() - 6, o.left.y() - 5, 8, 9), 120 * 16, 90 * 16);
+        p.drawArc(QRectF(o.right.x() - 2, o.right.y() - 5, 8, 9), -30 * 16, 90 * 16);
+    }
     p.setPen(Qt::NoPen);
 }

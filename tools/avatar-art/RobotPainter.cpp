@@ -94,6 +94,6 @@ void RobotPainter::paint(QPainter &p)
 
     // Cheeks.
     p.setBrush(QColor(0xff, 0x9a, 0xa2, 150));
-    p.drawEllipse(QPointF(300, 620), 40, 24);
-    p.drawEllipse(QPointF(724, 620), 40, 24);
+    p.drawEllipse(QPointF(296, 664), 36, 20);
+    p.drawEllipse(QPointF(728, 664), 36, 20);
 }

@@ -13,30 +13,39 @@ QPainterPath facePath()
 {
     QPainterPath face;
     face.moveTo(360, 168);
-    face.cubicTo(432, 168, 488, 212, 492, 292);
-    face.cubicTo(496, 352, 480, 404, 444, 440);
-    face.cubicTo(414, 468, 388, 478, 360, 478);
-    face.cubicTo(332, 478, 306, 468, 276, 440);
-    face.cubicTo(240, 404, 224, 352, 228, 292);
+    face.cubicTo(432, 168, 488, 212, 490, 292);
+    face.cubicTo(492, 350, 474, 400, 440, 438);
+    face.cubicTo(412, 468, 386, 478, 360, 478);
+    face.cubicTo(334, 478, 308, 468, 280, 438);
+    face.cubicTo(246, 400, 228, 350, 230, 292);
     face.cubicTo(232, 212, 288, 168, 360, 168);
     return face;
 }
 
 void paintBackHair(QPainter &p)
 {
+    // A rounded crown and a bob that falls to the shoulders, its ends
+    // curling in below the jaw.
     QPainterPath back;
-    back.moveTo(360, 104);
-    back.cubicTo(470, 100, 540, 176, 542, 286);
-    back.cubicTo(544, 380, 530, 470, 548, 540);
-    back.cubicTo(520, 566, 470, 572, 430, 560);
-    back.lineTo(290, 560);
-    back.cubicTo(250, 572, 200, 566, 172, 540);
-    back.cubicTo(190, 470, 176, 380, 178, 286);
-    back.cubicTo(180, 176, 250, 100, 360, 104);
+    back.moveTo(360, 100);
+    back.cubicTo(462, 98, 532, 168, 536, 270);
+    back.cubicTo(540, 360, 528, 430, 546, 500);
+    back.cubicTo(556, 540, 530, 566, 492, 560);
+    back.cubicTo(466, 556, 452, 540, 446, 520);
+    back.cubicTo(430, 486, 290, 486, 274, 520);
+    back.cubicTo(268, 540, 254, 556, 228, 560);
+    back.cubicTo(190, 566, 164, 540, 174, 500);
+    back.cubicTo(192, 430, 180, 360, 184, 270);
+    back.cubicTo(188, 168, 258, 98, 360, 100);
     QLinearGradient shade(0, 100, 0, 570);
     shade.setColorAt(0, Palette::hair);
     shade.setColorAt(1, Palette::hairShade);
     p.fillPath(back, shade);
+    // The inner side of the curls, a shade darker.
+    p.setBrush(Palette::hairShade);
+    p.drawEllipse(QPointF(468, 528), 22, 16);
+    p.drawEllipse(QPointF(252, 528), 22, 16);
+    p.setBrush(Qt::NoBrush);
 }
 
 void paintTorso(QPainter &p)
@@ -185,37 +194,38 @@ void paintFace(QPainter &p)
 
 void paintFrontHair(QPainter &p)
 {
-    // Side-swept fringe from a part on the left, and the locks framing the face.
-    QPainterPath fringe;
-    fringe.moveTo(318, 118);
-    fringe.cubicTo(420, 108, 506, 160, 520, 258);
-    fringe.cubicTo(526, 300, 522, 340, 512, 380);
-    fringe.cubicTo(500, 330, 492, 290, 474, 252);
-    fringe.cubicTo(440, 220, 380, 214, 330, 246);
-    fringe.cubicTo(300, 264, 268, 276, 244, 304);
-    fringe.cubicTo(236, 340, 232, 372, 226, 404);
-    fringe.cubicTo(206, 350, 200, 290, 214, 236);
-    fringe.cubicTo(232, 168, 270, 126, 318, 118);
-    QLinearGradient shade(0, 110, 0, 400);
+    // A side part left of centre: a long fringe sweeps to the right temple,
+    // a short one to the left, and the forehead shows between them.
+    QPainterPath hair;
+    hair.moveTo(332, 112);
+    hair.cubicTo(430, 102, 510, 150, 526, 246);
+    hair.cubicTo(534, 300, 528, 350, 516, 400);
+    hair.cubicTo(506, 350, 498, 306, 484, 274);
+    hair.cubicTo(450, 236, 392, 206, 338, 184);
+    hair.cubicTo(306, 206, 270, 236, 248, 280);
+    hair.cubicTo(238, 320, 232, 360, 222, 400);
+    hair.cubicTo(202, 340, 198, 280, 212, 226);
+    hair.cubicTo(230, 160, 272, 118, 332, 112);
+    QLinearGradient shade(0, 104, 0, 400);
     shade.setColorAt(0, Palette::hairShine);
-    shade.setColorAt(0.35, Palette::hair);
+    shade.setColorAt(0.3, Palette::hair);
     shade.setColorAt(1, Palette::hairShade);
-    p.fillPath(fringe, shade);
+    p.fillPath(hair, shade);
 
-    // Strands and a shine.
-    p.setPen(QPen(Palette::hairShade, 3, Qt::SolidLine, Qt::RoundCap));
+    // A few soft strands along the sweep, and the shine on the crown.
+    p.setPen(QPen(QColor(0x24, 0x17, 0x14, 150), 2.5, Qt::SolidLine, Qt::RoundCap));
     QPainterPath strand;
-    strand.moveTo(330, 134);
-    strand.cubicTo(300, 170, 282, 220, 262, 286);
+    strand.moveTo(346, 150);
+    strand.cubicTo(400, 170, 448, 200, 480, 252);
     p.drawPath(strand);
     QPainterPath strand2;
-    strand2.moveTo(410, 140);
-    strand2.cubicTo(456, 170, 486, 220, 498, 300);
+    strand2.moveTo(322, 150);
+    strand2.cubicTo(292, 178, 268, 214, 252, 262);
     p.drawPath(strand2);
-    p.setPen(QPen(QColor(0x8a, 0x66, 0x58, 150), 7, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(0x8a, 0x66, 0x58, 140), 9, Qt::SolidLine, Qt::RoundCap));
     QPainterPath shine;
-    shine.moveTo(372, 138);
-    shine.cubicTo(410, 140, 444, 158, 464, 184);
+    shine.moveTo(376, 128);
+    shine.cubicTo(420, 130, 458, 148, 480, 176);
     p.drawPath(shine);
     p.setPen(Qt::NoPen);
 }
@@ -239,9 +249,9 @@ void TeacherPainter::paintEyes(QPainter &p, double openness)
     p.setPen(Qt::NoPen);
     for (const QPointF centre : {LeftEye, RightEye}) {
         const bool left = centre.x() < 360;
-        const double halfWidth = 27;
-        const double upper = 20 * openness; // lid height above the centre line
-        const double lower = 12 * openness;
+        const double halfWidth = 29;
+        const double upper = 22 * openness; // lid height above the centre line
+        const double lower = 13 * openness;
         if (openness > 0.08) {
             QPainterPath eye;
             eye.moveTo(centre.x() - halfWidth, centre.y() + 2);
@@ -261,9 +271,9 @@ void TeacherPainter::paintEyes(QPainter &p, double openness)
             iris.setColorAt(0.8, Palette::iris);
             iris.setColorAt(1, Palette::pupil);
             p.setBrush(iris);
-            p.drawEllipse(irisCentre, 16, 17);
+            p.drawEllipse(irisCentre, 17.5, 18.5);
             p.setBrush(Palette::pupil);
-            p.drawEllipse(irisCentre, 8, 8.5);
+            p.drawEllipse(irisCentre, 8.5, 9);
             p.setBrush(QColor(255, 255, 255, 235));
             p.drawEllipse(irisCentre + QPointF(5, -6), 4.5, 4.5);
             p.setBrush(QColor(255, 255, 255, 150));

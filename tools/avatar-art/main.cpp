@@ -1,14 +1,15 @@
 // Generates the avatar art of the app: the teacher's layers, her mouth for
 // every viseme of the 22-viseme scheme, and the robot partner.
 //
-//   koutou-avatar-art OUTPUT_DIR [--preview FILE]
+//   koutou-avatar-art OUTPUT_DIR [--preview DIR]
 //
 // OUTPUT_DIR is the app's assets folder; it receives avatar/ (body, eyes,
 // emotion frames, avatar.json, robot.png) and viseme/ ("<id>_<n>.png").
-// --preview writes a sheet of the composed teacher and every mouth image.
+// --preview writes sheets to look at: the teacher, her face, every mouth.
 
 #include "MouthPainter.h"
 #include "MouthShape.h"
+#include "Palette.h"
 #include "RobotPainter.h"
 #include "TeacherPainter.h"
 
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: koutou-avatar-art OUTPUT_DIR [--preview FILE]\n");
+        std::fprintf(stderr, "usage: koutou-avatar-art OUTPUT_DIR [--preview DIR]\n");
         return 2;
     }
     const QDir out(args.at(1));
@@ -171,27 +172,38 @@ int main(int argc, char *argv[])
           json.write(QJsonDocument(description).toJson()) > 0;
     json.close();
 
-    // A sheet to look at: the teacher with open eyes and a smile, then every mouth.
+    // Sheets to look at: the composed teacher, her face at twice the size,
+    // and every mouth image on skin.
     const int previewIndex = int(args.indexOf("--preview"));
     if (previewIndex > 0 && previewIndex + 1 < args.size()) {
-        const QSize cell = TeacherPainter::MouthBox.size().toSize();
-        QImage sheet(QSize(720 + 5 * cell.width(), qMax(720, 22 * cell.height())),
-                     QImage::Format_ARGB32);
-        sheet.fill(QColor(0xee, 0xf6, 0xf2));
-        QPainter p(&sheet);
+        const QDir previewDir(args.at(previewIndex + 1));
+        QDir().mkpath(previewDir.path());
+        QImage teacher(TeacherPainter::CanvasSize, QImage::Format_ARGB32);
+        teacher.fill(QColor(0xe3, 0xf6, 0xee));
+        QPainter p(&teacher);
         p.drawImage(0, 0, body);
         p.drawImage(TeacherPainter::EyesBox.topLeft(), eyes(1.0));
         p.drawImage(TeacherPainter::MouthBox.topLeft(), mouth(smiles[0]));
+        p.end();
+        ok &= teacher.save(previewDir.filePath("teacher.png"));
+        ok &= teacher.copy(QRect(180, 90, 360, 420))
+                  .scaled(720, 840, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .save(previewDir.filePath("face.png"));
+
+        const QSize cell = TeacherPainter::MouthBox.size().toSize();
+        QImage sheet(QSize(5 * cell.width(), 22 * cell.height()), QImage::Format_ARGB32);
+        sheet.fill(Palette::skin);
+        p.begin(&sheet);
         for (int id = 0; id <= 21; ++id) {
             for (int n = 1; n <= 5; ++n) {
-                const QPoint at(720 + (n - 1) * cell.width(), id * cell.height());
-                p.fillRect(QRect(at, cell), QColor(0xf6, 0xd5, 0xbf));
+                const QPoint at((n - 1) * cell.width(), id * cell.height());
                 p.drawImage(at, QImage(QString("%1/%2_%3.png").arg(visemeDir).arg(id).arg(n)));
                 p.drawText(at + QPoint(4, 14), QString("%1_%2").arg(id).arg(n));
             }
         }
         p.end();
-        ok &= sheet.save(args.at(previewIndex + 1));
+        ok &= sheet.save(previewDir.filePath("mouths.png"));
+        ok &= QImage(avatarDir + "/robot.png").save(previewDir.filePath("robot.png"));
     }
     return ok ? 0 : 1;
 }

@@ -7,7 +7,8 @@ AvatarPreviewOptions AvatarPreviewOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     const QCommandLineOption say(QStringLiteral("say"), QString(), QStringLiteral("text"));
     const QCommandLineOption demo(QStringLiteral("say-demo"));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("file"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(),
+                                        QStringLiteral("file"));
     const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("ms"));
     const QCommandLineOption series(QStringLiteral("series"), QString(), QStringLiteral("dir"));
     const QCommandLineOption every(QStringLiteral("every"), QString(), QStringLiteral("ms"));

@@ -13,7 +13,8 @@
 //   --series DIR        pictures through the whole voice into DIR, with
 //                       DIR/frames.tsv: time, frame shown, viseme entry due
 //   --every MS          the step of --series (default 50)
-struct AvatarPreviewOptions {
+struct AvatarPreviewOptions
+{
     static AvatarPreviewOptions parse(const QStringList &arguments);
 
     bool isWanted() const { return demo || !text.isEmpty(); }

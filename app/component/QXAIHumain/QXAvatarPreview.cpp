@@ -20,8 +20,8 @@ namespace {
 
 // The sounds of each viseme of the 22-viseme scheme.
 const char *const VisemeSounds[22] = {
-    "silence", "æ ə ʌ", "ɑ", "ɔ", "ɛ ʊ", "ɝ", "j i ɪ", "w u", "o", "aʊ", "ɔɪ",
-    "aɪ", "h", "ɹ", "l", "s z", "ʃ tʃ dʒ ʒ", "ð", "f v", "d t n θ", "k g ŋ", "p b m",
+    "silence", "æ ə ʌ", "ɑ", "ɔ", "ɛ ʊ", "ɝ",         "j i ɪ", "w u", "o",       "aʊ",    "ɔɪ",
+    "aɪ",      "h",     "ɹ", "l", "s z", "ʃ tʃ dʒ ʒ", "ð",     "f v", "d t n θ", "k g ŋ", "p b m",
 };
 
 // A soft hum the length of the made-up utterance (heard where there is sound).
@@ -33,7 +33,8 @@ AudioClip hum(int ms)
     auto *data = reinterpret_cast<qint16 *>(pcm.data());
     for (int i = 0; i < samples; ++i) {
         const double t = double(i) / rate;
-        data[i] = qint16(1200 * std::sin(2 * M_PI * 180 * t) * (0.6 + 0.4 * std::sin(2 * M_PI * 3 * t)));
+        data[i] =
+            qint16(1200 * std::sin(2 * M_PI * 180 * t) * (0.6 + 0.4 * std::sin(2 * M_PI * 3 * t)));
     }
     return AudioClip::pcm16(pcm, rate);
 }
@@ -51,8 +52,8 @@ int lengthMs(const QJsonArray &visemeList)
 
 QXAvatarPreview::QXAvatarPreview(const AvatarPreviewOptions &options, QObject *parent)
     : QObject(parent), m_options(options), m_teacher(new QXAIHuman(this)),
-      m_robot(new QXAIRobot(this)), m_text(options.demo ? QStringLiteral("（演示：每个口型）")
-                                                        : options.text)
+      m_robot(new QXAIRobot(this)),
+      m_text(options.demo ? QStringLiteral("（演示：每个口型）") : options.text)
 {
     m_robot->setPosition(QPointF(900, 820));
     if (m_options.isTimed()) {
@@ -120,9 +121,10 @@ QString QXAvatarPreview::visemeDueAt(const QJsonArray &visemeList, qint64 ms)
             for (const QString &id : entry.at(0).toString().split(QLatin1Char(' '))) {
                 bool numbered = false;
                 const int number = id.toInt(&numbered);
-                described.append(numbered && number >= 0 && number < 22
-                                     ? QStringLiteral("%1 (%2)").arg(id, QString::fromUtf8(VisemeSounds[number]))
-                                     : id);
+                described.append(
+                    numbered && number >= 0 && number < 22
+                        ? QStringLiteral("%1 (%2)").arg(id, QString::fromUtf8(VisemeSounds[number]))
+                        : id);
             }
             return QStringLiteral("viseme ") + described.join(QStringLiteral(" + "));
         }
@@ -161,11 +163,11 @@ void QXAvatarPreview::setStatus(const QString &status, bool busy)
 void QXAvatarPreview::updateCaption()
 {
     const qint64 ms = m_teacher->player()->positionMs();
-    const QString caption = m_teacher->isSpeaking()
-                                ? QStringLiteral("%1 ms · %2 · %3")
-                                      .arg(ms)
-                                      .arg(m_teacher->currentFrameId(), visemeDueAt(m_visemeList, ms))
-                                : QString();
+    const QString caption = m_teacher->isSpeaking() ? QStringLiteral("%1 ms · %2 · %3")
+                                                          .arg(ms)
+                                                          .arg(m_teacher->currentFrameId(),
+                                                               visemeDueAt(m_visemeList, ms))
+                                                    : QString();
     if (caption != m_caption) {
         m_caption = caption;
         emit captionChanged();
@@ -186,8 +188,8 @@ void QXAvatarPreview::takePictures(QQuickWindow *window)
         times.append(m_options.atMs);
     }
     QFile table(QDir(m_options.seriesDir).filePath(QStringLiteral("frames.tsv")));
-    const bool writeTable = !m_options.seriesDir.isEmpty()
-                            && table.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const bool writeTable =
+        !m_options.seriesDir.isEmpty() && table.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (writeTable) {
         table.write("ms\tframe shown\tdue in the viseme list\n");
     }
@@ -199,9 +201,11 @@ void QXAvatarPreview::takePictures(QQuickWindow *window)
         m_teacher->refreshFrames();
         updateCaption();
         const QImage image = window->grabWindow();
-        const QString file = m_options.seriesDir.isEmpty()
-                                 ? m_options.screenshotFile
-                                 : QDir(m_options.seriesDir).filePath(QStringLiteral("frame_%1.png").arg(t, 5, 10, QLatin1Char('0')));
+        const QString file =
+            m_options.seriesDir.isEmpty()
+                ? m_options.screenshotFile
+                : QDir(m_options.seriesDir)
+                      .filePath(QStringLiteral("frame_%1.png").arg(t, 5, 10, QLatin1Char('0')));
         ok = ok && !image.isNull() && image.save(file, "PNG");
         if (writeTable) {
             table.write(QStringLiteral("%1\t%2\t%3\n")
@@ -223,7 +227,8 @@ int QXAvatarPreview::run(const AvatarPreviewOptions &options)
     view.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&preview)}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(600, 1067);
-    view.setSource(QUrl(QStringLiteral("qrc:/Koutou/component/QXAIHumain/QXAvatarPreviewView.qml")));
+    view.setSource(
+        QUrl(QStringLiteral("qrc:/Koutou/component/QXAIHumain/QXAvatarPreviewView.qml")));
     if (view.status() != QQuickView::Ready) {
         return 1;
     }
@@ -240,7 +245,8 @@ int QXAvatarPreview::run(const AvatarPreviewOptions &options)
             preview.m_teacher, &QXAIHuman::aihuman_speak_start, &view,
             [&preview, &view, settleMs] {
                 // A moment for the translation to come, then the pictures.
-                QTimer::singleShot(settleMs, &view, [&preview, &view] { preview.takePictures(&view); });
+                QTimer::singleShot(settleMs, &view,
+                                   [&preview, &view] { preview.takePictures(&view); });
             },
             Qt::SingleShotConnection);
         // A server that does not answer ends the run too.
