@@ -1,19 +1,26 @@
+#include "AppLook.h"
 #include "AppPluginRegistry.h"
 #include "AvatarPreviewOptions.h"
 #include "CommandBar.h"
+#include "DesktopHost.h"
+#include "DesktopWidgetDialogs.h"
 #include "LaunchOptions.h"
 #include "QXClientConf.h"
 #include "QXAvatarPreview.h"
 #include "QXConstants.h"
+#include "QXLogging.h"
 #include "RecordLab.h"
 #include "ScreenshotCapture.h"
 #include "StartupSettings.h"
+#include "ViewSelfTest.h"
 #include "appmain.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
@@ -45,6 +52,9 @@ void showScreen(appmain &router, const QString &name)
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -54,17 +64,30 @@ int main(int argc, char *argv[])
     if (launch.rendersOffscreen() || avatarPreview.rendersOffscreen()) {
         renderOffscreen();
     }
+    if (launch.selfTest) {
+        ViewSelfTest::watchWarnings();
+    }
 
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("koutou"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Koutou"));
+    // A QApplication, since the desktop host's dialogs are widgets.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("koutou"));
+    QApplication::setOrganizationName(QStringLiteral("Koutou"));
+    AppLook::apply();
 
-    const StartupSettings settings = StartupSettings::resolve(QGuiApplication::arguments());
+    const StartupSettings settings = StartupSettings::resolve(QApplication::arguments());
+
+    // The host plug-in: on the desktop none, unless the desktop host is asked for.
+    std::unique_ptr<DesktopHost> desktopHost;
+    if (settings.hostName == QLatin1String(DesktopHost::Name)) {
+        desktopHost = std::make_unique<DesktopHost>(std::make_unique<DesktopWidgetDialogs>(),
+                                                    DesktopHost::defaultSettingsPath());
+        AppPluginRegistry::registerPlugin(desktopHost.get());
+    }
+    AppPlugin *host = AppPluginRegistry::lookup();
 
     QXConstants constants;
     QXClientConf conf;
     conf.setQXLogicServerUrl(settings.serverUrl);
-    AppPlugin *host = AppPluginRegistry::lookup();
     conf.start(QSizeF(600, 1067), host, settings.desktopTestUserId);
     if (avatarPreview.isWanted()) {
         // The developer screen of the teacher and the robot (--say).
@@ -73,6 +96,13 @@ int main(int argc, char *argv[])
 
     appmain router(&conf, host);
     router.start();
+#ifndef Q_OS_ANDROID
+    if (conf.QXUserId().isEmpty() && !(desktopHost && desktopHost->reportSavedSignIn())) {
+        // Nobody is signed in and no host will sign anyone in: the learner
+        // signs in in the app.
+        router.display(QXConstants::QXLOGIN_SCENE_NAME);
+    }
+#endif
     // Developer screen: record, play back and have a sentence scored by hand.
     if (arguments.contains(QStringLiteral("--record-lab"))) {
         auto *lab = new RecordLab(&router);
@@ -94,8 +124,19 @@ int main(int argc, char *argv[])
     QObject::connect(window, &QWindow::widthChanged, &conf, followWindow);
     QObject::connect(window, &QWindow::heightChanged, &conf, followWindow);
     followWindow();
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [sinceStart] { qCInfo(lcShell) << "first frame after" << sinceStart.elapsed() << "ms"; },
+        Qt::SingleShotConnection);
 
-    if (!launch.screenshotFile.isEmpty()) {
+    if (launch.selfTest) {
+        auto *selfTest = new ViewSelfTest(router, window, &app);
+        QObject::connect(selfTest, &ViewSelfTest::finished, &app, [](int warnings) {
+            qCInfo(lcShell) << "self-test:" << warnings << "QML warnings";
+            QCoreApplication::exit(warnings == 0 ? 0 : 1);
+        });
+        selfTest->start();
+    } else if (!launch.screenshotFile.isEmpty()) {
         if (!launch.screenName.isEmpty()) {
             showScreen(router, launch.screenName);
         }
@@ -104,5 +145,5 @@ int main(int argc, char *argv[])
                          [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
         capture->start();
     }
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }

@@ -11,4 +11,9 @@ koutou_area(platform
     AdditionalResourcePackage.h AdditionalResourcePackage.cpp
     LaunchOptions.h LaunchOptions.cpp
     ScreenshotCapture.h ScreenshotCapture.cpp
+    RichTextMarkup.h RichTextMarkup.cpp
+    DesktopHost.h DesktopHost.cpp
+    DesktopHostDialogs.h DesktopHostDialogs.cpp
+    DesktopWidgetDialogs.h DesktopWidgetDialogs.cpp
+    AppLook.h AppLook.cpp
 )

@@ -9,6 +9,7 @@ koutou_area(router
     ImageTransScreen.h ImageTransScreen.cpp
     ContentSelectorScreen.h ContentSelectorScreen.cpp
     LoginVerifyScreen.h LoginVerifyScreen.cpp
+    ViewSelfTest.h ViewSelfTest.cpp
   QML_FILES
     PlaceholderScreenView.qml
 )

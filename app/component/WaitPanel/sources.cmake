@@ -1,0 +1,8 @@
+koutou_area(component/WaitPanel
+  SOURCES
+    WaitPanel.h WaitPanel.cpp
+  QML_FILES
+    WaitPanelView.qml
+  RESOURCES
+    spinner.svg
+)

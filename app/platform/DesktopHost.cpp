@@ -1,0 +1,232 @@
+#include "DesktopHost.h"
+
+#include "QXLogging.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+const QString UserIdKey = QStringLiteral("login/userId");
+const QString LoggedInKey = QStringLiteral("login/isLoggedIn");
+const QUrl AgreementPage(QStringLiteral("qrc:/koutou-extra/docs/agreement.html"));
+const QUrl PrivacyPage(QStringLiteral("qrc:/koutou-extra/docs/privacy.html"));
+
+} // namespace
+
+DesktopHost::DesktopHost(std::unique_ptr<DesktopHostDialogs> dialogs, const QString &settingsPath,
+                         QObject *parent)
+    : AppPlugin(parent), m_dialogs(std::move(dialogs)), m_settingsPath(settingsPath)
+{
+}
+
+DesktopHost::~DesktopHost() = default;
+
+QString DesktopHost::defaultSettingsPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("desktop-host.conf"));
+}
+
+QString DesktopHost::savedUserId() const
+{
+    const QSettings settings(m_settingsPath, QSettings::IniFormat);
+    if (!settings.value(LoggedInKey, false).toBool()) {
+        return {};
+    }
+    return settings.value(UserIdKey).toString();
+}
+
+bool DesktopHost::reportSavedSignIn()
+{
+    const QString userId = savedUserId();
+    if (userId.isEmpty()) {
+        return false;
+    }
+    raiseLater(QString::fromLatin1(LoginPassed), {{QStringLiteral("phoneNumber"), userId}});
+    return true;
+}
+
+QByteArray DesktopHost::photoAsJpeg(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format == "jpeg" || format == "jpg") {
+        return reader.canRead() ? bytes : QByteArray();
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return {};
+    }
+    if (image.hasAlphaChannel()) {
+        // JPEG has no transparency: put the photo on white.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, image);
+        image = flat;
+    }
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    out.open(QIODevice::WriteOnly);
+    QImageWriter writer(&out, "jpeg");
+    writer.setQuality(90);
+    return writer.write(image) ? jpeg : QByteArray();
+}
+
+int DesktopHost::getStatusBarHeight()
+{
+    return 0; // a desktop window has no status bar over it
+}
+
+void DesktopHost::checkRecordPermission()
+{
+    // The desktop grants the microphone to every program; nothing to ask.
+    qCInfo(lcHost) << "microphone permission: nothing to ask on the desktop";
+}
+
+void DesktopHost::getImagesByCamera()
+{
+    pickPhoto(DesktopHostDialogs::PhotoRequest{});
+}
+
+void DesktopHost::getImagesByCameraHistory(const QVariantMap &intentInfo)
+{
+    DesktopHostDialogs::PhotoRequest request;
+    const QString mode = intentInfo.value(QStringLiteral("CameraMode")).toString();
+    if (!mode.isEmpty()) {
+        request.cameraMode = mode;
+    }
+    request.multiSelect = intentInfo.value(QStringLiteral("isMultiSelectMode")).toBool();
+    request.imageNum = qMax(0, intentInfo.value(QStringLiteral("ImageNum")).toInt());
+    request.canFinish = request.multiSelect && request.imageNum > 0;
+    pickPhoto(request);
+}
+
+void DesktopHost::pickPhoto(const DesktopHostDialogs::PhotoRequest &request)
+{
+    if (!m_dialogs) {
+        raiseLater(QString::fromLatin1(GetImageCancel), {});
+        return;
+    }
+    QPointer<DesktopHost> self(this);
+    m_dialogs->choosePhoto(request, [self, request](const auto &choice) {
+        if (self) {
+            self->onPhotoChosen(request, choice);
+        }
+    });
+}
+
+void DesktopHost::onPhotoChosen(const DesktopHostDialogs::PhotoRequest &request,
+                                const std::optional<DesktopHostDialogs::PhotoChoice> &choice)
+{
+    if (!choice) {
+        raiseLater(QString::fromLatin1(GetImageCancel), {});
+        return;
+    }
+    QVariantMap info{{QStringLiteral("CameraMode"), choice->cameraMode},
+                     {QStringLiteral("isMultiSelectMode"), choice->multiSelect},
+                     {QStringLiteral("ImageNum"), request.imageNum}};
+    if (choice->finish) {
+        info.insert(QStringLiteral("ImageData"), QByteArray());
+        info.insert(QStringLiteral("isFinish"), true);
+        raiseLater(QString::fromLatin1(GetImageDone), info);
+        return;
+    }
+    const QByteArray jpeg = photoAsJpeg(choice->filePath);
+    if (jpeg.isEmpty()) {
+        qCCritical(lcHost).noquote() << "##failed to read the photo" << choice->filePath;
+        raiseLater(QString::fromLatin1(GetImageCancel), {});
+        return;
+    }
+    info.insert(QStringLiteral("ImageData"), jpeg);
+    raiseLater(QString::fromLatin1(GetImageDone), info);
+}
+
+void DesktopHost::displayAgreementDoc()
+{
+    if (m_dialogs) {
+        m_dialogs->showDocument(QStringLiteral("用户服务协议"), AgreementPage, [] {});
+    }
+}
+
+void DesktopHost::displayPrivateDoc()
+{
+    if (m_dialogs) {
+        m_dialogs->showDocument(QStringLiteral("隐私政策"), PrivacyPage, [] {});
+    }
+}
+
+void DesktopHost::displayAgreementDocInMine()
+{
+    QPointer<DesktopHost> self(this);
+    const auto closed = [self] {
+        if (self) {
+            self->raiseLater(QString::fromLatin1(DisplayPrivateFinish),
+                             {{QStringLiteral("docType"), QStringLiteral("AGREEMENT_IN_MINE")}});
+        }
+    };
+    if (m_dialogs) {
+        m_dialogs->showDocument(QStringLiteral("用户服务协议"), AgreementPage, closed);
+    } else {
+        closed();
+    }
+}
+
+void DesktopHost::saveLoginInfo(const QVariantMap &info)
+{
+    QSettings settings(m_settingsPath, QSettings::IniFormat);
+    settings.setValue(UserIdKey, info.value(QStringLiteral("userId")).toString());
+    settings.setValue(LoggedInKey, info.value(QStringLiteral("isLoggedIn")).toBool());
+    settings.sync();
+}
+
+void DesktopHost::userLogout()
+{
+    QSettings settings(m_settingsPath, QSettings::IniFormat);
+    settings.remove(UserIdKey);
+    settings.setValue(LoggedInKey, false);
+    settings.sync();
+}
+
+// Microphone capture through the desktop host is not here yet: until it is,
+// a capture yields no audio and ends at once (the desktop records through
+// its own audio input instead).
+void DesktopHost::startRecordAudio() {}
+
+void DesktopHost::stopRecordAudio() {}
+
+std::optional<QVariantMap> DesktopHost::getRecordAudio()
+{
+    return std::nullopt;
+}
+
+void DesktopHost::QXOnBack()
+{
+    // The phone's back key on a tab screen sends the app to the background.
+    if (QWindow *window = QGuiApplication::focusWindow()) {
+        window->showMinimized();
+    }
+}
+
+void DesktopHost::raiseLater(const QString &eventName, const QVariantMap &info)
+{
+    QTimer::singleShot(0, this, [this, eventName, info] { emit hostEvent(eventName, info); });
+}

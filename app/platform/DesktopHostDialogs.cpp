@@ -1,0 +1,3 @@
+#include "DesktopHostDialogs.h"
+
+DesktopHostDialogs::~DesktopHostDialogs() = default;

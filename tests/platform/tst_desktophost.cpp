@@ -1,0 +1,245 @@
+#include "AppPlugin.h"
+#include "DesktopHost.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The desktop host with a scripted learner in place of its windows: photos
+// as the phone delivers them, cancelling, batches, documents, the recorded
+// sign-in.
+class TestDesktopHost : public QObject
+{
+    Q_OBJECT
+
+    // Answers every photo request with the next scripted choice (nothing =
+    // cancel) and closes every document at once.
+    struct ScriptedDialogs : DesktopHostDialogs
+    {
+        QList<std::optional<PhotoChoice>> choices;
+        QList<PhotoRequest> requests;
+        QStringList documents;
+
+        void choosePhoto(const PhotoRequest &request, PhotoDone done) override
+        {
+            requests.append(request);
+            done(choices.isEmpty() ? std::nullopt : choices.takeFirst());
+        }
+        void showDocument(const QString &title, const QUrl &page,
+                          std::function<void()> closed) override
+        {
+            documents.append(title + QLatin1Char(' ') + page.toString());
+            closed();
+        }
+    };
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<DesktopHost> m_host;
+
+    QString writeImage(const QString &name, const char *format, bool alpha = false)
+    {
+        QImage image(64, 48, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image.fill(alpha ? QColor(0, 172, 115, 128) : QColor(0, 172, 115));
+        const QString path = m_dir.filePath(name);
+        image.save(path, format);
+        return path;
+    }
+
+    DesktopHostDialogs::PhotoChoice photo(const QString &path, const QString &mode = "WORD")
+    {
+        DesktopHostDialogs::PhotoChoice choice;
+        choice.cameraMode = mode;
+        choice.filePath = path;
+        return choice;
+    }
+
+    // The next host event: (name, info).
+    QPair<QString, QVariantMap> nextEvent(QSignalSpy &events)
+    {
+        if (events.isEmpty() && !events.wait(2000)) {
+            return {};
+        }
+        const QList<QVariant> event = events.takeFirst();
+        return {event.at(0).toString(), event.at(1).toMap()};
+    }
+
+private slots:
+    void init()
+    {
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        m_host = std::make_unique<DesktopHost>(std::move(dialogs), m_dir.filePath("host.conf"));
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        QFile::remove(m_dir.filePath("host.conf"));
+    }
+
+    void photosArriveAsJpeg_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("alpha");
+        QTest::newRow("jpeg") << "page.jpg" << QByteArray("JPG") << false;
+        QTest::newRow("png") << "page.png" << QByteArray("PNG") << false;
+        QTest::newRow("png with transparency") << "cut.png" << QByteArray("PNG") << true;
+    }
+
+    void photosArriveAsJpeg()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, alpha);
+        const QString path = writeImage(file, format.constData(), alpha);
+        m_dialogs->choices.append(photo(path, "DIALOG"));
+        QSignalSpy events(m_host.get(), &AppPlugin::hostEvent);
+
+        m_host->getImagesByCamera();
+        QCOMPARE(events.size(), 0); // raised later, as the phone's host does
+        const auto [name, info] = nextEvent(events);
+
+        QCOMPARE(name, QString(AppPlugin::GetImageDone));
+        QCOMPARE(info.value("CameraMode").toString(), QStringLiteral("DIALOG"));
+        QCOMPARE(info.value("isMultiSelectMode").toBool(), false);
+        QCOMPARE(info.value("ImageNum").toInt(), 0);
+        QVERIFY(!info.contains("isFinish"));
+        QByteArray jpeg = info.value("ImageData").toByteArray();
+        QVERIFY(jpeg.startsWith("\xff\xd8"));
+        QBuffer buffer(&jpeg);
+        QImageReader reader(&buffer);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.read().size(), QSize(64, 48));
+        if (format == "JPG") {
+            QFile original(path);
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QCOMPARE(jpeg, original.readAll()); // a JPEG goes as it is
+        }
+    }
+
+    void cancelledOrUnreadablePhotos_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("cancelled") << true << QString();
+        QTest::newRow("not an image") << false << QStringLiteral("hello");
+        QTest::newRow("missing file") << false << QString();
+    }
+
+    void cancelledOrUnreadablePhotos()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, content);
+        if (!cancel) {
+            const QString path = m_dir.filePath("bad.jpg");
+            QFile::remove(path);
+            if (!content.isEmpty()) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(content.toUtf8());
+            }
+            m_dialogs->choices.append(photo(path));
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable("##failed to read the photo " + path));
+        }
+        QSignalSpy events(m_host.get(), &AppPlugin::hostEvent);
+        m_host->getImagesByCamera();
+        QCOMPARE(nextEvent(events).first, QString(AppPlugin::GetImageCancel));
+    }
+
+    void batchesGoOnFromTheCameraIntent()
+    {
+        const QString path = writeImage("second.png", "PNG");
+        auto choice = photo(path, "WORD");
+        choice.multiSelect = true;
+        m_dialogs->choices.append(choice);
+        DesktopHostDialogs::PhotoChoice end;
+        end.cameraMode = "WORD";
+        end.multiSelect = true;
+        end.finish = true;
+        m_dialogs->choices.append(end);
+        QSignalSpy events(m_host.get(), &AppPlugin::hostEvent);
+
+        const QVariantMap intent{{"CameraMode", "WORD"},
+                                 {"isMultiSelectMode", true},
+                                 {"ImageNum", 1},
+                                 {"IconImage", QByteArray("\xff\xd8")}};
+        m_host->getImagesByCameraHistory(intent);
+        const auto [name, info] = nextEvent(events);
+        QCOMPARE(name, QString(AppPlugin::GetImageDone));
+        QCOMPARE(info.value("ImageNum").toInt(), 1);
+        QCOMPARE(info.value("isMultiSelectMode").toBool(), true);
+        QCOMPARE(m_dialogs->requests.last().cameraMode, QStringLiteral("WORD"));
+        QVERIFY(m_dialogs->requests.last().canFinish);
+
+        m_host->getImagesByCameraHistory(
+            QVariantMap{{"CameraMode", "WORD"}, {"isMultiSelectMode", true}, {"ImageNum", 2}});
+        const auto [finishName, finishInfo] = nextEvent(events);
+        QCOMPARE(finishName, QString(AppPlugin::GetImageDone));
+        QCOMPARE(finishInfo.value("isFinish").toBool(), true);
+        QCOMPARE(finishInfo.value("ImageNum").toInt(), 2);
+
+        // A single photo is never a batch that could be ended.
+        m_host->getImagesByCameraHistory(QVariantMap{{"CameraMode", "DIALOG"}, {"ImageNum", "x"}});
+        QVERIFY(!m_dialogs->requests.last().canFinish);
+        QCOMPARE(m_dialogs->requests.last().imageNum, 0);
+        QCOMPARE(nextEvent(events).first, QString(AppPlugin::GetImageCancel));
+    }
+
+    void documents()
+    {
+        QSignalSpy events(m_host.get(), &AppPlugin::hostEvent);
+        m_host->displayAgreementDoc();
+        m_host->displayPrivateDoc();
+        QCOMPARE(m_dialogs->documents.size(), 2);
+        QVERIFY(m_dialogs->documents.at(0).contains("agreement.html"));
+        QVERIFY(m_dialogs->documents.at(1).contains("privacy.html"));
+        QVERIFY(!events.wait(50)); // closing those raises nothing
+
+        m_host->displayAgreementDocInMine();
+        const auto [name, info] = nextEvent(events);
+        QCOMPARE(name, QString(AppPlugin::DisplayPrivateFinish));
+        QCOMPARE(info.value("docType").toString(), QStringLiteral("AGREEMENT_IN_MINE"));
+    }
+
+    void signInIsRecordedAndReported()
+    {
+        QCOMPARE(m_host->savedUserId(), QString());
+        QVERIFY(!m_host->reportSavedSignIn());
+
+        m_host->saveLoginInfo({{"userId", "13800138000"}, {"isLoggedIn", true}});
+        // A new host, as at the next start, reports the recorded user.
+        init();
+        QCOMPARE(m_host->savedUserId(), QStringLiteral("13800138000"));
+        QSignalSpy events(m_host.get(), &AppPlugin::hostEvent);
+        QVERIFY(m_host->reportSavedSignIn());
+        const auto [name, info] = nextEvent(events);
+        QCOMPARE(name, QString(AppPlugin::LoginPassed));
+        QCOMPARE(info.value("phoneNumber").toString(), QStringLiteral("13800138000"));
+
+        m_host->userLogout();
+        init();
+        QCOMPARE(m_host->savedUserId(), QString());
+        QSettings file(m_dir.filePath("host.conf"), QSettings::IniFormat);
+        QCOMPARE(file.value("login/isLoggedIn").toBool(), false);
+        QVERIFY(!file.contains("login/userId"));
+    }
+
+    void desktopBasics()
+    {
+        QCOMPARE(m_host->getStatusBarHeight(), 0);
+        m_host->startRecordAudio();
+        QCOMPARE(m_host->getRecordAudio(), std::nullopt); // no capture through this host yet
+        m_host->stopRecordAudio();
+        m_host->QXOnBack(); // no window: nothing to minimise, nothing breaks
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopHost)
+#include "tst_desktophost.moc"
