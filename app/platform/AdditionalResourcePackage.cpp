@@ -10,15 +10,16 @@ namespace {
 
 struct Package
 {
-    QByteArray data; // must outlive the registration
+    QByteArray data; // read by the resource system until the process ends
     bool mounted = false;
     bool tried = false;
 };
 
 Package &package()
 {
-    static Package instance;
-    return instance;
+    // Never destroyed: the mounted resources may be read during exit.
+    static auto *instance = new Package;
+    return *instance;
 }
 
 } // namespace
