@@ -1,7 +1,5 @@
 #include "ContentSelectorScreen.h"
 
-#include "appmain.h"
-
 ContentSelectorScreen::ContentSelectorScreen(QObject *parent) : SceneNode(parent) {}
 
 void ContentSelectorScreen::updateContent(const QVariantMap &record)
@@ -11,9 +9,5 @@ void ContentSelectorScreen::updateContent(const QVariantMap &record)
 
 bool ContentSelectorScreen::handleBack()
 {
-    if (appmain *main = mainWindow()) {
-        main->returnMain();
-        return true;
-    }
-    return false;
+    return returnToActiveTab();
 }

@@ -1,7 +1,5 @@
 #include "ImageTransScreen.h"
 
-#include "appmain.h"
-
 ImageTransScreen::ImageTransScreen(QObject *parent) : SceneNode(parent) {}
 
 void ImageTransScreen::transImage(const QVariantMap &imageInfo)
@@ -11,9 +9,5 @@ void ImageTransScreen::transImage(const QVariantMap &imageInfo)
 
 bool ImageTransScreen::handleBack()
 {
-    if (appmain *main = mainWindow()) {
-        main->returnMain();
-        return true;
-    }
-    return false;
+    return returnToActiveTab();
 }

@@ -1,7 +1,5 @@
 #include "ImageTrimScreen.h"
 
-#include "appmain.h"
-
 ImageTrimScreen::ImageTrimScreen(QObject *parent) : SceneNode(parent) {}
 
 void ImageTrimScreen::_editImage(const QVariantMap &imageInfo)
@@ -16,9 +14,5 @@ QList<QByteArray> ImageTrimScreen::imageItems() const
 
 bool ImageTrimScreen::handleBack()
 {
-    if (appmain *main = mainWindow()) {
-        main->returnMain();
-        return true;
-    }
-    return false;
+    return returnToActiveTab();
 }

@@ -29,14 +29,12 @@ void PracticeScreen::setSceneId(const QString &sceneId)
 
 bool PracticeScreen::handleBack()
 {
-    appmain *main = mainWindow();
-    if (!main) {
-        return false;
-    }
     if (m_backNodeName.isEmpty()) {
-        main->returnMain();
-    } else {
+        return returnToActiveTab();
+    }
+    appmain *main = mainWindow();
+    if (main) {
         main->display(m_backNodeName);
     }
-    return true;
+    return main != nullptr;
 }

@@ -57,3 +57,13 @@ bool SceneNode::handleBack()
 {
     return false;
 }
+
+bool SceneNode::returnToActiveTab()
+{
+    appmain *main = mainWindow();
+    if (!main) {
+        return false;
+    }
+    main->returnMain();
+    return true;
+}

@@ -61,6 +61,8 @@ signals:
 protected:
     virtual void onShown() {}
     virtual void onHidden() {}
+    // Shows the screen of the active tab; false without a main window.
+    bool returnToActiveTab();
 
 private:
     QString m_name;
