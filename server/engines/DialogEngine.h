@@ -22,6 +22,7 @@ struct GeneratedScene {
     std::string type; // "DIALOG"
     std::string text;
     std::vector<PracticeLine> lines;
+    std::string sourceSceneId; // the seed scene it was adapted from, "" if none
 };
 
 // The language-model services: answers, free talk and scenes by topic.

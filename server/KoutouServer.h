@@ -1,0 +1,59 @@
+#pragma once
+
+#include "EngineSetup.h"
+#include "SignInService.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace koutou {
+
+struct ServerConfig
+{
+    std::filesystem::path dataDir; // the database and stored files
+    std::filesystem::path seedDir; // the seed content (server/data)
+    std::string bindAddress = "127.0.0.1";
+    int port = 8765; // 0: any free port
+    std::string publicUrl;
+    int threads = 32;
+    std::size_t maxBodyBytes = 32u * 1024u * 1024u;
+    std::map<std::string, std::string> engineSettings;
+    // Unix seconds; the system clock when empty.
+    std::function<std::int64_t()> clock;
+    // Where sign-in codes go; the server log when empty.
+    SignInService::CodeDelivery codeDelivery;
+};
+
+// koutou-server: opens (or creates) the database in the data folder, imports
+// the seed, builds the engines and serves every path of the protocol.
+class KoutouServer
+{
+public:
+    using EngineFactory = std::function<Engines(const EngineContext &)>;
+
+    // Throws (SeedError, SQLite::Exception, std::runtime_error) when the seed
+    // or the database cannot be read.
+    explicit KoutouServer(ServerConfig config, EngineFactory makeEngines = createEngines);
+    ~KoutouServer();
+
+    KoutouServer(const KoutouServer &) = delete;
+    KoutouServer &operator=(const KoutouServer &) = delete;
+
+    // Binds the address and port; false (logged) when that fails.
+    bool bind();
+    int port() const;
+    // Serves until stop(); call after bind().
+    void run();
+    // From any thread.
+    void stop();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace koutou

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace koutou {
+
+// The command line of koutou-server.
+struct ServerOptions
+{
+    std::string bindAddress = "127.0.0.1";
+    int port = 8765; // 0: any free port
+    std::filesystem::path dataDir;
+    std::filesystem::path seedDir;
+    std::string publicUrl; // "" = from the request's Host header
+    int threads = 32;
+    std::string logLevel = "info";
+    std::map<std::string, std::string> engineSettings;
+    bool help = false;
+};
+
+struct ParsedOptions
+{
+    std::optional<ServerOptions> options;
+    std::string error; // set when options is empty
+};
+
+// argv[0] is used to find the seed folder installed beside the binary.
+ParsedOptions parseServerOptions(const std::vector<std::string> &arguments);
+std::string serverUsage();
+
+// The seed folder when --seed is not given: <binary>/../share/koutou-server/data
+// when it exists, else the source tree's server/data of this build.
+std::filesystem::path defaultSeedDir(const std::filesystem::path &binary);
+// $XDG_DATA_HOME/koutou-server, else ~/.local/share/koutou-server.
+std::filesystem::path defaultDataDir();
+
+} // namespace koutou

@@ -1,0 +1,77 @@
+// koutou-server: the stand-in logic server of Koutou English.
+#include "KoutouServer.h"
+#include "Log.h"
+#include "ServerOptions.h"
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+int main(int argc, char **argv)
+{
+    using namespace koutou;
+    const ParsedOptions parsed = parseServerOptions(std::vector<std::string>(argv, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "koutou-server: %s\n\n%s", parsed.error.c_str(),
+                     serverUsage().c_str());
+        return 2;
+    }
+    const ServerOptions &options = *parsed.options;
+    if (options.help) {
+        std::fputs(serverUsage().c_str(), stdout);
+        return 0;
+    }
+    log::Level level = log::Level::Info;
+    if (!log::parseLevel(options.logLevel, level)) {
+        std::fprintf(stderr, "koutou-server: invalid --log-level %s\n", options.logLevel.c_str());
+        return 2;
+    }
+    log::setLevel(level);
+
+    // SIGINT and SIGTERM end the server cleanly; they are taken by one
+    // thread, so every other thread (the workers too) keeps them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    ServerConfig config;
+    config.dataDir = options.dataDir;
+    config.seedDir = options.seedDir;
+    config.bindAddress = options.bindAddress;
+    config.port = options.port;
+    config.publicUrl = options.publicUrl;
+    config.threads = options.threads;
+    config.engineSettings = options.engineSettings;
+
+    std::unique_ptr<KoutouServer> server;
+    try {
+        server = std::make_unique<KoutouServer>(config);
+    } catch (const std::exception &failure) {
+        log::error("cannot start: ", failure.what());
+        return 1;
+    }
+    if (options.bindAddress != "127.0.0.1" && options.bindAddress != "localhost" &&
+        options.bindAddress != "::1") {
+        log::warn("listening beyond loopback: this development server trusts the userId of every "
+                  "request");
+    }
+    if (!server->bind()) {
+        return 1;
+    }
+    std::thread signalWaiter([&server, stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        log::info("stopping on signal ", received);
+        server->stop();
+    });
+    server->run();
+    // run() also returns when listening fails; wake the waiter either way.
+    pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    signalWaiter.join();
+    log::info("stopped");
+    return 0;
+}

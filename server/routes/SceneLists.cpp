@@ -1,0 +1,39 @@
+#include "SceneLists.h"
+
+#include "SceneSummary.h"
+
+namespace koutou {
+
+nlohmann::json sceneSummaries(RouteContext &context, const httplib::Request &request,
+                              const std::string &userId, const std::vector<Scene> &scenes)
+{
+    std::vector<std::string> ids;
+    for (const Scene &scene : scenes) {
+        ids.push_back(scene.scId);
+    }
+    const std::set<std::string> favorites = context.stores.favorites.among(userId, ids);
+    nlohmann::json items = nlohmann::json::array();
+    for (const Scene &scene : scenes) {
+        const SceneSummaryInput input{scene,
+                                      favorites.count(scene.scId) > 0,
+                                      context.stores.reports.countForScene(userId, scene.scId),
+                                      {}};
+        items.push_back(sceneSummary(input, context.urls, request, context.fallbackPicture));
+    }
+    return items;
+}
+
+std::optional<Scene> visibleScene(RouteContext &context, const std::string &userId,
+                                  const std::string &scId, bool includeDeleted)
+{
+    auto scene = context.stores.scenes.find(scId);
+    if (!scene || (scene->deleted && !includeDeleted)) {
+        return std::nullopt;
+    }
+    if (!scene->isSystem() && scene->owner != userId) {
+        return std::nullopt;
+    }
+    return scene;
+}
+
+} // namespace koutou

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "RouteContext.h"
+#include "SceneStore.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace koutou {
+
+// The "SceneInfoItems" of a list: one scene summary per scene, with the
+// learner's favorite flag and practice count.
+nlohmann::json sceneSummaries(RouteContext &context, const httplib::Request &request,
+                              const std::string &userId, const std::vector<Scene> &scenes);
+
+// A scene the learner may see: a system scene or one of the learner's own
+// (deleted own scenes included when includeDeleted, for the history).
+std::optional<Scene> visibleScene(RouteContext &context, const std::string &userId,
+                                  const std::string &scId, bool includeDeleted);
+
+} // namespace koutou

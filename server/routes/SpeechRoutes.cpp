@@ -1,0 +1,103 @@
+#include "AudioInput.h"
+#include "Base64.h"
+#include "EngineErrors.h"
+#include "Routes.h"
+
+namespace koutou {
+
+using nlohmann::json;
+
+namespace {
+
+// The learner's chosen speed scales the requested one: slow 0.8, normal 1,
+// fast 1.25 (the speeds as stored, slowest first).
+double speedFactor(RouteContext &context, const std::string &userId)
+{
+    if (userId.empty() || context.speeds.size() != 3) {
+        return 1.0;
+    }
+    const auto user = context.stores.users.find(userId);
+    if (!user) {
+        return 1.0;
+    }
+    static constexpr double kFactors[] = {0.8, 1.0, 1.25};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (context.speeds[i] == user->speed) {
+            return kFactors[i];
+        }
+    }
+    return 1.0;
+}
+
+} // namespace
+
+void addSpeechRoutes(Router &router, RouteContext &context)
+{
+    router.post(
+        "/logic/contentGen/qxtts/realtime", ErrorKey::ErrorMsg,
+        {{"mp3Data", ""}, {"voiceId", ""}, {"sampleRate", 0}, {"visemeList", json::array()}},
+        [&context](const RequestBody &body, const httplib::Request &) {
+            const std::string userId = body.userId(true);
+            const std::string speakerId = body.text("speakerId", {8, false, false});
+            const std::string text = body.text("data", {10000, false, true});
+            const double speed = body.hasValue("speed") ? body.number("speed", 0.25, 4.0) : 1.0;
+            const std::string voiceId = body.text("voiceId", TextRule::optionalId());
+            if (!context.engines.tts) {
+                throw engineUnavailable("语音合成");
+            }
+            auto clip = context.engines.tts->synthesize(text, speakerId,
+                                                        speed * speedFactor(context, userId));
+            if (!clip.ok) {
+                throw engineFailed("语音合成", clip.error);
+            }
+            json visemes = json::array();
+            for (const VisemeEntry &entry : clip.value.visemes) {
+                visemes.push_back(json::array({entry.visemes, entry.durationMs}));
+            }
+            return json{{"mp3Data", base64::encode(clip.value.mp3)},
+                        {"voiceId", voiceId},
+                        {"sampleRate", clip.value.sampleRate},
+                        {"visemeList", visemes}};
+        });
+
+    router.post("/logic/api/qxasr", ErrorKey::ErrorMsg, {{"text", ""}, {"voiceId", ""}},
+                [&context](const RequestBody &body, const httplib::Request &) {
+                    body.userId(true);
+                    const std::string language = body.nullableText("language", {32, true, false});
+                    const std::string voiceId = body.text("voiceId", TextRule::optionalId());
+                    const Recording recording = Recording::read(body, "audioData");
+                    if (!context.engines.recognizer) {
+                        throw engineUnavailable("语音识别");
+                    }
+                    auto text = context.engines.recognizer->recognize(recording.samples, language);
+                    if (!text.ok) {
+                        throw engineFailed("语音识别", text.error);
+                    }
+                    return json{{"text", text.value}, {"voiceId", voiceId}};
+                });
+
+    // Scores a recording against its sentence and keeps the recording under
+    // its voice id, from which past practices play it again.
+    router.post(
+        "/logic/api/qxScore", ErrorKey::ErrorMsg,
+        {{"evalResult", emptyEvaluationJson()}, {"voiceId", ""}},
+        [&context](const RequestBody &body, const httplib::Request &) {
+            const std::string userId = body.userId(true);
+            const std::string reference = body.text("text", {2000, false, true});
+            const std::string voiceId = body.text("voiceId", TextRule::optionalId());
+            const Recording recording = Recording::read(body, "audioData");
+            if (!context.engines.scorer) {
+                throw engineUnavailable("语音评测");
+            }
+            auto evaluation = context.engines.scorer->evaluate(recording.samples, reference);
+            if (!evaluation.ok) {
+                throw engineFailed("语音评测", evaluation.error);
+            }
+            if (!voiceId.empty() && context.stores.users.exists(userId)) {
+                context.stores.recordings.put(userId, voiceId, recording.bytes, context.now());
+            }
+            return json{{"evalResult", evaluationJson(evaluation.value)}, {"voiceId", voiceId}};
+        });
+}
+
+} // namespace koutou

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Database.h"
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace koutou {
+
+struct Report
+{
+    std::string reportId;
+    std::string userId;
+    std::string scId;
+    std::string scType;
+    nlohmann::json record; // {"scId", "scType", "reportInfo": {...}} as stored
+    std::int64_t createdAt = 0;
+};
+
+// The learners' practice reports, newest first in the history.
+class ReportStore
+{
+public:
+    explicit ReportStore(Database &db) : m_db(db) {}
+
+    void add(const Report &report);
+    std::optional<Report> find(const std::string &userId, const std::string &reportId);
+    std::optional<Report> latestForScene(const std::string &userId, const std::string &scId);
+    std::vector<Report> page(const std::string &userId, std::int64_t start, std::int64_t count);
+    int countForScene(const std::string &userId, const std::string &scId);
+
+    // Within a write (seed import).
+    static void insert(SQLite::Database &db, const Report &report);
+
+private:
+    Database &m_db;
+};
+
+} // namespace koutou

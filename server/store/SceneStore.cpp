@@ -1,0 +1,182 @@
+#include "SceneStore.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace koutou {
+
+using nlohmann::json;
+
+namespace {
+
+const char *const kColumns = "sc_id, COALESCE(owner, ''), title, type, text, difficulty, pictures, "
+                             "lines, deleted, created_at";
+
+Scene readScene(SQLite::Statement &query)
+{
+    Scene scene;
+    scene.scId = query.getColumn(0).getString();
+    scene.owner = query.getColumn(1).getString();
+    scene.title = query.getColumn(2).getString();
+    scene.type = query.getColumn(3).getString();
+    scene.text = query.getColumn(4).getString();
+    scene.difficulty = query.getColumn(5).getInt();
+    scene.pictures = json::parse(query.getColumn(6).getString()).get<std::vector<std::string>>();
+    scene.lines = json::parse(query.getColumn(7).getString());
+    scene.deleted = query.getColumn(8).getInt() != 0;
+    scene.createdAt = query.getColumn(9).getInt64();
+    return scene;
+}
+
+std::vector<Scene> readAll(SQLite::Statement &query)
+{
+    std::vector<Scene> scenes;
+    while (query.executeStep()) {
+        scenes.push_back(readScene(query));
+    }
+    return scenes;
+}
+
+} // namespace
+
+std::vector<std::string> Scene::roles() const
+{
+    std::vector<std::string> result;
+    for (const json &line : lines) {
+        const std::string role = line.value("role", "");
+        if (!role.empty() && std::find(result.begin(), result.end(), role) == result.end()) {
+            result.push_back(role);
+        }
+    }
+    return result;
+}
+
+std::optional<Scene> SceneStore::find(const std::string &scId)
+{
+    return m_db.read([&](SQLite::Database &db) -> std::optional<Scene> {
+        SQLite::Statement query(db,
+                                std::string("SELECT ") + kColumns + " FROM scenes WHERE sc_id = ?");
+        query.bind(1, scId);
+        if (!query.executeStep()) {
+            return std::nullopt;
+        }
+        return readScene(query);
+    });
+}
+
+std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count)
+{
+    return m_db.read([&](SQLite::Database &db) {
+        SQLite::Statement query(
+            db, std::string("SELECT ") + kColumns +
+                    " FROM scenes WHERE owner IS NULL AND deleted = 0 "
+                    "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?");
+        query.bind(1, count);
+        query.bind(2, start);
+        return readAll(query);
+    });
+}
+
+std::vector<Scene> SceneStore::ownPage(const std::string &owner, std::int64_t start,
+                                       std::int64_t count)
+{
+    return m_db.read([&](SQLite::Database &db) {
+        SQLite::Statement query(db, std::string("SELECT ") + kColumns +
+                                        " FROM scenes WHERE owner = ? AND deleted = 0 "
+                                        "ORDER BY seq DESC LIMIT ? OFFSET ?");
+        query.bind(1, owner);
+        query.bind(2, count);
+        query.bind(3, start);
+        return readAll(query);
+    });
+}
+
+namespace {
+
+void bindScene(SQLite::Statement &statement, const Scene &scene)
+{
+    statement.bind(1, scene.scId);
+    if (scene.owner.empty()) {
+        statement.bind(2);
+    } else {
+        statement.bind(2, scene.owner);
+    }
+    statement.bind(3, scene.title);
+    statement.bind(4, scene.type);
+    statement.bind(5, scene.text);
+    statement.bind(6, scene.difficulty);
+    statement.bind(7, json(scene.pictures).dump());
+    statement.bind(8, scene.lines.dump());
+    statement.bind(9, scene.createdAt);
+}
+
+} // namespace
+
+void SceneStore::insert(const Scene &scene)
+{
+    m_db.write([&](SQLite::Database &db) {
+        SQLite::Statement insert(db,
+                                 "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
+                                 "pictures, lines, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        bindScene(insert, scene);
+        insert.exec();
+    });
+}
+
+SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std::string &scId)
+{
+    return m_db.write([&](SQLite::Database &db) {
+        SQLite::Statement query(db,
+                                "SELECT COALESCE(owner, ''), deleted FROM scenes WHERE sc_id = ?");
+        query.bind(1, scId);
+        if (!query.executeStep() || query.getColumn(1).getInt() != 0) {
+            return DeleteResult::NotFound;
+        }
+        if (query.getColumn(0).getString() != owner) {
+            return DeleteResult::NotOwner;
+        }
+        query.reset();
+        SQLite::Statement hide(db, "UPDATE scenes SET deleted = 1 WHERE sc_id = ?");
+        hide.bind(1, scId);
+        hide.exec();
+        SQLite::Statement unfavorite(db, "DELETE FROM favorites WHERE sc_id = ?");
+        unfavorite.bind(1, scId);
+        unfavorite.exec();
+        return DeleteResult::Deleted;
+    });
+}
+
+void SceneStore::replaceSystemScenes(SQLite::Database &db, const std::vector<Scene> &scenes,
+                                     const std::vector<std::string> &recommendedOrder)
+{
+    std::map<std::string, int> order;
+    for (std::size_t i = 0; i < recommendedOrder.size(); ++i) {
+        order.emplace(recommendedOrder[i], static_cast<int>(i));
+    }
+    db.exec("UPDATE scenes SET deleted = 1, rec_order = NULL WHERE owner IS NULL");
+    SQLite::Statement upsert(db,
+                             "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
+                             "pictures, lines, created_at, rec_order, deleted) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
+                             "ON CONFLICT(sc_id) DO UPDATE SET title = excluded.title, "
+                             "type = excluded.type, text = excluded.text, "
+                             "difficulty = excluded.difficulty, pictures = excluded.pictures, "
+                             "lines = excluded.lines, rec_order = excluded.rec_order, deleted = 0 "
+                             "WHERE scenes.owner IS NULL");
+    for (const Scene &scene : scenes) {
+        bindScene(upsert, scene);
+        const auto it = order.find(scene.scId);
+        if (it == order.end()) {
+            upsert.bind(10);
+        } else {
+            upsert.bind(10, it->second);
+        }
+        upsert.exec();
+        upsert.reset();
+        upsert.clearBindings();
+    }
+}
+
+} // namespace koutou

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Database.h"
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace koutou {
+
+struct Scene
+{
+    std::string scId;
+    std::string owner; // "" for a system scene
+    std::string title;
+    std::string type;
+    std::string text;
+    int difficulty = 1;
+    std::vector<std::string> pictures; // references ("pictures/…", "photos/…") or absolute URLs
+    nlohmann::json lines = nlohmann::json::array(); // [{role, en, cn}]
+    bool deleted = false;
+    std::int64_t createdAt = 0;
+
+    bool isSystem() const { return owner.empty(); }
+    // The speaker roles in order of first appearance, without "".
+    std::vector<std::string> roles() const;
+};
+
+// System scenes of the seed and the learners' own scenes. Deleting an own
+// scene hides it from the lists but keeps it for the practice history.
+class SceneStore
+{
+public:
+    explicit SceneStore(Database &db) : m_db(db) {}
+
+    std::optional<Scene> find(const std::string &scId);
+    // The recommended scenes first (in their order), then the other system
+    // scenes by id.
+    std::vector<Scene> systemPage(std::int64_t start, std::int64_t count);
+    // A learner's own scenes, newest first.
+    std::vector<Scene> ownPage(const std::string &owner, std::int64_t start, std::int64_t count);
+    void insert(const Scene &scene);
+    enum class DeleteResult
+    {
+        Deleted,
+        NotFound,
+        NotOwner
+    };
+    DeleteResult remove(const std::string &owner, const std::string &scId);
+
+    // Within a write: the seed's system scenes. Existing system scenes are
+    // updated in place; system scenes no longer in the seed are hidden.
+    static void replaceSystemScenes(SQLite::Database &db, const std::vector<Scene> &scenes,
+                                    const std::vector<std::string> &recommendedOrder);
+
+private:
+    Database &m_db;
+};
+
+} // namespace koutou

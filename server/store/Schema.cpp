@@ -1,0 +1,161 @@
+#include "Schema.h"
+
+#include "Log.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace koutou {
+namespace {
+
+// Version 1: the first schema. Texts that the app sends back and forth as
+// JSON (practice lines, practice records, test items) are kept as JSON text.
+const char *const kVersion1 = R"sql(
+CREATE TABLE users (
+    user_id     TEXT PRIMARY KEY,
+    nickname    TEXT NOT NULL,
+    level       TEXT NOT NULL,
+    speed       TEXT NOT NULL,
+    is_tested   INTEGER NOT NULL DEFAULT 0,
+    created_at  INTEGER NOT NULL
+);
+CREATE TABLE verify_codes (
+    phone        TEXT PRIMARY KEY,
+    code         INTEGER NOT NULL,
+    issued_at    INTEGER NOT NULL,
+    expires_at   INTEGER NOT NULL,
+    wrong_tries  INTEGER NOT NULL DEFAULT 0,
+    used         INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE scenes (
+    seq          INTEGER PRIMARY KEY AUTOINCREMENT,
+    sc_id        TEXT NOT NULL UNIQUE,
+    owner        TEXT,                  -- NULL: a system scene of the seed
+    title        TEXT NOT NULL,
+    type         TEXT NOT NULL,
+    text         TEXT NOT NULL,
+    difficulty   INTEGER NOT NULL,
+    pictures     TEXT NOT NULL,         -- JSON array of picture references
+    lines        TEXT NOT NULL,         -- JSON array of {role, en, cn}
+    rec_order    INTEGER,               -- position in the recommended list
+    deleted      INTEGER NOT NULL DEFAULT 0,
+    created_at   INTEGER NOT NULL
+);
+CREATE INDEX scenes_owner ON scenes(owner, deleted, seq);
+CREATE TABLE favorites (
+    seq          INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id      TEXT NOT NULL,
+    sc_id        TEXT NOT NULL,
+    created_at   INTEGER NOT NULL,
+    UNIQUE (user_id, sc_id)
+);
+CREATE TABLE reports (
+    report_seq   INTEGER PRIMARY KEY AUTOINCREMENT,
+    report_id    TEXT NOT NULL UNIQUE,
+    user_id      TEXT NOT NULL,
+    sc_id        TEXT NOT NULL,
+    sc_type      TEXT NOT NULL,
+    record       TEXT NOT NULL,         -- the practice record as stored
+    created_at   INTEGER NOT NULL
+);
+CREATE INDEX reports_user ON reports(user_id, report_seq);
+CREATE INDEX reports_scene ON reports(user_id, sc_id, report_seq);
+CREATE TABLE recordings (
+    user_id      TEXT NOT NULL,
+    voice_id     TEXT NOT NULL,
+    pcm          BLOB NOT NULL,         -- 16-bit LE, 16 kHz, mono
+    created_at   INTEGER NOT NULL,
+    PRIMARY KEY (user_id, voice_id)
+);
+CREATE TABLE courses (
+    level        TEXT NOT NULL,
+    unit_id      TEXT NOT NULL,
+    ord          INTEGER NOT NULL,
+    title        TEXT NOT NULL,
+    title_trans  TEXT NOT NULL,
+    summary      TEXT NOT NULL,
+    picture      TEXT NOT NULL,
+    content      TEXT NOT NULL,         -- JSON: words, sentences, dialogA, dialogB
+    recommended  INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (level, unit_id)
+);
+CREATE TABLE course_states (
+    user_id      TEXT NOT NULL,
+    level        TEXT NOT NULL,
+    unit_id      TEXT NOT NULL,
+    task         TEXT NOT NULL,
+    state        INTEGER NOT NULL,
+    PRIMARY KEY (user_id, level, unit_id, task)
+);
+CREATE TABLE test_items (
+    item_id      TEXT PRIMARY KEY,
+    level        TEXT NOT NULL,
+    ord          INTEGER NOT NULL,
+    item         TEXT NOT NULL          -- JSON as sent to the app (without seq)
+);
+CREATE TABLE level_tests (
+    test_id      TEXT PRIMARY KEY,
+    user_id      TEXT NOT NULL,
+    state        TEXT NOT NULL,         -- JSON: the walk so far
+    created_at   INTEGER NOT NULL
+);
+CREATE TABLE conversations (
+    user_id      TEXT NOT NULL,
+    conv_id      TEXT NOT NULL,
+    level        TEXT NOT NULL,
+    state        TEXT NOT NULL,         -- JSON: pair index, roles, hint, turns
+    updated_at   INTEGER NOT NULL,
+    PRIMARY KEY (user_id, conv_id)
+);
+CREATE TABLE photos (
+    photo_id     TEXT PRIMARY KEY,
+    user_id      TEXT NOT NULL,
+    mime         TEXT NOT NULL,
+    data         BLOB NOT NULL,
+    created_at   INTEGER NOT NULL
+);
+CREATE INDEX photos_user ON photos(user_id);
+CREATE TABLE seed_state (
+    key          TEXT PRIMARY KEY,
+    value        TEXT NOT NULL
+);
+)sql";
+
+const char *const kMigrations[] = {kVersion1};
+
+} // namespace
+
+int currentSchemaVersion(SQLite::Database &db)
+{
+    if (!db.tableExists("schema_version")) {
+        return 0;
+    }
+    return db.execAndGet("SELECT version FROM schema_version").getInt();
+}
+
+void migrateSchema(SQLite::Database &db)
+{
+    db.exec("BEGIN IMMEDIATE");
+    try {
+        if (!db.tableExists("schema_version")) {
+            db.exec("CREATE TABLE schema_version (version INTEGER NOT NULL)");
+            db.exec("INSERT INTO schema_version (version) VALUES (0)");
+        }
+        int version = currentSchemaVersion(db);
+        if (version > kSchemaVersion) {
+            throw std::runtime_error("the database was written by a newer koutou-server (schema " +
+                                     std::to_string(version) + ")");
+        }
+        for (; version < kSchemaVersion; ++version) {
+            db.exec(kMigrations[version]);
+            db.exec("UPDATE schema_version SET version = " + std::to_string(version + 1));
+            log::info("database schema upgraded to version ", version + 1);
+        }
+        db.exec("COMMIT");
+    } catch (...) {
+        db.exec("ROLLBACK");
+        throw;
+    }
+}
+
+} // namespace koutou

@@ -1,0 +1,175 @@
+#include "SeedImporter.h"
+
+#include "CourseStore.h"
+#include "LevelTestStore.h"
+#include "Log.h"
+#include "ReportStore.h"
+#include "SceneStore.h"
+#include "SeedData.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace koutou {
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<std::string> seedState(SQLite::Database &db, const std::string &key)
+{
+    SQLite::Statement query(db, "SELECT value FROM seed_state WHERE key = ?");
+    query.bind(1, key);
+    if (!query.executeStep()) {
+        return std::nullopt;
+    }
+    return query.getColumn(0).getString();
+}
+
+void setSeedState(SQLite::Database &db, const std::string &key, const std::string &value)
+{
+    SQLite::Statement store(db, "INSERT OR REPLACE INTO seed_state (key, value) VALUES (?, ?)");
+    store.bind(1, key);
+    store.bind(2, value);
+    store.exec();
+}
+
+std::vector<Scene> systemScenes(const SeedData &seed, std::int64_t now)
+{
+    std::vector<Scene> scenes;
+    for (const SeedSceneEntry &entry : seed.scenes) {
+        Scene scene;
+        scene.scId = entry.scene.id;
+        scene.title = entry.scene.title;
+        scene.type = entry.scene.type;
+        scene.text = entry.scene.text;
+        scene.difficulty = entry.scene.difficulty;
+        scene.pictures = {"pictures/" + entry.picture};
+        for (const PracticeLine &line : entry.scene.lines) {
+            scene.lines.push_back({{"role", line.role}, {"en", line.en}, {"cn", line.cn}});
+        }
+        scene.createdAt = now;
+        scenes.push_back(std::move(scene));
+    }
+    return scenes;
+}
+
+json entriesJson(const std::vector<CourseEntry> &entries)
+{
+    json list = json::array();
+    for (const CourseEntry &entry : entries) {
+        list.push_back({{"text", entry.text}, {"trans", entry.trans}});
+    }
+    return list;
+}
+
+json dialogJson(const std::vector<CourseDialogEntry> &entries)
+{
+    json list = json::array();
+    for (const CourseDialogEntry &entry : entries) {
+        list.push_back({{"text", entry.text}, {"trans", entry.trans}, {"imageId", entry.imageId}});
+    }
+    return list;
+}
+
+std::vector<Course> courses(const SeedData &seed)
+{
+    std::vector<Course> result;
+    for (const LevelCourses &level : seed.courses) {
+        const auto recommended = seed.recommendedCourses.find(level.level);
+        int order = 0;
+        for (const CourseUnit &unit : level.units) {
+            Course course;
+            course.level = level.level;
+            course.unitId = unit.id;
+            course.order = order++;
+            course.title = unit.title;
+            course.titleTrans = unit.titleTrans;
+            course.summary = unit.summary;
+            course.picture = "pictures/" + unit.image;
+            course.content = json{{"words", entriesJson(unit.words)},
+                                  {"sentences", entriesJson(unit.sentences)},
+                                  {"dialogA", dialogJson(unit.dialogA)},
+                                  {"dialogB", dialogJson(unit.dialogB)}};
+            course.recommended =
+                recommended != seed.recommendedCourses.end() && recommended->second == unit.id;
+            result.push_back(std::move(course));
+        }
+    }
+    return result;
+}
+
+std::vector<StoredTestItem> testItems(const SeedData &seed)
+{
+    std::vector<StoredTestItem> result;
+    for (const TestItem &item : seed.levelTest.items) {
+        json sent{{"itemId", item.id},       {"type", item.type},     {"question", item.question},
+                  {"options", item.options}, {"answer", item.answer}, {"text", item.text}};
+        result.push_back({item.id, item.level, std::move(sent)});
+    }
+    return result;
+}
+
+bool createLearner(SQLite::Database &db, const SeedLearner &learner, std::int64_t now)
+{
+    SQLite::Statement insert(
+        db, "INSERT OR IGNORE INTO users (user_id, nickname, level, speed, is_tested, "
+            "created_at) VALUES (?, ?, ?, ?, ?, ?)");
+    insert.bind(1, learner.phoneNumber);
+    insert.bind(2, learner.nickName);
+    insert.bind(3, learner.level);
+    insert.bind(4, learner.speed);
+    insert.bind(5, learner.isTested ? 1 : 0);
+    insert.bind(6, now);
+    if (insert.exec() == 0) {
+        return false; // the number signed in before the seed knew it
+    }
+    std::int64_t when = now - static_cast<std::int64_t>(learner.favorites.size());
+    for (const std::string &scId : learner.favorites) {
+        SQLite::Statement favorite(db,
+                                   "INSERT OR IGNORE INTO favorites (user_id, sc_id, created_at) "
+                                   "VALUES (?, ?, ?)");
+        favorite.bind(1, learner.phoneNumber);
+        favorite.bind(2, scId);
+        favorite.bind(3, when++);
+        favorite.exec();
+    }
+    int index = 0;
+    for (const SeedPractice &practice : learner.practices) {
+        ReportStore::insert(db, Report{"rp-seed-" + std::to_string(++index), learner.phoneNumber,
+                                       practice.record.scId, practice.record.scType,
+                                       toJson(practice.record), practice.practicedAt});
+    }
+    return true;
+}
+
+} // namespace
+
+SeedImportResult importSeed(Database &db, const SeedData &seed, std::int64_t now)
+{
+    return db.write([&](SQLite::Database &connection) {
+        SeedImportResult result;
+        if (seedState(connection, "digest") != seed.digest) {
+            SceneStore::replaceSystemScenes(connection, systemScenes(seed, now),
+                                            seed.recommendedScenes);
+            CourseStore::replaceCourses(connection, courses(seed));
+            LevelTestStore::replaceItems(connection, testItems(seed));
+            setSeedState(connection, "digest", seed.digest);
+            result.contentImported = true;
+            log::info("seed content imported: ", seed.scenes.size(), " scenes, ",
+                      seed.levelTest.items.size(), " test items (digest ", seed.digest, ")");
+        }
+        const std::string learnerKey = "learner:" + seed.learner.phoneNumber;
+        if (!seed.learner.phoneNumber.empty() && !seedState(connection, learnerKey)) {
+            result.learnerCreated = createLearner(connection, seed.learner, now);
+            setSeedState(connection, learnerKey, "imported");
+            if (result.learnerCreated) {
+                log::info("seed learner ", seed.learner.phoneNumber, " created");
+            }
+        }
+        return result;
+    });
+}
+
+} // namespace koutou

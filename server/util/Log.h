@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+// Logging to stderr with levels, one line per message, safe from any thread.
+namespace koutou::log {
+
+enum class Level
+{
+    Debug = 0,
+    Info = 1,
+    Warn = 2,
+    Error = 3
+};
+
+void setLevel(Level level);
+Level level();
+bool enabled(Level level);
+// "debug", "info", "warn" or "error"; false for any other text.
+bool parseLevel(std::string_view text, Level &level);
+
+// Where lines go; stderr unless replaced. An empty sink restores stderr.
+using Sink = std::function<void(Level, const std::string &)>;
+void setSink(Sink sink);
+
+void write(Level level, const std::string &message);
+
+template<class... Parts> void line(Level level, const Parts &...parts)
+{
+    if (!enabled(level)) {
+        return;
+    }
+    std::ostringstream out;
+    (out << ... << parts);
+    write(level, out.str());
+}
+
+template<class... Parts> void debug(const Parts &...parts)
+{
+    line(Level::Debug, parts...);
+}
+template<class... Parts> void info(const Parts &...parts)
+{
+    line(Level::Info, parts...);
+}
+template<class... Parts> void warn(const Parts &...parts)
+{
+    line(Level::Warn, parts...);
+}
+template<class... Parts> void error(const Parts &...parts)
+{
+    line(Level::Error, parts...);
+}
+
+} // namespace koutou::log

@@ -1,0 +1,104 @@
+#include "TestServer.h"
+
+#include "SecureRandom.h"
+
+#include <gtest/gtest.h>
+
+namespace koutou::test {
+
+TempDir::TempDir()
+    : m_path(std::filesystem::temp_directory_path() /
+             ("koutou-server-test-" + secure_random::hex(8)))
+{
+    std::filesystem::create_directories(m_path);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+TestServer::TestServer(KoutouServer::EngineFactory engines, const std::filesystem::path &dataDir)
+{
+    if (dataDir.empty()) {
+        m_ownDir = std::make_unique<TempDir>();
+        m_dataDir = m_ownDir->path();
+    } else {
+        m_dataDir = dataDir;
+    }
+    ServerConfig config;
+    config.dataDir = m_dataDir;
+    config.seedDir = KOUTOU_SOURCE_SEED_DIR;
+    config.port = 0;
+    config.threads = 40;
+    config.clock = [this] { return m_now.load(); };
+    config.codeDelivery = [this](const std::string &phone, int code) {
+        std::lock_guard lock(m_codesMutex);
+        m_codes[phone] = code;
+    };
+    if (!engines) {
+        engines = [](const EngineContext &) { return Engines{}; };
+    }
+    m_server = std::make_unique<KoutouServer>(config, engines);
+    if (!m_server->bind()) {
+        throw std::runtime_error("the test server cannot listen");
+    }
+    m_thread = std::thread([this] { m_server->run(); });
+    m_client = std::make_unique<httplib::Client>("127.0.0.1", m_server->port());
+    m_client->set_read_timeout(60);
+}
+
+TestServer::~TestServer()
+{
+    m_server->stop();
+    m_thread.join();
+}
+
+nlohmann::json TestServer::post(const std::string &path, const nlohmann::json &body)
+{
+    auto result = postRaw(path, body.dump());
+    if (!result) {
+        ADD_FAILURE() << path << ": no answer";
+        return nlohmann::json::object();
+    }
+    auto reply = nlohmann::json::parse(result->body, nullptr, false);
+    if (!reply.is_object()) {
+        ADD_FAILURE() << path << ": the reply is no JSON object: " << result->body.substr(0, 200);
+        return nlohmann::json::object();
+    }
+    return reply;
+}
+
+httplib::Result TestServer::postRaw(const std::string &path, const std::string &body,
+                                    const std::string &contentType)
+{
+    return m_client->Post(path.c_str(), body, contentType.c_str());
+}
+
+httplib::Result TestServer::get(const std::string &pathOrUrl)
+{
+    std::string path = pathOrUrl;
+    const std::string prefix = "http://";
+    if (path.rfind(prefix, 0) == 0) {
+        path = path.substr(path.find('/', prefix.size()));
+    }
+    return m_client->Get(path.c_str());
+}
+
+int TestServer::lastCode(const std::string &phone)
+{
+    std::lock_guard lock(m_codesMutex);
+    const auto it = m_codes.find(phone);
+    return it == m_codes.end() ? -1 : it->second;
+}
+
+nlohmann::json TestServer::signIn(const std::string &phone)
+{
+    const auto requested =
+        post("/logic/user/getVerifyCode", {{"qxId", "QXOO1"}, {"phoneNumber", phone}});
+    EXPECT_EQ(requested.value("retCode", -1), 0) << requested.dump();
+    return post("/logic/user/loginByPhone", {{"phoneNumber", phone}, {"code", lastCode(phone)}});
+}
+
+} // namespace koutou::test

@@ -1,0 +1,349 @@
+// The AI paths with small test engines: request checks, reply shapes, the
+// stored recordings, photos and scenes, and the failure replies while an
+// engine is absent.
+#include "Base64.h"
+#include "TestEngines.h"
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace koutou;
+using namespace koutou::test;
+using nlohmann::json;
+
+namespace {
+
+const std::string kUser = TestServer::kSeedLearner;
+
+std::string pcmBase64(std::size_t samples)
+{
+    return base64::encode(std::vector<std::uint8_t>(samples * 2, 1));
+}
+
+std::string jpegBase64()
+{
+    return base64::encode(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I',
+                                                    'F', 0, 0xFF, 0xD9});
+}
+
+struct AiFixture : ::testing::Test
+{
+    std::shared_ptr<EngineCalls> calls = std::make_shared<EngineCalls>();
+    TestServer server{[this](const EngineContext &) { return makeTestEngines(calls); }};
+};
+
+// One request per AI path, each as the app sends it.
+struct AiPath
+{
+    const char *path;
+    json body;
+    std::vector<const char *> successKeys;
+};
+
+std::vector<AiPath> aiPaths()
+{
+    return {
+        {"/logic/contentGen/qxtts/realtime",
+         {{"userId", ""}, {"speakerId", "1"}, {"data", "Hello"}, {"speed", 1.0}, {"voiceId", "v1"}},
+         {"mp3Data", "voiceId", "sampleRate", "visemeList"}},
+        {"/logic/api/qxasr",
+         {{"userId", kUser},
+          {"audioData", pcmBase64(1600)},
+          {"language", "English"},
+          {"voiceId", "v2"}},
+         {"text", "voiceId"}},
+        {"/logic/api/qxScore",
+         {{"userId", kUser}, {"text", "Hello"}, {"audioData", pcmBase64(1600)}, {"voiceId", "v3"}},
+         {"evalResult", "voiceId"}},
+        {"/logic/content/createSceneByImage",
+         {{"userId", kUser},
+          {"imageData", {jpegBase64()}},
+          {"type", "WORD"},
+          {"imageId", "qxword"}},
+         {"imageId", "imagesURLs", "contentItems", "type"}},
+        {"/gpu/api/qxqa",
+         {{"userId", kUser}, {"prompt", "Hi"}, {"system", ""}, {"questionId", "q1"}},
+         {"text", "questionId"}},
+        {"/logic/contentGen/qxmt/realtime",
+         {{"userId", ""},
+          {"source", "English"},
+          {"target", "Chinese"},
+          {"text", "Hello"},
+          {"resourceId", "Hello"}},
+         {"text", "resourceId"}},
+        {"/logic/api/getFirstQAPair",
+         {{"userId", kUser}, {"requestId", kUser + "#1767000000"}, {"userLevel", "A1"}},
+         {"firstPair"}},
+        {"/logic/content/createSceneByText",
+         {{"userId", kUser}, {"level", "A1"}, {"text", "fruit"}},
+         {"scId"}},
+        {"/logic/content/getImageTransInfo",
+         {{"userId", kUser}, {"imageId", "ImageId_xxxxxx"}, {"imageData", jpegBase64()}},
+         {"tboxList"}},
+    };
+}
+
+} // namespace
+
+TEST(AiRoutes, WithoutEnginesEveryPathFailsClearlyWithItsSuccessKeys)
+{
+    TestServer server;
+    for (const AiPath &path : aiPaths()) {
+        const json reply = server.post(path.path, path.body);
+        EXPECT_EQ(reply["retCode"], 5) << path.path;
+        ASSERT_TRUE(reply.contains("ErrorMsg")) << path.path;
+        EXPECT_NE(reply["ErrorMsg"].get<std::string>().find("服务暂不可用"), std::string::npos)
+            << path.path;
+        for (const char *key : path.successKeys) {
+            EXPECT_TRUE(reply.contains(key)) << path.path << " lacks " << key;
+        }
+    }
+}
+
+TEST_F(AiFixture, EveryPathAnswersWithItsKeys)
+{
+    for (const AiPath &path : aiPaths()) {
+        const json reply = server.post(path.path, path.body);
+        EXPECT_EQ(reply["retCode"], 0) << path.path << ": " << reply.dump();
+        for (const char *key : path.successKeys) {
+            EXPECT_TRUE(reply.contains(key)) << path.path << " lacks " << key;
+        }
+    }
+}
+
+TEST_F(AiFixture, SpeechEchoesIdsAndFollowsTheLearnersSpeed)
+{
+    json body{{"userId", kUser},
+              {"speakerId", "2"},
+              {"data", "Good morning"},
+              {"speed", 1.0},
+              {"voiceId", "5d41402abc4b2a76b9719d911017c592"}};
+    const json tts = server.post("/logic/contentGen/qxtts/realtime", body);
+    EXPECT_EQ(tts["voiceId"], body["voiceId"]);
+    EXPECT_EQ(tts["sampleRate"], 22050);
+    EXPECT_EQ(tts["visemeList"], json::parse(R"([["0", 50], ["1 21", 100]])"));
+    const auto mp3 = base64::decode(tts["mp3Data"].get<std::string>());
+    ASSERT_TRUE(mp3);
+    EXPECT_EQ(std::string(mp3->begin(), mp3->end()), "ID3Good morning");
+    EXPECT_DOUBLE_EQ(calls->lastSpeed, 1.0);
+
+    server.post("/logic/user/submitSettingInfo",
+                {{"userId", kUser}, {"level", "A1"}, {"speed", "慢速"}});
+    server.post("/logic/contentGen/qxtts/realtime", body);
+    EXPECT_DOUBLE_EQ(calls->lastSpeed, 0.8);
+    body["userId"] = "";
+    server.post("/logic/contentGen/qxtts/realtime", body);
+    EXPECT_DOUBLE_EQ(calls->lastSpeed, 1.0) << "before sign-in the speed is as asked";
+
+    const json score = server.post("/logic/api/qxScore", {{"userId", kUser},
+                                                          {"text", "Hello"},
+                                                          {"audioData", pcmBase64(8000)},
+                                                          {"voiceId", "s#0#1"}});
+    EXPECT_EQ(score["voiceId"], "s#0#1");
+    EXPECT_EQ(score["evalResult"], (json{{"total", 50},
+                                         {"pron", 50},
+                                         {"flu", 40},
+                                         {"text", "Hello"},
+                                         {"displayText", "[color=#00ac73]Hello[/color]"}}));
+    const json failed = server.post(
+        "/logic/api/qxScore",
+        {{"userId", kUser}, {"text", "fail"}, {"audioData", pcmBase64(100)}, {"voiceId", "s#1#1"}});
+    EXPECT_EQ(failed["retCode"], 6);
+    EXPECT_EQ(failed["ErrorMsg"], "语音评测失败");
+    EXPECT_EQ(server.post("/logic/content/getAudioData",
+                          {{"userId", kUser}, {"voiceId", "s#1#1"}})["retCode"],
+              2)
+        << "a failed scoring keeps nothing";
+}
+
+TEST_F(AiFixture, PhotosAreParsedPerPhotoAndServedBack)
+{
+    const json reply = server.post("/logic/content/createSceneByImage",
+                                   {{"userId", kUser},
+                                    {"imageData", {jpegBase64(), jpegBase64()}},
+                                    {"type", "DIALOG"},
+                                    {"imageId", "word##1"}});
+    ASSERT_EQ(reply["retCode"], 0) << reply.dump();
+    EXPECT_EQ(reply["imageId"], "word##1");
+    EXPECT_EQ(reply["type"], "DIALOG");
+    EXPECT_EQ(reply["contentItems"],
+              json::parse(
+                  R"([[["A", "Hello"], ["B", "Hi there"]], [["A", "Hello"], ["B", "Hi there"]]])"));
+    ASSERT_EQ(reply["imagesURLs"].size(), 2u);
+    for (const json &url : reply["imagesURLs"]) {
+        const auto photo = server.get(url);
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo->status, 200);
+        EXPECT_EQ(photo->get_header_value("Content-Type"), "image/jpeg");
+        EXPECT_EQ(base64::encode(reinterpret_cast<const std::uint8_t *>(photo->body.data()),
+                                 photo->body.size()),
+                  jpegBase64());
+    }
+    const json words =
+        server.post("/logic/content/createSceneByImage", {{"userId", kUser},
+                                                          {"imageData", {jpegBase64()}},
+                                                          {"type", "WORD"},
+                                                          {"imageId", "qxword"}});
+    EXPECT_EQ(words["contentItems"], json::parse(R"([["apple", "banana"]])"));
+
+    // The scene made from them shows the photo, whatever host asks.
+    const json added =
+        server.post("/logic/content/addScene",
+                    {{"userId", kUser},
+                     {"type", "DIALOG"},
+                     {"imageURLs", reply["imagesURLs"]},
+                     {"contentItems", {{{"role", "A"}, {"en", "Hello"}, {"cn", nullptr}}}}});
+    ASSERT_EQ(added["retCode"], 0);
+    const json own = server.post("/logic/content/getRecommendScene",
+                                 {{"userId", kUser}, {"type", "user"}, {"start", 0}, {"count", 1}});
+    EXPECT_EQ(own["SceneInfoItems"][0]["imageURLs"], reply["imagesURLs"]);
+
+    struct Case
+    {
+        json images;
+        const char *errorMsg;
+    };
+    const Case cases[] = {
+        {json::array(), "参数 imageData 不能为空"},
+        {{jpegBase64(), jpegBase64(), jpegBase64(), jpegBase64()}, "参数 imageData 元素过多"},
+        {{"not base64!"}, "参数 imageData[0] 不是有效的 Base64"},
+        {{base64::encode(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'})},
+         "图片格式无效：需要 JPEG 或 PNG"},
+        {{""}, "图片为空"},
+        {{42}, "参数 imageData[0] 类型错误"},
+    };
+    for (const Case &c : cases) {
+        const json bad = server.post(
+            "/logic/content/createSceneByImage",
+            {{"userId", kUser}, {"imageData", c.images}, {"type", "WORD"}, {"imageId", "qxword"}});
+        EXPECT_EQ(bad["retCode"], 1) << c.images.dump().substr(0, 80);
+        EXPECT_EQ(bad["ErrorMsg"], c.errorMsg);
+        EXPECT_TRUE(bad["contentItems"].empty());
+    }
+}
+
+TEST_F(AiFixture, PhotoTranslationGivesBoxesWithChinese)
+{
+    const json reply = server.post(
+        "/logic/content/getImageTransInfo",
+        {{"userId", kUser}, {"imageId", "ImageId_xxxxxx"}, {"imageData", jpegBase64()}});
+    EXPECT_EQ(reply["tboxList"], (json{{{"bbox_2d", {10, 20, 110, 40}},
+                                        {"text_content", "Hello world"},
+                                        {"CN", "译:Hello world"}}}));
+}
+
+TEST_F(AiFixture, TranslationAndAnswersEchoTheirIds)
+{
+    const json mt = server.post("/logic/contentGen/qxmt/realtime", {{"userId", ""},
+                                                                    {"source", "English"},
+                                                                    {"target", "Chinese"},
+                                                                    {"text", "Good night"},
+                                                                    {"resourceId", "3"}});
+    EXPECT_EQ(mt, (json{{"retCode", 0}, {"text", "译:Good night"}, {"resourceId", "3"}}));
+    const json empty = server.post("/logic/contentGen/qxmt/realtime", {{"userId", ""},
+                                                                       {"source", "English"},
+                                                                       {"target", "Chinese"},
+                                                                       {"text", "  "},
+                                                                       {"resourceId", "4"}});
+    EXPECT_EQ(empty["text"], "");
+    const json reverse = server.post("/logic/contentGen/qxmt/realtime", {{"userId", ""},
+                                                                         {"source", "Chinese"},
+                                                                         {"target", "English"},
+                                                                         {"text", "你好"},
+                                                                         {"resourceId", "5"}});
+    EXPECT_EQ(reverse["retCode"], 1);
+    const json qa = server.post(
+        "/gpu/api/qxqa",
+        {{"userId", kUser}, {"prompt", "Why?"}, {"system", "Be kind"}, {"questionId", "q#7"}});
+    EXPECT_EQ(qa, (json{{"retCode", 0}, {"text", "answer to: Why?"}, {"questionId", "q#7"}}));
+}
+
+TEST_F(AiFixture, ASceneByTopicBecomesAnOwnDialogSceneWithThePictureOfItsSource)
+{
+    const json created = server.post("/logic/content/createSceneByText",
+                                     {{"userId", kUser}, {"level", "A1"}, {"text", "  "}});
+    ASSERT_EQ(created["retCode"], 0);
+    const json info = server.post("/logic/content/getSceneInfo",
+                                  {{"userId", kUser}, {"scId", created["scId"]}})["sceneInfo"];
+    EXPECT_EQ(info["type"], "DIALOG");
+    EXPECT_EQ(info["contentItems"][0],
+              (json{{"role", "Teacher"}, {"en", "Do you like   ?"}, {"cn", "你喜欢吗？"}}));
+    const json own = server.post("/logic/content/getRecommendScene",
+                                 {{"userId", kUser}, {"type", "user"}, {"start", 0}, {"count", 1}});
+    EXPECT_EQ(own["SceneInfoItems"][0]["scId"], created["scId"]);
+    const std::string picture = own["SceneInfoItems"][0]["imageURLs"][0];
+    EXPECT_NE(picture.find("/pictures/scenes/hotel-check-in"), std::string::npos) << picture;
+    EXPECT_EQ(server.post("/logic/content/createSceneByText",
+                          {{"userId", kUser}, {"level", "Z9"}, {"text", "x"}})["retCode"],
+              2);
+}
+
+TEST_F(AiFixture, FreeTalkGoesOnTurnByTurnAndKeepsTheAnswers)
+{
+    const std::string conversation = kUser + "#1767000000";
+    const json first =
+        server.post("/logic/api/getFirstQAPair",
+                    {{"userId", kUser}, {"requestId", conversation}, {"userLevel", "A1"}});
+    EXPECT_EQ(first["firstPair"],
+              json::parse(R"([["Teacher", "What fruit do you like?"], ["Me", "I like apples."]])"));
+
+    const std::string voiceId = conversation + "#0#1767000005#R";
+    const json history{"Teacher:What fruit do you like?"};
+    const json next = server.post("/logic/api/getNextQAPair", {{"userId", kUser},
+                                                               {"voiceId", voiceId},
+                                                               {"userLevel", "A1"},
+                                                               {"audioData", pcmBase64(4800)},
+                                                               {"history", history}});
+    ASSERT_EQ(next["retCode"], 0) << next.dump();
+    EXPECT_EQ(
+        next["nextQA"],
+        json::parse(R"([["Teacher", "Why i like apples?"], ["Me", "Because they are sweet."]])"));
+    EXPECT_EQ(next["evalResult"]["text"], "i like apples");
+    EXPECT_EQ(next["evalResult"]["total"], 30);
+    EXPECT_EQ(calls->lastScoredReference, "i like apples") << "scored against what was said";
+    EXPECT_EQ(calls->lastHistory,
+              (std::vector<std::string>{"Teacher:What fruit do you like?", "Me:i like apples"}));
+    EXPECT_EQ(server.post("/logic/content/getAudioData",
+                          {{"userId", kUser}, {"voiceId", voiceId}})["retCode"],
+              0);
+
+    struct Case
+    {
+        std::string voiceId;
+        int retCode;
+    };
+    const Case cases[] = {{kUser + "#1#0#1#R", 2}, {"0#1#R", 1}, {"#0#1#R", 1}, {"R", 1}};
+    for (const Case &c : cases) {
+        const json reply = server.post("/logic/api/getNextQAPair", {{"userId", kUser},
+                                                                    {"voiceId", c.voiceId},
+                                                                    {"userLevel", "A1"},
+                                                                    {"audioData", pcmBase64(10)},
+                                                                    {"history", json::array()}});
+        EXPECT_EQ(reply["retCode"], c.retCode) << c.voiceId;
+        EXPECT_TRUE(reply["nextQA"].empty());
+        EXPECT_TRUE(reply.contains("evalResult"));
+    }
+}
+
+TEST_F(AiFixture, RecordingsAreCheckedBeforeTheEngineHearsThem)
+{
+    struct Case
+    {
+        std::string audio;
+        const char *errorMsg;
+    };
+    const Case cases[] = {
+        {"", "录音为空"},
+        {base64::encode(std::vector<std::uint8_t>(3, 0)), "录音数据无效：字节数必须为偶数"},
+        {"@@@@", "参数 audioData 不是有效的 Base64"},
+        {pcmBase64(16000 * 121), "录音过长"},
+    };
+    for (const Case &c : cases) {
+        const json reply = server.post(
+            "/logic/api/qxScore",
+            {{"userId", kUser}, {"text", "Hi"}, {"audioData", c.audio}, {"voiceId", "x#0#1"}});
+        EXPECT_EQ(reply["retCode"], 1);
+        EXPECT_EQ(reply["ErrorMsg"], c.errorMsg);
+        EXPECT_EQ(reply["evalResult"]["total"], 0);
+    }
+}
