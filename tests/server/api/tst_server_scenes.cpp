@@ -219,8 +219,8 @@ TEST(Scenes, FavoritesAreIdempotentAndListedNewestFirst)
     EXPECT_EQ(favorite("no-such-scene", true)["retCode"], 2);
 
     json body{{"userId", user}, {"type", "system"}, {"start", 0}, {"count", 100}};
-    for (const json &item :
-         server.post("/logic/content/getRecommendScene", body)["SceneInfoItems"]) {
+    const json system = server.post("/logic/content/getRecommendScene", body);
+    for (const json &item : system["SceneInfoItems"]) {
         EXPECT_EQ(item["isFavorite"], item["scId"] == a) << item["scId"];
     }
     // Deleting an own favorite scene takes it off the favorites.
