@@ -74,8 +74,10 @@ QXAvatarPreview::QXAvatarPreview(const AvatarPreviewOptions &options, QObject *p
     connect(m_teacher, &QXAIHuman::aihuman_speak_start, this,
             [this] { setStatus(QStringLiteral("老师在说话"), false); });
     connect(m_teacher, &QXAIHuman::aihuman_speak_end, this, [this] {
-        setStatus(QStringLiteral("机器人在说话"), false);
-        if (!m_options.demo) {
+        if (m_options.demo) {
+            setStatus(QStringLiteral("点老师再听一遍"), false);
+        } else {
+            setStatus(QStringLiteral("机器人在说话"), false);
             m_robot->QXSpeak(m_text);
         }
     });
