@@ -1,5 +1,6 @@
 #include "ActionPanelBase.h"
 
+#include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
 #include "QXProgressBar.h"
 #include "RecordPanel.h"
@@ -8,8 +9,10 @@
 ActionPanelBase::ActionPanelBase(RecordPanel *recordPanel, QObject *parent)
     : QObject(parent), m_recordPanel(recordPanel ? recordPanel : RecordPanel::create()),
       m_resultPanel(new ResultPanel(this)), m_progressBar(new QXProgressBar(this)),
-      m_echoPlayer(new QXAudioPlayer(this))
+      m_echoPlayer(new QXAudioPlayer(this)), m_robot(new QXAIRobot(this))
 {
+    // The robot sits at the panel's top right, beside the progress bar.
+    m_robot->setPosition(RobotPosition);
     connect(m_echoPlayer, &QXAudioPlayer::playingChanged, this,
             &ActionPanelBase::echoPlayingChanged);
     m_recordPanel->setParent(this);
@@ -74,6 +77,12 @@ void ActionPanelBase::playEcho()
 void ActionPanelBase::stopEcho()
 {
     m_echoPlayer->stop();
+}
+
+void ActionPanelBase::stopAudio()
+{
+    stopEcho();
+    m_robot->stopSpeak();
 }
 
 void ActionPanelBase::displayScore(double score)

@@ -4,19 +4,23 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointF>
 #include <QQmlEngine>
 
+class QXAIRobot;
 class QXAudioPlayer;
 class QXProgressBar;
 class RecordPanel;
 class ResultPanel;
 
+Q_MOC_INCLUDE("QXAIRobot.h")
 Q_MOC_INCLUDE("QXProgressBar.h")
 Q_MOC_INCLUDE("RecordPanel.h")
 Q_MOC_INCLUDE("ResultPanel.h")
 // What both practice action panels share: the recording panel with its mode
 // switching, the score feedback, the echo player with the learner's last
-// recording, and the progress bar. A confirmed recording reaches the screen as
+// recording, and the robot partner and the progress bar that the screens
+// reach through the panel. A confirmed recording reaches the screen as
 // actionpanel_record_stop with the clip's raw sample bytes.
 class ActionPanelBase : public QObject
 {
@@ -30,6 +34,7 @@ class ActionPanelBase : public QObject
     Q_PROPERTY(RecordPanel *recordPanel READ recordPanel CONSTANT)
     Q_PROPERTY(ResultPanel *resultPanel READ resultPanel CONSTANT)
     Q_PROPERTY(QXProgressBar *progressBar READ progressBar CONSTANT)
+    Q_PROPERTY(QXAIRobot *robot READ robot CONSTANT)
     Q_PROPERTY(bool hasRecording READ hasRecording NOTIFY lastRecordingChanged)
     Q_PROPERTY(bool echoPlaying READ isEchoPlaying NOTIFY echoPlayingChanged)
 
@@ -42,6 +47,8 @@ public:
     };
     Q_ENUM(Mode)
 
+    static constexpr QPointF RobotPosition{956.0, 16.0};
+
     ~ActionPanelBase() override;
 
     Mode mode() const { return m_mode; }
@@ -50,6 +57,7 @@ public:
     RecordPanel *recordPanel() const { return m_recordPanel; }
     ResultPanel *resultPanel() const { return m_resultPanel; }
     QXProgressBar *progressBar() const { return m_progressBar; }
+    QXAIRobot *robot() const { return m_robot; }
 
     bool hasRecording() const { return !m_lastRecording.isEmpty(); }
     const AudioClip &lastRecording() const { return m_lastRecording; }
@@ -62,6 +70,8 @@ public:
     // first recording.
     Q_INVOKABLE void playEcho();
     Q_INVOKABLE void stopEcho();
+    // Stops the echo player and the robot partner.
+    Q_INVOKABLE void stopAudio();
 
     // Passes the score to the feedback panel.
     Q_INVOKABLE void displayScore(double score);
@@ -90,6 +100,7 @@ private:
     ResultPanel *m_resultPanel;
     QXProgressBar *m_progressBar;
     QXAudioPlayer *m_echoPlayer;
+    QXAIRobot *m_robot;
     Mode m_mode = AUDIO_ACTION;
     bool m_buttonRowVisible = true;
     bool m_recordPanelVisible = false;

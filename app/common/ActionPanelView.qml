@@ -16,6 +16,10 @@ Item {
         y: 30
     }
 
+    QXAIRobotView {
+        controller: root.controller.robot
+    }
+
     AudioPanelView {
         controller: root.controller.audioPanel
         y: 280

@@ -16,6 +16,10 @@ Item {
         y: 30
     }
 
+    QXAIRobotView {
+        controller: root.controller.robot
+    }
+
     Item {
         y: 280
         width: root.width

@@ -5,6 +5,7 @@
 #include "FakeAppPlugin.h"
 #include "ManualAudioClock.h"
 #include "PhoneRecordPanel.h"
+#include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
 #include "QXClientConf.h"
 #include "QXProgressBar.h"
@@ -123,6 +124,23 @@ private slots:
 
         rig.panel.leaveScreen();
         QVERIFY(!rig.panel.isEchoPlaying());
+
+        rig.panel.playEcho();
+        QVERIFY(rig.panel.isEchoPlaying());
+        rig.panel.stopAudio();
+        QVERIFY(!rig.panel.isEchoPlaying());
+    }
+
+    void robotSitsBesideTheProgressBar()
+    {
+        Rig<DialogSceneActionPanel> rig;
+        QXAIRobot *robot = rig.panel.robot();
+        QVERIFY(robot);
+        QCOMPARE(robot->position(), ActionPanelBase::RobotPosition);
+        QCOMPARE(robot->size(), QSizeF(214, 214));
+        QVERIFY(ActionPanelBase::RobotPosition.x() >=
+                60 + rig.panel.progressBar()->backgroundWidth());
+        QVERIFY(ActionPanelBase::RobotPosition.x() + 214 <= 1200);
     }
 
     void feedbackPerScoreBand_data()
