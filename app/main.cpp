@@ -111,6 +111,9 @@ int main(int argc, char *argv[])
     }
 
     QQmlApplicationEngine engine;
+    // The module's qmldir lies at qrc:/Koutou/: with it on the import path,
+    // "import Koutou" gives every view of the module, whatever its folder.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
     engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
     auto *window = engine.rootObjects().isEmpty()

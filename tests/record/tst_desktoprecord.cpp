@@ -337,24 +337,18 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<int>>("samples");
-        auto floats = [](std::initializer_list<float> values) {
+        // Little-endian bytes of 32-bit samples.
+        auto pack = []<typename T>(std::initializer_list<T> values) {
             QByteArray out;
-            for (float v : values) {
+            for (T v : values) {
                 char b[4];
                 qToLittleEndian(v, b);
                 out.append(b, 4);
             }
             return out;
         };
-        auto ints = [](std::initializer_list<qint32> values) {
-            QByteArray out;
-            for (qint32 v : values) {
-                char b[4];
-                qToLittleEndian(v, b);
-                out.append(b, 4);
-            }
-            return out;
-        };
+        auto floats = [&](std::initializer_list<float> v) { return pack(v); };
+        auto ints = [&](std::initializer_list<qint32> v) { return pack(v); };
         QTest::newRow("float") << int(QAudioFormat::Float) << floats({0.0f, 1.0f, -1.0f, 0.5f})
                                << QList<int>{0, 32767, -32767, 16384};
         QTest::newRow("float out of range and NaN")

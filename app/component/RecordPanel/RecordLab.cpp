@@ -7,6 +7,7 @@
 #include "QXProgressBar.h"
 #include "RankPanel.h"
 #include "RecordPanel.h"
+#include "appmain.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -27,7 +28,13 @@ RecordLab::RecordLab(QObject *parent, ActionPanel *actionPanel)
             m_actionPanel->audioPanel(), &AudioPanel::hidePlayWait);
     connect(m_actionPanel, &ActionPanelBase::actionpanel_record_stop, this,
             &RecordLab::onRecordStop);
-    connect(m_actionPanel, &ActionPanelBase::record_unavailable, this, &RecordLab::setStatus);
+    connect(m_actionPanel, &ActionPanelBase::record_unavailable, this,
+            [this](const QString &message) {
+                setStatus(message);
+                if (appmain *window = mainWindow()) {
+                    window->displayWarning(message);
+                }
+            });
     connect(m_proxy, &QXAIProxy::eval_result_generated, this, &RecordLab::onEvalResult);
     setStatus(QStringLiteral("点击录音，读出上面的句子"));
 }

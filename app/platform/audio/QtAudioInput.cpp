@@ -8,6 +8,24 @@
 #include <algorithm>
 #include <cmath>
 
+// The device the source writes its samples into, handing them to the input.
+class QtAudioInput::CaptureDevice : public QIODevice
+{
+public:
+    explicit CaptureDevice(QtAudioInput *input) : m_input(input) {}
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        m_input->takeBytes(data, size);
+        return size;
+    }
+
+private:
+    QtAudioInput *m_input;
+};
+
 QtAudioInput::QtAudioInput(QObject *parent, int preferredRate, int preferredChannels)
     : AudioInput(parent)
 {
@@ -101,16 +119,20 @@ bool QtAudioInput::start()
     }
     m_source = std::make_unique<QAudioSource>(device, m_format);
     m_source->setBufferSize(m_format.bytesForDuration(200000));
-    m_device = m_source->start();
-    if (!m_device || m_source->error() != QAudio::NoError) {
+    // Push mode: the source writes what it captures into our device. (The
+    // device that pull mode hands out reads nothing on some backends.)
+    m_device = std::make_unique<CaptureDevice>(this);
+    m_device->open(QIODevice::WriteOnly);
+    m_source->start(m_device.get());
+    if (m_source->error() != QAudio::NoError) {
         setErrorText(QStringLiteral("the microphone cannot be opened"));
         qCCritical(lcRecord) << "##failed to open microphone:" << device.description()
                              << m_source->error();
         m_source.reset();
+        m_device.reset();
         m_format = {};
         return false;
     }
-    connect(m_device, &QIODevice::readyRead, this, &QtAudioInput::readAvailable);
     connect(m_source.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError) {
             qCCritical(lcRecord) << "##microphone stopped:" << m_source->error();
@@ -123,20 +145,18 @@ bool QtAudioInput::start()
     return true;
 }
 
-void QtAudioInput::readAvailable()
+void QtAudioInput::takeBytes(const char *data, qint64 size)
 {
-    if (!m_device) {
-        return;
-    }
+    // Keep a partial frame for the next delivery.
     const int frameBytes = m_format.bytesPerFrame();
-    const qint64 available = m_device->bytesAvailable();
-    if (frameBytes <= 0 || available < frameBytes) {
+    m_partialFrame.append(data, size);
+    if (frameBytes <= 0 || m_partialFrame.size() < frameBytes) {
         return;
     }
-    const QByteArray bytes = m_device->read(available - available % frameBytes);
-    if (!bytes.isEmpty()) {
-        emit samplesCaptured(toPcm16(bytes, m_format.sampleFormat()));
-    }
+    const qsizetype whole = m_partialFrame.size() - m_partialFrame.size() % frameBytes;
+    const QByteArray bytes = m_partialFrame.left(whole);
+    m_partialFrame.remove(0, whole);
+    emit samplesCaptured(toPcm16(bytes, m_format.sampleFormat()));
 }
 
 void QtAudioInput::suspend()
@@ -160,7 +180,8 @@ void QtAudioInput::stop()
     }
     m_source->stop();
     m_source.reset();
-    m_device = nullptr;
+    m_device.reset();
+    m_partialFrame.clear();
 }
 
 bool QtAudioInput::isActive() const

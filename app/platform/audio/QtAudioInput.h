@@ -4,11 +4,9 @@
 
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QPointer>
 #include <memory>
 
 class QAudioSource;
-class QIODevice;
 
 // The microphone through Qt Multimedia. It asks the default input device for
 // the preferred format given at construction (16 000 Hz mono 16-bit unless
@@ -41,10 +39,12 @@ public:
     static QByteArray toPcm16(const QByteArray &bytes, QAudioFormat::SampleFormat format);
 
 private:
-    void readAvailable();
+    class CaptureDevice;
+    void takeBytes(const char *data, qint64 size);
 
     QAudioFormat m_wanted;
     QAudioFormat m_format;
     std::unique_ptr<QAudioSource> m_source;
-    QPointer<QIODevice> m_device;
+    std::unique_ptr<CaptureDevice> m_device;
+    QByteArray m_partialFrame;
 };
