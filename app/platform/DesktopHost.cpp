@@ -1,5 +1,6 @@
 #include "DesktopHost.h"
 
+#include "HostMicrophone.h"
 #include "QXLogging.h"
 
 #include <QBuffer>
@@ -27,7 +28,8 @@ const QUrl PrivacyPage(QStringLiteral("qrc:/koutou-extra/docs/privacy.html"));
 
 DesktopHost::DesktopHost(std::unique_ptr<DesktopHostDialogs> dialogs, const QString &settingsPath,
                          QObject *parent)
-    : AppPlugin(parent), m_dialogs(std::move(dialogs)), m_settingsPath(settingsPath)
+    : AppPlugin(parent), m_dialogs(std::move(dialogs)), m_settingsPath(settingsPath),
+      m_microphone(new HostMicrophone(nullptr, this))
 {
 }
 
@@ -206,16 +208,28 @@ void DesktopHost::userLogout()
     settings.sync();
 }
 
-// Microphone capture through the desktop host is not here yet: until it is,
-// a capture yields no audio and ends at once (the desktop records through
-// its own audio input instead).
-void DesktopHost::startRecordAudio() {}
+// Capture as the phone's host delivers it: 16 000 Hz mono chunks from the
+// microphone; without one the capture ends at once.
+void DesktopHost::startRecordAudio()
+{
+    m_microphone->start();
+}
 
-void DesktopHost::stopRecordAudio() {}
+void DesktopHost::stopRecordAudio()
+{
+    m_microphone->stop();
+}
 
 std::optional<QVariantMap> DesktopHost::getRecordAudio()
 {
-    return std::nullopt;
+    return m_microphone->take();
+}
+
+void DesktopHost::setMicrophone(HostMicrophone *microphone)
+{
+    delete m_microphone;
+    m_microphone = microphone;
+    m_microphone->setParent(this);
 }
 
 void DesktopHost::QXOnBack()

@@ -12,6 +12,8 @@
 // documents open in a window, the sign-in is recorded in a settings file
 // and reported at the next start as the phone's host would, the status bar
 // is 0 pixels high and the back key on a tab screen minimises the window.
+class HostMicrophone;
+
 class DesktopHost : public AppPlugin
 {
     Q_OBJECT
@@ -51,6 +53,11 @@ public:
     std::optional<QVariantMap> getRecordAudio() override;
     void QXOnBack() override;
 
+    // The microphone capture behind start/stop/getRecordAudio (owned); tests
+    // give one over a scripted input.
+    HostMicrophone *microphone() const { return m_microphone; }
+    void setMicrophone(HostMicrophone *microphone);
+
 private:
     void pickPhoto(const DesktopHostDialogs::PhotoRequest &request);
     void onPhotoChosen(const DesktopHostDialogs::PhotoRequest &request,
@@ -60,4 +67,5 @@ private:
 
     std::unique_ptr<DesktopHostDialogs> m_dialogs;
     QString m_settingsPath;
+    HostMicrophone *m_microphone;
 };

@@ -234,9 +234,19 @@ private slots:
     void desktopBasics()
     {
         QCOMPARE(m_host->getStatusBarHeight(), 0);
+        // A stopped capture hands out what was pending, then an empty chunk
+        // (at once on a machine without a microphone).
         m_host->startRecordAudio();
-        QCOMPARE(m_host->getRecordAudio(), std::nullopt); // no capture through this host yet
         m_host->stopRecordAudio();
+        std::optional<QVariantMap> record;
+        for (int i = 0; i < 3; ++i) {
+            record = m_host->getRecordAudio();
+            if (!record || record->value(QStringLiteral("data")).toByteArray().isEmpty()) {
+                break;
+            }
+        }
+        QVERIFY(record);
+        QVERIFY(record->value(QStringLiteral("data")).toByteArray().isEmpty());
         m_host->QXOnBack(); // no window: nothing to minimise, nothing breaks
     }
 };

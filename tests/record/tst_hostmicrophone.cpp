@@ -1,14 +1,31 @@
+#include "DesktopHost.h"
+#include "DesktopHostDialogs.h"
 #include "HostMicrophone.h"
+#include "PhoneRecordPanel.h"
+#include "WaveformModel.h"
 
 #include "FakeAudioInput.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <thread>
 
+namespace {
+
+struct NoDialogs : DesktopHostDialogs
+{
+    void choosePhoto(const PhotoRequest &, PhotoDone) override {}
+    void showDocument(const QString &, const QUrl &, std::function<void()>) override {}
+};
+
+} // namespace
+
 // The desktop host's microphone capture: 16 000 Hz mono chunks of 100 ms
 // handed to a polling thread, the tail at the stop, and an immediate end
-// when there is no microphone.
+// when there is no microphone; and the phone form of the recording panel
+// recording through the desktop host.
 class TestHostMicrophone : public QObject
 {
     Q_OBJECT
@@ -68,6 +85,32 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("##microphone unavailable"));
         QVERIFY(!microphone.start());
         QVERIFY(microphone.take()->value(QStringLiteral("data")).toByteArray().isEmpty());
+    }
+
+    void phoneFormRecordsThroughTheDesktopHost()
+    {
+        qRegisterMetaType<AudioClip>();
+        QTemporaryDir dir;
+        DesktopHost host(std::make_unique<NoDialogs>(), dir.filePath(QStringLiteral("host.conf")));
+        auto *input = new FakeAudioInput(48000, 2);
+        host.setMicrophone(new HostMicrophone(input));
+        PhoneRecordPanel panel(&host);
+        QSignalSpy stop(&panel, &RecordPanel::qxrecord_stop);
+        QSignalSpy bars(panel.waveform(), &QAbstractItemModel::dataChanged);
+
+        panel.startRecord(QStringLiteral("S#1#1700000000"));
+        for (int i = 0; i < 50; ++i) { // half a second of 1 kHz in 10 ms pieces
+            input->deliver(FakeAudioInput::sine(1000.0, 48000, 2, 480, 0.5, i * 480));
+        }
+        QVERIFY(bars.wait(5000)); // the waveform follows the chunks
+        panel.confirm();
+        QCOMPARE(stop.size(), 1);
+        const AudioClip clip = stop.constFirst().at(1).value<AudioClip>();
+        QCOMPARE(clip.mixRate, 16000);
+        QVERIFY(!clip.stereo);
+        QVERIFY2(std::abs(clip.data.size() / 2 - 8000) <= 64,
+                 qPrintable(QString::number(clip.data.size())));
+        QVERIFY(!input->isActive());
     }
 
     void takeBeforeAnyStartDoesNotBlock()
