@@ -29,8 +29,8 @@ Item {
         }
         Text {
             id: label
-            x: 60 + 120
-            width: 1080 - 120 - 80
+            x: 250
+            width: 860
             height: 140
             y: 12
             verticalAlignment: Text.AlignVCenter

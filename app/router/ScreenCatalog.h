@@ -8,6 +8,16 @@
 // own screens (kept once created) and the screens made for each opening.
 // A screen whose own controller is not written yet is a titled placeholder
 // of its role, drawn by PlaceholderScreenView.
+//
+// A screen plugs in by replacing its placeholder with a creator of its own
+// controller, a SceneNode (or PracticeScreen, ImageTrimScreen, ...) whose
+// view is the entry's path:
+//
+//   factory.add(C::QXHOME_SCENE_NAME, C::QXHOME_SCENE_PATH, L::Kept,
+//               [](appmain &main) { return new QXHhome(&main); });
+//
+// A screen made for each opening (PerOpening) is created with
+// appmain::createScreen(name), or made directly and added with appendScreen().
 class ScreenCatalog
 {
 public:

@@ -4,13 +4,17 @@
 #include "QXConstants.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
+#include "ScreenshotCapture.h"
 #include "ViewSelfTest.h"
 #include "appmain.h"
 
+#include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -122,6 +126,58 @@ private slots:
             QCOMPARE(visible, 1);
         }
         QCOMPARE(ViewSelfTest::warningCount(), before);
+    }
+
+    void singletonsAreTheProcessWideObjects()
+    {
+        Window w;
+        QVERIFY(w.window);
+        w.conf.updateViewport(QSizeF(720, 1280));
+        w.constants.setStatusBarHeight(75);
+        QQmlComponent component(w.engine.get());
+        component.setData("import QtQuick\nimport Koutou\nQtObject {"
+                          " property real scale: QXClientConf.QXScele;"
+                          " property int bar: QXConstants.STATUS_BAR_HEIGHT }",
+                          QUrl());
+        std::unique_ptr<QObject> probe(component.create());
+        QVERIFY2(probe, qPrintable(component.errorString()));
+        QCOMPARE(probe->property("scale").toDouble(), 0.6);
+        QCOMPARE(probe->property("bar").toInt(), 75);
+    }
+
+    void screenshotShowsTheActiveTab()
+    {
+        QTemporaryDir dir;
+        Window w;
+        QVERIFY(w.window);
+        w.router->commandBar()->pressTab(CommandBar::COURSE);
+        const QString file = dir.filePath(QStringLiteral("course.png"));
+        ScreenshotCapture capture(w.window, file, 0);
+        QSignalSpy finished(&capture, &ScreenshotCapture::finished);
+        capture.start();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+
+        const QImage shot(file);
+        QCOMPARE(shot.size(), QSize(600, 1067));
+        // The tab bar is white over the screen's grey; the focused course icon
+        // (third quarter) is green, the others grey.
+        QCOMPARE(shot.pixelColor(3, 1060), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(3, 400), QColor(0xF4, 0xF7, 0xF6));
+        const auto greenIn = [&shot](int left) {
+            int green = 0;
+            for (int x = left; x < left + 150; ++x) {
+                for (int y = 1067 - 144; y < 1067 - 60; ++y) {
+                    const QColor c = shot.pixelColor(x, y);
+                    green += c.green() > 150 && c.red() < 80 && c.blue() < 160;
+                }
+            }
+            return green;
+        };
+        QVERIFY(greenIn(300) > 200);
+        QCOMPARE(greenIn(0), 0);
+        QCOMPARE(greenIn(150), 0);
+        QCOMPARE(greenIn(450), 0);
     }
 
     void aBrokenViewIsCounted()
