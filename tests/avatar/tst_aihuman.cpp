@@ -8,6 +8,7 @@
 #include "QXClientConf.h"
 #include "ScriptedHttpServer.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,6 +196,42 @@ private slots:
                                     .arg(played)
                                     .arg(rig.avatar.currentFrameId(), expectedFrameAt(played))));
         }
+    }
+
+    void realSpeechOfOurVoice_data()
+    {
+        QTest::addColumn<int>("atMs");
+        QTest::addColumn<QString>("frameId");
+        // "Nice to meet you." as the stand-in server's teacher voice says it,
+        // its viseme list worked out by hand: n (19) 110 ms, aI (11) 138 ms,
+        // s (15) 117 ms, t (19) 45, schwa (1) 75, m (21) 116, i: (6) 192,
+        // t (19) 51, j (6) 70, u: (7) 93, silence 140.
+        const QList<QPair<int, QString>> spans = {
+            {27, "19_1"},  {82, "19_3"},  {144, "11_1"}, {213, "11_3"}, {277, "15_1"},
+            {335, "15_3"}, {387, "19_1"}, {447, "1_1"},  {514, "21_1"}, {572, "21_3"},
+            {633, "6_1"},  {697, "6_3"},  {761, "6_5"},  {818, "19_1"}, {879, "6_1"},
+            {960, "7_1"},  {1042, "0_1"}, {1112, "0_3"},
+        };
+        for (const auto &[at, frame] : spans) {
+            QTest::newRow(qPrintable(QString("%1 ms").arg(at))) << at << frame;
+        }
+    }
+
+    void realSpeechOfOurVoice()
+    {
+        QFETCH(int, atMs);
+        QFETCH(QString, frameId);
+        QFile mp3(QFINDTESTDATA("data/nice_to_meet_you.mp3"));
+        QFile visemes(QFINDTESTDATA("data/nice_to_meet_you.visemes.json"));
+        QVERIFY(mp3.open(QIODevice::ReadOnly) && visemes.open(QIODevice::ReadOnly));
+        m_server.setReply(TtsPath, Reply::json(ttsReply(mp3.readAll(), visemes.readAll())));
+        Rig rig;
+        QVERIFY(rig.speak());
+        // The voice and its viseme list are equally long: the lips end with it.
+        QCOMPARE(rig.avatar.player()->durationMs(), 1147);
+        QCOMPARE(rig.avatar.lips()->animation().durationMs(), 1147.0);
+        rig.advance(atMs);
+        QCOMPARE(rig.avatar.currentFrameId(), frameId);
     }
 
     void stopSpeak()

@@ -30,7 +30,7 @@ namespace {
 
 // How far each of the five images of a viseme goes toward its full shape:
 // image 1 is all but closed, image 5 the full shape.
-constexpr double ImageSteps[5] = {0.3, 0.475, 0.65, 0.825, 1.0};
+constexpr double ImageSteps[5] = {0.4, 0.55, 0.7, 0.85, 1.0};
 
 QImage canvas(const QSize &size)
 {

@@ -12,7 +12,9 @@ AvatarPreviewOptions AvatarPreviewOptions::parse(const QStringList &arguments)
     const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("ms"));
     const QCommandLineOption series(QStringLiteral("series"), QString(), QStringLiteral("dir"));
     const QCommandLineOption every(QStringLiteral("every"), QString(), QStringLiteral("ms"));
-    parser.addOptions({say, demo, screenshot, at, series, every});
+    const QCommandLineOption clip(QStringLiteral("clip"), QString(), QStringLiteral("mp3"));
+    const QCommandLineOption visemes(QStringLiteral("visemes"), QString(), QStringLiteral("json"));
+    parser.addOptions({say, demo, screenshot, at, series, every, clip, visemes});
     // The app's other options are not ours: parse what is known, ignore the rest.
     QStringList withProgram = arguments;
     withProgram.prepend(QStringLiteral("koutou"));
@@ -26,6 +28,8 @@ AvatarPreviewOptions AvatarPreviewOptions::parse(const QStringList &arguments)
     AvatarPreviewOptions options;
     options.text = parser.value(say);
     options.demo = parser.isSet(demo);
+    options.clipFile = parser.value(clip);
+    options.visemesFile = parser.value(visemes);
     options.screenshotFile = parser.value(screenshot);
     options.seriesDir = parser.value(series);
     options.atMs = number(at, 0);

@@ -8,6 +8,8 @@
 //
 //   --say TEXT          speak TEXT with the running logic server's voices
 //   --say-demo          a made-up utterance through every viseme, no server
+//   --clip MP3 --visemes JSON
+//                       a speech reply kept in files: its MP3 and its viseme list
 //   --screenshot FILE   with --at: one picture at that time of the voice, then quit
 //   --at MS             the time into the voice of the --screenshot picture (default 0)
 //   --series DIR        pictures through the whole voice into DIR, with
@@ -17,7 +19,9 @@ struct AvatarPreviewOptions
 {
     static AvatarPreviewOptions parse(const QStringList &arguments);
 
-    bool isWanted() const { return demo || !text.isEmpty(); }
+    bool isWanted() const { return demo || !text.isEmpty() || !clipFile.isEmpty(); }
+    // Speech that plays without asking the server.
+    bool isOffline() const { return demo || !clipFile.isEmpty(); }
     // Timed pictures follow a manual clock and render offscreen.
     bool isTimed() const
     {
@@ -27,6 +31,8 @@ struct AvatarPreviewOptions
 
     QString text;
     bool demo = false;
+    QString clipFile;
+    QString visemesFile;
     QString screenshotFile;
     int atMs = 0;
     QString seriesDir;

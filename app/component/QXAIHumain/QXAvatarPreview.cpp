@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
@@ -55,6 +58,9 @@ QXAvatarPreview::QXAvatarPreview(const AvatarPreviewOptions &options, QObject *p
       m_robot(new QXAIRobot(this)),
       m_text(options.demo ? QStringLiteral("（演示：每个口型）") : options.text)
 {
+    if (m_text.isEmpty()) {
+        m_text = m_options.demo ? QStringLiteral("（演示：每个口型）") : QFileInfo(m_options.clipFile).fileName();
+    }
     m_robot->setPosition(QPointF(900, 820));
     if (m_options.isTimed()) {
         m_clock = std::make_unique<ManualAudioClock>();
@@ -74,7 +80,7 @@ QXAvatarPreview::QXAvatarPreview(const AvatarPreviewOptions &options, QObject *p
     connect(m_teacher, &QXAIHuman::aihuman_speak_start, this,
             [this] { setStatus(QStringLiteral("老师在说话"), false); });
     connect(m_teacher, &QXAIHuman::aihuman_speak_end, this, [this] {
-        if (m_options.demo) {
+        if (m_options.isOffline()) {
             setStatus(QStringLiteral("点老师再听一遍"), false);
         } else {
             setStatus(QStringLiteral("机器人在说话"), false);
@@ -142,6 +148,22 @@ void QXAvatarPreview::start()
         m_teacher->playSpeech(hum(lengthMs(m_visemeList)), m_visemeList, QStringLiteral("demo"));
         return;
     }
+    if (!m_options.clipFile.isEmpty()) {
+        QFile clip(m_options.clipFile);
+        QFile visemes(m_options.visemesFile);
+        if (!clip.open(QIODevice::ReadOnly) || !visemes.open(QIODevice::ReadOnly)) {
+            qCCritical(lcAvatar).noquote() << "cannot read" << m_options.clipFile << "and" << m_options.visemesFile;
+            setStatus(QStringLiteral("无法读取语音文件"), false);
+            emit picturesDone(false);
+            return;
+        }
+        m_visemeList = QJsonDocument::fromJson(visemes.readAll()).array();
+        if (!m_teacher->playSpeech(AudioClip::mp3(clip.readAll()), m_visemeList, QStringLiteral("clip"))) {
+            setStatus(QStringLiteral("语音无法播放"), false);
+            emit picturesDone(false);
+        }
+        return;
+    }
     setStatus(QStringLiteral("正在合成语音…"), true);
     m_teacher->QXSpeak(m_text);
     m_robot->QXMT2CN(m_text, QStringLiteral("preview"));
@@ -195,6 +217,21 @@ void QXAvatarPreview::takePictures(QQuickWindow *window)
     if (writeTable) {
         table.write("ms\tframe shown\tdue in the viseme list\n");
     }
+    // A contact sheet of the face at every time, labelled, beside the pictures.
+    const double scale = window->width() / 1200.0;
+    const QRectF face((teacherPosition() + QPointF(200, 150)) * scale, QSizeF(320, 330) * scale);
+    constexpr int Columns = 6;
+    const int labelHeight = 30;
+    const QSize tile = face.size().toSize() + QSize(0, labelHeight);
+    QImage sheet(QSize(tile.width() * Columns, tile.height() * int((times.size() + Columns - 1) / Columns)),
+                 QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter sheetPainter(&sheet);
+    QFont labelFont = sheetPainter.font();
+    labelFont.setPixelSize(11);
+    sheetPainter.setFont(labelFont);
+    int tileIndex = 0;
+
     bool ok = true;
     qint64 now = 0;
     for (const qint64 t : times) {
@@ -209,12 +246,23 @@ void QXAvatarPreview::takePictures(QQuickWindow *window)
                 : QDir(m_options.seriesDir)
                       .filePath(QStringLiteral("frame_%1.png").arg(t, 5, 10, QLatin1Char('0')));
         ok = ok && !image.isNull() && image.save(file, "PNG");
+        const QPoint at((tileIndex % Columns) * tile.width(), (tileIndex / Columns) * tile.height());
+        sheetPainter.drawImage(at, image.copy(face.toRect()));
+        sheetPainter.drawText(QRect(at + QPoint(0, face.toRect().height()), QSize(tile.width(), labelHeight)),
+                              Qt::AlignCenter | Qt::TextWordWrap,
+                              QStringLiteral("%1 ms %2\n%3").arg(t).arg(m_teacher->currentFrameId(),
+                                                                        visemeDueAt(m_visemeList, t)));
+        ++tileIndex;
         if (writeTable) {
             table.write(QStringLiteral("%1\t%2\t%3\n")
                             .arg(t)
                             .arg(m_teacher->currentFrameId(), visemeDueAt(m_visemeList, t))
                             .toUtf8());
         }
+    }
+    sheetPainter.end();
+    if (!m_options.seriesDir.isEmpty()) {
+        ok = ok && sheet.save(QDir(m_options.seriesDir).filePath(QStringLiteral("sheet.png")), "PNG");
     }
     qCInfo(lcAvatar).noquote() << times.size() << "picture(s) of the avatar written";
     emit picturesDone(ok);
@@ -242,7 +290,7 @@ int QXAvatarPreview::run(const AvatarPreviewOptions &options)
             exitCode = ok ? 0 : 1;
             QCoreApplication::exit(exitCode);
         });
-        const int settleMs = options.demo ? 0 : 800;
+        const int settleMs = options.isOffline() ? 0 : 800;
         connect(
             preview.m_teacher, &QXAIHuman::aihuman_speak_start, &view,
             [&preview, &view, settleMs] {
