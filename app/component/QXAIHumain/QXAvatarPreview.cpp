@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -59,7 +59,8 @@ QXAvatarPreview::QXAvatarPreview(const AvatarPreviewOptions &options, QObject *p
       m_text(options.demo ? QStringLiteral("（演示：每个口型）") : options.text)
 {
     if (m_text.isEmpty()) {
-        m_text = m_options.demo ? QStringLiteral("（演示：每个口型）") : QFileInfo(m_options.clipFile).fileName();
+        m_text = m_options.demo ? QStringLiteral("（演示：每个口型）")
+                                : QFileInfo(m_options.clipFile).fileName();
     }
     m_robot->setPosition(QPointF(900, 820));
     if (m_options.isTimed()) {
@@ -152,13 +153,15 @@ void QXAvatarPreview::start()
         QFile clip(m_options.clipFile);
         QFile visemes(m_options.visemesFile);
         if (!clip.open(QIODevice::ReadOnly) || !visemes.open(QIODevice::ReadOnly)) {
-            qCCritical(lcAvatar).noquote() << "cannot read" << m_options.clipFile << "and" << m_options.visemesFile;
+            qCCritical(lcAvatar).noquote()
+                << "cannot read" << m_options.clipFile << "and" << m_options.visemesFile;
             setStatus(QStringLiteral("无法读取语音文件"), false);
             emit picturesDone(false);
             return;
         }
         m_visemeList = QJsonDocument::fromJson(visemes.readAll()).array();
-        if (!m_teacher->playSpeech(AudioClip::mp3(clip.readAll()), m_visemeList, QStringLiteral("clip"))) {
+        if (!m_teacher->playSpeech(AudioClip::mp3(clip.readAll()), m_visemeList,
+                                   QStringLiteral("clip"))) {
             setStatus(QStringLiteral("语音无法播放"), false);
             emit picturesDone(false);
         }
@@ -223,8 +226,9 @@ void QXAvatarPreview::takePictures(QQuickWindow *window)
     constexpr int Columns = 6;
     const int labelHeight = 30;
     const QSize tile = face.size().toSize() + QSize(0, labelHeight);
-    QImage sheet(QSize(tile.width() * Columns, tile.height() * int((times.size() + Columns - 1) / Columns)),
-                 QImage::Format_RGB32);
+    QImage sheet(
+        QSize(tile.width() * Columns, tile.height() * int((times.size() + Columns - 1) / Columns)),
+        QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QPainter sheetPainter(&sheet);
     QFont labelFont = sheetPainter.font();
@@ -246,12 +250,15 @@ void QXAvatarPreview::takePictures(QQuickWindow *window)
                 : QDir(m_options.seriesDir)
                       .filePath(QStringLiteral("frame_%1.png").arg(t, 5, 10, QLatin1Char('0')));
         ok = ok && !image.isNull() && image.save(file, "PNG");
-        const QPoint at((tileIndex % Columns) * tile.width(), (tileIndex / Columns) * tile.height());
+        const QPoint at((tileIndex % Columns) * tile.width(),
+                        (tileIndex / Columns) * tile.height());
         sheetPainter.drawImage(at, image.copy(face.toRect()));
-        sheetPainter.drawText(QRect(at + QPoint(0, face.toRect().height()), QSize(tile.width(), labelHeight)),
-                              Qt::AlignCenter | Qt::TextWordWrap,
-                              QStringLiteral("%1 ms %2\n%3").arg(t).arg(m_teacher->currentFrameId(),
-                                                                        visemeDueAt(m_visemeList, t)));
+        sheetPainter.drawText(
+            QRect(at + QPoint(0, face.toRect().height()), QSize(tile.width(), labelHeight)),
+            Qt::AlignCenter | Qt::TextWordWrap,
+            QStringLiteral("%1 ms %2\n%3")
+                .arg(t)
+                .arg(m_teacher->currentFrameId(), visemeDueAt(m_visemeList, t)));
         ++tileIndex;
         if (writeTable) {
             table.write(QStringLiteral("%1\t%2\t%3\n")
@@ -262,7 +269,8 @@ void QXAvatarPreview::takePictures(QQuickWindow *window)
     }
     sheetPainter.end();
     if (!m_options.seriesDir.isEmpty()) {
-        ok = ok && sheet.save(QDir(m_options.seriesDir).filePath(QStringLiteral("sheet.png")), "PNG");
+        ok = ok &&
+             sheet.save(QDir(m_options.seriesDir).filePath(QStringLiteral("sheet.png")), "PNG");
     }
     qCInfo(lcAvatar).noquote() << times.size() << "picture(s) of the avatar written";
     emit picturesDone(ok);
