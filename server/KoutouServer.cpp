@@ -11,6 +11,7 @@
 #include "SeedImporter.h"
 #include "Stores.h"
 
+#include <algorithm>
 #include <chrono>
 #include <httplib.h>
 #include <set>
@@ -92,7 +93,9 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     }
     std::filesystem::create_directories(p.config.dataDir);
     p.seed = loadSeedData(p.config.seedDir);
-    p.database = std::make_unique<Database>(p.config.dataDir / "koutou.db");
+    // A connection per worker thread, so that no reader waits for one.
+    p.database =
+        std::make_unique<Database>(p.config.dataDir / "koutou.db", std::max(8, p.config.threads));
     importSeed(*p.database, p.seed, p.config.clock());
     p.stores = std::make_unique<Stores>(*p.database);
     p.engines = makeEngines(EngineContext{p.seed, p.config.dataDir, p.config.engineSettings});
@@ -116,6 +119,9 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
         return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
     p.http.set_payload_max_length(p.config.maxBodyBytes);
+    // Headers and body go out in separate writes: without TCP_NODELAY each
+    // reply would wait for the client's delayed acknowledgement.
+    p.http.set_tcp_nodelay(true);
     p.http.set_keep_alive_max_count(1000);
     p.http.set_read_timeout(60);
     p.http.set_write_timeout(60);

@@ -50,6 +50,22 @@ Database::Lease::~Lease()
     owner.m_poolChanged.notify_one();
 }
 
+void Database::FifoMutex::lock()
+{
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t ticket = m_nextTicket++;
+    m_turnChanged.wait(lock, [this, ticket] { return m_serving == ticket; });
+}
+
+void Database::FifoMutex::unlock()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_serving;
+    }
+    m_turnChanged.notify_all();
+}
+
 Database::Transaction::Transaction(SQLite::Database &connection) : m_connection(connection)
 {
     m_connection.exec("BEGIN IMMEDIATE");

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -34,7 +35,7 @@ public:
 
     template<class Work> auto write(Work &&work)
     {
-        std::lock_guard writer(m_writeMutex);
+        std::lock_guard writer(m_writeTurns);
         Lease lease(*this);
         Transaction transaction(*lease.connection);
         if constexpr (std::is_void_v<decltype(work(*lease.connection))>) {
@@ -70,13 +71,28 @@ private:
         bool m_open = true;
     };
 
+    // A mutex that lets waiters in the order they came, so that no writer
+    // starves while many queue for their commit.
+    class FifoMutex
+    {
+    public:
+        void lock();
+        void unlock();
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_turnChanged;
+        std::uint64_t m_nextTicket = 0;
+        std::uint64_t m_serving = 0;
+    };
+
     std::unique_ptr<SQLite::Database> openConnection() const;
 
     std::filesystem::path m_file;
     std::mutex m_poolMutex;
     std::condition_variable m_poolChanged;
     std::vector<std::unique_ptr<SQLite::Database>> m_idle;
-    std::mutex m_writeMutex;
+    FifoMutex m_writeTurns;
 };
 
 } // namespace koutou

@@ -99,4 +99,23 @@ int ReportStore::countForScene(const std::string &userId, const std::string &scI
     });
 }
 
+std::map<std::string, int> ReportStore::countsForScenes(const std::string &userId,
+                                                        const std::vector<std::string> &scIds)
+{
+    return m_db.read([&](SQLite::Database &db) {
+        std::map<std::string, int> counts;
+        SQLite::Statement query(db, "SELECT COUNT(*) FROM reports WHERE user_id = ? AND sc_id = ?");
+        for (const std::string &scId : scIds) {
+            query.bind(1, userId);
+            query.bind(2, scId);
+            query.executeStep();
+            if (const int count = query.getColumn(0).getInt(); count > 0) {
+                counts[scId] = count;
+            }
+            query.reset();
+        }
+        return counts;
+    });
+}
+
 } // namespace koutou

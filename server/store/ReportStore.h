@@ -3,6 +3,7 @@
 #include "Database.h"
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ public:
     std::optional<Report> latestForScene(const std::string &userId, const std::string &scId);
     std::vector<Report> page(const std::string &userId, std::int64_t start, std::int64_t count);
     int countForScene(const std::string &userId, const std::string &scId);
+    // How often the learner practised each of the scenes (absent: never).
+    std::map<std::string, int> countsForScenes(const std::string &userId,
+                                               const std::vector<std::string> &scIds);
 
     // Within a write (seed import).
     static void insert(SQLite::Database &db, const Report &report);

@@ -1,0 +1,188 @@
+// Throughput and latency (p50, p99) of a read path (getRecommendScene) and a
+// write path (addPracticeReport) of the real koutou-server binary at 1, 8
+// and 32 concurrent keep-alive clients on loopback, and the server's peak
+// resident memory.
+//   bench_server [--seconds N] [--binary PATH]
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int freePort()
+{
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+long peakResidentKib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+struct Result
+{
+    double requestsPerSecond = 0;
+    double p50Ms = 0;
+    double p99Ms = 0;
+    int failures = 0;
+};
+
+Result run(int port, int clients, double seconds, const std::string &path, const std::string &body)
+{
+    std::vector<std::vector<double>> latencies(clients);
+    std::atomic<int> failures{0};
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            while (Clock::now() < end) {
+                const auto started = Clock::now();
+                const auto reply =
+                    client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+                const auto took =
+                    std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                if (!reply || reply->status != 200 ||
+                    reply->body.find("\"retCode\":0") == std::string::npos) {
+                    if (failures++ == 0) {
+                        std::fprintf(stderr, "first failure: %s\n",
+                                     reply ? reply->body.substr(0, 200).c_str()
+                                           : httplib::to_string(reply.error()).c_str());
+                    }
+                    continue;
+                }
+                latencies[c].push_back(took);
+            }
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    std::vector<double> all;
+    for (const auto &own : latencies) {
+        all.insert(all.end(), own.begin(), own.end());
+    }
+    std::sort(all.begin(), all.end());
+    Result result;
+    result.failures = failures;
+    if (!all.empty()) {
+        result.requestsPerSecond = static_cast<double>(all.size()) / seconds;
+        result.p50Ms = all[all.size() / 2];
+        result.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    double seconds = 3;
+    std::string binary = KOUTOU_SERVER_BINARY;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--seconds") {
+            seconds = std::stod(argv[i + 1]);
+        } else if (name == "--binary") {
+            binary = argv[i + 1];
+        }
+    }
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("koutou-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dataDir);
+    const int port = freePort();
+    const pid_t server = fork();
+    if (server == 0) {
+        const std::string portText = std::to_string(port);
+        execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data", dataDir.c_str(),
+              "--log-level", "warn", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    httplib::Client probe("127.0.0.1", port);
+    bool up = false;
+    for (int attempt = 0; attempt < 100 && !up; ++attempt) {
+        up = static_cast<bool>(probe.Post("/logic/user/getUserInfo", "{}", "text/plain"));
+        if (!up) {
+            usleep(100000);
+        }
+    }
+    if (!up) {
+        std::fprintf(stderr, "koutou-server did not start\n");
+        kill(server, SIGKILL);
+        return 1;
+    }
+
+    const std::string user = "13800138000";
+    const std::string read =
+        json{{"userId", user}, {"type", "system"}, {"start", 0}, {"count", 10}}.dump();
+    json sentences = json::array();
+    for (int i = 0; i < 6; ++i) {
+        sentences.push_back({{"voiceId", "hotel-check-in#" + std::to_string(i) + "#1767000000"},
+                             {"en", "[color=#00ac73]Good[/color] [color=#ff4d4f]morning[/color]"},
+                             {"score", 80},
+                             {"cn", ""}});
+    }
+    const std::string write = json{{"userId", user},
+                                   {"reportInfo",
+                                    {{"scId", "hotel-check-in"},
+                                     {"scType", "DIALOG"},
+                                     {"reportInfo",
+                                      {{"totalScore", 80},
+                                       {"fluScore", 75},
+                                       {"pronScore", 85},
+                                       {"sentInfo", sentences}}}}}}
+                                  .dump();
+
+    std::printf("%-20s %8s %12s %10s %10s %9s\n", "path", "clients", "requests/s", "p50 ms",
+                "p99 ms", "failures");
+    for (const auto &[name, path, body] :
+         {std::tuple{"getRecommendScene", "/logic/content/getRecommendScene", read},
+          std::tuple{"addPracticeReport", "/logic/content/addPracticeReport", write}}) {
+        for (const int clients : {1, 8, 32}) {
+            const Result result = run(port, clients, seconds, path, body);
+            std::printf("%-20s %8d %12.0f %10.2f %10.2f %9d\n", name, clients,
+                        result.requestsPerSecond, result.p50Ms, result.p99Ms, result.failures);
+        }
+    }
+    std::printf("peak resident memory of koutou-server: %.1f MiB\n",
+                peakResidentKib(server) / 1024.0);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    std::filesystem::remove_all(dataDir);
+    return 0;
+}
