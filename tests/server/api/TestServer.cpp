@@ -47,6 +47,7 @@ TestServer::TestServer(KoutouServer::EngineFactory engines, const std::filesyste
     m_thread = std::thread([this] { m_server->run(); });
     m_client = std::make_unique<httplib::Client>("127.0.0.1", m_server->port());
     m_client->set_read_timeout(60);
+    m_client->set_tcp_nodelay(true);
 }
 
 TestServer::~TestServer()

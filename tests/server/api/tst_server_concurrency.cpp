@@ -27,6 +27,7 @@ TEST(Concurrency, ThirtyTwoClientsLoseNoWrite)
         clients.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", server.port());
             client.set_read_timeout(60);
+            client.set_tcp_nodelay(true);
             const std::string &user = users[c];
             for (int r = 0; r < kRequests; ++r) {
                 std::string path;
