@@ -1,6 +1,7 @@
 #include "QXAvatarArt.h"
 
 #include "QXLogging.h"
+#include "ResourceUrl.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,9 +12,7 @@ namespace {
 
 QUrl urlOf(const QString &folder, const QString &file)
 {
-    const QString path = folder + QLatin1Char('/') + file;
-    return path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path)
-                                             : QUrl::fromLocalFile(path);
+    return resourceUrl(folder + QLatin1Char('/') + file);
 }
 
 QPointF pointOf(const QJsonObject &layer)

@@ -1,5 +1,7 @@
 #include "QXVisemeFrameSet.h"
 
+#include "ResourceUrl.h"
+
 #include <QDir>
 #include <QSet>
 
@@ -29,9 +31,5 @@ QXVisemeFrameSet QXVisemeFrameSet::fromFolder(const QString &folder)
 
 QUrl QXVisemeFrameSet::imageUrl(const QString &frameId) const
 {
-    const QString path = m_folder + QLatin1Char('/') + frameId + QStringLiteral(".png");
-    if (path.startsWith(QLatin1Char(':'))) {
-        return QUrl(QStringLiteral("qrc") + path);
-    }
-    return QUrl::fromLocalFile(path);
+    return resourceUrl(m_folder + QLatin1Char('/') + frameId + QStringLiteral(".png"));
 }

@@ -1,6 +1,7 @@
 koutou_area(component/QXAIHumain
   SOURCES
     QXLipAnimation.h QXLipAnimation.cpp
+    ResourceUrl.h
     QXVisemeFrameSet.h QXVisemeFrameSet.cpp
     QXVisemeFrameBuilder.h QXVisemeFrameBuilder.cpp
     QXSpriteAnimation.h QXSpriteAnimation.cpp
