@@ -104,7 +104,8 @@ std::vector<Token> EnglishTokens::expandContractions(const std::vector<Token> &t
         "how", "there", "here", "this", "when", "why"};
     std::vector<Token> out;
     for (const Token &token : tokens) {
-        if (!token.isWord() || token.lower.find('\'') == std::string::npos) {
+        if (!token.isWord() ||
+            (token.lower.find('\'') == std::string::npos && token.lower != "cannot")) {
             out.push_back(token);
             continue;
         }

@@ -27,8 +27,7 @@ bool isVowel(char c)
 std::string undoubled(const std::string &base)
 {
     const std::size_t n = base.size();
-    if (n >= 3 && base[n - 1] == base[n - 2] && !isVowel(base[n - 1]) && base[n - 1] != 'l' &&
-        base[n - 1] != 's') {
+    if (n >= 3 && base[n - 1] == base[n - 2] && !isVowel(base[n - 1])) {
         return base.substr(0, n - 1);
     }
     return {};
@@ -102,7 +101,8 @@ std::optional<WordForm> Lemmatizer::tryLemma(const std::string &lemma, Inflectio
 
 std::optional<WordForm> Lemmatizer::analyse(const std::string &word) const
 {
-    if (const Glossary::Irregular *irregular = m_glossary.irregular(word)) {
+    if (const Glossary::Irregular *irregular = m_glossary.irregular(word);
+        irregular != nullptr && m_glossary.has(irregular->lemma)) {
         const Inflection inflection = fromKind(irregular->kind);
         return WordForm{irregular->lemma, inflection, posOf(inflection)};
     }

@@ -53,7 +53,7 @@ void PhraseTable::add(std::string_view english, std::string_view chinese)
     if (chinese.empty()) {
         return;
     }
-    addOne(english, chinese);
+    addTo(m_entries, english, chinese);
     const std::vector<std::string> en = EnglishSentences::split(std::string(english));
     if (en.size() < 2) {
         return;
@@ -61,24 +61,28 @@ void PhraseTable::add(std::string_view english, std::string_view chinese)
     const std::vector<std::string> cn = chineseSentences(chinese);
     if (cn.size() == en.size()) {
         for (std::size_t i = 0; i < en.size(); ++i) {
-            addOne(en[i], cn[i]);
+            addTo(m_sentences, en[i], cn[i]);
         }
     }
 }
 
-void PhraseTable::addOne(std::string_view english, std::string_view chinese)
+void PhraseTable::addTo(std::unordered_map<std::string, std::string> &entries,
+                        std::string_view english, std::string_view chinese)
 {
     std::string key = TextNormaliser::key(english);
     if (!key.empty()) {
-        m_entries.emplace(std::move(key),
-                          std::string(chinese)); // the first translation given stays
+        entries.emplace(std::move(key), std::string(chinese)); // the first translation given stays
     }
 }
 
 const std::string *PhraseTable::find(std::string_view english) const
 {
-    const auto it = m_entries.find(TextNormaliser::key(english));
-    return it == m_entries.end() ? nullptr : &it->second;
+    const std::string key = TextNormaliser::key(english);
+    if (const auto it = m_entries.find(key); it != m_entries.end()) {
+        return &it->second;
+    }
+    const auto it = m_sentences.find(key);
+    return it == m_sentences.end() ? nullptr : &it->second;
 }
 
 } // namespace koutou

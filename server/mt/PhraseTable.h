@@ -15,11 +15,14 @@ class PhraseTable
 public:
     void add(std::string_view english, std::string_view chinese);
     const std::string *find(std::string_view english) const;
-    std::size_t size() const { return m_entries.size(); }
+    std::size_t size() const { return m_entries.size() + m_sentences.size(); }
 
 private:
-    void addOne(std::string_view english, std::string_view chinese);
+    static void addTo(std::unordered_map<std::string, std::string> &entries,
+                      std::string_view english, std::string_view chinese);
+    // Whole lines as the content gives them win over sentences cut from lines.
     std::unordered_map<std::string, std::string> m_entries;
+    std::unordered_map<std::string, std::string> m_sentences;
 };
 
 } // namespace koutou

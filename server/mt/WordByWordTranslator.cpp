@@ -97,6 +97,11 @@ std::string fullWidth(char c, bool &quoteOpen)
     }
 }
 
+bool endsWithDe(const std::string &text)
+{
+    return text.size() > 3 && text.compare(text.size() - 3, 3, "的") == 0;
+}
+
 bool isCapitalised(const Token &token)
 {
     return !token.text.empty() && token.text[0] >= 'A' && token.text[0] <= 'Z';
@@ -157,6 +162,11 @@ std::vector<std::string> WordByWordTranslator::preferredPos(const std::vector<To
     if (!previous.isWord()) {
         return {};
     }
+    const bool nounFollows =
+        i + 1 < tokens.size() && tokens[i + 1].isWord() && m_glossary.has(tokens[i + 1].lower, "n");
+    if (determiners.count(previous.lower) > 0 && nounFollows) {
+        return {"adj", "n"}; // "the second traffic light"
+    }
     if (determiners.count(previous.lower) > 0 || posOf(previous) == "adj" ||
         (previous.lower.size() > 2 &&
          previous.lower.compare(previous.lower.size() - 2, 2, "'s") == 0)) {
@@ -171,6 +181,12 @@ std::vector<std::string> WordByWordTranslator::preferredPos(const std::vector<To
     const std::string previousPos = posOf(previous);
     if (previousPos == "v" || previousPos == "prep") {
         return {"n", "pron", "adj"};
+    }
+    const bool sForm = tokens[i].lower.size() > 2 && tokens[i].lower.back() == 's';
+    const bool previousIng = previous.lower.size() > 4 &&
+                             previous.lower.compare(previous.lower.size() - 3, 3, "ing") == 0;
+    if ((previousPos == "n" || previousPos == "pron") && sForm && !previousIng) {
+        return {"v"}; // "my mother cooks"
     }
     return {};
 }
@@ -193,7 +209,7 @@ bool WordByWordTranslator::lookupWord(const Token &token, Piece &piece,
     }
     const auto form = m_lemmatizer.analyse(token.lower);
     if (!form) {
-        return false;
+        return lookupCompound(token, piece);
     }
     std::string pos = form->pos;
     if ((form->inflection == Inflection::Plural || form->inflection == Inflection::ThirdPerson) &&
@@ -203,7 +219,11 @@ bool WordByWordTranslator::lookupWord(const Token &token, Piece &piece,
     }
     const Glossary::Entry *entry = m_glossary.find(form->lemma, pos);
     if (entry == nullptr) {
-        entry = &m_glossary.find(form->lemma)->front();
+        const auto *entries = m_glossary.find(form->lemma);
+        if (entries == nullptr) {
+            return false;
+        }
+        entry = &entries->front();
     }
     piece.pos = entry->pos;
     piece.text = entry->cn;
@@ -234,6 +254,38 @@ bool WordByWordTranslator::lookupWord(const Token &token, Piece &piece,
     default:
         break;
     }
+    return true;
+}
+
+bool WordByWordTranslator::lookupCompound(const Token &token, Piece &piece) const
+{
+    // "twenty-five" -> 二十五, "five-minute" -> 五分钟
+    if (token.lower.find('-') == std::string::npos) {
+        return false;
+    }
+    std::string text;
+    std::string pos;
+    std::size_t start = 0;
+    while (start <= token.lower.size()) {
+        std::size_t dash = token.lower.find('-', start);
+        if (dash == std::string::npos) {
+            dash = token.lower.size();
+        }
+        Token part = token;
+        part.lower = token.lower.substr(start, dash - start);
+        part.text = part.lower;
+        Piece partPiece;
+        if (part.lower.empty() || !lookupWord(part, partPiece)) {
+            return false;
+        }
+        text += endsWithDe(partPiece.text) ? partPiece.text.substr(0, partPiece.text.size() - 3)
+                                           : partPiece.text;
+        pos = partPiece.pos;
+        start = dash + 1;
+    }
+    piece.text = text;
+    piece.pos = pos == "num" ? "num" : "adj";
+    piece.source = token.lower;
     return true;
 }
 
@@ -329,7 +381,14 @@ WordByWordTranslator::translateTokens(const std::vector<Token> &tokens, bool que
                 }
                 ++k;
             }
-            const std::string next = k < n ? posOf(tokens[k]) : "";
+            std::string next = k < n ? posOf(tokens[k]) : "";
+            if (k < n && tokens[k].lower.size() > 4 &&
+                tokens[k].lower.compare(tokens[k].lower.size() - 3, 3, "ing") == 0) {
+                const auto form = m_lemmatizer.analyse(tokens[k].lower);
+                if (form && form->inflection == Inflection::Progressive) {
+                    next = "ving"; // "are reading", though "reading" is also a noun
+                }
+            }
             const bool place =
                 k < n && (tokens[k].is("here") || tokens[k].is("there") || tokens[k].is("home"));
             Piece following;
@@ -359,6 +418,13 @@ WordByWordTranslator::translateTokens(const std::vector<Token> &tokens, bool que
         }
         if ((w == "do" || w == "does" || w == "did") && questionDropsDo) {
             continue;
+        }
+        if ((w == "have" || w == "has" || w == "had") && i + 1 < n && tokens[i + 1].is("been")) {
+            continue; // "have been learning": been says it
+        }
+        if (w == "for" && i + 1 < n &&
+            (tokens[i + 1].kind == Token::Kind::Number || posOf(tokens[i + 1]) == "num")) {
+            continue; // "for three years" -> 三年
         }
         if ((w == "have" || w == "has" || w == "had") && i + 1 < n) {
             std::size_t k = i + 1;
@@ -445,11 +511,6 @@ WordByWordTranslator::translateTokens(const std::vector<Token> &tokens, bool que
 
 namespace {
 
-bool endsWithDe(const std::string &text)
-{
-    return text.size() > 3 && text.compare(text.size() - 3, 3, "的") == 0;
-}
-
 // The measure word Chinese puts between a number and a noun.
 std::string classifierOf(const std::string &noun)
 {
@@ -511,17 +572,75 @@ bool isTimeExpression(const std::string &source)
 
 void WordByWordTranslator::polish(std::vector<Piece> &pieces)
 {
-    // "yesterday", "tonight" at the end go before the verb: 她昨天看了电影。
+    // "taller than his brother" -> 比他的兄弟高
+    for (std::size_t k = 1; k + 1 < pieces.size(); ++k) {
+        if (pieces[k].source != "than" || pieces[k - 1].pos != "comp") {
+            continue;
+        }
+        std::size_t stop = k + 1;
+        while (stop < pieces.size() && pieces[stop].pos != "punct" && pieces[stop].pos != "conj") {
+            ++stop;
+        }
+        Piece quality = pieces[k - 1];
+        if (quality.text.rfind("更", 0) == 0) {
+            quality.text.erase(0, std::string("更").size());
+        }
+        std::vector<Piece> turned{Piece{"比", true, false, "prep", "than"}};
+        turned.insert(turned.end(), pieces.begin() + long(k) + 1, pieces.begin() + long(stop));
+        turned.push_back(quality);
+        pieces.erase(pieces.begin() + long(k) - 1, pieces.begin() + long(stop));
+        pieces.insert(pieces.begin() + long(k) - 1, turned.begin(), turned.end());
+        break;
+    }
+
+    // Time and place come before the verb in Chinese: "I got up at seven
+    // yesterday" -> 我昨天在七点起床了.
     std::size_t end = pieces.size();
-    while (end > 0 && pieces[end - 1].pos == "punct") {
+    while (end > 0 && (pieces[end - 1].pos == "punct" || pieces[end - 1].pos == "part")) {
         --end;
     }
-    if (end >= 3 && isTimeExpression(pieces[end - 1].source) &&
-        (pieces[0].pos == "pron" || pieces[0].pos == "n")) {
-        Piece time = pieces[end - 1];
-        pieces.erase(pieces.begin() + long(end - 1));
-        pieces.insert(pieces.begin() + 1, std::move(time));
+    std::size_t subject = 0;
+    while (subject < end && (pieces[subject].pos == "det" || pieces[subject].pos == "adj")) {
+        ++subject;
     }
+    if (subject < end && (pieces[subject].pos == "n" || pieces[subject].pos == "pron")) {
+        ++subject;
+    } else {
+        subject = !pieces.empty() && pieces[0].source == "please" ? 1 : 0;
+    }
+    static const Set placePrepositions{"at",     "in",      "on",      "with",
+                                       "near",   "under",   "behind",  "beside",
+                                       "inside", "outside", "next to", "in front of"};
+    static const Set phraseParts{"n", "det", "adj", "num", "cl", "pron"};
+    std::vector<Piece> times;
+    std::vector<Piece> places;
+    for (int round = 0; round < 4 && end > subject + 1; ++round) {
+        if (isTimeExpression(pieces[end - 1].source)) {
+            times.insert(times.begin(), pieces[end - 1]);
+            pieces.erase(pieces.begin() + long(end) - 1);
+            --end;
+            continue;
+        }
+        std::size_t p = end;
+        while (p > subject && phraseParts.count(pieces[p - 1].pos) > 0) {
+            --p;
+        }
+        if (p > subject + 1 && p < end && placePrepositions.count(pieces[p - 1].source) > 0) {
+            places.insert(places.begin(), pieces.begin() + long(p) - 1, pieces.begin() + long(end));
+            pieces.erase(pieces.begin() + long(p) - 1, pieces.begin() + long(end));
+            end = p - 1;
+            continue;
+        }
+        break;
+    }
+    std::size_t at = std::min(subject, pieces.size());
+    pieces.insert(pieces.begin() + long(at), times.begin(), times.end());
+    at += times.size();
+    while (at < pieces.size() && pieces[at].pos == "adv") {
+        ++at; // "usually", "often" stay before the place
+    }
+    pieces.insert(pieces.begin() + long(at), places.begin(), places.end());
+
     std::vector<Piece> out;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         Piece piece = pieces[k];
@@ -632,8 +751,9 @@ std::string WordByWordTranslator::translate(const std::string &sentence) const
             std::vector<Token> body(tokens.begin() + long(first), tokens.begin() + long(last));
             if (dropsDo) {
                 body.erase(body.begin());
-            } else if (beForms().count(opener) > 0 && body.size() >= 2) {
-                // "Are you ready?" -> "you are ready" for the be rules.
+            } else if ((beForms().count(opener) > 0 || modals().count(opener) > 0) &&
+                       body.size() >= 2) {
+                // "Are you ready?" -> "you are ready", "Can you help me?" -> "you can help me".
                 std::swap(body[0], body[1]);
             }
             pieces = translateTokens(body, false);
@@ -682,7 +802,10 @@ std::vector<std::string> WordByWordTranslator::unknownWords(const std::string &s
         if (word.size() > 2 && word.compare(word.size() - 2, 2, "'s") == 0) {
             word.resize(word.size() - 2);
         }
-        if (!m_glossary.has(word) && !m_lemmatizer.analyse(word)) {
+        Token bare = token;
+        bare.lower = word;
+        Piece piece;
+        if (!lookupWord(bare, piece)) {
             unknown.push_back(token.text);
         }
     }

@@ -33,6 +33,7 @@ private:
     // speech fits after the word before it.
     bool lookupWord(const Token &token, Piece &piece,
                     const std::vector<std::string> &preferred = {}) const;
+    bool lookupCompound(const Token &token, Piece &piece) const;
     std::vector<std::string> preferredPos(const std::vector<Token> &tokens, std::size_t i) const;
     std::string posOf(const Token &token) const;
     static void polish(std::vector<Piece> &pieces);

@@ -164,6 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"nicer", "nice", Inflection::Comparative},
         FormCase{"worse", "bad", Inflection::Comparative}));
 
+TEST(Translator, IrregularFormOfAnUnlistedWordStaysEnglish)
+{
+    Glossary glossary;
+    glossary.addEntries("we\tpron\t我们\n");
+    glossary.addIrregulars("swept\tsweep\tpast\n");
+    EXPECT_FALSE(Lemmatizer(glossary).analyse("swept").has_value());
+    GlossaryTranslator small(PhraseTable{}, glossary);
+    EXPECT_EQ(small.translate("We swept").value, "我们swept");
+}
+
 TEST(Translator, GlossaryIsSubstantial)
 {
     // The fallback is only honest when it knows the everyday vocabulary.
