@@ -39,6 +39,15 @@ public:
     const Irregular *irregular(const std::string &form) const;
     bool has(const std::string &english, std::string_view pos = {}) const;
 
+    template<class F> void forEachEntry(F visit) const
+    {
+        for (const auto &[english, entries] : m_entries) {
+            for (const Entry &entry : entries) {
+                visit(english, entry);
+            }
+        }
+    }
+
     int longestPhrase() const { return m_longestPhrase; }
     std::size_t size() const { return m_entries.size(); }
 
