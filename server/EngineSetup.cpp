@@ -1,6 +1,13 @@
 #include "EngineSetup.h"
 
+#include "GlossaryTranslator.h"
+#include "LlmDialogEngine.h"
 #include "Log.h"
+#include "ScriptedDialogEngine.h"
+#include "SeedPhrases.h"
+#include "TesseractPhotoReader.h"
+
+#include <algorithm>
 
 namespace koutou {
 
@@ -9,6 +16,40 @@ Engines createEngines(const EngineContext &context)
     (void)context;
     Engines engines;
     // Each engine library adds its construction here.
+
+    const auto setting = [&context](const std::string &key, int fallback) {
+        const auto it = context.settings.find(key);
+        try {
+            return it == context.settings.end() ? fallback : std::stoi(it->second);
+        } catch (const std::exception &) {
+            log::warn("engine setting ", key, " is not a number; using ", fallback);
+            return fallback;
+        }
+    };
+    TesseractReaderSettings ocr;
+    ocr.maxRecognisers = std::clamp(setting("ocr.recognisers", 2), 1, 16);
+    ocr.deadlineMs = std::clamp(setting("ocr.deadline_ms", 30000), 1000, 600000);
+    auto reader = std::make_unique<TesseractPhotoReader>(ocr);
+    if (reader->available()) {
+        engines.photoReader = std::move(reader);
+    } else {
+        log::warn("photoReader: the English language data of tesseract cannot be loaded");
+    }
+    engines.translator = std::make_unique<GlossaryTranslator>(phraseTableOf(context.seed));
+    auto scripted = std::make_unique<ScriptedDialogEngine>(context.seed);
+    std::string llmError;
+    const LlmSettings llm = LlmSettings::fromEngineSettings(context.settings, llmError);
+    if (!llmError.empty()) {
+        log::warn("dialog: ", llmError, "; the scripted engine answers");
+    }
+    if (llm.configured()) {
+        log::info("dialog: the language model at ", llm.describe(),
+                  " answers, the scripted engine stands by");
+        engines.dialog = std::make_unique<LlmDialogEngine>(
+            llm, std::move(scripted), [](const std::string &why) { log::warn(why); });
+    } else {
+        engines.dialog = std::move(scripted);
+    }
 
     const auto report = [](const char *name, bool present) {
         if (!present) {

@@ -17,6 +17,30 @@ bool hasLetter(const std::string &text)
     return false;
 }
 
+// "A", "Tom", "Mr. Green": one to three capitalised words.
+bool isSpeaker(const std::string &name)
+{
+    int words = 0;
+    bool wordStart = true;
+    for (char c : name) {
+        if (c == ' ') {
+            wordStart = true;
+            continue;
+        }
+        if (wordStart) {
+            if (c < 'A' || c > 'Z') {
+                return false;
+            }
+            ++words;
+            wordStart = false;
+        } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '\'' ||
+                     c == '-')) {
+            return false;
+        }
+    }
+    return words >= 1 && words <= 3;
+}
+
 bool isClauseMark(char c)
 {
     return c == ',' || c == ';' || c == ':';
@@ -46,12 +70,15 @@ std::string GlossaryTranslator::translateSentence(const std::string &sentence) c
     if (const std::string *known = m_phrases.find(sentence)) {
         return *known;
     }
-    // Clauses the table knows ("Yes, I am allergic to peanuts." holds
-    // "I am allergic to peanuts"), the rest word by word.
+    // Clause by clause: the table may know one ("Yes, I am allergic to
+    // peanuts." holds "I am allergic to peanuts"), and the word rules work
+    // best on one clause at a time ("Excuse me, where is ...?"). A mark
+    // splits only before a space: "10:30" and "1,000" stay whole.
     std::vector<std::pair<std::string, char>> clauses;
     std::string current;
-    for (char c : sentence) {
-        if (isClauseMark(c)) {
+    for (std::size_t i = 0; i < sentence.size(); ++i) {
+        const char c = sentence[i];
+        if (isClauseMark(c) && (i + 1 == sentence.size() || sentence[i + 1] == ' ')) {
             clauses.emplace_back(current, c);
             current.clear();
         } else {
@@ -59,11 +86,7 @@ std::string GlossaryTranslator::translateSentence(const std::string &sentence) c
         }
     }
     clauses.emplace_back(current, '\0');
-    bool anyKnown = false;
-    for (const auto &[clause, mark] : clauses) {
-        anyKnown = anyKnown || (clauses.size() > 1 && m_phrases.find(clause) != nullptr);
-    }
-    if (!anyKnown) {
+    if (clauses.size() == 1) {
         return m_words.translate(sentence);
     }
     std::string out;
@@ -97,8 +120,19 @@ EngineResult<std::string> GlossaryTranslator::translate(const std::string &engli
     if (const std::string *known = m_phrases.find(text)) {
         return EngineResult<std::string>::success(*known);
     }
+    // A speaker's name before the line, as in a printed dialog, stays as it is.
     std::string out;
-    for (const std::string &sentence : EnglishSentences::split(text)) {
+    std::string body = text;
+    const std::size_t colon = text.find(": ");
+    if (colon != std::string::npos && colon > 0 && colon <= 30 &&
+        isSpeaker(text.substr(0, colon))) {
+        out = text.substr(0, colon) + "：";
+        body = text.substr(colon + 2);
+        if (const std::string *known = m_phrases.find(body)) {
+            return EngineResult<std::string>::success(out + *known);
+        }
+    }
+    for (const std::string &sentence : EnglishSentences::split(body)) {
         out += translateSentence(sentence);
     }
     return EngineResult<std::string>::success(out);

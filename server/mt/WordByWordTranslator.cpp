@@ -705,8 +705,10 @@ std::string WordByWordTranslator::translate(const std::string &sentence) const
             first + 1 < last &&
             (modals().count(tokens[first + 1].lower) > 0 || tokens[first + 1].is("do") ||
              tokens[first + 1].is("does") || tokens[first + 1].is("did"));
-        const std::vector<Token> rest(tokens.begin() + long(first) + 2,
-                                      tokens.begin() + long(last));
+        const std::vector<Token> rest =
+            first + 2 <= last
+                ? std::vector<Token>(tokens.begin() + long(first) + 2, tokens.begin() + long(last))
+                : std::vector<Token>{};
         const std::string beTail = lookup(beWh, opener);
         if (secondIsBe && !beTail.empty() && !rest.empty()) {
             // "Where is the station?" -> "车站在哪里？"

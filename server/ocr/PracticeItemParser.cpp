@@ -262,11 +262,14 @@ std::string wordCore(std::string_view token)
 bool isFunctionWord(const std::string &word)
 {
     static const std::set<std::string, std::less<>> functionWords{
-        "a",    "an",   "the",  "and",  "or",    "but",   "to",  "of",   "in",   "on",    "at",
-        "for",  "with", "by",   "from", "is",    "am",    "are", "was",  "were", "be",    "been",
-        "it",   "its",  "this", "that", "these", "those", "i",   "you",  "he",   "she",   "we",
-        "they", "me",   "him",  "her",  "us",    "them",  "my",  "your", "his",  "our",   "their",
-        "do",   "does", "did",  "not",  "so",    "as",    "if",  "than", "then", "there", "here"};
+        "a",     "an",   "the",  "and",   "or",    "but",  "to",    "of",    "in",    "on",
+        "at",    "for",  "with", "by",    "from",  "is",   "am",    "are",   "was",   "were",
+        "be",    "been", "it",   "its",   "this",  "that", "these", "those", "i",     "you",
+        "he",    "she",  "we",   "they",  "me",    "him",  "her",   "us",    "them",  "my",
+        "your",  "his",  "our",  "their", "do",    "does", "did",   "not",   "so",    "as",
+        "if",    "than", "then", "there", "here",  "can",  "could", "will",  "would", "should",
+        "shall", "may",  "must", "what",  "where", "when", "who",   "why",   "how",   "which",
+        "about", "very", "much", "many",  "just",  "also", "too"};
     return functionWords.count(lower(word)) > 0;
 }
 
@@ -351,8 +354,11 @@ std::vector<ParsedItem> PracticeItemParser::words(const std::vector<TextLine> &l
             found.push_back(item);
         }
     };
-    for (const TextLine &line : lines) {
-        const std::string text = tidy(withoutDictionaryMarks(withoutListMarker(line.text)));
+    const auto layout = dialogLayout(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The speakers of a printed dialog are no words to learn.
+        const std::string &raw = layout && (*layout)[i] ? (*layout)[i]->text : lines[i].text;
+        const std::string text = tidy(withoutDictionaryMarks(withoutListMarker(raw)));
         const std::vector<std::string> tokens = splitWords(text);
         const bool phrase = !tokens.empty() && tokens.size() <= 3 &&
                             text.find_first_of(".!?,;") == std::string::npos;

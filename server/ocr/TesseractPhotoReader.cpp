@@ -5,6 +5,7 @@
 #include "TesseractPool.h"
 
 #include <leptonica/allheaders.h>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -162,6 +163,11 @@ TesseractPhotoReader::TesseractPhotoReader(TesseractReaderSettings settings)
 
 TesseractPhotoReader::~TesseractPhotoReader() = default;
 
+bool TesseractPhotoReader::available()
+{
+    return bool(m_pool->acquire());
+}
+
 EngineResult<PhotoText> TesseractPhotoReader::read(const std::vector<std::uint8_t> &image)
 {
     auto collected = recognise(image);
@@ -196,6 +202,10 @@ EngineResult<RecognisedPage> TesseractPhotoReader::recognise(const std::vector<s
             "text recognition is unavailable: the English language data is missing");
     }
     tesseract::TessBaseAPI &api = *lease.api();
+    // Requests run side by side already: the recogniser's own parallel loops
+    // only oversubscribe a busy machine (tens of times slower), so each
+    // request recognises on its own thread.
+    omp_set_max_active_levels(0);
     api.SetImage(photo.gray.get());
     api.SetSourceResolution(300);
     tesseract::ETEXT_DESC monitor;

@@ -37,6 +37,9 @@ public:
     explicit TesseractPhotoReader(TesseractReaderSettings settings = {});
     ~TesseractPhotoReader() override;
 
+    // Whether the language data loads (starts one recogniser, kept for later).
+    bool available();
+
     EngineResult<PhotoText> read(const std::vector<std::uint8_t> &image) override;
     EngineResult<std::vector<ParsedItem>> parse(const std::vector<std::uint8_t> &image,
                                                 const std::string &cameraMode) override;

@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"of_turned_round", "the name of the book", "书的名字"},
         Case{"title_after_name", "Mr. Smith is a teacher.", "Smith先生是老师。"},
         Case{"possessive", "Tom's sister is kind.", "Tom的姐妹很友好。"},
+        Case{"clause_then_question", "Excuse me, where can I find the books?",
+             "打扰一下，我能在哪里找到书？"},
+        Case{"speaker_kept", "B: Thank you.", "B：谢谢你。"},
+        Case{"times_stay_whole", "We meet at 10:30, OK?", "我们在10:30见面，好的？"},
         // not English
         Case{"chinese_passes", "你好，世界", "你好，世界"},
         Case{"emoji_passes", "I like \U0001F34E", "我喜欢\U0001F34E"},

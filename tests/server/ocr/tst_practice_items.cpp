@@ -105,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"Apple", 0},
              {"The cat sat on the old mat.", 1}},
             {{"", "apple"}, {"", "ice cream"}, {"", "cat"}, {"", "sat"}, {"", "old"}, {"", "mat"}}},
+        ParseCase{"word_mode_skips_speakers",
+                  "WORD",
+                  {{"A: Excuse me, where is the museum?", 0}, {"B: Turn left at the bank.", 0}},
+                  {{"", "excuse"}, {"", "museum"}, {"", "turn"}, {"", "left"}, {"", "bank"}}},
         ParseCase{"nothing_readable", "SENTENCE", {{"", 0}, {"|| ~ --", 0}}, {}}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 

@@ -1,0 +1,288 @@
+// The photo, translation and dialogue paths of the real koutou-server binary
+// over HTTP: a printed page becomes practice lines and text boxes, seed
+// sentences translate exactly, a topic becomes a dialog scene, free talk goes
+// on turn by turn, and a configured language model is used without its key
+// ever reaching the log.
+#include "ServerBinary.h"
+#include "TextNormaliser.h"
+#include "TextPageRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+
+using koutou::testing::ServerBinary;
+using koutou::testing::TextPageRenderer;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char *learner = "13800138000";
+
+ServerBinary &server()
+{
+    static ServerBinary instance;
+    return instance;
+}
+
+std::string base64(const std::vector<std::uint8_t> &bytes)
+{
+    static const char *alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        out += {alphabet[v >> 18], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63],
+                alphabet[v & 63]};
+    }
+    if (i + 1 == bytes.size()) {
+        const unsigned v = bytes[i] << 16;
+        out += {alphabet[v >> 18], alphabet[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == bytes.size()) {
+        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
+        out += {alphabet[v >> 18], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], '='};
+    }
+    return out;
+}
+
+const std::vector<std::string> pageLines{"At the Library",
+                                         "",
+                                         "A: Excuse me, where can I find books",
+                                         "about animals?",
+                                         "B: They are on the second floor.",
+                                         "A: Thank you very much."};
+
+TEST(LanguagePaths, ServerStarts)
+{
+    ASSERT_TRUE(server().ready()) << server().log();
+}
+
+TEST(LanguagePaths, PhotoOfAPageBecomesPracticeLines)
+{
+    ASSERT_TRUE(server().ready());
+    TextPageRenderer page(1200, 520);
+    page.addLines(pageLines, 60, 40);
+    const std::string photo = base64(page.jpeg(85));
+
+    const json dialog = server().post(
+        "/logic/content/createSceneByImage",
+        {{"userId", learner}, {"imageData", {photo}}, {"type", "DIALOG"}, {"imageId", "qxword"}},
+        "application/octet-stream");
+    ASSERT_EQ(dialog.value("retCode", -1), 0) << dialog.dump();
+    EXPECT_EQ(dialog["contentItems"],
+              json::parse(R"([[["A", "Excuse me, where can I find books about animals?"],
+                                                       ["B", "They are on the second floor."],
+                                                       ["A", "Thank you very much."]]])"));
+    ASSERT_EQ(dialog["imagesURLs"].size(), 1u);
+    const auto stored = server().get(dialog["imagesURLs"][0].get<std::string>());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 200);
+
+    const json sentences = server().post("/logic/content/createSceneByImage",
+                                         {{"userId", learner},
+                                          {"imageData", {photo, photo}},
+                                          {"type", "SENTENCE"},
+                                          {"imageId", "word##1"}},
+                                         "application/octet-stream");
+    ASSERT_EQ(sentences.value("retCode", -1), 0) << sentences.dump();
+    ASSERT_EQ(sentences["contentItems"].size(), 2u);
+    EXPECT_EQ(sentences["contentItems"][0][1], "Excuse me, where can I find books about animals?");
+}
+
+TEST(LanguagePaths, PhotoTranslationFramesTheTextBlocks)
+{
+    ASSERT_TRUE(server().ready());
+    TextPageRenderer page(1200, 520);
+    page.addLines(pageLines, 60, 40);
+    const json reply = server().post(
+        "/logic/content/getImageTransInfo",
+        {{"userId", learner}, {"imageId", "ImageId_xxxxxx"}, {"imageData", base64(page.jpeg(85))}});
+    ASSERT_EQ(reply.value("retCode", -1), 0) << reply.dump();
+    const json &boxes = reply["tboxList"];
+    ASSERT_GE(boxes.size(), 3u);
+    bool foundThanks = false;
+    for (const json &box : boxes) {
+        const auto &b = box["bbox_2d"];
+        ASSERT_EQ(b.size(), 4u);
+        EXPECT_GE(b[0].get<int>(), 50); // the text starts 60 pixels in
+        EXPECT_LE(b[2].get<int>(), 1200);
+        EXPECT_LT(b[1].get<int>(), b[3].get<int>());
+        if (box["text_content"] == "A: Thank you very much.") {
+            foundThanks = true;
+            EXPECT_EQ(box["CN"], "A：非常感谢。");
+            // Drawn as the sixth line: 40 + 5 line heights from the top.
+            EXPECT_NEAR(b[1].get<int>(), 40 + 5 * page.lineHeight(), page.lineHeight() / 2);
+        }
+    }
+    EXPECT_TRUE(foundThanks) << boxes.dump();
+}
+
+TEST(LanguagePaths, TranslationOfSeedAndOtherText)
+{
+    ASSERT_TRUE(server().ready());
+    auto translate = [](const std::string &text) {
+        return server().post("/logic/contentGen/qxmt/realtime", {{"userId", learner},
+                                                                 {"source", "English"},
+                                                                 {"target", "Chinese"},
+                                                                 {"text", text},
+                                                                 {"resourceId", text}});
+    };
+    const json seed = translate("Good afternoon. Are you ready to order?");
+    EXPECT_EQ(seed["text"], "下午好，您准备好点餐了吗？");
+    EXPECT_EQ(seed["resourceId"], "Good afternoon. Are you ready to order?");
+    const json other = translate("My grandmother grows tomatoes in the garden.");
+    EXPECT_EQ(other.value("retCode", -1), 0);
+    EXPECT_TRUE(koutou::TextNormaliser::hasChinese(other.value("text", "")));
+    const json empty = translate("   ");
+    EXPECT_EQ(empty.value("retCode", -1), 0);
+    EXPECT_EQ(empty["text"], ""); // the app shows its own "获取翻译失败" for it
+    std::string huge;
+    while (huge.size() < 9000) {
+        huge += "The weather is nice. ";
+    }
+    EXPECT_EQ(translate(huge).value("retCode", -1), 0);
+}
+
+TEST(LanguagePaths, TopicBecomesADialogScene)
+{
+    ASSERT_TRUE(server().ready());
+    const json created =
+        server().post("/logic/content/createSceneByText",
+                      {{"userId", learner}, {"level", "A1"}, {"text", "我想练习在餐厅点餐"}});
+    ASSERT_EQ(created.value("retCode", -1), 0) << created.dump();
+    const json info = server().post("/logic/content/getSceneInfo",
+                                    {{"userId", learner}, {"scId", created["scId"]}});
+    ASSERT_EQ(info.value("retCode", -1), 0) << info.dump();
+    const json &lines = info["sceneInfo"]["contentItems"];
+    ASSERT_GE(lines.size(), 6u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["role"], lines[i % 2]["role"]);
+        EXPECT_TRUE(koutou::TextNormaliser::hasChinese(lines[i]["cn"].get<std::string>()));
+    }
+    EXPECT_NE(lines[0]["role"], lines[1]["role"]);
+    EXPECT_EQ(lines[0]["en"], "Good afternoon. Are you ready to order?");
+}
+
+TEST(LanguagePaths, FreeTalkGoesOnTurnByTurn)
+{
+    ASSERT_TRUE(server().ready());
+    const std::string conversation = std::string(learner) + "#1767000000";
+    const json first =
+        server().post("/logic/api/getFirstQAPair",
+                      {{"userId", learner}, {"requestId", conversation}, {"userLevel", "A1"}});
+    ASSERT_EQ(first.value("retCode", -1), 0) << first.dump();
+    ASSERT_EQ(first["firstPair"].size(), 2u);
+    std::vector<std::string> history{first["firstPair"][0][0].get<std::string>() + ":" +
+                                     first["firstPair"][0][1].get<std::string>()};
+    std::string lastTeacher = first["firstPair"][0][1];
+    // One second of quiet speech as the learner's answer.
+    const std::vector<std::uint8_t> silence(32000, 0);
+    for (int turn = 0; turn < 3; ++turn) {
+        const json next =
+            server().post("/logic/api/getNextQAPair",
+                          {{"userId", learner},
+                           {"voiceId", conversation + "#" + std::to_string(turn) + "#1767000100#R"},
+                           {"userLevel", "A1"},
+                           {"audioData", base64(silence)},
+                           {"history", history}});
+        if (next.value("retCode", -1) != 0 && next.dump().find("暂不可用") != std::string::npos) {
+            GTEST_SKIP() << "the server has no speech scorer: " << next.dump();
+        }
+        ASSERT_EQ(next.value("retCode", -1), 0) << next.dump();
+        const std::string teacher = next["nextQA"][0][1];
+        EXPECT_FALSE(teacher.empty());
+        EXPECT_NE(teacher, lastTeacher);
+        history.push_back(next["nextQA"][1][0].get<std::string>() + ":" +
+                          next["evalResult"].value("text", ""));
+        history.push_back(next["nextQA"][0][0].get<std::string>() + ":" + teacher);
+        lastTeacher = teacher;
+    }
+}
+
+TEST(LanguagePaths, AnswersAPrompt)
+{
+    ASSERT_TRUE(server().ready());
+    const json reply = server().post("/gpu/api/qxqa", {{"userId", learner},
+                                                       {"prompt", "What is your favourite food?"},
+                                                       {"system", ""},
+                                                       {"questionId", "q-1"}});
+    ASSERT_EQ(reply.value("retCode", -1), 0) << reply.dump();
+    EXPECT_EQ(reply["questionId"], "q-1");
+    EXPECT_FALSE(reply["text"].get<std::string>().empty());
+}
+
+// A language model stand-in on loopback that writes one fixed scene.
+class FakeModel
+{
+public:
+    FakeModel()
+    {
+        const json scene{
+            {"title", "在面包店"},
+            {"text", "在面包店买早餐。"},
+            {"lines",
+             json::array(
+                 {{{"role", "Baker"}, {"en", "Good morning!"}, {"cn", "早上好！"}},
+                  {{"role", "Ann"}, {"en", "Some bread, please."}, {"cn", "请给我一些面包。"}},
+                  {{"role", "Baker"}, {"en", "White or brown?"}, {"cn", "白的还是全麦的？"}},
+                  {{"role", "Ann"}, {"en", "Brown, please."}, {"cn", "全麦的，谢谢。"}},
+                  {{"role", "Baker"}, {"en", "Here you are."}, {"cn", "给你。"}},
+                  {{"role", "Ann"}, {"en", "Thank you!"}, {"cn", "谢谢！"}}})}};
+        m_server.Post("/v1/chat/completions", [this, scene](const httplib::Request &request,
+                                                            httplib::Response &response) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_authorization = request.get_header_value("Authorization");
+            }
+            const json reply{
+                {"choices",
+                 json::array({{{"message", {{"role", "assistant"}, {"content", scene.dump()}}}}})}};
+            response.set_content(reply.dump(), "application/json");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) {
+            std::this_thread::yield();
+        }
+    }
+    ~FakeModel()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/v1"; }
+    std::string authorization()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_authorization;
+    }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::string m_authorization;
+};
+
+TEST(LanguagePaths, ConfiguredModelWritesTheSceneAndItsKeyStaysSecret)
+{
+    FakeModel model;
+    const std::string key = "sk-e2e-secret-4242";
+    ServerBinary withModel({"--engine", "llm.url=" + model.url(), "--engine", "llm.model=tutor"},
+                           {{"KOUTOU_ENGINE_LLM_KEY", key}});
+    ASSERT_TRUE(withModel.ready()) << withModel.log();
+    const json created = withModel.post("/logic/content/createSceneByText",
+                                        {{"userId", learner}, {"level", "A1"}, {"text", "bakery"}});
+    ASSERT_EQ(created.value("retCode", -1), 0) << created.dump();
+    const json info = withModel.post("/logic/content/getSceneInfo",
+                                     {{"userId", learner}, {"scId", created["scId"]}});
+    ASSERT_EQ(info["sceneInfo"]["contentItems"].size(), 6u) << info.dump();
+    EXPECT_EQ(info["sceneInfo"]["contentItems"][0]["en"], "Good morning!");
+    EXPECT_EQ(model.authorization(), "Bearer " + key);
+    EXPECT_EQ(withModel.log().find(key), std::string::npos) << "the key reached the log";
+    EXPECT_EQ(created.dump().find(key), std::string::npos);
+}
+
+} // namespace
