@@ -33,7 +33,6 @@ Item {
 
                 Rectangle {
                     anchors.fill: parent
-                    radius: bar.capped ? 0 : width / 2
                     color: bar.barColor
                 }
                 Rectangle {
