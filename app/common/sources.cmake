@@ -2,6 +2,10 @@ koutou_area(common
   SOURCES
     PracticeAttempt.h
     PracticeReport.h PracticeReport.cpp
+    PracticeReportSubmission.h PracticeReportSubmission.cpp
+    PracticeHint.h
+    PracticeLayout.h PracticeLayout.cpp
+    EvaluationResult.h EvaluationResult.cpp
     ConversationItem.h ConversationItem.cpp
     LineItem.h LineItem.cpp
     TeacherItem.h
@@ -13,6 +17,7 @@ koutou_area(common
     DialogSceneActionPanel.h DialogSceneActionPanel.cpp
     ResultPanel.h ResultPanel.cpp
     QXSessionManager.h QXSessionManager.cpp
+    FreeTalkExchange.h FreeTalkExchange.cpp
   QML_FILES
     ActionPanelView.qml
     DialogSceneActionPanelView.qml

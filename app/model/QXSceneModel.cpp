@@ -38,8 +38,17 @@ bool QXSceneModel::setChineseText(int index, const QString &text)
 
 void QXSceneModel::renewVoiceIds()
 {
+    // Later than every id given so far, even within the same second.
+    qint64 stamp = m_clock();
+    for (const QXReadContentItem &item : std::as_const(m_contentItems)) {
+        const QStringList parts = item.voiceId.split(QLatin1Char('#'));
+        if (parts.size() == 3) {
+            stamp = qMax(stamp, parts.at(2).toLongLong() + 1);
+        }
+    }
     for (int i = 0; i < m_contentItems.size(); ++i) {
-        m_contentItems[i].voiceId = getVoiceId(i);
+        m_contentItems[i].voiceId = m_sceneId + QLatin1Char('#') + QString::number(i) + QLatin1Char('#')
+                                    + QString::number(stamp);
     }
     emit contentItemsChanged();
 }

@@ -29,8 +29,9 @@ public:
     const QXReadContentItem *itemAt(int index) const;
     // Replaces the Chinese text of one item; false when the index is out of range.
     bool setChineseText(int index, const QString &text);
-    // Gives every item a new voice id with the current time (a new practice
-    // of the same lines must not share recordings with the previous one).
+    // Gives every item a new voice id, stamped with the current time or, when
+    // the clock has not moved on, one second after the previous stamp (a new
+    // practice of the same lines must not share recordings with the last one).
     void renewVoiceIds();
 
     // Clears the items, then appends one per practice line, in order. A line

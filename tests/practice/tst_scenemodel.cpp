@@ -61,6 +61,9 @@ private slots:
         now = 205;
         model.renewVoiceIds();
         QCOMPARE(model.itemAt(1)->voiceId, QStringLiteral("S#1#205"));
+        // Within the same second the ids still change.
+        model.renewVoiceIds();
+        QCOMPARE(model.itemAt(0)->voiceId, QStringLiteral("S#0#206"));
     }
 
     void getItemIndex_data()

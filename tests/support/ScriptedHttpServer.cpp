@@ -87,11 +87,21 @@ QList<ScriptedHttpServer::Request> ScriptedHttpServer::requests(const QByteArray
     return matching;
 }
 
-ScriptedHttpServer::Reply ScriptedHttpServer::replyFor(const QByteArray &path)
+void ScriptedHttpServer::setHandler(const QByteArray &path, Handler handler)
 {
+    m_handlers.insert(path, std::move(handler));
+}
+
+ScriptedHttpServer::Reply ScriptedHttpServer::replyFor(const Request &request)
+{
+    const QByteArray &path = request.path;
     auto queued = m_queued.find(path);
     if (queued != m_queued.end() && !queued->isEmpty()) {
         return queued->dequeue();
+    }
+    const auto handler = m_handlers.constFind(path);
+    if (handler != m_handlers.constEnd()) {
+        return (*handler)(request);
     }
     const auto fixed = m_fixed.constFind(path);
     if (fixed != m_fixed.constEnd()) {
@@ -164,7 +174,7 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
     bool bad = false;
     while (takeRequest(it->buffer, &request, &bad)) {
         m_requests.append(request);
-        const Reply reply = replyFor(request.path);
+        const Reply reply = replyFor(request);
         emit requestReceived(request.path);
         if (reply.action == Reply::Action::Drop) {
             socket->abort();

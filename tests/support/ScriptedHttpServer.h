@@ -9,6 +9,7 @@
 #include <QQueue>
 #include <QTcpServer>
 #include <QUrl>
+#include <functional>
 
 class QTcpSocket;
 
@@ -52,6 +53,10 @@ public:
 
     // The answer for every request of a path (until replaced).
     void setReply(const QByteArray &path, const Reply &reply);
+    // An answer made from each request (e.g. echoing its voice id); used
+    // when no queued answer is waiting, before a fixed one.
+    using Handler = std::function<Reply(const Request &request)>;
+    void setHandler(const QByteArray &path, Handler handler);
     // Answers used once each, in order, before the fixed one.
     void enqueueReply(const QByteArray &path, const Reply &reply);
     // Sends the answers of requests that are being held, oldest first.
@@ -74,11 +79,12 @@ private:
     void onReadyRead(QTcpSocket *socket);
     bool takeRequest(QByteArray &buffer, Request *request, bool *bad);
     void answer(QTcpSocket *socket, const Reply &reply);
-    Reply replyFor(const QByteArray &path);
+    Reply replyFor(const Request &request);
 
     QTcpServer m_server;
     QHash<QTcpSocket *, Connection> m_connections;
     QHash<QByteArray, Reply> m_fixed;
+    QHash<QByteArray, Handler> m_handlers;
     QHash<QByteArray, QQueue<Reply>> m_queued;
     QList<Request> m_requests;
     QList<QTcpSocket *> m_held;

@@ -1,0 +1,204 @@
+#include "ConversationPractice.h"
+
+#include "AudioClip.h"
+#include "ConversationModel.h"
+#include "DialogSceneActionPanel.h"
+#include "QXAIHuman.h"
+#include "QXAIProxy.h"
+#include "QXAIRobot.h"
+#include "QXAudioPlayer.h"
+#include "QXLogging.h"
+#include "RecordPanel.h"
+#include "RobotItem.h"
+#include "TeacherItem.h"
+#include "UserItem.h"
+
+ConversationPractice::ConversationPractice(const Options &options, QObject *parent)
+    : QObject(parent),
+      m_options(options),
+      m_avatar(new QXAIHuman(this)),
+      m_actionPanel(new DialogSceneActionPanel(this)),
+      m_conversation(new ConversationModel(this))
+{
+    connect(m_avatar, &QXAIHuman::aihuman_speak_start, this, &ConversationPractice::onTeacherStarted);
+    connect(m_avatar, &QXAIHuman::aihuman_speak_end, this, &ConversationPractice::teacher_speak_ended);
+    connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
+            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
+                if (retCode != 0) {
+                    emit teacher_speech_failed();
+                }
+            });
+    connect(robot(), &QXAIRobot::robot_speak_start, this, &ConversationPractice::onRobotStarted);
+    connect(robot(), &QXAIRobot::robot_button_down, this, &ConversationPractice::robot_pressed);
+    connect(robot(), &QXAIRobot::mt_result_generated, this, &ConversationPractice::onTranslationArrived);
+    connect(m_actionPanel, &DialogSceneActionPanel::record_button_clicked, this,
+            &ConversationPractice::onRecordButton);
+    connect(m_actionPanel, &DialogSceneActionPanel::actionpanel_record_stop, this,
+            &ConversationPractice::onRecordStop);
+    connect(m_actionPanel, &DialogSceneActionPanel::record_unavailable, this,
+            &ConversationPractice::learner_message);
+}
+
+ConversationPractice::~ConversationPractice() = default;
+
+QXAIRobot *ConversationPractice::robot() const
+{
+    return m_actionPanel->robot();
+}
+
+void ConversationPractice::connectLineItem(LineItem *item)
+{
+    connect(item, &LineItem::translate_button_clicked, this, [this](const QString &text, const QString &voiceId) {
+        robot()->QXMT2CN(text, voiceId);
+    });
+}
+
+TeacherItem *ConversationPractice::appendTeacherLine(const QString &voiceId, const QString &en, const QString &cn)
+{
+    auto *item = new TeacherItem;
+    item->updateContent({{QStringLiteral("voiceId"), voiceId},
+                         {QStringLiteral("en"), en},
+                         {QStringLiteral("cn"), cn.isEmpty() ? TranslatingText : cn}});
+    connectLineItem(item);
+    connect(item, &TeacherItem::teacher_item_play, this, [this](const QString &text) {
+        stopAllAudio();
+        cancelRecording();
+        m_avatar->QXSpeak(text);
+    });
+    m_conversation->appendItem(item);
+    item->displayWait();
+    return item;
+}
+
+RobotItem *ConversationPractice::showHintBubble()
+{
+    if (!m_hint) {
+        return nullptr;
+    }
+    // The children are the bubbles and the end panel; the newest bubble is
+    // the one before the end panel.
+    if (m_conversation->rowCount() > 2 && m_conversation->lastItem()
+        && m_conversation->lastItem()->voiceId() == m_hint->voiceId) {
+        return nullptr;
+    }
+    auto *item = new RobotItem;
+    item->updateContent(m_hint->toContent());
+    connectLineItem(item);
+    connect(item, &RobotItem::robot_item_play, this, [this](const QString &text) {
+        stopAllAudio();
+        cancelRecording();
+        robot()->QXSpeak(text);
+    });
+    m_conversation->appendItem(item);
+    scrollToEnd();
+    return item;
+}
+
+UserItem *ConversationPractice::appendUserResult(const QString &voiceId, const EvaluationResult &result,
+                                                 bool displayTryFlag)
+{
+    auto *item = new UserItem;
+    item->updateContent({{QStringLiteral("voiceId"), voiceId},
+                         {QStringLiteral("en"), result.text},
+                         {QStringLiteral("fluScore"), result.flu},
+                         {QStringLiteral("pronScore"), result.pron},
+                         {QStringLiteral("displayText"), result.displayText}},
+                        displayTryFlag);
+    connect(item, &UserItem::user_item_play, this, [this](const QString &id) {
+        if (m_options.userPlayStopsAudio) {
+            stopAllAudio();
+            cancelRecording();
+        }
+        playRecording(id);
+    });
+    m_conversation->appendItem(item);
+    return item;
+}
+
+RobotItem *ConversationPractice::lastRobotItem() const
+{
+    const QList<RobotItem *> robots = m_conversation->itemsOf<RobotItem>();
+    return robots.isEmpty() ? nullptr : robots.last();
+}
+
+void ConversationPractice::scrollToEnd()
+{
+    m_conversation->requestScrollToEnd();
+}
+
+void ConversationPractice::clearConversation()
+{
+    m_conversation->clear();
+}
+
+void ConversationPractice::stopAllAudio()
+{
+    m_avatar->stopSpeak();
+    robot()->stopSpeak();
+    m_actionPanel->echoPlayer()->stop();
+}
+
+void ConversationPractice::cancelRecording()
+{
+    m_actionPanel->cancelRecord();
+}
+
+void ConversationPractice::storeRecording(const QString &voiceId, const QByteArray &samples)
+{
+    m_recordings.insert(voiceId, samples);
+}
+
+void ConversationPractice::playRecording(const QString &voiceId)
+{
+    const auto found = m_recordings.constFind(voiceId);
+    if (found == m_recordings.constEnd()) {
+        return;
+    }
+    if (found->isEmpty()) {
+        qCCritical(lcPractice, "##audio data is empty.");
+        return;
+    }
+    QXAudioPlayer *echo = m_actionPanel->echoPlayer();
+    echo->stop();
+    echo->play(AudioClip::pcm16(*found, 16000, false));
+}
+
+void ConversationPractice::onRecordButton()
+{
+    if (!m_hint) {
+        return;
+    }
+    stopAllAudio();
+    m_actionPanel->recordPanel()->startRecord(m_hint->voiceId);
+}
+
+void ConversationPractice::onRecordStop(const QString &voiceId, const QByteArray &samples)
+{
+    m_actionPanel->displayWait();
+    storeRecording(voiceId, samples);
+    emit recording_confirmed(voiceId, samples);
+}
+
+void ConversationPractice::onTeacherStarted()
+{
+    for (TeacherItem *item : m_conversation->itemsOf<TeacherItem>()) {
+        item->hideWait();
+    }
+    emit teacher_speak_started();
+}
+
+void ConversationPractice::onRobotStarted()
+{
+    for (RobotItem *item : m_conversation->itemsOf<RobotItem>()) {
+        item->hideWait();
+    }
+}
+
+void ConversationPractice::onTranslationArrived(const QString &text, const QString &resourceId)
+{
+    if (text.isEmpty()) {
+        qCCritical(lcPractice, "##failed to get mt result");
+        return;
+    }
+    m_conversation->updateCnTextFor(resourceId, text);
+}

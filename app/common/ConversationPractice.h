@@ -1,0 +1,114 @@
+#pragma once
+
+#include "EvaluationResult.h"
+#include "PracticeHint.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QQmlEngine>
+#include <optional>
+
+class ConversationModel;
+class DialogSceneActionPanel;
+class QXAIHuman;
+class QXAIRobot;
+class RobotItem;
+class TeacherItem;
+class UserItem;
+
+Q_MOC_INCLUDE("ConversationModel.h")
+Q_MOC_INCLUDE("DialogSceneActionPanel.h")
+Q_MOC_INCLUDE("QXAIHuman.h")
+
+// What the two conversation screens (dialog practice and free talk) share:
+// the teacher avatar, the conversation list of bubbles, the dialog action
+// panel with the robot partner, the learner line now expected (the hint)
+// and the learner's recordings by voice id. It runs the behaviour both
+// screens have in common; each screen decides what a line, a recording and
+// a press of the robot partner lead to.
+class ConversationPractice : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by its practice screen")
+    Q_PROPERTY(QXAIHuman *avatar READ avatar CONSTANT)
+    Q_PROPERTY(DialogSceneActionPanel *actionPanel READ actionPanel CONSTANT)
+    Q_PROPERTY(ConversationModel *conversation READ conversation CONSTANT)
+
+public:
+    struct Options {
+        // Playing the learner's own recording stops the other audio and a
+        // recording first (free talk) or leaves them be (dialog practice).
+        bool userPlayStopsAudio = false;
+    };
+
+    static inline const QString TranslatingText = QStringLiteral("正在翻译...");
+
+    explicit ConversationPractice(const Options &options, QObject *parent = nullptr);
+    ~ConversationPractice() override;
+
+    QXAIHuman *avatar() const { return m_avatar; }
+    DialogSceneActionPanel *actionPanel() const { return m_actionPanel; }
+    ConversationModel *conversation() const { return m_conversation; }
+    QXAIRobot *robot() const;
+
+    // A teacher bubble in its waiting state (the avatar has not started yet).
+    TeacherItem *appendTeacherLine(const QString &voiceId, const QString &en, const QString &cn);
+    // A user bubble with the scores of one recording.
+    UserItem *appendUserResult(const QString &voiceId, const EvaluationResult &result, bool displayTryFlag);
+    // Shows the hint as a robot bubble, unless there is no hint or the newest
+    // bubble already carries its voice id. Returns the new bubble, or nullptr.
+    RobotItem *showHintBubble();
+    // The newest robot bubble, or nullptr.
+    RobotItem *lastRobotItem() const;
+    // Asks the view to scroll to the newest bubble.
+    void scrollToEnd();
+    // Removes every bubble.
+    void clearConversation();
+
+    const std::optional<PracticeHint> &hint() const { return m_hint; }
+    void setHint(const PracticeHint &hint) { m_hint = hint; }
+    void clearHint() { m_hint.reset(); }
+
+    // The teacher avatar, the robot partner and the echo player fall silent.
+    void stopAllAudio();
+    // A recording in progress is dropped.
+    void cancelRecording();
+
+    void storeRecording(const QString &voiceId, const QByteArray &samples);
+    const QHash<QString, QByteArray> &recordings() const { return m_recordings; }
+    void clearRecordings() { m_recordings.clear(); }
+    void removeRecording(const QString &voiceId) { m_recordings.remove(voiceId); }
+    // Plays a stored recording on the echo player (16-bit, mono, 16 000 Hz).
+    void playRecording(const QString &voiceId);
+
+signals:
+    // The teacher avatar started speaking (the screen leaves its waiting view).
+    void teacher_speak_started();
+    // The teacher avatar's speech played to its end.
+    void teacher_speak_ended();
+    // The teacher's speech could not be had (synthesis failed).
+    void teacher_speech_failed();
+    // The learner pressed the robot partner.
+    void robot_pressed();
+    // A recording of the hint was confirmed; the action panel is waiting.
+    void recording_confirmed(const QString &voiceId, const QByteArray &samples);
+    // A Chinese message for the banner (the microphone cannot be used).
+    void learner_message(const QString &message);
+
+private:
+    void onRecordButton();
+    void onRecordStop(const QString &voiceId, const QByteArray &samples);
+    void onTeacherStarted();
+    void onRobotStarted();
+    void onTranslationArrived(const QString &text, const QString &resourceId);
+    void connectLineItem(class LineItem *item);
+
+    const Options m_options;
+    QXAIHuman *m_avatar;
+    DialogSceneActionPanel *m_actionPanel;
+    ConversationModel *m_conversation;
+    std::optional<PracticeHint> m_hint;
+    QHash<QString, QByteArray> m_recordings;
+};

@@ -1,0 +1,39 @@
+#include "EvaluationResult.h"
+
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::optional<double> score(const QJsonObject &record, const char *key)
+{
+    const QJsonValue value = record.value(QLatin1String(key));
+    if (!value.isDouble() || !std::isfinite(value.toDouble())) {
+        return std::nullopt;
+    }
+    return std::clamp(value.toDouble(), 0.0, 100.0);
+}
+
+} // namespace
+
+std::optional<EvaluationResult> EvaluationResult::fromJson(const QJsonValue &evalResult)
+{
+    if (!evalResult.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonObject record = evalResult.toObject();
+    const auto total = score(record, "total");
+    const auto pron = score(record, "pron");
+    const auto flu = score(record, "flu");
+    if (!total || !pron || !flu) {
+        return std::nullopt;
+    }
+    EvaluationResult result;
+    result.total = *total;
+    result.pron = *pron;
+    result.flu = *flu;
+    result.text = record.value(QLatin1String("text")).toString();
+    result.displayText = record.value(QLatin1String("displayText")).toString();
+    return result;
+}

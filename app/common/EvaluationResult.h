@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+// The server's scoring of one recording, read from "evalResult": "total",
+// "pron", "flu" (numbers, held to 0 … 100), "text" and "displayText".
+struct EvaluationResult {
+    double total = 0;
+    double pron = 0;
+    double flu = 0;
+    QString text;
+    QString displayText;
+
+    // None when the record is not an object or a score is missing or not a number.
+    static std::optional<EvaluationResult> fromJson(const QJsonValue &evalResult);
+};

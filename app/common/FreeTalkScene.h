@@ -1,0 +1,96 @@
+#pragma once
+
+#include "PracticeLayout.h"
+#include "SceneNode.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <functional>
+
+class ConversationPractice;
+class QXHttpRequest;
+class WaitPanel;
+struct FreeTalkExchange;
+
+Q_MOC_INCLUDE("ConversationPractice.h")
+Q_MOC_INCLUDE("WaitPanel.h")
+
+// Free talk: an open conversation without a prepared scene. The server plays
+// the partner: it sends the first exchange, and for each spoken answer it
+// scores the recording and decides the teacher's next line and a suggested
+// answer. There is no end and no report; the screen is made for each
+// opening and removes itself when left.
+class FreeTalkScene : public SceneNode
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the home screen")
+    Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
+    Q_PROPERTY(ConversationPractice *practice READ practice CONSTANT)
+    Q_PROPERTY(WaitPanel *waitPanel READ waitPanel CONSTANT)
+    Q_PROPERTY(PracticeLayout layout READ layout CONSTANT)
+
+public:
+    static inline const QString SceneName = QStringLiteral("FreeTalkScene");
+    static inline const QString ViewPath = QStringLiteral("qrc:/Koutou/common/FreeTalkSceneView.qml");
+    static inline const QString WaitText1 = QStringLiteral("练习即将开始");
+    static inline const QString WaitText2 = QStringLiteral("练习时点我头像可获得提示");
+    // Recordings kept for playing back; older ones are let go in a long talk.
+    static constexpr int KeptRecordings = 100;
+
+    using Clock = std::function<qint64()>;
+
+    explicit FreeTalkScene(QObject *parent = nullptr, Clock clock = {});
+    ~FreeTalkScene() override;
+
+    // Opens a new free talk: appends it to the main window, displays it and
+    // asks for the first exchange.
+    static FreeTalkScene *open(class appmain *mainWindow);
+    // Asks the server for the first exchange (the screen is in the main window).
+    void start();
+
+    Q_INVOKABLE void pressBack();
+    bool handleBack() override;
+
+    bool isWaiting() const { return m_waiting; }
+    ConversationPractice *practice() const { return m_practice; }
+    WaitPanel *waitPanel() const { return m_waitPanel; }
+    PracticeLayout layout() const { return m_layout; }
+    QString conversationId() const { return m_conversationId; }
+    int pairIndex() const { return m_pairIndex; }
+    QStringList history() const { return m_history; }
+
+signals:
+    void waitingChanged();
+
+protected:
+    void onHidden() override;
+
+private:
+    QString voiceIdFor(const QString &letter) const;
+    void setWaiting(bool waiting);
+    void onFirstReply(int transferResult, int httpStatus, const QByteArray &body);
+    void onNextReply(int transferResult, int httpStatus, const QByteArray &body);
+    void takeExchange(const FreeTalkExchange &exchange);
+    void onRecordingConfirmed(const QString &voiceId, const QByteArray &samples);
+    void onRobotPressed();
+    void recoverAfterFailure();
+    void leave(const QString &error);
+    void showBanner(const QString &message);
+
+    ConversationPractice *m_practice;
+    WaitPanel *m_waitPanel;
+    QXHttpRequest *m_firstRequest;
+    QXHttpRequest *m_nextRequest;
+    Clock m_clock;
+    QString m_serverUrl;
+    QString m_userId;
+    QString m_conversationId;
+    PracticeLayout m_layout;
+    bool m_waiting = true;
+    int m_pairIndex = 0;
+    QString m_learnerRole;
+    QStringList m_history;
+    QString m_lastSentVoiceId;
+    QStringList m_recordingOrder;
+};

@@ -1,0 +1,334 @@
+#include "ReadAfterScene.h"
+
+#include "ActionPanel.h"
+#include "AudioPanel.h"
+#include "EvaluationResult.h"
+#include "PracticeReport.h"
+#include "PracticeReportSubmission.h"
+#include "QXAIHuman.h"
+#include "QXAIProxy.h"
+#include "QXAIRobot.h"
+#include "QXAudioPlayer.h"
+#include "QXClientConf.h"
+#include "QXConstants.h"
+#include "QXLogging.h"
+#include "QXProgressBar.h"
+#include "QXSceneInfoRequest.h"
+#include "QXSceneModel.h"
+#include "ReadAfterContentItem.h"
+#include "ReportScene.h"
+#include "WaitPanel.h"
+#include "appmain.h"
+
+ReadAfterScene::ReadAfterScene(QObject *parent)
+    : PracticeScreen(parent),
+      m_model(new QXSceneModel(QString(), this)),
+      m_avatar(new QXAIHuman(this)),
+      m_actionPanel(new ActionPanel(this)),
+      m_sentence(new ReadAfterContentItem(this)),
+      m_waitPanel(new WaitPanel(this)),
+      m_sceneInfo(new QXSceneInfoRequest(this)),
+      m_submission(new PracticeReportSubmission(this))
+{
+    if (QXClientConf *conf = QXClientConf::instance()) {
+        m_userId = conf->QXUserId();
+        m_serverUrl = conf->QXLogicServerUrl();
+        connect(conf, &QXClientConf::QXScreenHeightChanged, this, &ReadAfterScene::updateLayout);
+    }
+    updateLayout();
+    m_waitPanel->setText(WaitText1, WaitText2);
+
+    connect(m_sceneInfo, &QXSceneInfoRequest::scene_info_loaded, this,
+            [this](const QString &sceneId, const QString &sceneType, const QJsonArray &lines) {
+                m_sceneType = sceneType;
+                setSceneData(sceneId.isEmpty() ? this->sceneId() : sceneId, lines);
+            });
+    connect(m_avatar, &QXAIHuman::aihuman_speak_start, this, &ReadAfterScene::onTeacherStarted);
+    connect(m_avatar, &QXAIHuman::aihuman_eval_result_generated, this, &ReadAfterScene::onEvaluation);
+    connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
+            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
+                if (retCode != 0) {
+                    onTeacherSpeechFailed();
+                }
+            });
+    connect(robot(), &QXAIRobot::robot_button_down, this, [this] {
+        if (const QXReadContentItem *item = m_model->itemAt(m_currentIndex)) {
+            robot()->QXSpeak(item->hintText);
+        }
+    });
+    connect(robot(), &QXAIRobot::mt_result_generated, this, &ReadAfterScene::onTranslation);
+    connect(m_actionPanel->audioPanel(), &AudioPanel::qxaudio_panel_play, this, [this] {
+        if (const QXReadContentItem *item = m_model->itemAt(m_currentIndex)) {
+            m_avatar->QXSpeak(item->englishText);
+        } else {
+            m_actionPanel->audioPanel()->hidePlayWait();
+        }
+    });
+    connect(m_actionPanel, &ActionPanel::actionpanel_record_stop, this, &ReadAfterScene::onRecordStop);
+    connect(m_actionPanel, &ActionPanel::record_unavailable, this, &ReadAfterScene::showBanner);
+}
+
+ReadAfterScene::~ReadAfterScene() = default;
+
+QXAIRobot *ReadAfterScene::robot() const
+{
+    return m_actionPanel->robot();
+}
+
+QString ReadAfterScene::verdictFor(double score)
+{
+    if (score >= 80) {
+        return QStringLiteral("perfect");
+    }
+    if (score >= 60) {
+        return QStringLiteral("good");
+    }
+    return QStringLiteral("try again");
+}
+
+void ReadAfterScene::updateLayout()
+{
+    const double screenHeight = QXClientConf::instance() ? QXClientConf::instance()->QXScreenHeight() : 1800.0;
+    m_layout = PracticeLayout::forScreenHeight(screenHeight);
+    emit layoutChanged();
+}
+
+void ReadAfterScene::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting) {
+        return;
+    }
+    m_waiting = waiting;
+    m_waitPanel->setVisible(waiting);
+    emit waitingChanged();
+}
+
+int ReadAfterScene::startScene(const QString &sceneId)
+{
+    setWaiting(true);
+    setSceneId(sceneId);
+    return m_sceneInfo->request(m_serverUrl, m_userId, sceneId);
+}
+
+void ReadAfterScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
+{
+    setSceneId(sceneId);
+    m_model->setSceneId(sceneId);
+    m_model->updateContentItems(lines);
+    startPractice();
+}
+
+void ReadAfterScene::startPractice()
+{
+    stopAllAudio();
+    cancelRecording();
+    m_recordings.clear();
+    m_attempts.clear();
+    m_pendingTranslationId.clear();
+    m_actionPanel->audioPanel()->hideRecordWait();
+    m_count = m_model->count();
+    m_currentIndex = 0;
+    emit currentIndexChanged();
+    showSentence(0);
+}
+
+void ReadAfterScene::showSentence(int index)
+{
+    const QXReadContentItem *item = m_model->itemAt(index);
+    if (!item) {
+        return;
+    }
+    // A recording made for one sentence is never confirmed on another.
+    cancelRecording();
+    m_actionPanel->audioPanel()->displayPlayWait();
+    m_currentIndex = index;
+    m_actionPanel->progressBar()->updateBar(index + 1, m_count);
+    if (item->chineseText.isEmpty()) {
+        requestTranslation(index);
+    }
+    m_sentence->setText(item->englishText, item->chineseText);
+    m_actionPanel->updateVoiceId(item->voiceId);
+    emit currentIndexChanged();
+    m_avatar->QXSpeak(item->englishText);
+}
+
+void ReadAfterScene::requestTranslation(int index)
+{
+    const QXReadContentItem *item = m_model->itemAt(index);
+    if (!item) {
+        return;
+    }
+    const QString resourceId = QString::number(index);
+    if (robot()->QXMT2CN(item->englishText, resourceId) == 0) {
+        m_pendingTranslationId = resourceId;
+        m_pendingTranslationText = item->englishText;
+    }
+}
+
+void ReadAfterScene::onTranslation(const QString &text, const QString &resourceId)
+{
+    const bool wasPending = resourceId == m_pendingTranslationId;
+    const QString askedFor = m_pendingTranslationText;
+    m_pendingTranslationId.clear();
+
+    bool isNumber = false;
+    const int index = resourceId.toInt(&isNumber);
+    const QXReadContentItem *item = isNumber ? m_model->itemAt(index) : nullptr;
+    // A translation of another practice (index out of range, or another
+    // English text at that index) is dropped.
+    if (!text.isEmpty() && wasPending && item && item->englishText == askedFor) {
+        m_model->setChineseText(index, text);
+        if (index == m_currentIndex) {
+            m_sentence->setText(item->englishText, text);
+        }
+    }
+    // A sentence shown while that request was out asks again now.
+    const QXReadContentItem *current = m_model->itemAt(m_currentIndex);
+    if (current && current->chineseText.isEmpty() && index != m_currentIndex) {
+        requestTranslation(m_currentIndex);
+    }
+}
+
+void ReadAfterScene::onTeacherStarted()
+{
+    setWaiting(false);
+    m_actionPanel->audioPanel()->hidePlayWait();
+}
+
+void ReadAfterScene::onTeacherSpeechFailed()
+{
+    // The learner can still read the sentence after its text.
+    setWaiting(false);
+    m_actionPanel->audioPanel()->hidePlayWait();
+    showBanner(QStringLiteral("老师的语音暂时无法播放，请看文字跟读"));
+}
+
+void ReadAfterScene::pressPrevious()
+{
+    if (m_currentIndex > 0) {
+        showSentence(m_currentIndex - 1);
+    }
+}
+
+void ReadAfterScene::pressNext()
+{
+    if (m_currentIndex < m_count - 1) {
+        showSentence(m_currentIndex + 1);
+    } else if (m_count > 0) {
+        finish();
+    }
+}
+
+int ReadAfterScene::indexOfVoiceId(const QString &voiceId) const
+{
+    const QList<QXReadContentItem> &items = m_model->contentItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).voiceId == voiceId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ReadAfterScene::onRecordStop(const QString &voiceId, const QByteArray &samples)
+{
+    const int index = indexOfVoiceId(voiceId);
+    if (index < 0) {
+        return; // a recording of no sentence of this practice
+    }
+    m_actionPanel->audioPanel()->displayRecordWait();
+    m_recordings.insert(voiceId, samples);
+    // Scored against the sentence the recording was made for.
+    m_avatar->QXScore(samples, m_model->itemAt(index)->englishText, voiceId);
+}
+
+void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, const QString &voiceId)
+{
+    const int index = indexOfVoiceId(voiceId);
+    if (index < 0 || QXSceneModel::getItemIndex(voiceId) < 0) {
+        qCInfo(lcPractice).noquote() << "evaluation result for another practice dropped:" << voiceId;
+        return;
+    }
+    AudioPanel *audioPanel = m_actionPanel->audioPanel();
+    if (retCode != 0) {
+        audioPanel->hideRecordWait();
+        showBanner(QStringLiteral("评分失败，请再录一次"));
+        return;
+    }
+    const auto result = EvaluationResult::fromJson(evalResult);
+    if (!result) {
+        qCCritical(lcPractice).noquote() << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
+        audioPanel->hideRecordWait();
+        showBanner(QStringLiteral("评分结果异常，请再录一次"));
+        return;
+    }
+    m_actionPanel->displayScore(result->total);
+    robot()->QXSpeak(verdictFor(result->total));
+    audioPanel->hideRecordWait();
+    m_attempts.insert(index, PracticeAttempt{voiceId, result->displayText, result->flu, result->pron,
+                                             m_model->itemAt(index)->chineseText});
+}
+
+void ReadAfterScene::finish()
+{
+    const QJsonObject scores = PracticeReport::build(m_attempts.values());
+    if (scores.isEmpty()) {
+        qCCritical(lcReport, "##reportInfo is null");
+        releaseBack();
+        return;
+    }
+    m_avatar->QXSpeak(WellDoneText);
+    m_submission->submit(m_serverUrl, m_userId, PracticeReport::practiceRecord(m_model->sceneId(), m_sceneType, scores));
+    ReportScene *report = ReportScene::open(mainWindow(), scores, m_recordings,
+                                            QXConstants::QXREADAFTERSCENE_SCENE_NAME, m_model->sceneId());
+    if (!report) {
+        return;
+    }
+    connect(report, &ReportScene::back_button_down, this, &ReadAfterScene::releaseBack);
+    connect(report, &ReportScene::repractice_button_down, this, [this](const QString &) { rePractice(); });
+    m_report = report;
+}
+
+void ReadAfterScene::rePractice()
+{
+    // New voice ids, so the new attempts do not share recordings with the
+    // report just stored.
+    m_model->renewVoiceIds();
+    startPractice();
+}
+
+void ReadAfterScene::releaseBack()
+{
+    PracticeScreen::handleBack();
+}
+
+bool ReadAfterScene::handleBack()
+{
+    releaseBack();
+    return true;
+}
+
+void ReadAfterScene::stopAllAudio()
+{
+    m_avatar->stopSpeak();
+    robot()->stopSpeak();
+    m_actionPanel->echoPlayer()->stop();
+}
+
+void ReadAfterScene::cancelRecording()
+{
+    m_actionPanel->cancelRecord();
+}
+
+void ReadAfterScene::onHidden()
+{
+    stopAllAudio();
+    cancelRecording();
+}
+
+void ReadAfterScene::showBanner(const QString &message)
+{
+    if (appmain *main = mainWindow(); main && isVisible()) {
+        main->displayError(message);
+    }
+}

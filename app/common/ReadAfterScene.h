@@ -1,0 +1,132 @@
+#pragma once
+
+#include "PracticeAttempt.h"
+#include "PracticeLayout.h"
+#include "PracticeScreen.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QMap>
+#include <QPointer>
+
+class ActionPanel;
+class PracticeReportSubmission;
+class QXAIHuman;
+class QXAIRobot;
+class QXSceneInfoRequest;
+class QXSceneModel;
+class ReadAfterContentItem;
+class ReportScene;
+class WaitPanel;
+
+Q_MOC_INCLUDE("ActionPanel.h")
+Q_MOC_INCLUDE("QXAIHuman.h")
+Q_MOC_INCLUDE("ReadAfterContentItem.h")
+Q_MOC_INCLUDE("WaitPanel.h")
+
+// The read-after practice: the teacher avatar reads a sentence, the learner
+// reads it after her, the server scores it and the robot partner says a
+// one-word verdict. The learner moves freely between the sentences; next on
+// the last sentence finishes with a report. Created once by the main window.
+class ReadAfterScene : public PracticeScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the main window")
+    Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
+    Q_PROPERTY(QXAIHuman *avatar READ avatar CONSTANT)
+    Q_PROPERTY(ActionPanel *actionPanel READ actionPanel CONSTANT)
+    Q_PROPERTY(ReadAfterContentItem *sentence READ sentence CONSTANT)
+    Q_PROPERTY(WaitPanel *waitPanel READ waitPanel CONSTANT)
+    Q_PROPERTY(PracticeLayout layout READ layout NOTIFY layoutChanged)
+    Q_PROPERTY(bool previousVisible READ isPreviousVisible NOTIFY currentIndexChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int sentenceCount READ sentenceCount NOTIFY currentIndexChanged)
+
+public:
+    static inline const QString WaitText1 = QStringLiteral("练习即将开始");
+    static inline const QString WaitText2 = QStringLiteral("AI老师读完请跟读");
+    static inline const QString WellDoneText = QStringLiteral("Well Done!");
+
+    explicit ReadAfterScene(QObject *parent = nullptr);
+    ~ReadAfterScene() override;
+
+    int startScene(const QString &sceneId) override;
+    Q_INVOKABLE void setSceneData(const QString &sceneId, const QJsonArray &lines);
+
+    Q_INVOKABLE void pressPrevious();
+    Q_INVOKABLE void pressNext();
+    // The back button (on release).
+    Q_INVOKABLE void releaseBack();
+    bool handleBack() override;
+
+    bool isWaiting() const { return m_waiting; }
+    QXAIHuman *avatar() const { return m_avatar; }
+    ActionPanel *actionPanel() const { return m_actionPanel; }
+    QXAIRobot *robot() const;
+    ReadAfterContentItem *sentence() const { return m_sentence; }
+    WaitPanel *waitPanel() const { return m_waitPanel; }
+    PracticeLayout layout() const { return m_layout; }
+    QXSceneModel *model() const { return m_model; }
+    bool isPreviousVisible() const { return m_currentIndex > 0; }
+    int currentIndex() const { return m_currentIndex; }
+    int sentenceCount() const { return m_count; }
+    QString sceneType() const { return m_sceneType; }
+    // The recorded attempt of each sentence (the latest scored), by index.
+    const QMap<int, PracticeAttempt> &attempts() const { return m_attempts; }
+    const QHash<QString, QByteArray> &recordings() const { return m_recordings; }
+    ReportScene *reportScreen() const { return m_report.data(); }
+
+    // The verdict the robot partner says for a score.
+    static QString verdictFor(double score);
+
+signals:
+    void waitingChanged();
+    void layoutChanged();
+    void currentIndexChanged();
+
+protected:
+    void onHidden() override;
+
+private:
+    void setWaiting(bool waiting);
+    void updateLayout();
+    void startPractice();
+    void showSentence(int index);
+    void requestTranslation(int index);
+    void onTranslation(const QString &text, const QString &resourceId);
+    void onTeacherStarted();
+    void onTeacherSpeechFailed();
+    void onRecordStop(const QString &voiceId, const QByteArray &samples);
+    void onEvaluation(int retCode, const QJsonValue &evalResult, const QString &voiceId);
+    int indexOfVoiceId(const QString &voiceId) const;
+    void stopAllAudio();
+    void cancelRecording();
+    void finish();
+    void rePractice();
+    void showBanner(const QString &message);
+
+    QXSceneModel *m_model;
+    QXAIHuman *m_avatar;
+    ActionPanel *m_actionPanel;
+    ReadAfterContentItem *m_sentence;
+    WaitPanel *m_waitPanel;
+    QXSceneInfoRequest *m_sceneInfo;
+    PracticeReportSubmission *m_submission;
+    QString m_userId;
+    QString m_serverUrl;
+    PracticeLayout m_layout;
+    bool m_waiting = false;
+
+    QString m_sceneType;
+    int m_count = 0;
+    int m_currentIndex = 0;
+    QHash<QString, QByteArray> m_recordings;
+    QMap<int, PracticeAttempt> m_attempts;
+    // The translation asked for last: its resource id and English text.
+    QString m_pendingTranslationId;
+    QString m_pendingTranslationText;
+    QPointer<ReportScene> m_report;
+};

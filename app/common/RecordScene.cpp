@@ -1,0 +1,140 @@
+#include "RecordScene.h"
+
+#include "AudioClip.h"
+#include "QXAudioPlayer.h"
+#include "QXClientConf.h"
+#include "QXHttpRequest.h"
+#include "QXLogging.h"
+#include "QXReplyCheck.h"
+#include "RecordContentItems.h"
+#include "RecordHead.h"
+#include "appmain.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+RecordScene::RecordScene(QObject *parent)
+    : SceneNode(parent),
+      m_head(new RecordHead(this)),
+      m_items(new RecordContentItems(this)),
+      m_player(new QXAudioPlayer(this)),
+      m_audioRequest(new QXHttpRequest(this))
+{
+    setName(SceneName);
+    setTitle(QStringLiteral("练习记录"));
+    setViewUrl(QUrl(ViewPath));
+    if (QXClientConf *conf = QXClientConf::instance()) {
+        m_serverUrl = conf->QXLogicServerUrl();
+    }
+    connect(m_items, &RecordContentItems::user_item_play, this, &RecordScene::playRow);
+    connect(m_audioRequest, &QXHttpRequest::completed, this, &RecordScene::onAudioReply);
+}
+
+RecordScene::~RecordScene() = default;
+
+void RecordScene::updateContent(const QJsonValue &practiceInfo)
+{
+    if (!practiceInfo.isObject()) {
+        return;
+    }
+    const QJsonObject record = practiceInfo.toObject();
+    const QJsonObject report = record.value(QLatin1String("reportInfo")).toObject();
+    m_head->updateScores(report.value(QLatin1String("totalScore")).toDouble(),
+                         report.value(QLatin1String("pronScore")).toDouble(),
+                         report.value(QLatin1String("fluScore")).toDouble());
+    m_items->updateContent(report.value(QLatin1String("sentInfo")).toArray());
+    m_sceneId = record.value(QLatin1String("scId")).toString();
+    m_sceneType = record.value(QLatin1String("scType")).toString();
+}
+
+void RecordScene::playRow(const QString &voiceId)
+{
+    const auto cached = m_cache.constFind(voiceId);
+    if (cached != m_cache.constEnd()) {
+        playBytes(*cached);
+        return;
+    }
+    // The user id is read now: the viewer lives only while that learner is signed in.
+    const QString userId = QXClientConf::instance() ? QXClientConf::instance()->QXUserId() : QString();
+    const int started = m_audioRequest->postJson(QUrl(m_serverUrl + QStringLiteral("/logic/content/getAudioData")),
+                                                 QJsonObject{{QStringLiteral("userId"), userId},
+                                                             {QStringLiteral("voiceId"), voiceId}});
+    if (started != 0) {
+        qCCritical(lcReport, "An error occurred in the getAudioData HTTP request.");
+        qCCritical(lcReport, "##resourceId audio is missing");
+    }
+}
+
+void RecordScene::onAudioReply(int transferResult, int, const QByteArray &body)
+{
+    if (transferResult != QXHttpRequest::TransferOk) {
+        return;
+    }
+    const QXReplyCheck::Wording wording{QStringLiteral("##unexcepted response in getAudioData request:{0}"), QString(),
+                                        QStringLiteral("##server failed to getAudioData request,error: {0}"),
+                                        QStringLiteral("errorMsg")};
+    const auto result = QXReplyCheck::check(body, wording, lcReport());
+    if (!result.ok()) {
+        return;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(
+        result.reply.value(QLatin1String("audioData")).toString().toLatin1(),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty()) {
+        qCCritical(lcReport, "##audio data is empty.");
+        return;
+    }
+    playBytes(decoded.decoded);
+    m_cache.insert(result.reply.value(QLatin1String("voiceId")).toString(), decoded.decoded);
+}
+
+void RecordScene::playBytes(const QByteArray &samples)
+{
+    if (samples.isEmpty()) {
+        qCCritical(lcReport, "##audio data is empty.");
+        return;
+    }
+    if (m_player->isPlaying()) {
+        m_player->stop();
+    }
+    m_player->play(AudioClip::pcm16(samples, 16000, false));
+}
+
+void RecordScene::setBackSceneName(const QString &name)
+{
+    if (m_backSceneName == name) {
+        return;
+    }
+    m_backSceneName = name;
+    emit backSceneNameChanged();
+}
+
+void RecordScene::releaseRepractice()
+{
+    appmain *main = mainWindow();
+    if (!main) {
+        return;
+    }
+    main->display(m_backSceneName);
+    main->_on_start_practice_scene(m_sceneId, m_sceneType);
+    main->removeScreen(this);
+}
+
+void RecordScene::releaseBack()
+{
+    if (appmain *main = mainWindow()) {
+        main->display(m_backSceneName);
+        main->removeScreen(this);
+    }
+}
+
+bool RecordScene::handleBack()
+{
+    releaseBack();
+    return true;
+}
+
+void RecordScene::onHidden()
+{
+    m_player->stop();
+}

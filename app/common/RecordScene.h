@@ -1,0 +1,75 @@
+#pragma once
+
+#include "SceneNode.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+
+class QXAudioPlayer;
+class QXHttpRequest;
+class RecordContentItems;
+class RecordHead;
+
+Q_MOC_INCLUDE("RecordContentItems.h")
+Q_MOC_INCLUDE("RecordHead.h")
+
+// The viewer of a stored practice report: the same head and rows as the
+// report screen; a row's recording is fetched from the server the first
+// time it is played and kept. "Practise again" starts the same scene.
+class RecordScene : public SceneNode
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the practice history")
+    Q_PROPERTY(RecordHead *head READ head CONSTANT)
+    Q_PROPERTY(RecordContentItems *items READ items CONSTANT)
+    Q_PROPERTY(QString backSceneName READ backSceneName WRITE setBackSceneName NOTIFY backSceneNameChanged)
+
+public:
+    static inline const QString SceneName = QStringLiteral("RecordScene");
+    static inline const QString ViewPath = QStringLiteral("qrc:/Koutou/common/RecordSceneView.qml");
+
+    explicit RecordScene(QObject *parent = nullptr);
+    ~RecordScene() override;
+
+    // The stored practice record ("scId", "scType", "reportInfo"); a null
+    // value is ignored.
+    Q_INVOKABLE void updateContent(const QJsonValue &practiceInfo);
+
+    Q_INVOKABLE void releaseRepractice();
+    Q_INVOKABLE void releaseBack();
+    bool handleBack() override;
+
+    RecordHead *head() const { return m_head; }
+    RecordContentItems *items() const { return m_items; }
+    QXAudioPlayer *player() const { return m_player; }
+    QString backSceneName() const { return m_backSceneName; }
+    void setBackSceneName(const QString &name);
+    QString sceneId() const { return m_sceneId; }
+    QString sceneType() const { return m_sceneType; }
+    bool hasCached(const QString &voiceId) const { return m_cache.contains(voiceId); }
+
+    // Plays a row's recording: from the cache, or fetched first.
+    void playRow(const QString &voiceId);
+
+signals:
+    void backSceneNameChanged();
+
+protected:
+    void onHidden() override;
+
+private:
+    void onAudioReply(int transferResult, int httpStatus, const QByteArray &body);
+    void playBytes(const QByteArray &samples);
+
+    RecordHead *m_head;
+    RecordContentItems *m_items;
+    QXAudioPlayer *m_player;
+    QXHttpRequest *m_audioRequest;
+    QHash<QString, QByteArray> m_cache;
+    QString m_backSceneName;
+    QString m_sceneId;
+    QString m_sceneType;
+    QString m_serverUrl;
+};

@@ -1,0 +1,22 @@
+#include "ReportItem.h"
+
+#include "RankPanel.h"
+#include "RichTextMarkup.h"
+
+ReportItem::ReportItem(QObject *parent) : QObject(parent), m_rank(new RankPanel(this)) {}
+
+void ReportItem::updateContent(const QJsonObject &sentInfo)
+{
+    m_voiceId = sentInfo.value(QLatin1String("voiceId")).toString();
+    m_englishText = sentInfo.value(QLatin1String("en")).toString();
+    m_chineseText = sentInfo.value(QLatin1String("cn")).toString();
+    m_score = sentInfo.value(QLatin1String("score")).toInt();
+    // A score of 0 earns no star and leaves the stars as they were.
+    m_rank->updateRank(RankPanel::starsForScore(m_score));
+    emit contentChanged();
+}
+
+QString ReportItem::styledEnglishText() const
+{
+    return RichTextMarkup::toStyledText(m_englishText);
+}

@@ -1,0 +1,56 @@
+#include "QXSceneInfoRequest.h"
+
+#include "QXHttpRequest.h"
+#include "QXLogging.h"
+#include "QXReplyCheck.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+QXSceneInfoRequest::QXSceneInfoRequest(QObject *parent) : QObject(parent), m_request(new QXHttpRequest(this))
+{
+    connect(m_request, &QXHttpRequest::completed, this, &QXSceneInfoRequest::onCompleted);
+}
+
+bool QXSceneInfoRequest::isBusy() const
+{
+    return m_request->isBusy();
+}
+
+int QXSceneInfoRequest::request(const QString &serverUrl, const QString &userId, const QString &sceneId)
+{
+    const int started = m_request->postJson(QUrl(serverUrl + QStringLiteral("/logic/content/getSceneInfo")),
+                                            QJsonObject{{QStringLiteral("userId"), userId},
+                                                        {QStringLiteral("scId"), sceneId}});
+    if (started != 0) {
+        qCCritical(lcPractice, "##An error occurred in the getSceneInfoById HTTP request.");
+    }
+    return started;
+}
+
+void QXSceneInfoRequest::onCompleted(int transferResult, int, const QByteArray &body)
+{
+    if (transferResult != QXHttpRequest::TransferOk) {
+        return; // nothing is logged and nothing changes
+    }
+    const QXReplyCheck::Wording wording{
+        QStringLiteral("##unexcepted response in getSceneInfo request:{0}"),
+        QStringLiteral("##unexcepted response format in getSceneInfo request:{0}"),
+        QStringLiteral("##unexcepted error in getSceneInfo request:{0}"),
+        QString(), // the whole reply goes into the message
+    };
+    const auto result = QXReplyCheck::check(body, wording, lcPractice(),
+                                            {QStringLiteral("retCode"), QStringLiteral("sceneInfo")});
+    if (!result.ok()) {
+        return;
+    }
+    const QJsonObject sceneInfo = result.reply.value(QLatin1String("sceneInfo")).toObject();
+    const QJsonValue lines = sceneInfo.value(QLatin1String("contentItems"));
+    if (!lines.isArray()) {
+        qCCritical(lcPractice).noquote()
+            << QXReplyCheck::fill(wording.missingKey, QString::fromUtf8(body));
+        return;
+    }
+    emit scene_info_loaded(sceneInfo.value(QLatin1String("scId")).toString(),
+                           sceneInfo.value(QLatin1String("type")).toString(), lines.toArray());
+}
