@@ -22,9 +22,9 @@ class PracticeLayout
 public:
     static constexpr double DesignWidth = 1200;
     static constexpr double ContentTop = 760;
-    static constexpr double ContentHeight = 1040;
+    static constexpr double ContentHeight = 1300;
     static constexpr double ListTop = 0;
-    static constexpr double ButtonRowHeight = 300;
+    static constexpr double ButtonRowHeight = 640; // the action panel
     static constexpr double StatusBarAllowance = 141; // QXStateBarHeight
 
     double contentScale = 1.0;

@@ -1,5 +1,7 @@
 #include "UserItem.h"
 
+#include "RichTextMarkup.h"
+
 UserItem::UserItem(QObject *parent) : ConversationItem(QStringLiteral("UserItem"), parent) {}
 
 UserItem::Badge UserItem::badgeFor(double fluency, double pronunciation, bool displayTryFlag)
@@ -32,4 +34,24 @@ void UserItem::updateCnText(const QString &text)
     }
     m_chineseText = text;
     emit chineseTextChanged();
+}
+
+QString UserItem::styledDisplayText() const
+{
+    return RichTextMarkup::toStyledText(m_displayText, 46);
+}
+
+QString UserItem::badgeImage() const
+{
+    switch (m_badge) {
+    case Badge::Perfect:
+        return QStringLiteral("qrc:/Koutou/assets/panels/result_perfect.svg");
+    case Badge::Good:
+        return QStringLiteral("qrc:/Koutou/assets/panels/result_good.svg");
+    case Badge::TryAgain:
+        return QStringLiteral("qrc:/Koutou/assets/panels/result_tryagain.svg");
+    case Badge::None:
+        break;
+    }
+    return QString();
 }

@@ -12,6 +12,8 @@ class UserItem : public ConversationItem
     QML_ELEMENT
     QML_UNCREATABLE("bubbles are created by their practice screen")
     Q_PROPERTY(QString displayText READ getEnString NOTIFY contentChanged)
+    Q_PROPERTY(QString styledDisplayText READ styledDisplayText NOTIFY contentChanged)
+    Q_PROPERTY(QString badgeImage READ badgeImage NOTIFY contentChanged)
     Q_PROPERTY(QString fluScoreText READ fluScoreText NOTIFY contentChanged)
     Q_PROPERTY(QString pronScoreText READ pronScoreText NOTIFY contentChanged)
     Q_PROPERTY(QString chineseText READ chineseText NOTIFY chineseTextChanged)
@@ -40,6 +42,10 @@ public:
     // The utterance as recognised ("en" of the content; kept, not shown).
     QString recognisedText() const { return m_recognisedText; }
 
+    // The sentence as styled text for its label (the server's colour markup).
+    QString styledDisplayText() const;
+    // The badge's picture, or "" for none.
+    QString badgeImage() const;
     QString fluScoreText() const { return QString::number(m_fluScore); }
     QString pronScoreText() const { return QString::number(m_pronScore); }
     QString chineseText() const { return m_chineseText; }

@@ -17,8 +17,35 @@ koutou_area(common
     DialogSceneActionPanel.h DialogSceneActionPanel.cpp
     ResultPanel.h ResultPanel.cpp
     QXSessionManager.h QXSessionManager.cpp
+    ConversationPractice.h ConversationPractice.cpp
+    DialogScene.h DialogScene.cpp
+    RecordHead.h RecordHead.cpp
+    ReportItem.h ReportItem.cpp
+    RecordContentItems.h RecordContentItems.cpp
+    ReportScene.h ReportScene.cpp
+    ReadAfterContentItem.h
+    ReadAfterScene.h ReadAfterScene.cpp
     FreeTalkExchange.h FreeTalkExchange.cpp
+    FreeTalkScene.h FreeTalkScene.cpp
+    RecordScene.h RecordScene.cpp
   QML_FILES
+    PracticeBackdrop.qml
+    PracticeBackButton.qml
+    RoundIconButton.qml
+    DashedLine.qml
+    LineItemBubble.qml
+    TeacherItemView.qml
+    RobotItemView.qml
+    UserItemView.qml
+    ConversationListView.qml
+    DialogSceneView.qml
+    ReadAfterSceneView.qml
+    FreeTalkSceneView.qml
+    RecordHeadView.qml
+    ReportItemView.qml
+    ReportPage.qml
+    ReportSceneView.qml
+    RecordSceneView.qml
     ActionPanelView.qml
     DialogSceneActionPanelView.qml
     ResultPanelView.qml

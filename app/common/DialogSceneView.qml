@@ -1,0 +1,54 @@
+import QtQuick
+import Koutou
+
+// The dialog practice: the teacher at the top, the conversation and the
+// action panel below; the busy panel until the teacher starts speaking.
+Item {
+    id: root
+
+    required property DialogScene controller
+    readonly property var layout: controller.layout
+
+    PracticeBackdrop {
+        anchors.fill: parent
+        dimmed: !root.controller.waiting
+    }
+
+    QXAIHumanView {
+        controller: root.controller.practice.avatar
+        x: (1200 - width) / 2
+        y: 300 + root.layout.avatarOffsetY
+        visible: !root.controller.waiting
+    }
+
+    PracticeBackButton {
+        visible: !root.controller.waiting
+        onActivated: root.controller.pressBack()
+    }
+
+    Item {
+        x: root.layout.contentX
+        y: root.layout.contentY
+        width: 1200
+        height: 1300
+        scale: root.layout.contentScale
+        transformOrigin: Item.TopLeft
+        visible: !root.controller.waiting
+
+        ConversationListView {
+            conversation: root.controller.practice.conversation
+            width: 1200
+            height: root.layout.listHeight
+        }
+
+        DialogSceneActionPanelView {
+            controller: root.controller.practice.actionPanel
+            y: 1300 - height
+        }
+    }
+
+    WaitPanelView {
+        controller: root.controller.waitPanel
+        y: root.layout.waitPanelY
+    }
+}

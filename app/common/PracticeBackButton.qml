@@ -1,0 +1,22 @@
+import QtQuick
+import Koutou
+
+// The round back button at the top left of a practice screen.
+Image {
+    id: root
+
+    signal activated
+
+    x: 48
+    y: QXClientConf.QXStateBarHeight
+    width: 104
+    height: 104
+    sourceSize: Qt.size(104, 104)
+    source: "qrc:/Koutou/assets/bubbles/back.svg"
+
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -20
+        onPressed: root.activated()
+    }
+}

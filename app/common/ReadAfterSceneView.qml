@@ -1,0 +1,111 @@
+import QtQuick
+import Koutou
+
+// The read-after practice: the teacher at the top, the sentence card with
+// previous and next, and the read-after action panel.
+Item {
+    id: root
+
+    required property ReadAfterScene controller
+    readonly property var layout: controller.layout
+
+    PracticeBackdrop {
+        anchors.fill: parent
+        dimmed: !root.controller.waiting
+    }
+
+    QXAIHumanView {
+        controller: root.controller.avatar
+        x: (1200 - width) / 2
+        y: 300 + root.layout.avatarOffsetY
+        visible: !root.controller.waiting
+    }
+
+    PracticeBackButton {
+        visible: !root.controller.waiting
+        onActivated: root.controller.releaseBack()
+    }
+
+    Item {
+        x: root.layout.contentX
+        y: root.layout.contentY
+        width: 1200
+        height: 1300
+        scale: root.layout.contentScale
+        transformOrigin: Item.TopLeft
+        visible: !root.controller.waiting
+
+        Rectangle {
+            id: card
+
+            x: 60
+            y: 20
+            width: 1080
+            height: root.layout.listHeight - 40
+            radius: 48
+            color: "#FFFFFF"
+            border.color: "#D7EFE5"
+            border.width: 3
+
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 120
+                spacing: 36
+
+                Text {
+                    width: parent.width
+                    text: root.controller.sentence.englishText
+                    color: "#1F2D3D"
+                    font.pixelSize: 60
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Text {
+                    width: parent.width
+                    text: root.controller.sentence.chineseText
+                    color: "#5B6B66"
+                    font.pixelSize: 44
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+
+            Image {
+                x: 24
+                anchors.verticalCenter: parent.verticalCenter
+                width: 96
+                height: 96
+                sourceSize: Qt.size(96, 96)
+                source: "qrc:/Koutou/assets/bubbles/previous.svg"
+                visible: root.controller.previousVisible
+                MouseArea {
+                    anchors.fill: parent
+                    onPressed: root.controller.pressPrevious()
+                }
+            }
+            Image {
+                x: parent.width - width - 24
+                anchors.verticalCenter: parent.verticalCenter
+                width: 96
+                height: 96
+                sourceSize: Qt.size(96, 96)
+                source: "qrc:/Koutou/assets/bubbles/next.svg"
+                MouseArea {
+                    anchors.fill: parent
+                    onPressed: root.controller.pressNext()
+                }
+            }
+        }
+
+        ActionPanelView {
+            controller: root.controller.actionPanel
+            y: 1300 - height
+        }
+    }
+
+    WaitPanelView {
+        controller: root.controller.waitPanel
+        y: root.layout.waitPanelY
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import Koutou
+
+// One sentence of a report: stars, the marked sentence, its Chinese text
+// and a play button for the learner's own recording.
+Item {
+    id: root
+
+    required property ReportItem controller
+
+    width: 1124
+    height: column.height + 60
+
+    Column {
+        id: column
+
+        x: 40
+        y: 30
+        width: parent.width - 200
+        spacing: 16
+
+        RankPanelView {
+            controller: root.controller.rank
+        }
+        Text {
+            width: parent.width
+            text: root.controller.styledEnglishText
+            textFormat: Text.StyledText
+            color: "#1F2D3D"
+            font.pixelSize: 46
+            wrapMode: Text.Wrap
+        }
+        Text {
+            width: parent.width
+            text: root.controller.chineseText
+            color: "#5B6B66"
+            font.pixelSize: 38
+            wrapMode: Text.Wrap
+            visible: root.controller.chineseVisible
+        }
+    }
+
+    RoundIconButton {
+        x: parent.width - width - 40
+        anchors.verticalCenter: parent.verticalCenter
+        icon: "qrc:/Koutou/assets/bubbles/echo.svg"
+        onActivated: root.controller.pressPlay()
+    }
+
+    DashedLine {
+        x: 40
+        y: parent.height - 6
+        width: parent.width - 80
+        color: "#DADADA"
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import Koutou
+
+// What the report screen and the past practice viewer share: the head, the
+// rows below it, and one wide button 77 units from the left and 307 above
+// the bottom.
+Item {
+    id: root
+
+    property RecordHead head
+    property RecordContentItems items
+    property string buttonText
+    signal buttonReleased
+    signal backReleased
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#F4F7F6"
+    }
+
+    Text {
+        x: 180
+        y: QXClientConf.QXStateBarHeight + 14
+        text: "练习报告"
+        color: "#1F2D3D"
+        font.pixelSize: 60
+        font.bold: true
+    }
+    Image {
+        x: 48
+        y: QXClientConf.QXStateBarHeight
+        width: 104
+        height: 104
+        sourceSize: Qt.size(104, 104)
+        source: "qrc:/Koutou/assets/bubbles/back.svg"
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -20
+            onReleased: root.backReleased()
+        }
+    }
+
+    ListView {
+        id: rows
+
+        x: 38
+        y: QXClientConf.QXStateBarHeight + 150
+        width: 1124
+        height: root.height - y
+        clip: true
+        model: root.items
+        header: Item {
+            width: 1124
+            height: headView.height + 40
+            RecordHeadView {
+                id: headView
+                controller: root.head
+            }
+        }
+        footer: Item {
+            width: 1124
+            height: 360
+        }
+        delegate: Rectangle {
+            required property var item
+            width: 1124
+            height: row.height
+            color: "#FFFFFF"
+            ReportItemView {
+                id: row
+                controller: parent.item
+            }
+        }
+    }
+
+    Rectangle {
+        x: 77
+        y: root.height - 307 - height / 2
+        width: 1200 - 2 * 77
+        height: 150
+        radius: 75
+        color: area.pressed ? "#00965F" : "#00ac73"
+        Text {
+            anchors.centerIn: parent
+            text: root.buttonText
+            color: "#FFFFFF"
+            font.pixelSize: 52
+            font.bold: true
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            onReleased: root.buttonReleased()
+        }
+    }
+}

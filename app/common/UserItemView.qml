@@ -1,0 +1,86 @@
+import QtQuick
+import Koutou
+
+// One scored recording of the learner: a green bubble on the right with the
+// sentence as the server marked it, the two scores, a badge and a play button.
+Item {
+    id: root
+
+    required property UserItem controller
+
+    width: 1200
+    height: bubble.height + 38
+
+    Rectangle {
+        id: bubble
+
+        x: root.width - width - 48
+        width: 960
+        height: content.height + 26 + 40
+        radius: 36
+        color: "#FFFFFF"
+        border.color: "#BFEBD9"
+        border.width: 3
+
+        Column {
+            id: content
+
+            x: 44
+            y: 30
+            width: parent.width - 88 - 120
+            spacing: 18
+
+            Text {
+                width: parent.width
+                text: root.controller.styledDisplayText
+                textFormat: Text.StyledText
+                color: "#1F2D3D"
+                font.pixelSize: 46
+                wrapMode: Text.Wrap
+            }
+            Row {
+                spacing: 36
+                Text {
+                    text: "流利度 " + root.controller.fluScoreText
+                    color: "#5B6B66"
+                    font.pixelSize: 36
+                }
+                Text {
+                    text: "发音 " + root.controller.pronScoreText
+                    color: "#5B6B66"
+                    font.pixelSize: 36
+                }
+            }
+            DashedLine {
+                width: parent.width
+                color: Qt.rgba(0, 172 / 255, 115 / 255, 1)
+                visible: root.controller.chineseText.length > 0
+            }
+            Text {
+                width: parent.width
+                text: root.controller.chineseText
+                color: "#5B6B66"
+                font.pixelSize: 38
+                wrapMode: Text.Wrap
+                visible: text.length > 0
+            }
+        }
+
+        RoundIconButton {
+            x: parent.width - width - 36
+            y: 30
+            icon: "qrc:/Koutou/assets/bubbles/echo.svg"
+            onActivated: root.controller.pressPlay()
+        }
+
+        Image {
+            x: -width / 2
+            y: -24
+            width: 150
+            height: 150
+            sourceSize: Qt.size(150, 150)
+            source: root.controller.badgeImage
+            visible: root.controller.badgeImage.length > 0
+        }
+    }
+}

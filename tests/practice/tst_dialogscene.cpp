@@ -1,0 +1,330 @@
+#include "AlertPanel.h"
+#include "ConversationModel.h"
+#include "ConversationPractice.h"
+#include "DialogScene.h"
+#include "DialogSceneActionPanel.h"
+#include "PracticeRig.h"
+#include "QXAIHuman.h"
+#include "QXAIRobot.h"
+#include "QXAudioPlayer.h"
+#include "QXProgressBar.h"
+#include "RecordContentItems.h"
+#include "RecordHead.h"
+#include "RecordPanel.h"
+#include "ReportScene.h"
+#include "RobotItem.h"
+#include "TeacherItem.h"
+#include "UserItem.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Reply = ScriptedHttpServer::Reply;
+
+// The dialog practice against a scripted server: the road from the first
+// teacher line to the report, retries, failures and leaving mid-way.
+class TestDialogScene : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PracticeRig> m_rig;
+    DialogScene *m_scene = nullptr;
+
+    ConversationPractice *practice() const { return m_scene->practice(); }
+    ConversationModel *list() const { return practice()->conversation(); }
+
+    static QJsonArray dialogLines()
+    {
+        return QJsonArray{PracticeRig::line("Waiter", "Good evening.\tWelcome!", "晚上好，欢迎！"),
+                          PracticeRig::line("Guest", "A table for two, please."),
+                          PracticeRig::line("Waiter", "Right this way."),
+                          PracticeRig::line("Guest", "Thank you.", "谢谢。")};
+    }
+
+    void startDialog(const QJsonArray &lines = dialogLines())
+    {
+        m_rig->server.setReply(PracticeRig::ScenePath, Reply::json(PracticeRig::sceneReply("S1", "DIALOG", lines)));
+        m_rig->router->display(QStringLiteral("Scene"));
+        m_rig->router->_on_start_practice_scene(QStringLiteral("S1"), QStringLiteral("DIALOG"));
+    }
+
+    // Lets the teacher's (or robot's) clip play to its end.
+    void playOut()
+    {
+        m_rig->clock.advanceMs(PracticeRig::ClipMs + 100);
+        QTRY_VERIFY(!practice()->avatar()->isSpeaking() && !practice()->robot()->isSpeaking());
+    }
+
+    // Waits until the teacher speaks the line, then lets it finish.
+    void hearTeacher(int teacherBubbles)
+    {
+        QTRY_COMPARE(list()->itemsOf<TeacherItem>().size(), teacherBubbles);
+        QTRY_VERIFY(practice()->avatar()->isSpeaking());
+        playOut();
+    }
+
+    // Records the current hint and confirms it.
+    void recordAnswer()
+    {
+        QVERIFY(practice()->hint().has_value());
+        practice()->actionPanel()->recordReleased();
+        QTRY_VERIFY(practice()->actionPanel()->recordPanel()->isRecording());
+        m_rig->host.enqueueChunk(PracticeRig::speechChunk());
+        m_rig->host.enqueueChunk(PracticeRig::speechChunk());
+        practice()->actionPanel()->recordPanel()->confirm();
+    }
+
+private slots:
+    void init()
+    {
+        m_rig = std::make_unique<PracticeRig>();
+        QVERIFY(m_rig->start());
+        m_scene = qobject_cast<DialogScene *>(m_rig->router->getSceneNodeByName(QStringLiteral("DialogScene")));
+        QVERIFY(m_scene);
+        m_scene->setClock([] { return PracticeRig::Now; });
+        m_rig->silence(practice()->avatar()->player());
+        m_rig->silence(practice()->robot()->player());
+        m_rig->silence(practice()->actionPanel()->echoPlayer());
+    }
+
+    void cleanup()
+    {
+        m_rig.reset();
+        m_scene = nullptr;
+    }
+
+    void happyPathToTheReport()
+    {
+        startDialog();
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("DialogScene"));
+        QVERIFY(m_scene->isWaiting());
+        QCOMPARE(m_scene->backNodeName(), QStringLiteral("Scene"));
+
+        // The first teacher line, without its tab, spoken by the teacher.
+        QTRY_COMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+        TeacherItem *first = list()->itemsOf<TeacherItem>().first();
+        QCOMPARE(first->englishText(), QStringLiteral("Good evening.Welcome!"));
+        QCOMPARE(first->voiceId(), QStringLiteral("Good evening.Welcome!"));
+        QCOMPARE(first->chineseText(), QStringLiteral("晚上好，欢迎！"));
+        QTRY_VERIFY(!m_scene->isWaiting());
+        QVERIFY(!first->isWaiting());
+        QCOMPARE(m_rig->server.requests(PracticeRig::TtsPath).first().json().value("data").toString(),
+                 QStringLiteral("Good evening.Welcome!"));
+        QCOMPARE(practice()->actionPanel()->progressBar()->progress(), 1);
+        QCOMPARE(practice()->actionPanel()->progressBar()->total(), 2);
+
+        // When she has finished, the robot suggests the learner's line.
+        playOut();
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        RobotItem *hint = list()->itemsOf<RobotItem>().first();
+        QCOMPARE(hint->voiceId(), QStringLiteral("S1#1#1700000000"));
+        QCOMPARE(hint->chineseText(), ConversationPractice::TranslatingText);
+
+        // The learner says it; it is scored against the line and passes.
+        m_rig->scores = {85, 90};
+        recordAnswer();
+        QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
+        const auto evalRequest = m_rig->server.requests(PracticeRig::EvalPath).first().json();
+        QCOMPARE(evalRequest.value("text").toString(), QStringLiteral("A table for two, please."));
+        QCOMPARE(evalRequest.value("voiceId").toString(), QStringLiteral("S1#1#1700000000"));
+        QVERIFY(!practice()->actionPanel()->isWaiting());
+
+        // The next pair.
+        hearTeacher(2);
+        QCOMPARE(practice()->actionPanel()->progressBar()->progress(), 2);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 2);
+        recordAnswer();
+
+        // The end: "Well Done!", the report stored and shown.
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ReportPath), 1);
+        const QJsonObject record = m_rig->server.requests(PracticeRig::ReportPath).first().json();
+        QCOMPARE(record.value("userId").toString(), QStringLiteral("13800138000"));
+        const QJsonObject practiceRecord = record.value("reportInfo").toObject();
+        QCOMPARE(practiceRecord.value("scId").toString(), QStringLiteral("S1"));
+        QCOMPARE(practiceRecord.value("scType").toString(), QStringLiteral("DIALOG"));
+        const QJsonObject scores = practiceRecord.value("reportInfo").toObject();
+        QCOMPARE(scores.value("totalScore").toInt(), 88);
+        QCOMPARE(scores.value("sentInfo").toArray().size(), 2);
+        QCOMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
+        QTRY_VERIFY(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString()
+                    == DialogScene::WellDoneText);
+        ReportScene *report = m_scene->reportScreen();
+        QVERIFY(report);
+        QCOMPARE(report->items()->rowCount(), 2);
+        QCOMPARE(report->head()->totalText(), QStringLiteral("88"));
+
+        // Finish returns to where the practice was started.
+        report->releaseFinish();
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Scene"));
+    }
+
+    void fourthAttemptMovesOn()
+    {
+        startDialog();
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        m_rig->scores = {50, 55, 60, 40};
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            recordAnswer();
+            QTRY_COMPARE(list()->itemsOf<UserItem>().size(), attempt);
+            if (attempt < 4) {
+                QTRY_COMPARE(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString(),
+                             DialogScene::TryAgainText);
+                QCOMPARE(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("speakerId").toString(),
+                         QStringLiteral("2"));
+                QCOMPARE(m_scene->retryCount(), attempt);
+                playOut();
+            }
+        }
+        // Whatever the fourth score, the dialog goes on; all four stay in the list.
+        QTRY_COMPARE(list()->itemsOf<TeacherItem>().size(), 2);
+        QCOMPARE(list()->itemsOf<UserItem>().size(), 4);
+        QCOMPARE(m_scene->retryCount(), 0);
+    }
+
+    void teacherSpeechFailureStillLetsThePracticeGoOn()
+    {
+        m_rig->scriptTts(7);
+        startDialog();
+        QTRY_VERIFY(!m_scene->isWaiting());
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        QVERIFY(!list()->itemsOf<TeacherItem>().first()->isWaiting());
+        QVERIFY(m_rig->router->alertPanel()->isVisible());
+    }
+
+    void evaluationFailureAsksForAnotherRecording()
+    {
+        startDialog();
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        m_rig->scriptEvaluation(3);
+        QTest::ignoreMessage(QtCriticalMsg, "##server failed to handle eval request,error: 评分服务异常");
+        recordAnswer();
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::EvalPath), 1);
+        QTRY_VERIFY(!practice()->actionPanel()->isWaiting());
+        QCOMPARE(list()->itemsOf<UserItem>().size(), 0);
+        QVERIFY(m_rig->router->alertPanel()->isVisible());
+        QCOMPARE(m_scene->retryCount(), 0);
+    }
+
+    void lateResultOfAnEarlierPracticeIsDropped()
+    {
+        startDialog();
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        m_rig->server.setHandler(PracticeRig::EvalPath, nullptr);
+        m_rig->server.setReply(PracticeRig::EvalPath, Reply::hold());
+        recordAnswer();
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        const QString oldVoiceId = practice()->hint()->voiceId;
+
+        // The learner leaves and starts another scene; the old score arrives.
+        m_scene->pressBack();
+        m_scene->setClock([] { return PracticeRig::Now + 60; });
+        startDialog();
+        QTRY_COMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+        QVERIFY(practice()->hint()->voiceId != oldVoiceId);
+        QSignalSpy arrived(practice()->avatar(), &QXAIHuman::aihuman_eval_result_generated);
+        m_rig->server.releaseHeld(Reply::json(QJsonDocument(QJsonObject{
+            {"retCode", 0}, {"voiceId", oldVoiceId},
+            {"evalResult", QJsonObject{{"total", 99}, {"pron", 99}, {"flu", 99}, {"text", "x"}, {"displayText", "x"}}}})
+                                                  .toJson(QJsonDocument::Compact)));
+        QVERIFY(arrived.wait(5000));
+        QCOMPARE(list()->itemsOf<UserItem>().size(), 0);
+        QCOMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+    }
+
+    void hidingStopsAudioAndCancelsTheRecording()
+    {
+        startDialog();
+        QTRY_VERIFY(practice()->avatar()->isSpeaking());
+        playOut();
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        practice()->actionPanel()->recordReleased();
+        QTRY_VERIFY(practice()->actionPanel()->recordPanel()->isRecording());
+        m_rig->router->display(QStringLiteral("Scene"));
+        QVERIFY(!practice()->actionPanel()->recordPanel()->isRecording());
+        QCOMPARE(m_rig->server.requestCount(PracticeRig::EvalPath), 0);
+    }
+
+    void robotPressShowsTheHintOnce()
+    {
+        startDialog();
+        QTRY_VERIFY(practice()->avatar()->isSpeaking());
+        // Pressed while the teacher speaks: the hint shows early, the robot says it.
+        practice()->robot()->press();
+        QCOMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        QVERIFY(!practice()->avatar()->isSpeaking());
+        QTRY_COMPARE(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString(),
+                     QStringLiteral("A table for two, please."));
+        // Replaying the teacher's line and its end add no second hint bubble.
+        list()->itemsOf<TeacherItem>().first()->pressPlay();
+        QTRY_VERIFY(practice()->avatar()->isSpeaking());
+        playOut();
+        QTest::qWait(50);
+        QCOMPARE(list()->itemsOf<RobotItem>().size(), 1);
+    }
+
+    void translationReachesEveryBubbleOfItsVoiceId()
+    {
+        startDialog();
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        RobotItem *hint = list()->itemsOf<RobotItem>().first();
+        hint->pressTranslate();
+        QTRY_COMPARE(hint->chineseText(), QStringLiteral("译文：A table for two, please."));
+        QCOMPARE(m_rig->server.requests(PracticeRig::MtPath).first().json().value("resourceId").toString(),
+                 hint->voiceId());
+    }
+
+    void scenesWithoutAPair_data()
+    {
+        QTest::addColumn<QJsonArray>("lines");
+        QTest::newRow("no lines") << QJsonArray();
+        QTest::newRow("one line") << QJsonArray{PracticeRig::line("A", "Hello.")};
+        QTest::newRow("lines without English")
+            << QJsonArray{QJsonObject{{"role", "A"}}, PracticeRig::line("B", "Hi."), QJsonValue(3)};
+    }
+
+    void scenesWithoutAPair()
+    {
+        QFETCH(QJsonArray, lines);
+        QTest::ignoreMessage(QtCriticalMsg, "##contentItem is empty!scId:S1");
+        startDialog(lines);
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 1);
+        QTest::qWait(50);
+        QVERIFY(m_scene->isWaiting());
+        QCOMPARE(list()->itemCount(), 0);
+        QVERIFY(!practice()->hint().has_value());
+        // The system back key still leaves.
+        m_rig->router->handleBack();
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Scene"));
+    }
+
+    void sceneReplyFailuresKeepWaiting_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not json") << QByteArray("oops") << "##unexcepted response in getSceneInfo request:oops";
+        QTest::newRow("no sceneInfo") << QByteArray(R"({"retCode":0})")
+                                      << R"(##unexcepted response format in getSceneInfo request:{"retCode":0})";
+        QTest::newRow("server error") << QByteArray(R"({"retCode":2,"sceneInfo":null})")
+                                      << R"(##unexcepted error in getSceneInfo request:{"retCode":2,"sceneInfo":null})";
+    }
+
+    void sceneReplyFailuresKeepWaiting()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        m_rig->server.setReply(PracticeRig::ScenePath, Reply::text(body));
+        QTest::ignoreMessage(QtCriticalMsg, message.toUtf8().constData());
+        m_rig->router->_on_start_practice_scene(QStringLiteral("S1"), QStringLiteral("TEXT"));
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 1);
+        QTest::qWait(50);
+        QVERIFY(m_scene->isWaiting());
+        QCOMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), 0);
+    }
+};
+
+QTEST_MAIN(TestDialogScene)
+#include "tst_dialogscene.moc"

@@ -1,0 +1,174 @@
+#include "AlertPanel.h"
+#include "ConversationModel.h"
+#include "ConversationPractice.h"
+#include "DialogSceneActionPanel.h"
+#include "FreeTalkScene.h"
+#include "PracticeRig.h"
+#include "QXAIHuman.h"
+#include "QXAIRobot.h"
+#include "QXAudioPlayer.h"
+#include "RecordPanel.h"
+#include "RobotItem.h"
+#include "TeacherItem.h"
+#include "UserItem.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+using Reply = ScriptedHttpServer::Reply;
+Q_DECLARE_METATYPE(Reply)
+
+namespace {
+const QByteArray FirstPath = "/logic/api/getFirstQAPair";
+const QByteArray NextPath = "/logic/api/getNextQAPair";
+
+QByteArray exchangeReply(const char *key, const QString &teacher, const QString &answer, double score = -1)
+{
+    QJsonObject reply{{"retCode", 0},
+                      {key, QJsonArray{QJsonArray{"Teacher", teacher}, QJsonArray{"Student", answer}}}};
+    if (score >= 0) {
+        reply.insert("evalResult", QJsonObject{{"total", score}, {"pron", score}, {"flu", score},
+                                               {"text", "i like tea"}, {"displayText", "I like tea."}});
+    }
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+} // namespace
+
+// Free talk against a scripted server: the conversation turn by turn, the
+// history and voice ids it sends, and every failure of its replies.
+class TestFreeTalkScene : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PracticeRig> m_rig;
+
+    FreeTalkScene *open()
+    {
+        m_rig->router->display(QStringLiteral("QxHome"));
+        auto *scene = new FreeTalkScene(m_rig->router.get(), [] { return PracticeRig::Now; });
+        m_rig->silence(scene->practice()->avatar()->player());
+        m_rig->silence(scene->practice()->robot()->player());
+        m_rig->silence(scene->practice()->actionPanel()->echoPlayer());
+        m_rig->router->appendScreen(scene);
+        m_rig->router->display(scene->name());
+        scene->start();
+        return scene;
+    }
+
+    void answer(FreeTalkScene *scene)
+    {
+        ConversationPractice *practice = scene->practice();
+        QTRY_VERIFY(practice->hint().has_value());
+        practice->actionPanel()->recordReleased();
+        QTRY_VERIFY(practice->actionPanel()->recordPanel()->isRecording());
+        m_rig->host.enqueueChunk(PracticeRig::speechChunk());
+        practice->actionPanel()->recordPanel()->confirm();
+    }
+
+private slots:
+    void init()
+    {
+        m_rig = std::make_unique<PracticeRig>();
+        QVERIFY(m_rig->start());
+        m_rig->conf.setQXUserLevel(QStringLiteral("A2"));
+    }
+
+    void cleanup() { m_rig.reset(); }
+
+    void conversationTurnByTurn()
+    {
+        m_rig->server.setReply(FirstPath, Reply::json(exchangeReply("firstPair", "Do you like tea?", "Yes, I like tea.")));
+        m_rig->server.setReply(NextPath, Reply::json(exchangeReply("nextQA", "What kind of tea?", "Green tea.", 55)));
+        FreeTalkScene *scene = open();
+        ConversationPractice *practice = scene->practice();
+        QVERIFY(scene->isWaiting());
+
+        QTRY_COMPARE(m_rig->server.requestCount(FirstPath), 1);
+        const QJsonObject first = m_rig->server.requests(FirstPath).first().json();
+        QCOMPARE(first.value("requestId").toString(), QStringLiteral("13800138000#1700000000"));
+        QCOMPARE(first.value("userLevel").toString(), QStringLiteral("A2"));
+
+        QTRY_COMPARE(practice->conversation()->itemsOf<TeacherItem>().size(), 1);
+        QCOMPARE(practice->conversation()->itemsOf<TeacherItem>().first()->voiceId(),
+                 QStringLiteral("13800138000#1700000000#0#1700000000#T"));
+        QTRY_VERIFY(!scene->isWaiting());
+        m_rig->clock.advanceMs(PracticeRig::ClipMs + 100);
+        QTRY_COMPARE(practice->conversation()->itemsOf<RobotItem>().size(), 1);
+        QCOMPARE(practice->hint()->voiceId, QStringLiteral("13800138000#1700000000#0#1700000000#R"));
+
+        answer(scene);
+        QTRY_COMPARE(m_rig->server.requestCount(NextPath), 1);
+        const QJsonObject next = m_rig->server.requests(NextPath).first().json();
+        QCOMPARE(next.value("voiceId").toString(), practice->conversation()->itemsOf<RobotItem>().first()->voiceId());
+        QCOMPARE(next.value("history").toArray(), QJsonArray{"Teacher:Do you like tea?"});
+        QCOMPARE(QByteArray::fromBase64(next.value("audioData").toString().toLatin1()), PracticeRig::speechChunk());
+
+        // The answer's bubble (no "try again" badge in free talk), then the next line.
+        QTRY_COMPARE(practice->conversation()->itemsOf<UserItem>().size(), 1);
+        QCOMPARE(practice->conversation()->itemsOf<UserItem>().first()->badge(), UserItem::Badge::None);
+        QCOMPARE(scene->pairIndex(), 1);
+        QCOMPARE(scene->history(), (QStringList{"Teacher:Do you like tea?", "Student:i like tea",
+                                                "Teacher:What kind of tea?"}));
+        QCOMPARE(practice->conversation()->itemsOf<TeacherItem>().last()->voiceId(),
+                 QStringLiteral("13800138000#1700000000#1#1700000000#T"));
+        QVERIFY(!practice->actionPanel()->isWaiting());
+    }
+
+    void firstReplyFailuresLeave_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("three elements")
+            << Reply::json(R"({"retCode":0,"firstPair":[["T","a"],["S","b"],["T","c"]]})") << "服务器异常";
+        QTest::newRow("not json") << Reply::text("busy") << "服务器繁忙";
+        QTest::newRow("no retCode") << Reply::json(R"({"firstPair":[]})") << "服务器异常";
+        QTest::newRow("server error") << Reply::json(R"({"retCode":1})") << "服务器异常";
+        QTest::newRow("transfer failed") << Reply::drop() << "服务器繁忙";
+    }
+
+    void firstReplyFailuresLeave()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, banner);
+        m_rig->server.setReply(FirstPath, reply);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("(getFisrtQAPair|get firstQA)")));
+        QPointer<FreeTalkScene> scene = open();
+        QTRY_COMPARE(m_rig->router->currentDisplayName(), QStringLiteral("QxHome"));
+        QVERIFY(m_rig->router->alertPanel()->isVisible());
+        QCOMPARE(m_rig->router->alertPanel()->errorText(), banner);
+        QTRY_VERIFY(scene.isNull());
+    }
+
+    void brokenNextReplyLetsTheLearnerAnswerAgain()
+    {
+        m_rig->server.setReply(FirstPath, Reply::json(exchangeReply("firstPair", "Hello!", "Hi.")));
+        m_rig->server.setReply(NextPath, Reply::json(R"({"retCode":0,"nextQA":[["Teacher","Bye."]],"evalResult":{}})"));
+        FreeTalkScene *scene = open();
+        QTRY_VERIFY(!scene->isWaiting());
+        scene->practice()->robot()->press();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^##unexcepted error in getNextQAPair")));
+        answer(scene);
+        QTRY_COMPARE(m_rig->server.requestCount(NextPath), 1);
+        QTRY_VERIFY(!scene->practice()->actionPanel()->isWaiting());
+        QCOMPARE(scene->practice()->conversation()->itemsOf<UserItem>().size(), 0);
+        QVERIFY(m_rig->router->alertPanel()->isVisible());
+        QCOMPARE(scene->history().size(), 1);
+    }
+
+    void leavingRemovesTheScreen()
+    {
+        m_rig->server.setReply(FirstPath, Reply::json(exchangeReply("firstPair", "Hello!", "Hi.")));
+        QPointer<FreeTalkScene> scene = open();
+        QTRY_VERIFY(!scene->isWaiting());
+        scene->pressBack();
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("QxHome"));
+        QTRY_VERIFY(scene.isNull());
+        // A new free talk is a new conversation.
+        FreeTalkScene *again = open();
+        QVERIFY(again->history().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFreeTalkScene)
+#include "tst_freetalkscene.moc"
