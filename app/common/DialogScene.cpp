@@ -12,6 +12,7 @@
 #include "QXLogging.h"
 #include "QXProgressBar.h"
 #include "QXSceneInfoRequest.h"
+#include "TeacherItem.h"
 #include "ReportScene.h"
 #include "UserItem.h"
 #include "WaitPanel.h"
@@ -97,6 +98,7 @@ int DialogScene::startScene(const QString &sceneId)
     m_practice->clearHint();
     m_practice->actionPanel()->hideWait();
     m_retryCount = 0;
+    m_scoringVoiceId.clear();
     return m_sceneInfo->request(m_serverUrl, m_userId, sceneId);
 }
 
@@ -108,6 +110,7 @@ void DialogScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
     m_practice->clearRecordings();
     m_practice->actionPanel()->hideWait();
     m_retryCount = 0;
+    m_scoringVoiceId.clear();
 
     // Lines that are not objects with an English text are left out.
     m_lines = QJsonArray();
@@ -208,23 +211,29 @@ void DialogScene::onRecordingConfirmed(const QString &voiceId, const QByteArray 
         m_practice->actionPanel()->hideWait();
         return;
     }
+    m_scoringVoiceId = voiceId;
     m_practice->avatar()->QXScore(samples, hint->en, voiceId);
 }
 
 void DialogScene::onEvaluation(int retCode, const QJsonValue &evalResult, const QString &voiceId)
 {
+    DialogSceneActionPanel *panel = m_practice->actionPanel();
+    if (retCode != 0) {
+        // A failure carries no voice id: it is the one being scored, if any.
+        if (!m_scoringVoiceId.isEmpty()) {
+            m_scoringVoiceId.clear();
+            panel->hideWait();
+            showBanner(QStringLiteral("评分失败，请再录一次"));
+        }
+        return;
+    }
     const auto &hint = m_practice->hint();
     if (!hint || hint->voiceId != voiceId) {
         // A late result of a practice that is over, or of another line.
         qCInfo(lcPractice).noquote() << "evaluation result for another practice dropped:" << voiceId;
         return;
     }
-    DialogSceneActionPanel *panel = m_practice->actionPanel();
-    if (retCode != 0) {
-        panel->hideWait();
-        showBanner(QStringLiteral("评分失败，请再录一次"));
-        return;
-    }
+    m_scoringVoiceId.clear();
     const auto result = EvaluationResult::fromJson(evalResult);
     if (!result) {
         qCCritical(lcPractice).noquote() << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
@@ -325,4 +334,9 @@ void DialogScene::showBanner(const QString &message)
     if (appmain *main = mainWindow(); main && isVisible()) {
         main->displayError(message);
     }
+}
+
+ReportScene *DialogScene::reportScreen() const
+{
+    return m_report.data();
 }

@@ -65,7 +65,7 @@ public:
     int retryCount() const { return m_retryCount; }
     QString teacherRole() const { return m_teacherRole; }
     // The last report screen opened (until it removes itself).
-    ReportScene *reportScreen() const { return m_report.data(); }
+    ReportScene *reportScreen() const;
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
@@ -110,6 +110,8 @@ private:
     int m_pairCount = 0;
     QString m_teacherRole;
     int m_retryCount = 0;
+    // The voice id of the recording being scored ("" when none).
+    QString m_scoringVoiceId;
     QPointer<ReportScene> m_report;
     Clock m_clock;
 };

@@ -77,7 +77,7 @@ public:
     // The recorded attempt of each sentence (the latest scored), by index.
     const QMap<int, PracticeAttempt> &attempts() const { return m_attempts; }
     const QHash<QString, QByteArray> &recordings() const { return m_recordings; }
-    ReportScene *reportScreen() const { return m_report.data(); }
+    ReportScene *reportScreen() const;
 
     // The verdict the robot partner says for a score.
     static QString verdictFor(double score);
@@ -125,6 +125,8 @@ private:
     int m_currentIndex = 0;
     QHash<QString, QByteArray> m_recordings;
     QMap<int, PracticeAttempt> m_attempts;
+    // The voice id of the recording being scored ("" when none).
+    QString m_scoringVoiceId;
     // The translation asked for last: its resource id and English text.
     QString m_pendingTranslationId;
     QString m_pendingTranslationText;

@@ -11,14 +11,24 @@ Item {
 
     PracticeBackdrop {
         anchors.fill: parent
-        dimmed: !root.controller.waiting
     }
 
-    QXAIHumanView {
-        controller: root.controller.avatar
-        x: (1200 - width) / 2
-        y: 300 + root.layout.avatarOffsetY
+    Item {
+        anchors.fill: parent
         visible: !root.controller.waiting
+
+        QXAIHumanView {
+            controller: root.controller.avatar
+            x: (1200 - width) / 2
+            y: 300 + root.layout.avatarOffsetY
+        }
+
+        // The lower edge of the bust fades into the page.
+        PracticeDimFilter {
+            width: 1200
+            y: 300 + root.layout.avatarOffsetY + 720 - 150
+            height: 170
+        }
     }
 
     PracticeBackButton {

@@ -30,6 +30,7 @@ koutou_area(common
     RecordScene.h RecordScene.cpp
   QML_FILES
     PracticeBackdrop.qml
+    PracticeDimFilter.qml
     PracticeBackButton.qml
     RoundIconButton.qml
     DashedLine.qml

@@ -13,9 +13,10 @@ void PracticeScreen::setBackNodeName(const QString &name)
     emit backNodeNameChanged();
 }
 
-void PracticeScreen::startScene(const QString &sceneId)
+int PracticeScreen::startScene(const QString &sceneId)
 {
     setSceneId(sceneId);
+    return 0;
 }
 
 void PracticeScreen::setSceneId(const QString &sceneId)

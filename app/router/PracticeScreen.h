@@ -24,7 +24,9 @@ public:
     void setBackNodeName(const QString &name);
     QString sceneId() const { return m_sceneId; }
 
-    Q_INVOKABLE virtual void startScene(const QString &sceneId);
+    // Starts a practice of the scene; 0 when it could start (the scene's
+    // request was sent), otherwise the request's error code.
+    Q_INVOKABLE virtual int startScene(const QString &sceneId);
 
     bool handleBack() override;
 

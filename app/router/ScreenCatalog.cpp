@@ -1,6 +1,8 @@
 #include "ScreenCatalog.h"
 
 #include "ContentSelectorScreen.h"
+#include "DialogScene.h"
+#include "ReadAfterScene.h"
 #include "ImageTransScreen.h"
 #include "ImageTrimScreen.h"
 #include "LoginVerifyScreen.h"
@@ -19,6 +21,16 @@ template<class Screen> ScreenFactory::Creator placeholder(const QString &title)
         screen->setTitle(title);
         screen->setViewUrl(QUrl(ScreenCatalog::PlaceholderView));
         return screen;
+    };
+}
+
+// A screen with a view of its own (the factory gives it the entry's view).
+template<class Screen> ScreenFactory::Creator screen(const QString &title)
+{
+    return [title](appmain &mainWindow) -> SceneNode * {
+        auto *node = new Screen(&mainWindow);
+        node->setTitle(title);
+        return node;
     };
 }
 
@@ -42,9 +54,9 @@ ScreenFactory ScreenCatalog::screens()
 
     // Practice.
     factory.add(C::QXDIALOG_SCENE_NAME, C::QXDIALOG_SCENE_PATH, L::Kept,
-                placeholder<PracticeScreen>(QStringLiteral("对话练习")));
+                screen<DialogScene>(QStringLiteral("对话练习")));
     factory.add(C::QXREADAFTERSCENE_SCENE_NAME, C::QXREADAFTERSCENE_SCENE_PATH, L::Kept,
-                placeholder<PracticeScreen>(QStringLiteral("跟读练习")));
+                screen<ReadAfterScene>(QStringLiteral("跟读练习")));
 
     // Photos.
     factory.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH, L::Kept,

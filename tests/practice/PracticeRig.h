@@ -41,6 +41,13 @@ public:
     std::unique_ptr<appmain> router;
     // Scores the scripted evaluation gives, in order (total; pron and flu equal).
     QQueue<double> scores;
+    void setScores(std::initializer_list<double> totals)
+    {
+        scores.clear();
+        for (double total : totals) {
+            scores.enqueue(total);
+        }
+    }
     QByteArray mp3 = Mp3Fixture::toneMp3(22050, ClipMs);
 
     bool start()

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(hint->chineseText(), ConversationPractice::TranslatingText);
 
         // The learner says it; it is scored against the line and passes.
-        m_rig->scores = {85, 90};
+        m_rig->setScores({85, 90});
         recordAnswer();
         QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
         const auto evalRequest = m_rig->server.requests(PracticeRig::EvalPath).first().json();
@@ -163,7 +163,7 @@ private slots:
         startDialog();
         hearTeacher(1);
         QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
-        m_rig->scores = {50, 55, 60, 40};
+        m_rig->setScores({50, 55, 60, 40});
         for (int attempt = 1; attempt <= 4; ++attempt) {
             recordAnswer();
             QTRY_COMPARE(list()->itemsOf<UserItem>().size(), attempt);
@@ -222,7 +222,8 @@ private slots:
         m_scene->pressBack();
         m_scene->setClock([] { return PracticeRig::Now + 60; });
         startDialog();
-        QTRY_COMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 2);
+        QTRY_COMPARE(list()->itemCount(), 1);
         QVERIFY(practice()->hint()->voiceId != oldVoiceId);
         QSignalSpy arrived(practice()->avatar(), &QXAIHuman::aihuman_eval_result_generated);
         m_rig->server.releaseHeld(Reply::json(QJsonDocument(QJsonObject{

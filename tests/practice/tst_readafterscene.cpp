@@ -37,7 +37,10 @@ class TestReadAfterScene : public QObject
     {
         m_rig->server.setReply(PracticeRig::ScenePath, Reply::json(PracticeRig::sceneReply(sceneId, "SENTENCE", lines)));
         m_rig->router->display(QStringLiteral("QxHome"));
+        const int requests = m_rig->server.requestCount(PracticeRig::ScenePath);
         m_rig->router->_on_start_practice_scene(sceneId, QStringLiteral("SENTENCE"));
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), requests + 1);
+        QTRY_COMPARE(m_scene->model()->sceneId(), sceneId);
         QTRY_COMPARE(m_scene->sentenceCount(), int(lines.size()));
     }
 
@@ -104,7 +107,7 @@ private slots:
 
         // The last sentence, recorded twice: the later attempt counts.
         m_scene->pressNext();
-        m_rig->scores = {75, 90};
+        m_rig->setScores({75, 90});
         recordCurrent();
         QTRY_COMPARE(m_scene->attempts().size(), 1);
         QTRY_COMPARE(lastTtsText(), QStringLiteral("good"));

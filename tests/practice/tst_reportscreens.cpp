@@ -1,6 +1,7 @@
 #include "ClockAudioOutput.h"
 #include "ManualAudioClock.h"
 #include "PracticeRig.h"
+#include "PracticeScreen.h"
 #include "QXAudioPlayer.h"
 #include "RankPanel.h"
 #include "RecordContentItems.h"
@@ -177,9 +178,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("server error") << QByteArray(R"({"retCode":1,"errorMsg":"录音不存在"})")
                                       << "##server failed to getAudioData request,error: 录音不存在";
-        QTest::newRow("not base64") << QByteArray(R"({"retCode":0,"voiceId":"S#1#5","audioData":"@@@"})")
+        QTest::newRow("not base64") << QByteArray("{\"retCode\":0,\"voiceId\":\"S#1#5\",\"audioData\":\"@@@\"}")
                                     << "##audio data is empty.";
-        QTest::newRow("empty") << QByteArray(R"({"retCode":0,"voiceId":"S#1#5","audioData":""})")
+        QTest::newRow("empty") << QByteArray("{\"retCode\":0,\"voiceId\":\"S#1#5\",\"audioData\":\"\"}")
                                << "##audio data is empty.";
         QTest::newRow("not json") << QByteArray("nope") << "##unexcepted response in getAudioData request:nope";
     }

@@ -39,6 +39,7 @@ class TestQmlViews : public QObject
             router = std::make_unique<appmain>(&conf, nullptr, std::move(screens), &constants);
             router->start();
             engine = std::make_unique<QQmlApplicationEngine>();
+            engine->addImportPath(QStringLiteral("qrc:/"));
             engine->setInitialProperties(
                 {{QStringLiteral("router"), QVariant::fromValue(router.get())}});
             engine->load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));

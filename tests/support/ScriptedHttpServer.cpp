@@ -89,7 +89,11 @@ QList<ScriptedHttpServer::Request> ScriptedHttpServer::requests(const QByteArray
 
 void ScriptedHttpServer::setHandler(const QByteArray &path, Handler handler)
 {
-    m_handlers.insert(path, std::move(handler));
+    if (handler) {
+        m_handlers.insert(path, std::move(handler));
+    } else {
+        m_handlers.remove(path);
+    }
 }
 
 ScriptedHttpServer::Reply ScriptedHttpServer::replyFor(const Request &request)

@@ -54,7 +54,8 @@ public:
     // The answer for every request of a path (until replaced).
     void setReply(const QByteArray &path, const Reply &reply);
     // An answer made from each request (e.g. echoing its voice id); used
-    // when no queued answer is waiting, before a fixed one.
+    // when no queued answer is waiting, before a fixed one. An empty
+    // handler removes the path's handler.
     using Handler = std::function<Reply(const Request &request)>;
     void setHandler(const QByteArray &path, Handler handler);
     // Answers used once each, in order, before the fixed one.

@@ -10,7 +10,8 @@ Item {
 
     implicitWidth: controller.size.width
     implicitHeight: controller.size.height
-    onVisibleChanged: controller.active = visible
+    onVisibleChanged: if (controller) controller.active = visible
+    onControllerChanged: if (controller) controller.active = visible
 
     Item {
         id: figure

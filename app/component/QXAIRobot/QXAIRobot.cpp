@@ -31,9 +31,9 @@ void QXAIRobot::QXSpeak(const QString &text)
     m_proxy->doTTS(m_speakerId, text, QXAIHuman::voiceIdOf(text));
 }
 
-void QXAIRobot::QXMT2CN(const QString &text, const QString &resourceId)
+int QXAIRobot::QXMT2CN(const QString &text, const QString &resourceId)
 {
-    m_proxy->doMT(text, QStringLiteral("English"), QStringLiteral("Chinese"), resourceId);
+    return m_proxy->doMT(text, QStringLiteral("English"), QStringLiteral("Chinese"), resourceId);
 }
 
 void QXAIRobot::stopSpeak()

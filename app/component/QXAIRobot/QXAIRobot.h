@@ -36,7 +36,8 @@ public:
     // Speaks a text in the robot's voice under the voice id MD5(text).
     Q_INVOKABLE void QXSpeak(const QString &text);
     // Translates English into Chinese; resourceId pairs the answer.
-    Q_INVOKABLE void QXMT2CN(const QString &text, const QString &resourceId);
+    // 0 when the request started (one translation at a time).
+    Q_INVOKABLE int QXMT2CN(const QString &text, const QString &resourceId);
     Q_INVOKABLE void stopSpeak();
     Q_INVOKABLE void repeat();
     Q_INVOKABLE bool isSpeaking() const;
