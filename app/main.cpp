@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "DesktopWidgetDialogs.h"
 #include "LaunchOptions.h"
+#include "PracticeLauncher.h"
 #include "QXClientConf.h"
 #include "QXAvatarPreview.h"
 #include "QXConstants.h"
@@ -108,6 +109,18 @@ int main(int argc, char *argv[])
         auto *lab = new RecordLab(&router);
         router.appendScreen(lab);
         router.display(RecordLab::Name);
+    }
+
+    // Developer shortcuts into a practice, free talk or a stored report.
+    if (!launch.practiceSceneId.isEmpty() || launch.freeTalk || !launch.reportId.isEmpty()) {
+        auto *launcher = new PracticeLauncher(&router);
+        if (!launch.practiceSceneId.isEmpty()) {
+            launcher->openPractice(launch.practiceSceneId);
+        } else if (launch.freeTalk) {
+            launcher->openFreeTalk();
+        } else {
+            launcher->openReport(launch.reportId);
+        }
     }
 
     QQmlApplicationEngine engine;

@@ -28,6 +28,7 @@ koutou_area(common
     FreeTalkExchange.h FreeTalkExchange.cpp
     FreeTalkScene.h FreeTalkScene.cpp
     RecordScene.h RecordScene.cpp
+    PracticeLauncher.h PracticeLauncher.cpp
   QML_FILES
     PracticeBackdrop.qml
     PracticeDimFilter.qml

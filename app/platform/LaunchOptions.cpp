@@ -30,5 +30,8 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
         }
     }
     options.selfTest = arguments.contains(QStringLiteral("--self-test"));
+    value(QStringLiteral("practice"), &options.practiceSceneId);
+    value(QStringLiteral("report"), &options.reportId);
+    options.freeTalk = arguments.contains(QStringLiteral("--free-talk"));
     return options;
 }

@@ -24,4 +24,9 @@ public:
     QString screenName;
     int settleMs = 400;
     bool selfTest = false;
+    // Developer shortcuts into the practices: --practice SCENE_ID,
+    // --free-talk and --report REPORT_ID.
+    QString practiceSceneId;
+    bool freeTalk = false;
+    QString reportId;
 };
