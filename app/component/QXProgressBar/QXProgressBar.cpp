@@ -1,5 +1,7 @@
 #include "QXProgressBar.h"
 
+#include "RichTextMarkup.h"
+
 QXProgressBar::QXProgressBar(QObject *parent) : QObject(parent) {}
 
 void QXProgressBar::setBackgroundWidth(qreal width)
@@ -44,12 +46,7 @@ QString QXProgressBar::labelText() const
 
 QString QXProgressBar::labelStyledText() const
 {
-    if (!hasValue()) {
-        return {};
-    }
-    return QStringLiteral("<font color=\"#00ff00\">%1</font><font color=\"#CDCDCD\">/%2</font>")
-        .arg(m_progress)
-        .arg(m_total);
+    return RichTextMarkup::toStyledText(labelText());
 }
 
 void QXProgressBar::updateBar(int now, int total)
