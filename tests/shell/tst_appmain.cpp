@@ -62,6 +62,18 @@ class TestAppMain : public QObject
     }
     appmain &router() { return *m_router; }
 
+    // A started router with a host and the crop screen above, on the library tab.
+    void startOnTheLibraryWithFailingTrim()
+    {
+        ScreenFactory screens = appmain::defaultScreens();
+        screens.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH,
+                    ScreenFactory::Lifetime::Kept,
+                    [](appmain &main) { return new FailingTrim(&main); });
+        makeRouter(true, std::move(screens));
+        router().start();
+        router().commandBar()->pressTab(CommandBar::SCENE);
+    }
+
     // Names of the visible screens.
     QStringList visibleScreens() const
     {
@@ -526,13 +538,7 @@ private slots:
 
     void photoHandOverThatFailsAtOnceHasTheLastWord()
     {
-        ScreenFactory screens = appmain::defaultScreens();
-        screens.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH,
-                    ScreenFactory::Lifetime::Kept,
-                    [](appmain &main) { return new FailingTrim(&main); });
-        makeRouter(true, std::move(screens));
-        router().start();
-        router().commandBar()->pressTab(CommandBar::SCENE);
+        startOnTheLibraryWithFailingTrim();
         m_host->raise(AppPlugin::GetImageDone, {{"CameraMode", "WORD"}});
         QCOMPARE(visibleScreens(), QStringList{C::QXSCENE_SCENE_NAME});
         QVERIFY(router().alertPanel()->isVisible());
@@ -564,13 +570,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, warning);
 
-        ScreenFactory screens = appmain::defaultScreens();
-        screens.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH,
-                    ScreenFactory::Lifetime::Kept,
-                    [](appmain &main) { return new FailingTrim(&main); });
-        makeRouter(true, std::move(screens));
-        router().start();
-        router().commandBar()->pressTab(CommandBar::SCENE);
+        startOnTheLibraryWithFailingTrim();
         auto *trim =
             qobject_cast<ImageTrimScreen *>(router().getSceneNodeByName(C::QXIMAGETRIM_SCENE_NAME));
         router().display(C::QXIMAGETRIM_SCENE_NAME);
