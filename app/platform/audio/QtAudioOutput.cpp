@@ -11,17 +11,23 @@
 namespace {
 // The longest stretch the smoothing may run ahead of the sink's own report.
 constexpr qint64 MaxSmoothingUSecs = 200000;
+// A device whose processed time stands still this long has stopped playing.
+constexpr qint64 StallNSecs = 1500000000;
 } // namespace
 
 QtAudioOutput::QtAudioOutput(QObject *parent) : AudioOutput(parent)
 {
-    m_drainPoll.setInterval(10);
-    connect(&m_drainPoll, &QTimer::timeout, this, &QtAudioOutput::checkDrained);
+    m_watch.setInterval(10);
+    connect(&m_watch, &QTimer::timeout, this, &QtAudioOutput::watch);
 }
 
 QtAudioOutput::~QtAudioOutput()
 {
-    releaseSink();
+    if (m_sink) {
+        m_sink->disconnect(this);
+        m_sink->stop();
+        delete m_sink;
+    }
 }
 
 bool QtAudioOutput::hasDevice()
@@ -36,30 +42,36 @@ bool QtAudioOutput::start(const PcmFormat &format, QIODevice *source)
     if (device.isNull() || !format.isValid() || !source) {
         return false;
     }
-    QAudioFormat audioFormat;
-    audioFormat.setSampleRate(format.sampleRate);
-    audioFormat.setChannelCount(format.channels);
-    audioFormat.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(audioFormat)) {
-        qCWarning(lcAudio) << "the audio device refuses" << format.sampleRate << "Hz,"
-                           << format.channels << "channel(s)";
-        return false;
+    if (!m_sink || m_sinkFormat != format) {
+        QAudioFormat audioFormat;
+        audioFormat.setSampleRate(format.sampleRate);
+        audioFormat.setChannelCount(format.channels);
+        audioFormat.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(audioFormat)) {
+            qCWarning(lcAudio) << "the audio device refuses" << format.sampleRate << "Hz,"
+                               << format.channels << "channel(s)";
+            return false;
+        }
+        delete m_sink; // stopped, and not in one of its own signals here
+        m_sink = new QAudioSink(device, audioFormat, this);
+        m_sinkFormat = format;
+        connect(m_sink, &QAudioSink::stateChanged, this, &QtAudioOutput::onSinkStateChanged);
     }
-
-    m_sink = new QAudioSink(device, audioFormat, this);
-    connect(m_sink, &QAudioSink::stateChanged, this, &QtAudioOutput::onSinkStateChanged);
     m_format = format;
     m_source = source;
     m_totalUSecs = -1;
     m_playedAtStop = 0;
     m_anchorUSecs = -1;
     m_lastEstimate = 0;
+    m_lastReported = -1;
     m_sink->start(source);
     if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
         qCWarning(lcAudio) << "the audio device did not start:" << m_sink->error();
-        releaseSink();
+        m_sink->stop();
         return false;
     }
+    m_sinceProgress.start();
+    m_watch.start();
     setState(State::Active);
     return true;
 }
@@ -69,7 +81,10 @@ void QtAudioOutput::stop()
     if (m_state == State::Active) {
         m_playedAtStop = playedUSecs();
     }
-    releaseSink();
+    m_watch.stop();
+    if (m_sink && m_sink->state() != QAudio::StoppedState) {
+        m_sink->stop();
+    }
     setState(State::Stopped);
 }
 
@@ -97,7 +112,7 @@ qint64 QtAudioOutput::playedUSecs() const
 
 void QtAudioOutput::onSinkStateChanged()
 {
-    if (!m_sink) {
+    if (!m_sink || m_state != State::Active) {
         return;
     }
     const QAudio::State sinkState = m_sink->state();
@@ -106,31 +121,56 @@ void QtAudioOutput::onSinkStateChanged()
         // Pull mode: the source is exhausted; what the sink buffered plays out.
         if (m_totalUSecs < 0) {
             m_totalUSecs = m_format.usecsForBytes(m_source->pos());
-            m_sinceSourceEnded.start();
-            m_drainPoll.start();
         }
     } else if (sinkState == QAudio::StoppedState && error != QAudio::NoError) {
-        qCWarning(lcAudio) << "the audio device stopped:" << error;
-        m_playedAtStop = m_lastEstimate;
-        releaseSink();
-        setState(State::Failed);
+        // Reported from outside the sink's own signal.
+        QTimer::singleShot(0, this, [this] { fail("stopped with an error"); });
     }
 }
 
-void QtAudioOutput::checkDrained()
+void QtAudioOutput::watch()
 {
-    // Played out, or the device stopped reporting progress: a second after
-    // the source ended is longer than any device buffers.
-    constexpr qint64 GraceNSecs = 1000000000;
-    if (m_state != State::Active || playedUSecs() >= m_totalUSecs ||
-        m_sinceSourceEnded.nsecsElapsed() > GraceNSecs) {
-        m_drainPoll.stop();
-        if (m_state == State::Active) {
+    if (m_state != State::Active || !m_sink) {
+        m_watch.stop();
+        return;
+    }
+    const qint64 reported = m_sink->processedUSecs();
+    if (reported != m_lastReported) {
+        m_lastReported = reported;
+        m_sinceProgress.start();
+    }
+    if (m_totalUSecs >= 0 && playedUSecs() >= m_totalUSecs) {
+        m_watch.stop();
+        m_lastEstimate = m_totalUSecs;
+        m_sink->stop();
+        setState(State::Drained);
+        return;
+    }
+    if (m_sinceProgress.nsecsElapsed() > StallNSecs) {
+        if (m_totalUSecs >= 0) {
+            // All was handed over and the device reports no more: played out.
+            m_watch.stop();
             m_lastEstimate = m_totalUSecs;
-            releaseSink();
+            m_sink->stop();
             setState(State::Drained);
+        } else {
+            fail("stopped taking sound");
         }
     }
+}
+
+void QtAudioOutput::fail(const char *why)
+{
+    if (m_state != State::Active) {
+        return;
+    }
+    qCWarning(lcAudio) << "the audio device" << why;
+    m_playedAtStop = m_lastEstimate;
+    m_watch.stop();
+    if (m_sink) {
+        m_sink->stop();
+    }
+    setState(State::Failed);
 }
 
 void QtAudioOutput::setState(State state)
@@ -140,17 +180,4 @@ void QtAudioOutput::setState(State state)
     }
     m_state = state;
     emit stateChanged(state);
-}
-
-void QtAudioOutput::releaseSink()
-{
-    if (!m_sink) {
-        return;
-    }
-    m_drainPoll.stop();
-    QAudioSink *sink = m_sink;
-    m_sink = nullptr;
-    sink->disconnect(this);
-    sink->stop();
-    sink->deleteLater();
 }

@@ -14,6 +14,10 @@ class QIODevice;
 // latency already taken off), smoothed between the sink's timing updates
 // with a monotonic clock so it advances every displayed frame and never
 // runs backwards.
+//
+// A device that stops taking sound (its processed time stands still for
+// 1.5 s) or reports an error counts as failed, so the player can go on
+// without it instead of waiting for an end that never comes.
 class QtAudioOutput : public AudioOutput
 {
     Q_OBJECT
@@ -32,19 +36,21 @@ public:
 
 private:
     void onSinkStateChanged();
+    void watch();
+    void fail(const char *why);
     void setState(State state);
-    void releaseSink();
-    void checkDrained();
 
-    QAudioSink *m_sink = nullptr;
+    QAudioSink *m_sink = nullptr; // kept from clip to clip while the format stays
+    PcmFormat m_sinkFormat;
     QPointer<QIODevice> m_source;
     PcmFormat m_format;
     State m_state = State::Stopped;
     qint64 m_totalUSecs = -1; // known once the source is exhausted
     qint64 m_playedAtStop = 0;
-    // Once the source is exhausted the sink still plays what it buffered.
-    QTimer m_drainPoll;
-    QElapsedTimer m_sinceSourceEnded;
+    // Every 10 ms while playing: the end of the clip, and a device that stalls.
+    QTimer m_watch;
+    QElapsedTimer m_sinceProgress;
+    qint64 m_lastReported = -1;
     // Smoothing: the last reported position and when it was first seen.
     mutable qint64 m_anchorUSecs = -1;
     mutable QElapsedTimer m_sinceAnchor;
