@@ -9,13 +9,33 @@
 
 #include <algorithm>
 
+#include <exception>
+
 namespace koutou {
+
+namespace {
+
+// Builds one engine; an engine that throws while it starts (its model files
+// missing, say) is logged and left out, and the server runs without it.
+template<class Make>
+auto startEngine(const char *name, Make make) -> decltype(make())
+{
+    try {
+        return make();
+    } catch (const std::exception &failure) {
+        log::error("engine ", name, " cannot start: ", failure.what());
+    }
+    return nullptr;
+}
+
+} // namespace
 
 Engines createEngines(const EngineContext &context)
 {
     (void)context;
     Engines engines;
-    // Each engine library adds its construction here.
+    // Each engine library adds its construction here, for example
+    //   engines.tts = startEngine("tts", [&] { return std::make_unique<SomeTts>(...); });
 
     const auto setting = [&context](const std::string &key, int fallback) {
         const auto it = context.settings.find(key);

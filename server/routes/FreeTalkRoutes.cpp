@@ -107,7 +107,6 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
                 said = evaluation.value.text;
             }
             evaluation.value.text = said;
-            context.stores.recordings.put(user.userId, voiceId, recording.bytes, context.now());
 
             history.push_back(learnerRole + ":" + said);
             auto next = context.engines.dialog->nextExchange(conversationId, history, said,
@@ -120,8 +119,12 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
             (*state)["exchanges"].push_back(pair);
             (*state)["answers"].push_back(
                 {{"voiceId", voiceId}, {"text", said}, {"total", evaluation.value.total}});
-            context.stores.conversations.save(user.userId, conversationId, level, *state,
-                                              context.now());
+            // The answer's recording and the conversation's next step together.
+            context.stores.database.write([&](SQLite::Database &db) {
+                RecordingStore::put(db, user.userId, voiceId, recording.bytes, context.now());
+                ConversationStore::save(db, user.userId, conversationId, level, *state,
+                                        context.now());
+            });
             return json{{"nextQA", pair}, {"evalResult", evaluationJson(evaluation.value)}};
         });
 }

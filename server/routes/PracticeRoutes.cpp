@@ -114,12 +114,14 @@ void addPracticeRoutes(Router &router, RouteContext &context)
             record["scType"] = scType;
             Report report{
                 "rp-" + secure_random::hex(8), user.userId, scId, scType, record, context.now()};
-            context.stores.reports.add(report);
-            if (courseId) {
-                // A finished practice of a task finishes the task.
-                context.stores.courses.raiseState(user.userId, courseId->level, courseId->unitId,
-                                                  courseId->task, 2);
-            }
+            context.stores.database.write([&](SQLite::Database &db) {
+                ReportStore::insert(db, report);
+                if (courseId) {
+                    // A finished practice of a task finishes the task.
+                    CourseStore::raiseState(db, user.userId, courseId->level, courseId->unitId,
+                                            courseId->task, 2);
+                }
+            });
             return json{{"reportId", report.reportId}};
         });
 

@@ -8,17 +8,22 @@ void ConversationStore::save(const std::string &userId, const std::string &conve
                              const std::string &level, const nlohmann::json &state,
                              std::int64_t now)
 {
-    m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement store(
-            db, "INSERT OR REPLACE INTO conversations "
-                "(user_id, conv_id, level, state, updated_at) VALUES (?, ?, ?, ?, ?)");
-        store.bind(1, userId);
-        store.bind(2, conversationId);
-        store.bind(3, level);
-        store.bind(4, state.dump());
-        store.bind(5, now);
-        store.exec();
-    });
+    m_db.write([&](SQLite::Database &db) { save(db, userId, conversationId, level, state, now); });
+}
+
+void ConversationStore::save(SQLite::Database &db, const std::string &userId,
+                             const std::string &conversationId, const std::string &level,
+                             const nlohmann::json &state, std::int64_t now)
+{
+    SQLite::Statement store(db,
+                            "INSERT OR REPLACE INTO conversations "
+                            "(user_id, conv_id, level, state, updated_at) VALUES (?, ?, ?, ?, ?)");
+    store.bind(1, userId);
+    store.bind(2, conversationId);
+    store.bind(3, level);
+    store.bind(4, state.dump());
+    store.bind(5, now);
+    store.exec();
 }
 
 std::optional<nlohmann::json> ConversationStore::find(const std::string &userId,

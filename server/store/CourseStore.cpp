@@ -93,19 +93,23 @@ std::map<std::string, TaskStates> CourseStore::statesOfLevel(const std::string &
 void CourseStore::raiseState(const std::string &userId, const std::string &level,
                              const std::string &unitId, const std::string &task, int state)
 {
-    m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement upsert(db,
-                                 "INSERT INTO course_states (user_id, level, unit_id, task, state) "
+    m_db.write([&](SQLite::Database &db) { raiseState(db, userId, level, unitId, task, state); });
+}
+
+void CourseStore::raiseState(SQLite::Database &db, const std::string &userId,
+                             const std::string &level, const std::string &unitId,
+                             const std::string &task, int state)
+{
+    SQLite::Statement upsert(db, "INSERT INTO course_states (user_id, level, unit_id, task, state) "
                                  "VALUES (?, ?, ?, ?, ?) "
                                  "ON CONFLICT(user_id, level, unit_id, task) "
                                  "DO UPDATE SET state = MAX(state, excluded.state)");
-        upsert.bind(1, userId);
-        upsert.bind(2, level);
-        upsert.bind(3, unitId);
-        upsert.bind(4, task);
-        upsert.bind(5, state);
-        upsert.exec();
-    });
+    upsert.bind(1, userId);
+    upsert.bind(2, level);
+    upsert.bind(3, unitId);
+    upsert.bind(4, task);
+    upsert.bind(5, state);
+    upsert.exec();
 }
 
 void CourseStore::replaceCourses(SQLite::Database &db, const std::vector<Course> &courses)

@@ -7,16 +7,21 @@ namespace koutou {
 void RecordingStore::put(const std::string &userId, const std::string &voiceId,
                          const std::vector<std::uint8_t> &pcm, std::int64_t now)
 {
-    m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement store(
-            db, "INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) "
-                "VALUES (?, ?, ?, ?)");
-        store.bind(1, userId);
-        store.bind(2, voiceId);
-        store.bind(3, pcm.data(), static_cast<int>(pcm.size()));
-        store.bind(4, now);
-        store.exec();
-    });
+    m_db.write([&](SQLite::Database &db) { put(db, userId, voiceId, pcm, now); });
+}
+
+void RecordingStore::put(SQLite::Database &db, const std::string &userId,
+                         const std::string &voiceId, const std::vector<std::uint8_t> &pcm,
+                         std::int64_t now)
+{
+    SQLite::Statement store(
+        db, "INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) "
+            "VALUES (?, ?, ?, ?)");
+    store.bind(1, userId);
+    store.bind(2, voiceId);
+    store.bind(3, pcm.data(), static_cast<int>(pcm.size()));
+    store.bind(4, now);
+    store.exec();
 }
 
 std::optional<std::vector<std::uint8_t>> RecordingStore::get(const std::string &userId,

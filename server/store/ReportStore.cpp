@@ -35,11 +35,6 @@ void ReportStore::insert(SQLite::Database &db, const Report &report)
     insert.exec();
 }
 
-void ReportStore::add(const Report &report)
-{
-    m_db.write([&](SQLite::Database &db) { insert(db, report); });
-}
-
 std::optional<Report> ReportStore::find(const std::string &userId, const std::string &reportId)
 {
     return m_db.read([&](SQLite::Database &db) -> std::optional<Report> {

@@ -27,7 +27,6 @@ class ReportStore
 public:
     explicit ReportStore(Database &db) : m_db(db) {}
 
-    void add(const Report &report);
     std::optional<Report> find(const std::string &userId, const std::string &reportId);
     std::optional<Report> latestForScene(const std::string &userId, const std::string &scId);
     std::vector<Report> page(const std::string &userId, std::int64_t start, std::int64_t count);

@@ -18,11 +18,13 @@ namespace koutou {
 struct Stores
 {
     explicit Stores(Database &db)
-        : users(db), verifyCodes(db), scenes(db), favorites(db), reports(db), recordings(db),
-          courses(db), levelTests(db), conversations(db), photos(db)
+        : database(db), users(db), verifyCodes(db), scenes(db), favorites(db), reports(db),
+          recordings(db), courses(db), levelTests(db), conversations(db), photos(db)
     {
     }
 
+    // For a write that spans several tables: database.write([&](SQLite::Database &db) {...}).
+    Database &database;
     UserStore users;
     VerifyCodeStore verifyCodes;
     SceneStore scenes;
