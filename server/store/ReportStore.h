@@ -35,7 +35,7 @@ public:
     std::map<std::string, int> countsForScenes(const std::string &userId,
                                                const std::vector<std::string> &scIds);
 
-    // Within a write (seed import).
+    // Within a write: a report with what goes with it, or the seed import.
     static void insert(SQLite::Database &db, const Report &report);
 
 private:
