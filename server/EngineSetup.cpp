@@ -8,7 +8,6 @@
 #include "TesseractPhotoReader.h"
 
 #include <algorithm>
-
 #include <exception>
 
 namespace koutou {
