@@ -2,6 +2,7 @@
 
 #include "SeedData.h"
 #include "SeedText.h"
+#include "TopicKeywords.h"
 
 #include <algorithm>
 
@@ -24,6 +25,18 @@ bool takesTurns(const std::vector<PracticeLine> &lines)
 }
 
 } // namespace
+
+void DialogMaterial::index()
+{
+    for (MaterialScene &scene : scenes) {
+        scene.words.clear();
+        for (const PracticeLine &line : scene.lines) {
+            for (std::string &stem : TopicKeywords::stemsOf(line.en)) {
+                scene.words.insert(std::move(stem));
+            }
+        }
+    }
+}
 
 int DialogMaterial::levelIndex(const std::string &level) const
 {

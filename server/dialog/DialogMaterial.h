@@ -3,6 +3,7 @@
 #include "SceneContent.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace koutou {
@@ -17,9 +18,10 @@ struct MaterialScene
     std::string title; // Chinese
     std::string text;  // Chinese description
     std::string level;
-    int levelIndex = 0;              // 0 = the easiest level
-    std::vector<std::string> topics; // English and Chinese keywords, lower case
-    std::vector<PracticeLine> lines; // two roles taking turns, the teacher's first
+    int levelIndex = 0;                    // 0 = the easiest level
+    std::vector<std::string> topics;       // English and Chinese keywords, lower case
+    std::vector<PracticeLine> lines;       // two roles taking turns, the teacher's first
+    std::unordered_set<std::string> words; // stems of the English of its lines (see index())
 };
 
 // What the scripted dialogue engine draws on, copied out of the seed content
@@ -30,6 +32,8 @@ struct DialogMaterial
     std::vector<MaterialScene> scenes;
 
     static DialogMaterial fromSeed(const SeedData &seed);
+    // Fills every scene's word stems, for comparing topics with the lines.
+    void index();
     // The index of a level name; an unknown level counts as the easiest.
     int levelIndex(const std::string &level) const;
 };

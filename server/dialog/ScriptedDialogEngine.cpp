@@ -7,13 +7,23 @@
 
 namespace koutou {
 
+namespace {
+
+DialogMaterial indexed(DialogMaterial material)
+{
+    material.index();
+    return material;
+}
+
+} // namespace
+
 ScriptedDialogEngine::ScriptedDialogEngine(const SeedData &seed)
     : ScriptedDialogEngine(DialogMaterial::fromSeed(seed))
 {
 }
 
 ScriptedDialogEngine::ScriptedDialogEngine(DialogMaterial material)
-    : m_material(std::move(material)),
+    : m_material(indexed(std::move(material))),
       m_chinese(TopicKeywords::ChineseIndex::of(Glossary::builtIn())),
       m_scenes(m_material, m_chinese), m_freeTalk(FreeTalkCatalogue::builtIn(), m_material)
 {

@@ -106,7 +106,6 @@ double TopicSceneWriter::score(const MaterialScene &scene, const TopicKeywords &
                                int levelIndex) const
 {
     double score = 0;
-    std::set<std::string> sceneStems;
     for (const std::string &topic : scene.topics) {
         if (keywords.mentions(topic)) {
             score += 6;
@@ -122,13 +121,8 @@ double TopicSceneWriter::score(const MaterialScene &scene, const TopicKeywords &
             }
         }
     }
-    for (const PracticeLine &line : scene.lines) {
-        for (const std::string &stem : TopicKeywords::stemsOf(line.en)) {
-            sceneStems.insert(stem);
-        }
-    }
     for (const std::string &word : keywords.english()) {
-        score += sceneStems.count(word);
+        score += double(scene.words.count(word));
     }
     if (score <= 0) {
         return 0;
