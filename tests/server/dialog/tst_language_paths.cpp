@@ -3,14 +3,15 @@
 // sentences translate exactly, a topic becomes a dialog scene, free talk goes
 // on turn by turn, and a configured language model is used without its key
 // ever reaching the log.
+#include "Base64.h"
+#include "FakeChatEndpoint.h"
 #include "ServerBinary.h"
 #include "TextNormaliser.h"
 #include "TextPageRenderer.h"
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-
+using koutou::testing::FakeChatEndpoint;
 using koutou::testing::ServerBinary;
 using koutou::testing::TextPageRenderer;
 using nlohmann::json;
@@ -27,23 +28,7 @@ ServerBinary &server()
 
 std::string base64(const std::vector<std::uint8_t> &bytes)
 {
-    static const char *alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += {alphabet[v >> 18], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63],
-                alphabet[v & 63]};
-    }
-    if (i + 1 == bytes.size()) {
-        const unsigned v = bytes[i] << 16;
-        out += {alphabet[v >> 18], alphabet[(v >> 12) & 63], '=', '='};
-    } else if (i + 2 == bytes.size()) {
-        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        out += {alphabet[v >> 18], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], '='};
-    }
-    return out;
+    return koutou::base64::encode(bytes);
 }
 
 const std::vector<std::string> pageLines{"At the Library",
@@ -212,63 +197,20 @@ TEST(LanguagePaths, AnswersAPrompt)
     EXPECT_FALSE(reply["text"].get<std::string>().empty());
 }
 
-// A language model stand-in on loopback that writes one fixed scene.
-class FakeModel
-{
-public:
-    FakeModel()
-    {
-        const json scene{
-            {"title", "在面包店"},
-            {"text", "在面包店买早餐。"},
-            {"lines",
-             json::array(
-                 {{{"role", "Baker"}, {"en", "Good morning!"}, {"cn", "早上好！"}},
-                  {{"role", "Ann"}, {"en", "Some bread, please."}, {"cn", "请给我一些面包。"}},
-                  {{"role", "Baker"}, {"en", "White or brown?"}, {"cn", "白的还是全麦的？"}},
-                  {{"role", "Ann"}, {"en", "Brown, please."}, {"cn", "全麦的，谢谢。"}},
-                  {{"role", "Baker"}, {"en", "Here you are."}, {"cn", "给你。"}},
-                  {{"role", "Ann"}, {"en", "Thank you!"}, {"cn", "谢谢！"}}})}};
-        m_server.Post("/v1/chat/completions", [this, scene](const httplib::Request &request,
-                                                            httplib::Response &response) {
-            {
-                std::lock_guard lock(m_mutex);
-                m_authorization = request.get_header_value("Authorization");
-            }
-            const json reply{
-                {"choices",
-                 json::array({{{"message", {{"role", "assistant"}, {"content", scene.dump()}}}}})}};
-            response.set_content(reply.dump(), "application/json");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) {
-            std::this_thread::yield();
-        }
-    }
-    ~FakeModel()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/v1"; }
-    std::string authorization()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_authorization;
-    }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::string m_authorization;
-};
-
 TEST(LanguagePaths, ConfiguredModelWritesTheSceneAndItsKeyStaysSecret)
 {
-    FakeModel model;
+    FakeChatEndpoint model;
+    model.reply(json{
+        {"title", "在面包店"},
+        {"text", "在面包店买早餐。"},
+        {"lines",
+         json::array({{{"role", "Baker"}, {"en", "Good morning!"}, {"cn", "早上好！"}},
+                      {{"role", "Ann"}, {"en", "Some bread, please."}, {"cn", "请给我一些面包。"}},
+                      {{"role", "Baker"}, {"en", "White or brown?"}, {"cn", "白的还是全麦的？"}},
+                      {{"role", "Ann"}, {"en", "Brown, please."}, {"cn", "全麦的，谢谢。"}},
+                      {{"role", "Baker"}, {"en", "Here you are."}, {"cn", "给你。"}},
+                      {{"role", "Ann"}, {"en", "Thank you!"}, {"cn", "谢谢！"}}})}}
+                    .dump());
     const std::string key = "sk-e2e-secret-4242";
     ServerBinary withModel({"--engine", "llm.url=" + model.url(), "--engine", "llm.model=tutor"},
                            {{"KOUTOU_ENGINE_LLM_KEY", key}});

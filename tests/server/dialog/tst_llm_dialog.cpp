@@ -1,3 +1,4 @@
+#include "FakeChatEndpoint.h"
 #include "LlmDialogEngine.h"
 #include "LlmReplies.h"
 #include "LlmSettings.h"
@@ -7,105 +8,18 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 using koutou::LlmDialogEngine;
 using koutou::LlmSettings;
+using koutou::testing::FakeChatEndpoint;
 using nlohmann::json;
 
 namespace {
 
 constexpr const char *secretKey = "sk-test-0123456789";
-
-// A stand-in for the model's endpoint on loopback: answers every chat
-// completion with the content set by the test, and keeps the requests.
-class FakeEndpoint
-{
-public:
-    FakeEndpoint()
-    {
-        m_server.Post("/v1/chat/completions", [this](const httplib::Request &request,
-                                                     httplib::Response &response) {
-            std::unique_lock lock(m_mutex);
-            m_requests.push_back(request.body);
-            m_authorization = request.get_header_value("Authorization");
-            if (m_hold) {
-                m_released.wait(lock, [this] { return !m_hold; });
-            }
-            response.status = m_status;
-            const json reply{
-                {"id", "chat-1"},
-                {"object", "chat.completion"},
-                {"choices",
-                 json::array({{{"index", 0},
-                               {"message", {{"role", "assistant"}, {"content", m_content}}}}})}};
-            response.set_content(m_rawBody.empty() ? reply.dump() : m_rawBody, "application/json");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // Stopping a server that has not begun to listen would leave it
-        // listening; this version of the library has no ready signal.
-        while (!m_server.is_running()) {
-            std::this_thread::yield();
-        }
-    }
-    ~FakeEndpoint()
-    {
-        release();
-        m_server.stop();
-        m_thread.join();
-    }
-
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/v1"; }
-    void reply(std::string content, int status = 200, std::string rawBody = {})
-    {
-        std::lock_guard lock(m_mutex);
-        m_content = std::move(content);
-        m_status = status;
-        m_rawBody = std::move(rawBody);
-    }
-    void hold()
-    {
-        std::lock_guard lock(m_mutex);
-        m_hold = true;
-    }
-    void release()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_hold = false;
-        }
-        m_released.notify_all();
-    }
-    json lastRequest()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_requests.empty() ? json() : json::parse(m_requests.back());
-    }
-    std::string authorization()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_authorization;
-    }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    std::vector<std::string> m_requests;
-    std::string m_authorization;
-    std::string m_content;
-    std::string m_rawBody;
-    int m_status = 200;
-    bool m_hold = false;
-};
 
 koutou::DialogMaterial smallMaterial()
 {
@@ -128,7 +42,7 @@ koutou::DialogMaterial smallMaterial()
 
 struct Fixture
 {
-    FakeEndpoint endpoint;
+    FakeChatEndpoint endpoint;
     std::vector<std::string> warnings;
     std::unique_ptr<LlmDialogEngine> engine;
     koutou::ScriptedDialogEngine scripted{smallMaterial()};
@@ -300,7 +214,7 @@ TEST(LlmDialog, SlowOrAbsentEndpointFallsBack)
     }
     std::string port;
     {
-        FakeEndpoint closed;
+        FakeChatEndpoint closed;
         port = closed.url();
     } // nothing listens there any more
     LlmSettings settings;
