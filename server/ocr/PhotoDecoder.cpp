@@ -74,6 +74,13 @@ Result decodePhoto(const std::vector<std::uint8_t> &bytes, const PhotoLimits &li
         return Result::failure("the image could not be decoded");
     }
 
+    if (pixGetDepth(decoded.get()) == 32 && pixGetSpp(decoded.get()) == 4) {
+        // Text on a transparent background: see-through parts are paper.
+        PixPtr flat(pixAlphaBlendUniform(decoded.get(), 0xffffff00));
+        if (flat) {
+            decoded = std::move(flat);
+        }
+    }
     PixPtr gray(pixGetDepth(decoded.get()) == 8 && !pixGetColormap(decoded.get())
                     ? pixClone(decoded.get())
                     : pixConvertTo8(decoded.get(), 0));

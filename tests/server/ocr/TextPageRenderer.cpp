@@ -89,6 +89,26 @@ std::vector<std::uint8_t> TextPageRenderer::png() const
     return takeBuffer(data, size);
 }
 
+std::vector<std::uint8_t> TextPageRenderer::transparentPng() const
+{
+    const int width = pixGetWidth(m_page);
+    const int height = pixGetHeight(m_page);
+    Pix *rgba = pixCreate(width, height, 32);
+    pixSetSpp(rgba, 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            l_uint32 gray = 0;
+            pixGetPixel(m_page, x, y, &gray);
+            pixSetPixel(rgba, x, y, gray < 128 ? 0x000000ffu : 0x00000000u);
+        }
+    }
+    l_uint8 *data = nullptr;
+    size_t size = 0;
+    pixWriteMemPng(&data, &size, rgba, 0.0f);
+    pixDestroy(&rgba);
+    return takeBuffer(data, size);
+}
+
 std::vector<std::uint8_t> TextPageRenderer::jpeg(int quality) const
 {
     l_uint8 *data = nullptr;

@@ -42,6 +42,9 @@ public:
 
     std::vector<std::uint8_t> png() const;
     std::vector<std::uint8_t> jpeg(int quality = 85) const;
+    // The ink alone on a see-through page, as a PNG with an alpha channel
+    // (the paper's colour values are black, only its alpha says "none").
+    std::vector<std::uint8_t> transparentPng() const;
     // The page scaled by factor, as a JPEG (a large photo of a small page).
     std::vector<std::uint8_t> scaledJpeg(double factor, int quality = 85) const;
 

@@ -113,6 +113,16 @@ TEST(PhotoReader, BoxesAreInThePixelsOfALargePhoto)
     }
 }
 
+TEST(PhotoReader, ReadsTextOnASeeThroughPng)
+{
+    TextPageRenderer page(800, 160);
+    page.addLine("Practice makes perfect.", 40, 40);
+    const auto result = reader().read(page.transparentPng());
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.value.lines.size(), 1u);
+    EXPECT_EQ(result.value.lines[0].text, "Practice makes perfect.");
+}
+
 struct ParseCase
 {
     const char *name;
