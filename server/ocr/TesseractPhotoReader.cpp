@@ -206,6 +206,7 @@ EngineResult<RecognisedPage> TesseractPhotoReader::recognise(const std::vector<s
     // only oversubscribe a busy machine (tens of times slower), so each
     // request recognises on its own thread.
     omp_set_max_active_levels(0);
+    const auto settings = TesseractPool::recognising();
     api.SetImage(photo.gray.get());
     api.SetSourceResolution(300);
     tesseract::ETEXT_DESC monitor;

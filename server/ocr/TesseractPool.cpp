@@ -20,8 +20,20 @@ int TesseractPool::createdInstances() const
     return m_created;
 }
 
+std::shared_mutex &TesseractPool::processWideSettings()
+{
+    static std::shared_mutex mutex;
+    return mutex;
+}
+
+std::shared_lock<std::shared_mutex> TesseractPool::recognising()
+{
+    return std::shared_lock(processWideSettings());
+}
+
 std::unique_ptr<tesseract::TessBaseAPI> TesseractPool::createInstance() const
 {
+    std::unique_lock settings(processWideSettings());
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     const char *path = m_dataPath.empty() ? nullptr : m_dataPath.c_str();
     if (api->Init(path, m_language.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,16 @@ public:
     // exist. An empty lease when the language data cannot be loaded.
     Lease acquire();
 
+    // Tesseract keeps some settings process-wide, and starting a recogniser
+    // writes them: recognition holds this shared, starting one holds it alone.
+    static std::shared_lock<std::shared_mutex> recognising();
+
     int maxInstances() const { return m_maxInstances; }
     int createdInstances() const;
 
 private:
     std::unique_ptr<tesseract::TessBaseAPI> createInstance() const;
+    static std::shared_mutex &processWideSettings();
     void giveBack(std::unique_ptr<tesseract::TessBaseAPI> api);
 
     const std::string m_dataPath;
