@@ -78,7 +78,9 @@ TEST(SeedTranslation, GlossaryKnowsEveryWordOfTheContent)
     for (const std::string &word : unknown) {
         list += word + " ";
     }
-    EXPECT_TRUE(unknown.empty()) << unknown.size() << " words: " << list;
+    EXPECT_TRUE(unknown.empty())
+        << unknown.size()
+        << " words of the content are missing from server/mt/data/glossary.tsv: " << list;
 }
 
 } // namespace
