@@ -123,6 +123,8 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     // reply would wait for the client's delayed acknowledgement.
     p.http.set_tcp_nodelay(true);
     p.http.set_keep_alive_max_count(1000);
+    // Idle kept connections close after 5 s (the library's default); a
+    // longer time would also hold up stopping, which waits for them.
     p.http.set_read_timeout(60);
     p.http.set_write_timeout(60);
     p.router = std::make_unique<Router>(p.http);

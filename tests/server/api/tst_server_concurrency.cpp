@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using namespace koutou::test;
@@ -21,6 +22,8 @@ TEST(Concurrency, ThirtyTwoClientsLoseNoWrite)
     }
 
     std::atomic<int> failures{0};
+    std::mutex firstFailureMutex;
+    std::string firstFailure;
     std::vector<int> reportsWritten(kClients, 0);
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
@@ -66,6 +69,13 @@ TEST(Concurrency, ThirtyTwoClientsLoseNoWrite)
                 const json reply = result ? json::parse(result->body, nullptr, false) : json();
                 if (!reply.is_object() || reply.value("retCode", -1) != 0) {
                     ++failures;
+                    std::lock_guard lock(firstFailureMutex);
+                    if (firstFailure.empty()) {
+                        firstFailure =
+                            path + ": " +
+                            (result ? result->body.substr(0, 200)
+                                    : "transfer failed: " + httplib::to_string(result.error()));
+                    }
                 } else if (r % 5 == 0) {
                     ++reportsWritten[c];
                 }
@@ -75,7 +85,7 @@ TEST(Concurrency, ThirtyTwoClientsLoseNoWrite)
     for (std::thread &client : clients) {
         client.join();
     }
-    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(failures.load(), 0) << "first failure: " << firstFailure;
     for (int c = 0; c < kClients; ++c) {
         const json history = server.post("/logic/content/getPracticeHistory",
                                          {{"userId", users[c]}, {"start", 0}, {"count", 100}});
