@@ -3,8 +3,11 @@
 #include "Log.h"
 #include "ServerOptions.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
 #include <thread>
 
@@ -62,13 +65,28 @@ int main(int argc, char **argv)
     if (!server->bind()) {
         return 1;
     }
-    std::thread signalWaiter([&server, stopSignals] {
+    // Stopping waits for the workers, and a worker waits out its idle kept
+    // connection (up to 5 s). Every acknowledged write is already on disk, so
+    // after a short grace the process simply ends.
+    std::atomic<bool> stopped{false};
+    std::thread signalWaiter([&server, &stopped, stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);
+        if (stopped) {
+            return;
+        }
         log::info("stopping on signal ", received);
         server->stop();
+        for (int waited = 0; waited < 20 && !stopped; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!stopped) {
+            log::info("stopped with idle connections still open");
+            std::_Exit(0);
+        }
     });
     server->run();
+    stopped = true;
     // run() also returns when listening fails; wake the waiter either way.
     pthread_kill(signalWaiter.native_handle(), SIGTERM);
     signalWaiter.join();
