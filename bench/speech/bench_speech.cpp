@@ -1,0 +1,72 @@
+// Real-time factor (processing time / audio length) of speech synthesis and
+// of pronunciation evaluation, for a 5-word and a 20-word sentence. The
+// counter "rtf" is the figure; goals: synthesis <= 0.1, evaluation <= 0.5.
+#include "EspeakTtsEngine.h"
+#include "SpeechFixture.h"
+#include "SphinxSpeechScorer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace koutou;
+
+namespace {
+
+const std::string kFiveWords = "I would like some tea.";
+const std::string kTwentyWords = "After school on Friday my friends and I usually walk to the "
+                                 "little park near the river and play football together.";
+
+const std::string &sentence(std::int64_t words)
+{
+    return words == 5 ? kFiveWords : kTwentyWords;
+}
+
+void BM_SynthesisRtf(benchmark::State &state)
+{
+    EspeakTtsEngine engine({0, 1000}); // no cache: every call synthesises
+    const std::string &text = sentence(state.range(0));
+    double audioSeconds = 0;
+    double busySeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const EngineResult<SpeechClip> clip = engine.synthesize(text, "1", 1.0);
+        busySeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(clip.value.mp3.data());
+        int ms = 0;
+        for (const VisemeEntry &e : clip.value.visemes) {
+            ms += e.durationMs;
+        }
+        audioSeconds += ms / 1000.0;
+    }
+    state.counters["audio_s"] = audioSeconds / state.iterations();
+    state.counters["rtf"] = busySeconds / audioSeconds;
+}
+
+void BM_EvaluationRtf(benchmark::State &state)
+{
+    static auto pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 1);
+    SphinxSpeechScorer scorer(pool);
+    const std::string &text = sentence(state.range(0));
+    const std::vector<std::int16_t> audio = fixture::spokenAt16k(text);
+    scorer.evaluate(audio, text); // loads the models
+    const double seconds = audio.size() / 16000.0;
+    double busySeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const EngineResult<Evaluation> e = scorer.evaluate(audio, text);
+        busySeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(e.value.total);
+    }
+    state.counters["audio_s"] = seconds;
+    state.counters["rtf"] = busySeconds / (seconds * state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_SynthesisRtf)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvaluationRtf)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

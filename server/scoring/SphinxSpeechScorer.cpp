@@ -1,0 +1,104 @@
+#include "SphinxSpeechScorer.h"
+
+#include "EvaluationMarkup.h"
+#include "LetterToSound.h"
+#include "PronunciationScoring.h"
+#include "RecordingLimits.h"
+#include "ReferenceText.h"
+#include "SpeechActivity.h"
+
+#include <sstream>
+
+namespace koutou {
+
+namespace {
+
+// Words added from letter to sound stay in a decoder's dictionary; past
+// this many, further unknown words are scored as missing.
+constexpr int kMaxAddedWords = 20000;
+
+std::vector<std::string> splitWords(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// Makes sure the decoder can align a word; false when it cannot.
+bool ensureWord(SphinxDecoder &decoder, const std::string &word)
+{
+    if (decoder.knows(word)) {
+        return true;
+    }
+    if (decoder.addedWords() >= kMaxAddedWords) {
+        return false;
+    }
+    const std::string phones = letterToSound(word);
+    return !phones.empty() && decoder.addWord(word, phones);
+}
+
+} // namespace
+
+SphinxSpeechScorer::SphinxSpeechScorer(std::shared_ptr<SphinxDecoderPool> pool)
+    : m_pool(std::move(pool))
+{
+}
+
+EngineResult<Evaluation> SphinxSpeechScorer::evaluate(const std::vector<std::int16_t> &pcm16kMono,
+                                                      const std::string &reference)
+{
+    using Result = EngineResult<Evaluation>;
+    if (const std::string problem = recordingProblem(pcm16kMono); !problem.empty()) {
+        return Result::failure(problem);
+    }
+    const std::vector<ReferenceToken> tokens = referenceTokens(reference);
+    ReadingEvidence evidence;
+    for (const ReferenceToken &token : tokens) {
+        evidence.words.insert(evidence.words.end(), token.spoken.begin(), token.spoken.end());
+    }
+    if (evidence.words.empty()) {
+        return Result::failure("the reference sentence has no English words");
+    }
+    if (evidence.words.size() > kMaxReferenceWords) {
+        return Result::failure("reference sentence too long: at most " +
+                               std::to_string(kMaxReferenceWords) + " words");
+    }
+
+    Evaluation evaluation;
+    if (!speechActivity(pcm16kMono).hasSpeech()) {
+        // Silence or steady noise: nothing was read.
+        evaluation.displayText =
+            evaluationMarkup(tokens, std::vector<WordScore>(evidence.words.size()));
+        return Result::success(std::move(evaluation));
+    }
+
+    EngineResult<SphinxDecoderPool::Lease> lease = m_pool->acquire();
+    if (!lease.ok) {
+        return Result::failure(lease.error);
+    }
+    SphinxDecoder &decoder = *lease.value;
+    std::vector<std::string> alignable;
+    for (const std::string &word : evidence.words) {
+        evidence.phonesPerWord.push_back(ensureWord(decoder, word) ? decoder.phoneCount(word) : 0);
+        if (evidence.phonesPerWord.back() > 0) {
+            alignable.push_back(word);
+        }
+    }
+    evidence.phoneLoop = decoder.phoneLoop(pcm16kMono);
+    evidence.alignment = decoder.align(alignable, pcm16kMono);
+    evaluation.text = decoder.recognize(pcm16kMono);
+    lease = {};
+
+    evidence.recognised = splitWords(evaluation.text);
+    const PronunciationScores scores = scorePronunciation(evidence);
+    evaluation.total = scores.total;
+    evaluation.pron = scores.pron;
+    evaluation.flu = scores.flu;
+    evaluation.displayText = evaluationMarkup(tokens, scores.words);
+    return Result::success(std::move(evaluation));
+}
+
+} // namespace koutou

@@ -1,0 +1,457 @@
+// Pronunciation evaluation and recognition: reading the reference aloud
+// (synthesised speech is the fixture) must score well above reading
+// another sentence, silence and noise score nothing, and bad input fails
+// clearly.
+#include "EvaluationMarkup.h"
+#include "NumberWords.h"
+#include "PronunciationScoring.h"
+#include "ReferenceText.h"
+#include "SpeechActivity.h"
+#include "SpeechFixture.h"
+#include "SphinxSpeechRecognizer.h"
+#include "SphinxSpeechScorer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <numeric>
+#include <random>
+#include <regex>
+#include <sstream>
+
+using namespace koutou;
+
+namespace {
+
+std::string joined(const std::vector<std::string> &words)
+{
+    std::string text;
+    for (const std::string &w : words) {
+        text += (text.empty() ? "" : " ") + w;
+    }
+    return text;
+}
+
+// The number of [color=...]...[/color] pairs when the markup is balanced
+// and holds nothing else in brackets; -1 otherwise.
+int balancedTagPairs(const std::string &markup)
+{
+    static const std::regex pair(R"(\[color=#[0-9a-f]{6}\][^\[\]]*\[/color\])");
+    const std::string rest = std::regex_replace(markup, pair, "");
+    if (rest.find('[') != std::string::npos || rest.find(']') != std::string::npos) {
+        return -1;
+    }
+    return static_cast<int>(std::distance(std::sregex_iterator(markup.begin(), markup.end(), pair),
+                                          std::sregex_iterator()));
+}
+
+int wordTokens(const std::string &reference)
+{
+    int count = 0;
+    for (const ReferenceToken &token : referenceTokens(reference)) {
+        count += token.spoken.empty() ? 0 : 1;
+    }
+    return count;
+}
+
+std::vector<std::int16_t> whiteNoise(std::size_t samples, int amplitude)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> value(-amplitude, amplitude);
+    std::vector<std::int16_t> pcm(samples);
+    for (std::int16_t &s : pcm) {
+        s = static_cast<std::int16_t>(value(random));
+    }
+    return pcm;
+}
+
+} // namespace
+
+// --- reference text ----------------------------------------------------------
+
+struct NumberCase
+{
+    std::string token;
+    std::string words; // "" = not a number
+};
+
+class NumberWordsTest : public testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(NumberWordsTest, ReadsDigitsAloud)
+{
+    const std::optional<std::vector<std::string>> words = numberWords(GetParam().token);
+    EXPECT_EQ(words ? joined(*words) : "", GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberWordsTest,
+    testing::Values(
+        NumberCase{"0", "zero"}, NumberCase{"7", "seven"}, NumberCase{"42", "forty two"},
+        NumberCase{"100", "one hundred"}, NumberCase{"2005", "two thousand five"},
+        NumberCase{"1999", "nineteen ninety nine"}, NumberCase{"2024", "twenty twenty four"},
+        NumberCase{"1900", "nineteen hundred"}, NumberCase{"10,000", "ten thousand"},
+        NumberCase{"1000000", "one million"}, NumberCase{"3.5", "three point five"},
+        NumberCase{"21st", "twenty first"}, NumberCase{"12th", "twelfth"},
+        NumberCase{"30th", "thirtieth"}, NumberCase{"7:30", "seven thirty"},
+        NumberCase{"9:05", "nine oh five"}, NumberCase{"50%", "fifty percent"},
+        NumberCase{"$20", "twenty dollars"}, NumberCase{"abc", ""}, NumberCase{"3rdx", ""},
+        NumberCase{"1.2.3", ""}, NumberCase{"99999999999999", ""}));
+
+struct TokenCase
+{
+    std::string reference;
+    std::string spoken;  // all spoken words, space separated
+    std::string display; // before|word|after for each token, ";" between
+};
+
+class ReferenceTextTest : public testing::TestWithParam<TokenCase>
+{
+};
+
+TEST_P(ReferenceTextTest, SplitsIntoDictionaryWords)
+{
+    std::vector<std::string> spoken;
+    std::string display;
+    for (const ReferenceToken &token : referenceTokens(GetParam().reference)) {
+        spoken.insert(spoken.end(), token.spoken.begin(), token.spoken.end());
+        display +=
+            (display.empty() ? "" : ";") + token.before + '|' + token.word + '|' + token.after;
+    }
+    EXPECT_EQ(joined(spoken), GetParam().spoken);
+    EXPECT_EQ(display, GetParam().display);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceTextTest,
+    testing::Values(
+        TokenCase{"Good morning, Tom!", "good morning tom", "|Good|;|morning|,;|Tom|!"},
+        TokenCase{"\"I'm fine,\" she said.", "i'm fine she said",
+                  "\"|I'm|;|fine|,\";|she|;|said|."},
+        TokenCase{"It's 7:30 - time to go", "it's seven thirty time to go",
+                  "|It's|;|7:30|;-||;|time|;|to|;|go|"},
+        TokenCase{"Mr. Smith & Dr. Brown", "mister smith and doctor brown",
+                  "|Mr|.;|Smith|;|&|;|Dr|.;|Brown|"},
+        TokenCase{"a well-known e-mail", "a well known e mail", "|a|;|well-known|;|e-mail|"},
+        TokenCase{"[Hello] world]", "hello world", "(|Hello|);|world|)"},
+        TokenCase{"I\u2019ll pay $5.", "i'll pay five dollars", "|I\u2019ll|;|pay|;|$5|."},
+        TokenCase{"... !", "", "...||;!||"}));
+
+// --- scoring arithmetic --------------------------------------------------------
+
+TEST(PronunciationScoring, RecognisedWordsAreMatchedInOrder)
+{
+    const std::vector<std::string> reference = {"i", "like", "the", "red", "car"};
+    EXPECT_EQ(recognisedInOrder(reference, {"i", "like", "a", "red", "car"}),
+              (std::vector<bool>{true, true, false, true, true}));
+    EXPECT_EQ(recognisedInOrder(reference, {"car", "the", "car"}),
+              (std::vector<bool>{false, false, true, false, true}));
+    EXPECT_EQ(recognisedInOrder(reference, {}), std::vector<bool>(5, false));
+}
+
+namespace {
+
+// Three words of 20 frames each whose acoustic score per frame is gop below
+// the phone loop's (-10 a frame).
+ReadingEvidence evidence(int gop, int gapFrames)
+{
+    ReadingEvidence e;
+    e.words = {"good", "morning", "teacher"};
+    e.phonesPerWord = {3, 5, 4};
+    int frame = 0;
+    for (const std::string &word : e.words) {
+        e.alignment.push_back({word, frame, frame + 19, (gop - 10) * 20});
+        frame += 20;
+        e.alignment.push_back({"<sil>", frame, frame + gapFrames - 1, -10 * gapFrames});
+        frame += gapFrames;
+    }
+    for (int f = 0; f < frame; f += 10) {
+        e.phoneLoop.push_back({"AH", f, f + 9, -100});
+    }
+    e.recognised = e.words;
+    return e;
+}
+
+} // namespace
+
+TEST(PronunciationScoring, GoodnessAgainstThePhoneLoopDecides)
+{
+    const PronunciationScores close = scorePronunciation(evidence(-12, 2));
+    const PronunciationScores far = scorePronunciation(evidence(-60, 2));
+    EXPECT_EQ(close.pron, 100);
+    EXPECT_EQ(close.flu, 100);
+    EXPECT_EQ(close.total, 100);
+    for (const WordScore &w : close.words) {
+        EXPECT_EQ(w.grade, WordGrade::Good);
+    }
+    // Heard by recognition but acoustically far off: only the recognition share.
+    EXPECT_EQ(far.pron, 30);
+    EXPECT_EQ(far.words[0].grade, WordGrade::Poor);
+}
+
+TEST(PronunciationScoring, PausesSkippedWordsAndSilenceLowerTheScores)
+{
+    const PronunciationScores fluent = scorePronunciation(evidence(-20, 2));
+    const PronunciationScores halting = scorePronunciation(evidence(-20, 60));
+    EXPECT_GT(fluent.flu, halting.flu + 30);
+    EXPECT_EQ(fluent.pron, halting.pron);
+
+    ReadingEvidence skipped = evidence(-20, 2);
+    skipped.alignment.erase(skipped.alignment.begin() + 2, skipped.alignment.end());
+    skipped.recognised = {"good"};
+    const PronunciationScores partial = scorePronunciation(skipped);
+    EXPECT_EQ(partial.words[1].score, 0);
+    EXPECT_EQ(partial.words[2].score, 0);
+    EXPECT_LT(partial.flu, fluent.flu / 2);
+    EXPECT_LT(partial.total, fluent.total / 2);
+
+    ReadingEvidence nothing = evidence(-20, 2);
+    nothing.alignment.clear();
+    nothing.recognised.clear();
+    const PronunciationScores none = scorePronunciation(nothing);
+    EXPECT_EQ(none.total, 0);
+    EXPECT_EQ(none.pron, 0);
+    EXPECT_EQ(none.flu, 0);
+}
+
+struct MarkupCase
+{
+    std::string reference;
+    std::vector<int> scores;
+    std::string markup;
+};
+
+class EvaluationMarkupTest : public testing::TestWithParam<MarkupCase>
+{
+};
+
+TEST_P(EvaluationMarkupTest, ColoursEveryWord)
+{
+    std::vector<WordScore> scores;
+    for (const int s : GetParam().scores) {
+        scores.push_back({s, gradeOf(s)});
+    }
+    const std::string markup = evaluationMarkup(referenceTokens(GetParam().reference), scores);
+    EXPECT_EQ(markup, GetParam().markup);
+    EXPECT_EQ(balancedTagPairs(markup), wordTokens(GetParam().reference));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EvaluationMarkupTest,
+    testing::Values(MarkupCase{"Good morning",
+                               {90, 10},
+                               "[color=#00ac73]Good[/color] [color=#ff4d4f]morning[/color]"},
+                    MarkupCase{"\"Well, done!\"",
+                               {50, 80},
+                               "\"[color=#faad14]Well[/color], [color=#00ac73]done[/color]!\""},
+                    MarkupCase{"In 1999 - yes",
+                               {80, 60, 50, 40, 70},
+                               "[color=#00ac73]In[/color] [color=#faad14]1999[/color] - "
+                               "[color=#00ac73]yes[/color]"},
+                    MarkupCase{"[Hi]", {0}, "([color=#ff4d4f]Hi[/color])"}));
+
+// --- speech activity ------------------------------------------------------------
+
+TEST(SpeechActivity, FindsSpeechButNotSilenceOrSteadyNoise)
+{
+    EXPECT_FALSE(speechActivity({}).hasSpeech());
+    EXPECT_FALSE(speechActivity(std::vector<std::int16_t>(32000, 0)).hasSpeech());
+    EXPECT_FALSE(speechActivity(std::vector<std::int16_t>(32000, 3000)).hasSpeech()); // DC
+    EXPECT_FALSE(speechActivity(whiteNoise(48000, 8000)).hasSpeech());
+    const std::vector<std::int16_t> speech = fixture::spokenAt16k("Nice to meet you.");
+    ASSERT_FALSE(speech.empty());
+    EXPECT_TRUE(speechActivity(speech).hasSpeech());
+}
+
+// --- the engines on synthesised speech --------------------------------------------
+
+class SpeechEngines : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 4);
+        s_scorer = std::make_unique<SphinxSpeechScorer>(s_pool);
+        s_recognizer = std::make_unique<SphinxSpeechRecognizer>(s_pool);
+    }
+    static void TearDownTestSuite()
+    {
+        s_scorer.reset();
+        s_recognizer.reset();
+        s_pool.reset();
+    }
+    static const std::vector<std::int16_t> &spoken(std::size_t sentence)
+    {
+        static std::vector<std::vector<std::int16_t>> audio = [] {
+            std::vector<std::vector<std::int16_t>> all;
+            for (const std::string &s : fixture::everydaySentences()) {
+                all.push_back(fixture::spokenAt16k(s));
+            }
+            return all;
+        }();
+        return audio.at(sentence);
+    }
+
+    static std::shared_ptr<SphinxDecoderPool> s_pool;
+    static std::unique_ptr<SphinxSpeechScorer> s_scorer;
+    static std::unique_ptr<SphinxSpeechRecognizer> s_recognizer;
+};
+
+std::shared_ptr<SphinxDecoderPool> SpeechEngines::s_pool;
+std::unique_ptr<SphinxSpeechScorer> SpeechEngines::s_scorer;
+std::unique_ptr<SphinxSpeechRecognizer> SpeechEngines::s_recognizer;
+
+// Each of the everyday sentences, read, against itself and against another
+// sentence of the table; the requests run at once on the decoder pool.
+TEST_F(SpeechEngines, ReadingTheSentenceScoresWellAboveAnotherSentence)
+{
+    const std::vector<std::string> &sentences = fixture::everydaySentences();
+    const std::size_t n = sentences.size();
+    ASSERT_GE(n, 20u);
+    std::vector<std::future<EngineResult<Evaluation>>> same;
+    std::vector<std::future<EngineResult<Evaluation>>> other;
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_FALSE(spoken(i).empty()) << sentences[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        same.push_back(std::async(std::launch::async,
+                                  [&, i] { return s_scorer->evaluate(spoken(i), sentences[i]); }));
+        other.push_back(std::async(std::launch::async, [&, i] {
+            return s_scorer->evaluate(spoken((i + 7) % n), sentences[i]);
+        }));
+    }
+    double sameSum = 0;
+    double otherSum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const EngineResult<Evaluation> right = same[i].get();
+        const EngineResult<Evaluation> wrong = other[i].get();
+        ASSERT_TRUE(right.ok && wrong.ok) << right.error << wrong.error;
+        EXPECT_GT(right.value.total, wrong.value.total + 25)
+            << sentences[i] << " | " << right.value.displayText << " | heard: " << right.value.text;
+        EXPECT_GE(right.value.total, 55) << sentences[i] << " | " << right.value.displayText;
+        EXPECT_LE(wrong.value.total, 40) << sentences[i] << " | " << wrong.value.displayText;
+        for (const Evaluation *e : {&right.value, &wrong.value}) {
+            EXPECT_EQ(balancedTagPairs(e->displayText), wordTokens(sentences[i])) << e->displayText;
+            for (const int score : {e->total, e->pron, e->flu}) {
+                EXPECT_TRUE(score >= 0 && score <= 100);
+            }
+        }
+        sameSum += right.value.total;
+        otherSum += wrong.value.total;
+    }
+    EXPECT_GE(sameSum / n - otherSum / n, 40.0);
+}
+
+TEST_F(SpeechEngines, SilenceAndNoiseScoreNothing)
+{
+    const std::string reference = "Nice to meet you.";
+    for (const std::vector<std::int16_t> &audio :
+         {std::vector<std::int16_t>{}, std::vector<std::int16_t>(3 * 16000, 0),
+          whiteNoise(3 * 16000, 6000)}) {
+        const EngineResult<Evaluation> e = s_scorer->evaluate(audio, reference);
+        ASSERT_TRUE(e.ok) << e.error;
+        EXPECT_LE(e.value.total, 5);
+        EXPECT_EQ(balancedTagPairs(e.value.displayText), 4);
+    }
+    // Noise with a pulse in it gets past the speech check; the decoder
+    // still finds no reading.
+    std::vector<std::int16_t> bursts = whiteNoise(3 * 16000, 300);
+    const std::vector<std::int16_t> loud = whiteNoise(16000, 12000);
+    std::copy(loud.begin(), loud.end(), bursts.begin() + 16000);
+    const EngineResult<Evaluation> e = s_scorer->evaluate(bursts, reference);
+    ASSERT_TRUE(e.ok) << e.error;
+    EXPECT_LE(e.value.total, 20);
+}
+
+struct BadInputCase
+{
+    const char *name;
+    std::size_t seconds;
+    std::string reference;
+    std::string error;
+};
+
+class SpeechEnginesBadInput : public SpeechEngines, public testing::WithParamInterface<BadInputCase>
+{
+};
+
+TEST_P(SpeechEnginesBadInput, FailsClearlyAndQuickly)
+{
+    const BadInputCase &c = GetParam();
+    const std::vector<std::int16_t> audio(c.seconds * 16000, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const EngineResult<Evaluation> e = s_scorer->evaluate(audio, c.reference);
+    EXPECT_FALSE(e.ok);
+    EXPECT_NE(e.error.find(c.error), std::string::npos) << e.error;
+    const EngineResult<std::string> heard = s_recognizer->recognize(audio, "en");
+    if (c.seconds > 60) {
+        EXPECT_FALSE(heard.ok);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeechEnginesBadInput,
+    testing::Values(BadInputCase{"sixty_one_seconds", 61, "Hello", "60 seconds"},
+                    BadInputCase{"ten_minutes", 600, "Hello", "60 seconds"},
+                    BadInputCase{"empty_reference", 1, "", "no English words"},
+                    BadInputCase{"punctuation_reference", 1, "?!", "no English words"},
+                    BadInputCase{"long_reference", 1,
+                                 [] {
+                                     std::string text;
+                                     for (int i = 0; i < 201; ++i) {
+                                         text += "word ";
+                                     }
+                                     return text;
+                                 }(),
+                                 "at most 200"}),
+    [](const testing::TestParamInfo<BadInputCase> &info) { return std::string(info.param.name); });
+
+// Words the dictionary lacks are pronounced by letter-to-sound rules and
+// scored like the others.
+TEST_F(SpeechEngines, WordsOutsideTheDictionaryAreScored)
+{
+    const std::string sentence = "Xiaoming and Koutou went to Zhongshan Park.";
+    const std::vector<std::int16_t> audio = fixture::spokenAt16k(sentence);
+    const EngineResult<Evaluation> right = s_scorer->evaluate(audio, sentence);
+    const EngineResult<Evaluation> wrong = s_scorer->evaluate(spoken(3), sentence);
+    ASSERT_TRUE(right.ok && wrong.ok);
+    EXPECT_GE(right.value.total, 50) << right.value.displayText;
+    EXPECT_GT(right.value.total, wrong.value.total + 25);
+    EXPECT_NE(right.value.displayText.find("[color=#00ac73]Xiaoming[/color]"), std::string::npos)
+        << right.value.displayText;
+}
+
+TEST_F(SpeechEngines, RecognitionReturnsTheWordsHeard)
+{
+    const std::vector<std::string> &sentences = fixture::everydaySentences();
+    int heardWords = 0;
+    int referenceWords = 0;
+    for (const std::size_t i : {1u, 2u, 4u, 6u}) {
+        const EngineResult<std::string> heard = s_recognizer->recognize(spoken(i), "en-US");
+        ASSERT_TRUE(heard.ok) << heard.error;
+        EXPECT_EQ(heard.value.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ<>[]()"), std::string::npos)
+            << heard.value;
+        std::vector<std::string> reference;
+        std::vector<std::string> words;
+        for (const ReferenceToken &t : referenceTokens(sentences[i])) {
+            reference.insert(reference.end(), t.spoken.begin(), t.spoken.end());
+        }
+        std::istringstream stream(heard.value);
+        for (std::string w; stream >> w;) {
+            words.push_back(w);
+        }
+        const std::vector<bool> found = recognisedInOrder(reference, words);
+        heardWords += static_cast<int>(std::count(found.begin(), found.end(), true));
+        referenceWords += static_cast<int>(reference.size());
+    }
+    EXPECT_GE(heardWords * 10, referenceWords * 7) << heardWords << " of " << referenceWords;
+
+    const EngineResult<std::string> silence =
+        s_recognizer->recognize(std::vector<std::int16_t>(16000, 0), "English");
+    ASSERT_TRUE(silence.ok);
+    EXPECT_EQ(silence.value, "");
+    EXPECT_FALSE(s_recognizer->recognize(spoken(0), "zh-CN").ok);
+}
