@@ -10,8 +10,8 @@ namespace {
 
 // Goodness of pronunciation per frame: at kGopFull or above a word scores
 // 100, at kGopZero or below 0 (acoustic score units of pocketsphinx).
-constexpr double kGopFull = -12.0;
-constexpr double kGopZero = -60.0;
+constexpr double kGopFull = -6.0;
+constexpr double kGopZero = -25.0;
 constexpr double kAcousticWeight = 0.7;  // the rest: recognition heard the word
 constexpr double kRecognisedOnly = 30.0; // a word recognised but not aligned
 

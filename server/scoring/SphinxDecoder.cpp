@@ -4,6 +4,7 @@
 #include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/err.h>
 #include <sphinxbase/fsg_model.h>
+#include <sphinxbase/glist.h>
 
 #include <array>
 #include <mutex>
@@ -30,6 +31,8 @@ constexpr double kSkipWord = 1e-3;
 constexpr double kStopEarly = 1e-2;
 constexpr double kGarbagePhone = 1e-2;
 constexpr double kSilence = 0.1;
+// The free phone loop: cheap phones, so that it follows the audio closely.
+constexpr double kLoopPhone = 0.1;
 
 std::string baseWord(const char *word)
 {
@@ -61,9 +64,8 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::create(const SphinxModel &model)
     err_set_logfp(nullptr);
     cmd_ln_t *config =
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict",
-                    model.dictionary.c_str(), "-lm", model.languageModel.c_str(), "-allphone_ci",
-                    "yes", "-fsgusefiller", "no", "-maxhmmpf", "10000", "-cmn", "batch",
-                    "-remove_noise", "no", nullptr);
+                    model.dictionary.c_str(), "-lm", model.languageModel.c_str(), "-fsgusefiller",
+                    "no", "-maxhmmpf", "10000", "-cmn", "batch", "-remove_noise", "no", nullptr);
     if (config == nullptr) {
         return nullptr;
     }
@@ -76,7 +78,7 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::create(const SphinxModel &model)
     for (const char *phone : kPhones) {
         ps_add_word(decoder, (std::string(kGarbagePrefix) + phone).c_str(), phone, FALSE);
     }
-    if (ps_set_allphone(decoder, "phones", nullptr) < 0) {
+    if (!result->setPhoneLoop()) {
         return nullptr;
     }
     ps_set_search(decoder, "_default");
@@ -133,6 +135,28 @@ std::string SphinxDecoder::recognize(const std::vector<std::int16_t> &pcm)
     return text;
 }
 
+bool SphinxDecoder::setPhoneLoop()
+{
+    // Any phone after any other, or silence: one state with a loop for each.
+    // (pocketsphinx's own phone-loop search leaks its segment lists.)
+    logmath_t *logmath = ps_get_logmath(m_decoder);
+    const float lw = cmd_ln_float32_r(ps_get_config(m_decoder), "-lw");
+    fsg_model_t *fsg = fsg_model_init("phones", logmath, lw, 2);
+    fsg->start_state = 0;
+    fsg->final_state = 1;
+    const auto logOf = [&](double p) { return static_cast<int32>(logmath_log(logmath, p) * lw); };
+    fsg_model_trans_add(fsg, 0, 0, logOf(kSilence), fsg_model_word_add(fsg, "<sil>"));
+    for (const char *phone : kPhones) {
+        const int32 word = fsg_model_word_add(fsg, (std::string(kGarbagePrefix) + phone).c_str());
+        fsg_model_trans_add(fsg, 0, 0, logOf(kLoopPhone), word);
+    }
+    fsg_model_null_trans_add(fsg, 0, 1, 0);
+    glist_free(fsg_model_null_trans_closure(fsg, nullptr));
+    const int set = ps_set_fsg(m_decoder, "phones", fsg);
+    fsg_model_free(fsg);
+    return set >= 0;
+}
+
 std::vector<SphinxSegment> SphinxDecoder::phoneLoop(const std::vector<std::int16_t> &pcm)
 {
     return decode("phones", pcm);
@@ -172,7 +196,8 @@ std::vector<SphinxSegment> SphinxDecoder::align(const std::vector<std::string> &
             fsg_model_null_trans_add(fsg, state, n, logOf(kStopEarly));
         }
     }
-    fsg_model_null_trans_closure(fsg, nullptr);
+    // The closure returns the list of null transitions, which is ours.
+    glist_free(fsg_model_null_trans_closure(fsg, nullptr));
     const int set = ps_set_fsg(m_decoder, "align", fsg);
     fsg_model_free(fsg); // the search keeps its own reference
     if (set < 0) {

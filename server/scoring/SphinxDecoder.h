@@ -72,6 +72,7 @@ public:
 
 private:
     explicit SphinxDecoder(ps_decoder_s *decoder);
+    bool setPhoneLoop();
     std::vector<SphinxSegment> decode(const char *search, const std::vector<std::int16_t> &pcm);
 
     ps_decoder_s *m_decoder = nullptr;

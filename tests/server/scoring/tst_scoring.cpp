@@ -178,8 +178,8 @@ ReadingEvidence evidence(int gop, int gapFrames)
 
 TEST(PronunciationScoring, GoodnessAgainstThePhoneLoopDecides)
 {
-    const PronunciationScores close = scorePronunciation(evidence(-12, 2));
-    const PronunciationScores far = scorePronunciation(evidence(-60, 2));
+    const PronunciationScores close = scorePronunciation(evidence(-6, 2));
+    const PronunciationScores far = scorePronunciation(evidence(-25, 2));
     EXPECT_EQ(close.pron, 100);
     EXPECT_EQ(close.flu, 100);
     EXPECT_EQ(close.total, 100);
@@ -193,12 +193,12 @@ TEST(PronunciationScoring, GoodnessAgainstThePhoneLoopDecides)
 
 TEST(PronunciationScoring, PausesSkippedWordsAndSilenceLowerTheScores)
 {
-    const PronunciationScores fluent = scorePronunciation(evidence(-20, 2));
-    const PronunciationScores halting = scorePronunciation(evidence(-20, 60));
+    const PronunciationScores fluent = scorePronunciation(evidence(-10, 2));
+    const PronunciationScores halting = scorePronunciation(evidence(-10, 60));
     EXPECT_GT(fluent.flu, halting.flu + 30);
     EXPECT_EQ(fluent.pron, halting.pron);
 
-    ReadingEvidence skipped = evidence(-20, 2);
+    ReadingEvidence skipped = evidence(-10, 2);
     skipped.alignment.erase(skipped.alignment.begin() + 2, skipped.alignment.end());
     skipped.recognised = {"good"};
     const PronunciationScores partial = scorePronunciation(skipped);
@@ -207,7 +207,7 @@ TEST(PronunciationScoring, PausesSkippedWordsAndSilenceLowerTheScores)
     EXPECT_LT(partial.flu, fluent.flu / 2);
     EXPECT_LT(partial.total, fluent.total / 2);
 
-    ReadingEvidence nothing = evidence(-20, 2);
+    ReadingEvidence nothing = evidence(-10, 2);
     nothing.alignment.clear();
     nothing.recognised.clear();
     const PronunciationScores none = scorePronunciation(nothing);
