@@ -1,14 +1,18 @@
 #include "EngineSetup.h"
 
+#include "EspeakTtsEngine.h"
 #include "GlossaryTranslator.h"
 #include "LlmDialogEngine.h"
 #include "Log.h"
 #include "ScriptedDialogEngine.h"
 #include "SeedPhrases.h"
+#include "SphinxSpeechRecognizer.h"
+#include "SphinxSpeechScorer.h"
 #include "TesseractPhotoReader.h"
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 namespace koutou {
 
@@ -16,8 +20,7 @@ namespace {
 
 // Builds one engine; an engine that throws while it starts (its model files
 // missing, say) is logged and left out, and the server runs without it.
-template<class Make>
-auto startEngine(const char *name, Make make) -> decltype(make())
+template<class Make> auto startEngine(const char *name, Make make) -> decltype(make())
 {
     try {
         return make();
@@ -55,6 +58,31 @@ Engines createEngines(const EngineContext &context)
         log::warn("photoReader: the English language data of tesseract cannot be loaded");
     }
     engines.translator = std::make_unique<GlossaryTranslator>(phraseTableOf(context.seed));
+
+    // Speech synthesis, evaluation and recognition (espeak-ng, pocketsphinx):
+    // "tts.cache_mb" is the clip cache (default 32), "speech.decoders" the
+    // pocketsphinx decoders that evaluation and recognition share (default 2).
+    if (EspeakSession::instance().available()) {
+        EspeakTtsSettings tts;
+        tts.cacheBytes = static_cast<std::size_t>(std::clamp(setting("tts.cache_mb", 32), 0, 1024))
+                         << 20;
+        engines.tts = std::make_unique<EspeakTtsEngine>(tts);
+    } else {
+        log::warn("tts: espeak-ng has no voice data");
+    }
+    const SphinxModel model = SphinxModel::installedEnUs();
+    std::error_code error;
+    if (std::filesystem::exists(model.acousticModel, error) &&
+        std::filesystem::exists(model.dictionary, error) &&
+        std::filesystem::exists(model.languageModel, error)) {
+        auto pool = std::make_shared<SphinxDecoderPool>(
+            model, static_cast<std::size_t>(std::clamp(setting("speech.decoders", 2), 1, 16)));
+        engines.scorer = std::make_unique<SphinxSpeechScorer>(pool);
+        engines.recognizer = std::make_unique<SphinxSpeechRecognizer>(pool);
+    } else {
+        log::warn("scorer, recognizer: the pocketsphinx en-us model is not installed (",
+                  model.acousticModel, ")");
+    }
     auto scripted = std::make_unique<ScriptedDialogEngine>(context.seed);
     std::string llmError;
     const LlmSettings llm = LlmSettings::fromEngineSettings(context.settings, llmError);

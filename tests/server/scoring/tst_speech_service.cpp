@@ -1,0 +1,143 @@
+// The three speech paths of the real koutou-server over HTTP, the way the
+// app sends them: a sentence comes back as an MP3 with a matching viseme
+// list; that speech, recorded at 16 kHz, scores high against its sentence
+// and low against another; recognition returns its words.
+#include "KoutouServerProcess.h"
+#include "QXHttpRequest.h"
+#include "SpeechFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestSpeechService : public QObject
+{
+    Q_OBJECT
+
+private:
+    KoutouServerProcess m_server;
+
+    QJsonObject call(const char *path, const QJsonObject &body)
+    {
+        QXHttpRequest request;
+        QSignalSpy completed(&request, &QXHttpRequest::completed);
+        const QUrl url(m_server.baseUrl().toString() + QLatin1String(path));
+        if (request.postJson(url, body, {{"Content-Type", "application/octet-stream"}}) != 0 ||
+            !completed.wait(60000)) {
+            return {};
+        }
+        return QJsonDocument::fromJson(completed.first().at(2).toByteArray()).object();
+    }
+
+    QJsonObject speak(const QString &text)
+    {
+        return call("/logic/contentGen/qxtts/realtime", {{"userId", "13800138000"},
+                                                         {"speakerId", "1"},
+                                                         {"data", text},
+                                                         {"speed", 1.0},
+                                                         {"voiceId", "v1"}});
+    }
+
+    // The clip of a TTS reply as the learner's microphone would give it.
+    static QByteArray recordingOf(const QJsonObject &tts)
+    {
+        const QByteArray mp3 = QByteArray::fromBase64(tts.value("mp3Data").toString().toLatin1());
+        const koutou::fixture::DecodedAudio audio =
+            koutou::fixture::decodeMp3({mp3.begin(), mp3.end()});
+        const std::vector<std::int16_t> pcm =
+            koutou::fixture::resample(audio.pcm, audio.sampleRate, 16000);
+        return QByteArray(reinterpret_cast<const char *>(pcm.data()),
+                          static_cast<qsizetype>(pcm.size() * 2));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!KoutouServerProcess::isAvailable()) {
+            QSKIP("koutou-server is not part of this build");
+        }
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    }
+
+    void speechComesBackWithMatchingVisemes()
+    {
+        const QJsonObject reply = speak("Could you speak more slowly, please?");
+        QCOMPARE(reply.value("retCode").toInt(-1), 0);
+        QCOMPARE(reply.value("voiceId").toString(), QStringLiteral("v1"));
+        QCOMPARE(reply.value("sampleRate").toInt(), 22050);
+        const QByteArray mp3 = QByteArray::fromBase64(reply.value("mp3Data").toString().toLatin1());
+        const koutou::fixture::DecodedAudio audio =
+            koutou::fixture::decodeMp3({mp3.begin(), mp3.end()});
+        QVERIFY(audio.ok);
+        QCOMPARE(audio.channels, 1);
+        int totalMs = 0;
+        for (const QJsonValue &entry : reply.value("visemeList").toArray()) {
+            const QJsonArray pair = entry.toArray();
+            QCOMPARE(pair.size(), 2);
+            QVERIFY(pair.at(0).isString());
+            totalMs += pair.at(1).toInt();
+        }
+        const double decodedMs = audio.pcm.size() * 1000.0 / audio.sampleRate;
+        QVERIFY2(
+            std::abs(totalMs - decodedMs) <= 50.0,
+            qPrintable(
+                QStringLiteral("%1 ms of visemes, %2 ms of audio").arg(totalMs).arg(decodedMs)));
+
+        // The same request gives the same bytes.
+        QCOMPARE(speak("Could you speak more slowly, please?").value("mp3Data"),
+                 reply.value("mp3Data"));
+    }
+
+    void readingScoresHighAndAnotherSentenceLow()
+    {
+        const QByteArray recording = recordingOf(speak("Thank you very much for your help."));
+        QVERIFY(!recording.isEmpty());
+        auto score = [&](const QString &reference) {
+            return call("/logic/api/qxScore",
+                        {{"userId", "13800138000"},
+                         {"text", reference},
+                         {"audioData", QString::fromLatin1(recording.toBase64())},
+                         {"voiceId", "sc#0#1"}});
+        };
+        const QJsonObject right = score("Thank you very much for your help.");
+        const QJsonObject wrong = score("Where is the nearest train station?");
+        QCOMPARE(right.value("retCode").toInt(-1), 0);
+        QCOMPARE(wrong.value("retCode").toInt(-1), 0);
+        QCOMPARE(right.value("voiceId").toString(), QStringLiteral("sc#0#1"));
+        const QJsonObject good = right.value("evalResult").toObject();
+        const QJsonObject bad = wrong.value("evalResult").toObject();
+        QVERIFY2(good.value("total").toInt() >= 60,
+                 qPrintable(good.value("displayText").toString()));
+        QVERIFY2(bad.value("total").toInt() <= 40, qPrintable(bad.value("displayText").toString()));
+        QVERIFY(good.value("displayText").toString().startsWith("[color=#"));
+        QVERIFY(good.contains("pron") && good.contains("flu") && good.contains("text"));
+    }
+
+    void recognitionReturnsTheWords()
+    {
+        const QByteArray recording = recordingOf(speak("I would like a cup of tea, please."));
+        const QJsonObject reply =
+            call("/logic/api/qxasr", {{"userId", "13800138000"},
+                                      {"audioData", QString::fromLatin1(recording.toBase64())},
+                                      {"language", "en"},
+                                      {"voiceId", "asr1"}});
+        QCOMPARE(reply.value("retCode").toInt(-1), 0);
+        QCOMPARE(reply.value("voiceId").toString(), QStringLiteral("asr1"));
+        const QString text = reply.value("text").toString();
+        QVERIFY2(text.contains("cup of tea"), qPrintable(text));
+        QCOMPARE(text, text.toLower());
+    }
+
+    void unspeakableTextGetsAFailureReply()
+    {
+        const QJsonObject reply = speak(QStringLiteral("你好"));
+        QVERIFY(reply.value("retCode").toInt(0) != 0);
+        QVERIFY(!reply.value("ErrorMsg").toString().isEmpty());
+        QVERIFY(reply.contains("mp3Data") && reply.contains("visemeList"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpeechService)
+#include "tst_speech_service.moc"
