@@ -7,18 +7,27 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThreadStorage>
+#include <QCoreApplication>
+#include <QThread>
 
 namespace {
 
 QNetworkAccessManager *networkManager()
 {
-    // One manager per thread; requests complete on the thread that started them.
-    static QThreadStorage<QNetworkAccessManager *> managers;
-    if (!managers.hasLocalData()) {
-        managers.setLocalData(new QNetworkAccessManager);
+    // One manager per thread; requests complete on the thread that started
+    // them. The main thread's goes with the application object (never after
+    // it), another thread's when that thread finishes.
+    thread_local QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && app->thread() == QThread::currentThread()) {
+            manager->setParent(app);
+        } else {
+            QObject::connect(QThread::currentThread(), &QThread::finished, manager.data(), &QObject::deleteLater);
+        }
     }
-    return managers.localData();
+    return manager;
 }
 
 bool isUsableUrl(const QUrl &url)

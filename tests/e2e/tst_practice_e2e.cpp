@@ -1,0 +1,167 @@
+#include "ActionPanel.h"
+#include "AudioPanel.h"
+#include "ConversationModel.h"
+#include "ConversationPractice.h"
+#include "DialogScene.h"
+#include "DialogSceneActionPanel.h"
+#include "E2eRig.h"
+#include "FreeTalkScene.h"
+#include "QXAIHuman.h"
+#include "QXAIRobot.h"
+#include "QXAudioPlayer.h"
+#include "QXSceneModel.h"
+#include "ReadAfterScene.h"
+#include "RecordContentItems.h"
+#include "RecordScene.h"
+#include "ReportItem.h"
+#include "ReportScene.h"
+#include "RobotItem.h"
+#include "UserItem.h"
+
+#include <QJsonArray>
+
+// Every practice against the real koutou-server, with synthesised speech as
+// the learner's voice: real speech, real scoring, real storage.
+class TestPracticeE2e : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<E2eRig> m_rig;
+
+    QJsonArray history()
+    {
+        return m_rig->call(QStringLiteral("/logic/content/getPracticeHistory"),
+                           QJsonObject{{"userId", "13800138000"}, {"start", 0}, {"count", 50}})
+            .value("SceneInfoItems")
+            .toArray();
+    }
+
+private slots:
+    void init()
+    {
+        if (!KoutouServerProcess::isAvailable()) {
+            QSKIP("this build has no koutou-server");
+        }
+        m_rig = std::make_unique<E2eRig>();
+        QVERIFY(m_rig->start());
+    }
+
+    void cleanup() { m_rig.reset(); }
+
+    void dialogToAStoredReportAndBack()
+    {
+        auto *scene = qobject_cast<DialogScene *>(m_rig->router->getSceneNodeByName("DialogScene"));
+        ConversationPractice *practice = scene->practice();
+        m_rig->silence(practice->avatar()->player());
+        m_rig->silence(practice->robot()->player());
+        m_rig->silence(practice->actionPanel()->echoPlayer());
+        const int storedBefore = history().size();
+
+        m_rig->router->display("Scene");
+        m_rig->router->_on_start_practice_scene("weather-talk", "DIALOG");
+
+        // Say every suggested line until the report shows.
+        int attempts = 0;
+        while (m_rig->router->currentDisplayName() == "DialogScene" && attempts < 12) {
+            QVERIFY2(m_rig->settle([&] {
+                         return m_rig->router->currentDisplayName() != "DialogScene"
+                                || (practice->hint() && practice->lastRobotItem()
+                                    && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
+                                    && !practice->actionPanel()->isWaiting());
+                     }),
+                     "the robot never suggested the next line");
+            if (m_rig->router->currentDisplayName() != "DialogScene") {
+                break;
+            }
+            const int scored = practice->conversation()->itemsOf<UserItem>().size();
+            practice->actionPanel()->recordReleased();
+            QVERIFY(m_rig->speak(practice->actionPanel()->recordPanel(), practice->hint()->en));
+            QVERIFY2(m_rig->settle([&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; }),
+                     "the recording was never scored");
+            ++attempts;
+        }
+        QCOMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
+        // Synthesised speech of the right sentence passes at once.
+        QCOMPARE(attempts, 3);
+        for (UserItem *item : practice->conversation()->itemsOf<UserItem>()) {
+            QVERIFY2(item->getPronScore() > 60, qPrintable(item->getEnString()));
+        }
+
+        // The report is stored on the server, and its recordings with it.
+        QVERIFY(m_rig->settle([&] { return history().size() == storedBefore + 1; }, 10000));
+        const QJsonObject newest = history().first().toObject();
+        QCOMPARE(newest.value("scId").toString(), QStringLiteral("weather-talk"));
+        const QJsonObject stored = m_rig->call("/logic/content/getPracticeInfoById",
+                                               {{"userId", "13800138000"}, {"reportId", newest.value("reportId")}})
+                                       .value("ReportInfo")
+                                       .toObject();
+        QCOMPARE(stored.value("reportInfo").toObject().value("sentInfo").toArray().size(), 3);
+
+        auto *viewer = new RecordScene(m_rig->router.get());
+        m_rig->router->appendScreen(viewer);
+        m_rig->silence(viewer->player());
+        viewer->updateContent(stored);
+        const QString firstVoiceId = viewer->items()->itemAt(0)->voiceId();
+        viewer->items()->itemAt(0)->pressPlay();
+        QVERIFY(m_rig->settle([&] { return viewer->hasCached(firstVoiceId); }, 10000));
+        QVERIFY(viewer->player()->isPlaying());
+        QVERIFY(practice->recordings().isEmpty() || practice->recordings().contains(firstVoiceId));
+    }
+
+    void readAfterDrill()
+    {
+        auto *scene = qobject_cast<ReadAfterScene *>(m_rig->router->getSceneNodeByName("ReadAfterScene"));
+        m_rig->silence(scene->avatar()->player());
+        m_rig->silence(scene->robot()->player());
+        m_rig->silence(scene->actionPanel()->echoPlayer());
+        const int storedBefore = history().size();
+
+        m_rig->router->display("QxHome");
+        m_rig->router->_on_start_practice_scene("greetings", "SENTENCE");
+        QVERIFY(m_rig->settle([&] { return scene->sentenceCount() == 6 && !scene->isWaiting(); }));
+
+        // The first two sentences, then straight to the end.
+        for (int i = 0; i < 2; ++i) {
+            const QString english = scene->model()->itemAt(scene->currentIndex())->englishText;
+            scene->actionPanel()->audioPanel()->recordReleased();
+            QVERIFY(m_rig->speak(scene->actionPanel()->recordPanel(), english));
+            QVERIFY(m_rig->settle([&] { return scene->attempts().contains(i); }));
+            QVERIFY2(scene->attempts().value(i).pronunciation > 60, qPrintable(english));
+            scene->pressNext();
+        }
+        while (scene->currentIndex() < scene->sentenceCount() - 1) {
+            scene->pressNext();
+        }
+        scene->pressNext();
+        QCOMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
+        QVERIFY(m_rig->settle([&] { return history().size() == storedBefore + 1; }, 10000));
+        QCOMPARE(history().first().toObject().value("scId").toString(), QStringLiteral("greetings"));
+    }
+
+    void freeTalkTurns()
+    {
+        m_rig->router->display("QxHome");
+        FreeTalkScene *talk = FreeTalkScene::open(m_rig->router.get());
+        ConversationPractice *practice = talk->practice();
+        m_rig->silence(practice->avatar()->player());
+        m_rig->silence(practice->robot()->player());
+
+        for (int turn = 0; turn < 2; ++turn) {
+            QVERIFY(m_rig->settle([&] {
+                return practice->hint() && practice->lastRobotItem()
+                       && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
+                       && !practice->actionPanel()->isWaiting();
+            }));
+            practice->actionPanel()->recordReleased();
+            QVERIFY(m_rig->speak(practice->actionPanel()->recordPanel(), practice->hint()->en));
+            QVERIFY(m_rig->settle([&] { return talk->pairIndex() == turn + 1; }));
+        }
+        QCOMPARE(practice->conversation()->itemsOf<UserItem>().size(), 2);
+        // The history holds the teacher's lines and the answers as recognised.
+        QCOMPARE(talk->history().size(), 5);
+        QVERIFY(!talk->history().at(1).section(':', 1).trimmed().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPracticeE2e)
+#include "tst_practice_e2e.moc"
