@@ -19,7 +19,8 @@ TempDir::~TempDir()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-TestServer::TestServer(KoutouServer::EngineFactory engines, const std::filesystem::path &dataDir)
+TestServer::TestServer(KoutouServer::EngineFactory engines, const std::filesystem::path &dataDir,
+                       const std::filesystem::path &seedDir)
 {
     if (dataDir.empty()) {
         m_ownDir = std::make_unique<TempDir>();
@@ -29,7 +30,7 @@ TestServer::TestServer(KoutouServer::EngineFactory engines, const std::filesyste
     }
     ServerConfig config;
     config.dataDir = m_dataDir;
-    config.seedDir = KOUTOU_SOURCE_SEED_DIR;
+    config.seedDir = seedDir;
     config.port = 0;
     config.threads = 40;
     config.clock = [this] { return m_now.load(); };

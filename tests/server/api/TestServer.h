@@ -35,7 +35,8 @@ public:
     static constexpr const char *kSeedLearner = "13800138000";
 
     explicit TestServer(KoutouServer::EngineFactory engines = {},
-                        const std::filesystem::path &dataDir = {});
+                        const std::filesystem::path &dataDir = {},
+                        const std::filesystem::path &seedDir = KOUTOU_SOURCE_SEED_DIR);
     ~TestServer();
 
     nlohmann::json post(const std::string &path, const nlohmann::json &body);

@@ -1,11 +1,14 @@
 // The real koutou-server binary: what it acknowledged survives kill -9, and
 // restarting never duplicates the seed or overwrites the learner's data.
+#include "SeedData.h"
 #include "TestServer.h"
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,4 +166,88 @@ TEST(Restart, AcknowledgedWritesSurviveKillNine)
                   systemScenes);
         server.kill9();
     }
+}
+
+TEST(SeedImport, AChangedSeedUpdatesTheSystemScenesAndKeepsTheLearnersData)
+{
+    TempDir seedDir;
+    TempDir dataDir;
+    std::filesystem::copy(KOUTOU_SOURCE_SEED_DIR, seedDir.path(),
+                          std::filesystem::copy_options::recursive);
+    const koutou::SeedData seed = koutou::loadSeedData(seedDir.path());
+    // A scene the learner file does not name leaves the seed (and its list
+    // of recommended scenes).
+    std::set<std::string> named(seed.learner.favorites.begin(), seed.learner.favorites.end());
+    for (const koutou::SeedPractice &practice : seed.learner.practices) {
+        named.insert(practice.record.scId);
+    }
+    std::string leaving;
+    for (const koutou::SeedSceneEntry &entry : seed.scenes) {
+        if (named.count(entry.scene.id) == 0) {
+            leaving = entry.scene.id;
+            break;
+        }
+    }
+    ASSERT_FALSE(leaving.empty());
+    const std::string renamed = seed.learner.favorites.front();
+    const std::string user = "13877776666";
+    const auto systemIds = [&](TestServer &server) {
+        std::set<std::string> ids;
+        const json reply =
+            server.post("/logic/content/getRecommendScene",
+                        {{"userId", user}, {"type", "system"}, {"start", 0}, {"count", 100}});
+        for (const json &item : reply["SceneInfoItems"]) {
+            ids.insert(item["scId"].get<std::string>());
+        }
+        return ids;
+    };
+
+    std::string own;
+    {
+        TestServer server({}, dataDir.path(), seedDir.path());
+        ASSERT_EQ(server.signIn(user)["retCode"], 0);
+        ASSERT_EQ(systemIds(server).size(), seed.scenes.size());
+        server.post("/logic/content/favoriteScene", {{"userId", user}, {"scId", leaving}});
+        server.post("/logic/content/favoriteScene", {{"userId", user}, {"scId", renamed}});
+        own = server.post(
+            "/logic/content/addScene",
+            {{"userId", user},
+             {"type", "WORD"},
+             {"contentItems", {{{"role", ""}, {"en", "plum"}, {"cn", nullptr}}}}})["scId"];
+    }
+
+    const std::filesystem::path sceneFile = seedDir.path() / "scenes" / (renamed + ".json");
+    json scene = json::parse(std::ifstream(sceneFile));
+    scene["title"] = "改过的标题";
+    std::ofstream(sceneFile) << scene.dump(2);
+    std::filesystem::remove(seedDir.path() / "scenes" / (leaving + ".json"));
+    const std::filesystem::path recommendFile = seedDir.path() / "recommend.json";
+    json recommend = json::parse(std::ifstream(recommendFile));
+    json kept = json::array();
+    for (const json &id : recommend["scenes"]) {
+        if (id != leaving) {
+            kept.push_back(id);
+        }
+    }
+    recommend["scenes"] = kept;
+    std::ofstream(recommendFile) << recommend.dump(2);
+
+    TestServer server({}, dataDir.path(), seedDir.path());
+    const std::set<std::string> ids = systemIds(server);
+    EXPECT_EQ(ids.size(), seed.scenes.size() - 1);
+    EXPECT_EQ(ids.count(leaving), 0u);
+    EXPECT_EQ(server.post("/logic/content/getSceneInfo",
+                          {{"userId", user}, {"scId", renamed}})["sceneInfo"]["title"],
+              "改过的标题");
+    const json favorites = server.post("/logic/content/getFavoriteScene",
+                                       {{"userId", user}, {"start", 0}, {"count", 10}});
+    ASSERT_EQ(favorites["SceneInfoItems"].size(), 1u)
+        << "the scene that left the seed is no longer listed";
+    EXPECT_EQ(favorites["SceneInfoItems"][0]["title"], "改过的标题");
+    const json mine =
+        server.post("/logic/content/getRecommendScene",
+                    {{"userId", user}, {"type", "user"}, {"start", 0}, {"count", 10}});
+    ASSERT_EQ(mine["SceneInfoItems"].size(), 1u);
+    EXPECT_EQ(mine["SceneInfoItems"][0]["scId"], own);
+    EXPECT_EQ(server.post("/logic/user/getUserInfo", {{"userId", user}})["retCode"], 0);
 }
