@@ -1,6 +1,8 @@
 // Real-time factor (processing time / audio length) of speech synthesis and
 // of pronunciation evaluation, for a 5-word and a 20-word sentence. The
-// counter "rtf" is the figure; goals: synthesis <= 0.1, evaluation <= 0.5.
+// counter "rtf" is the figure by the wall clock, "rtf_cpu" by the process's
+// processor time (fairer on a busy machine); goals: synthesis <= 0.1,
+// evaluation <= 0.5.
 #include "EspeakTtsEngine.h"
 #include "SpeechFixture.h"
 #include "SphinxSpeechScorer.h"
@@ -8,10 +10,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 using namespace koutou;
 
 namespace {
+
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
 
 const std::string kFiveWords = "I would like some tea.";
 const std::string kTwentyWords = "After school on Friday my friends and I usually walk to the "
@@ -28,6 +38,7 @@ void BM_SynthesisRtf(benchmark::State &state)
     const std::string &text = sentence(state.range(0));
     double audioSeconds = 0;
     double busySeconds = 0;
+    const double cpuStart = cpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const EngineResult<SpeechClip> clip = engine.synthesize(text, "1", 1.0);
@@ -42,6 +53,7 @@ void BM_SynthesisRtf(benchmark::State &state)
     }
     state.counters["audio_s"] = audioSeconds / state.iterations();
     state.counters["rtf"] = busySeconds / audioSeconds;
+    state.counters["rtf_cpu"] = (cpuSeconds() - cpuStart) / audioSeconds;
 }
 
 void BM_EvaluationRtf(benchmark::State &state)
@@ -53,6 +65,7 @@ void BM_EvaluationRtf(benchmark::State &state)
     scorer.evaluate(audio, text); // loads the models
     const double seconds = audio.size() / 16000.0;
     double busySeconds = 0;
+    const double cpuStart = cpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const EngineResult<Evaluation> e = scorer.evaluate(audio, text);
@@ -62,6 +75,7 @@ void BM_EvaluationRtf(benchmark::State &state)
     }
     state.counters["audio_s"] = seconds;
     state.counters["rtf"] = busySeconds / (seconds * state.iterations());
+    state.counters["rtf_cpu"] = (cpuSeconds() - cpuStart) / (seconds * state.iterations());
 }
 
 } // namespace

@@ -62,10 +62,10 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::create(const SphinxModel &model)
     // Logging and configuration parsing use process-wide state.
     std::lock_guard lock(creationMutex());
     err_set_logfp(nullptr);
-    cmd_ln_t *config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict",
-                    model.dictionary.c_str(), "-lm", model.languageModel.c_str(), "-fsgusefiller",
-                    "no", "-maxhmmpf", "10000", "-cmn", "batch", "-remove_noise", "no", nullptr);
+    cmd_ln_t *config = cmd_ln_init(
+        nullptr, ps_args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict",
+        model.dictionary.c_str(), "-lm", model.languageModel.c_str(), "-fsgusefiller", "no",
+        "-maxhmmpf", "10000", "-cmn", "batch", "-remove_noise", "no", "-pl_window", "5", nullptr);
     if (config == nullptr) {
         return nullptr;
     }
