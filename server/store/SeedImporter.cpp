@@ -6,6 +6,7 @@
 #include "ReportStore.h"
 #include "SceneStore.h"
 #include "SeedData.h"
+#include "UserStore.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <nlohmann/json.hpp>
@@ -113,16 +114,9 @@ std::vector<StoredTestItem> testItems(const SeedData &seed)
 
 bool createLearner(SQLite::Database &db, const SeedLearner &learner, std::int64_t now)
 {
-    SQLite::Statement insert(
-        db, "INSERT OR IGNORE INTO users (user_id, nickname, level, speed, is_tested, "
-            "created_at) VALUES (?, ?, ?, ?, ?, ?)");
-    insert.bind(1, learner.phoneNumber);
-    insert.bind(2, learner.nickName);
-    insert.bind(3, learner.level);
-    insert.bind(4, learner.speed);
-    insert.bind(5, learner.isTested ? 1 : 0);
-    insert.bind(6, now);
-    if (insert.exec() == 0) {
+    const User user{learner.phoneNumber, learner.nickName, learner.level,
+                    learner.speed,       learner.isTested, now};
+    if (!UserStore::insertIfAbsent(db, user)) {
         return false; // the number signed in before the seed knew it
     }
     std::int64_t when = now - static_cast<std::int64_t>(learner.favorites.size());

@@ -30,19 +30,24 @@ bool UserStore::exists(const std::string &userId)
     return find(userId).has_value();
 }
 
+bool UserStore::insertIfAbsent(SQLite::Database &db, const User &fresh)
+{
+    SQLite::Statement insert(db, "INSERT OR IGNORE INTO users "
+                                 "(user_id, nickname, level, speed, is_tested, created_at) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)");
+    insert.bind(1, fresh.userId);
+    insert.bind(2, fresh.nickname);
+    insert.bind(3, fresh.level);
+    insert.bind(4, fresh.speed);
+    insert.bind(5, fresh.isTested ? 1 : 0);
+    insert.bind(6, fresh.createdAt);
+    return insert.exec() == 1;
+}
+
 User UserStore::findOrCreate(const User &fresh)
 {
     return m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement insert(db, "INSERT OR IGNORE INTO users "
-                                     "(user_id, nickname, level, speed, is_tested, created_at) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)");
-        insert.bind(1, fresh.userId);
-        insert.bind(2, fresh.nickname);
-        insert.bind(3, fresh.level);
-        insert.bind(4, fresh.speed);
-        insert.bind(5, fresh.isTested ? 1 : 0);
-        insert.bind(6, fresh.createdAt);
-        insert.exec();
+        insertIfAbsent(db, fresh);
         return *selectUser(db, fresh.userId);
     });
 }
