@@ -51,16 +51,18 @@ void ConversationModel::appendItem(ConversationItem *item)
 
 void ConversationModel::clear()
 {
+    // Bubbles removed last time are surely no longer drawn by now.
+    qDeleteAll(m_retired);
+    m_retired.clear();
     if (m_items.isEmpty()) {
         return;
     }
     beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_items.size()) - 1);
-    const QList<ConversationItem *> removed = m_items;
+    // The view lets go of their delegates in its own time; the bubbles stay
+    // until the next clear so that no binding sees one vanish.
+    m_retired = m_items;
     m_items.clear();
     endRemoveRows();
-    for (ConversationItem *item : removed) {
-        item->deleteLater();
-    }
     emit countChanged();
 }
 

@@ -31,7 +31,8 @@ public:
 
     // Appends a bubble before the end panel; the model takes it over.
     void appendItem(ConversationItem *item);
-    // Removes and deletes every bubble; the end panel stays.
+    // Removes every bubble (deleted at the next clear or with the model);
+    // the end panel stays.
     void clear();
 
     QList<ConversationItem *> items() const { return m_items; }
@@ -63,4 +64,5 @@ signals:
 
 private:
     QList<ConversationItem *> m_items;
+    QList<ConversationItem *> m_retired;
 };

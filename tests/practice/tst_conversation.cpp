@@ -132,7 +132,9 @@ private slots:
         model.clear();
         QCOMPARE(model.rowCount(), 1);
         QVERIFY(!model.lastItem());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Removed bubbles live until the next clear, so no view binding sees them vanish.
+        QVERIFY(!gone.isNull());
+        model.clear();
         QVERIFY(gone.isNull());
     }
 };

@@ -1,0 +1,315 @@
+// Practice timings against the real stand-in server on this machine.
+
+#include "AppPluginRegistry.h"
+#include "ClockAudioOutput.h"
+#include "ConversationModel.h"
+#include "ConversationPractice.h"
+#include "DialogScene.h"
+#include "DialogSceneActionPanel.h"
+#include "FakeAppPlugin.h"
+#include "FreeTalkScene.h"
+#include "KoutouServerProcess.h"
+#include "ManualAudioClock.h"
+#include "QXAIHuman.h"
+#include "QXAIRobot.h"
+#include "QXAudioPlayer.h"
+#include "QXClientConf.h"
+#include "QXConstants.h"
+#include "ReadAfterScene.h"
+#include "ReportScene.h"
+#include "RecordPanel.h"
+#include "RobotItem.h"
+#include "ScreenCatalog.h"
+#include "SynthesizedVoice.h"
+#include "UserItem.h"
+#include "appmain.h"
+
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(KoutouPlugin)
+
+namespace {
+
+struct Figures {
+    std::vector<double> ms;
+    void add(double value) { ms.push_back(value); }
+    double percentile(double p) const
+    {
+        if (ms.empty()) {
+            return 0;
+        }
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = static_cast<size_t>(p * double(sorted.size() - 1) + 0.5);
+        return sorted[std::min(at, sorted.size() - 1)];
+    }
+    void print(const char *what) const
+    {
+        std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what, ms.size(),
+                    percentile(0), percentile(0.5), percentile(0.99), percentile(1));
+    }
+};
+
+// Waits for the condition, moving the manual clock on (when given).
+bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nullptr, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        if (clock) {
+            clock->advanceMs(100);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return 0;
+}
+
+class Bench
+{
+public:
+    KoutouServerProcess server;
+    QXConstants constants;
+    QXClientConf conf;
+    FakeAppPlugin host;
+    ManualAudioClock clock;
+    std::unique_ptr<appmain> router;
+
+    bool start()
+    {
+        if (!server.start()) {
+            std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
+            return false;
+        }
+        conf.setQXLogicServerUrl(server.baseUrl().toString());
+        conf.setQXUserId(QStringLiteral("13800138000"));
+        conf.updateViewport(QSizeF(600, 1067));
+        AppPluginRegistry::registerPlugin(&host);
+        router = std::make_unique<appmain>(&conf, &host, ScreenCatalog::screens(), &constants);
+        return true;
+    }
+
+    bool say(RecordPanel *panel, const QString &text)
+    {
+        const QByteArray voice = SynthesizedVoice::say(server.baseUrl(), text);
+        if (voice.isEmpty() || !settle([panel] { return panel->isRecording(); }, &clock, 5000)) {
+            return false;
+        }
+        for (qsizetype offset = 0; offset < voice.size(); offset += 3200) {
+            host.enqueueChunk(voice.mid(offset, 3200));
+        }
+        return true;
+    }
+
+    // A whole dialog practice; the figures of each step are added.
+    bool dialog(const QString &sceneId, Figures *toFirstAudio, Figures *toScoredBubble, bool manualClock)
+    {
+        auto *scene = qobject_cast<DialogScene *>(router->getSceneNodeByName(QStringLiteral("DialogScene")));
+        ConversationPractice *practice = scene->practice();
+        ManualAudioClock *moved = manualClock ? &clock : nullptr;
+        router->display(QStringLiteral("Scene"));
+        QElapsedTimer timer;
+        timer.start();
+        router->_on_start_practice_scene(sceneId, QStringLiteral("DIALOG"));
+        if (!settle([&] { return practice->avatar()->isSpeaking(); }, nullptr, 30000)) {
+            return false;
+        }
+        if (toFirstAudio) {
+            toFirstAudio->add(double(timer.nsecsElapsed()) / 1e6);
+        }
+        for (int turn = 0; turn < 12 && router->currentDisplayName() == QLatin1String("DialogScene"); ++turn) {
+            const bool ready = settle(
+                [&] {
+                    return router->currentDisplayName() != QLatin1String("DialogScene")
+                           || (practice->hint() && practice->lastRobotItem()
+                               && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
+                               && !practice->actionPanel()->isWaiting());
+                },
+                moved ? moved : &clock);
+            if (!ready) {
+                return false;
+            }
+            if (router->currentDisplayName() != QLatin1String("DialogScene")) {
+                break;
+            }
+            const int scored = practice->conversation()->itemsOf<UserItem>().size();
+            practice->actionPanel()->recordReleased();
+            if (!say(practice->actionPanel()->recordPanel(), practice->hint()->en)) {
+                return false;
+            }
+            timer.restart();
+            practice->actionPanel()->recordPanel()->confirm();
+            if (!settle([&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; }, nullptr)) {
+                return false;
+            }
+            if (toScoredBubble) {
+                toScoredBubble->add(double(timer.nsecsElapsed()) / 1e6);
+            }
+        }
+        if (router->currentDisplayName() != QLatin1String("ReportScene")) {
+            return false;
+        }
+        // The learner finishes: the report screen goes.
+        if (ReportScene *report = scene->reportScreen()) {
+            report->releaseFinish();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    Bench bench;
+    if (!bench.start()) {
+        return 1;
+    }
+    auto *dialog = qobject_cast<DialogScene *>(bench.router->getSceneNodeByName(QStringLiteral("DialogScene")));
+    for (QXAudioPlayer *player : {dialog->practice()->avatar()->player(), dialog->practice()->robot()->player(),
+                                  dialog->practice()->actionPanel()->echoPlayer()}) {
+        player->setOutput(new ClockAudioOutput(&bench.clock));
+    }
+
+    // Dialog practice: start to the teacher's first audio, confirm to the scored bubble.
+    Figures coldStart;
+    Figures warmStart;
+    Figures scored;
+    const QStringList scenes{"weather-talk", "airport-check-in", "coffee-shop", "hotel-check-in", "doctor-visit"};
+    for (const QString &scene : scenes) {
+        if (!bench.dialog(scene, &coldStart, &scored, true)) {
+            std::fprintf(stderr, "dialog %s did not finish\n", qPrintable(scene));
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        bench.dialog(scenes.at(i), &warmStart, nullptr, true);
+    }
+    coldStart.print("dialog: start to first teacher audio (new lines)");
+    warmStart.print("dialog: start to first teacher audio (spoken before)");
+    scored.print("dialog: confirmed recording to scored bubble");
+
+    // Read-after: start and each next sentence to the teacher's audio.
+    auto *readAfter = qobject_cast<ReadAfterScene *>(bench.router->getSceneNodeByName(QStringLiteral("ReadAfterScene")));
+    for (QXAudioPlayer *player : {readAfter->avatar()->player(), readAfter->robot()->player()}) {
+        player->setOutput(new ClockAudioOutput(&bench.clock));
+    }
+    Figures sentence;
+    for (const QString &scene : {QStringLiteral("greetings"), QStringLiteral("health-phrases")}) {
+        bench.router->display(QStringLiteral("QxHome"));
+        QElapsedTimer timer;
+        timer.start();
+        bench.router->_on_start_practice_scene(scene, QStringLiteral("SENTENCE"));
+        settle([&] { return readAfter->avatar()->isSpeaking(); }, nullptr, 30000);
+        sentence.add(double(timer.nsecsElapsed()) / 1e6);
+        for (int i = 1; i < readAfter->sentenceCount(); ++i) {
+            settle([&] { return !readAfter->avatar()->isSpeaking(); }, &bench.clock);
+            timer.restart();
+            readAfter->pressNext();
+            settle([&] { return readAfter->avatar()->isSpeaking(); }, nullptr, 30000);
+            sentence.add(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    sentence.print("read-after: start or next to teacher audio");
+
+    // Free talk: each answer to the teacher's next line being heard.
+    Figures turn;
+    bench.router->display(QStringLiteral("QxHome"));
+    FreeTalkScene *talk = FreeTalkScene::open(bench.router.get());
+    ConversationPractice *practice = talk->practice();
+    practice->avatar()->player()->setOutput(new ClockAudioOutput(&bench.clock));
+    practice->robot()->player()->setOutput(new ClockAudioOutput(&bench.clock));
+    for (int i = 0; i < 6; ++i) {
+        settle([&] {
+            return practice->hint() && practice->lastRobotItem()
+                   && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
+                   && !practice->actionPanel()->isWaiting();
+        }, &bench.clock);
+        practice->actionPanel()->recordReleased();
+        bench.say(practice->actionPanel()->recordPanel(), practice->hint()->en);
+        QElapsedTimer timer;
+        timer.start();
+        practice->actionPanel()->recordPanel()->confirm();
+        settle([&] { return talk->pairIndex() == i + 1 && practice->avatar()->isSpeaking(); }, nullptr, 30000);
+        turn.add(double(timer.nsecsElapsed()) / 1e6);
+    }
+    turn.print("free talk: answer confirmed to next teacher audio");
+    talk->pressBack();
+
+    // Frames while the teacher speaks and the conversation scrolls, drawn
+    // offscreen with the software renderer.
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(bench.router.get())}});
+    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    Figures frames;
+    if (window) {
+        QElapsedTimer frame;
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&frame] { frame.start(); },
+                         Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                         [&] { if (frame.isValid()) { frames.add(double(frame.nsecsElapsed()) / 1e6); } },
+                         Qt::DirectConnection);
+        // Real-time playback of the voice: lips move every frame.
+        dialog->practice()->avatar()->player()->setOutput(nullptr);
+        bench.router->display(QStringLiteral("Scene"));
+        bench.router->_on_start_practice_scene(QStringLiteral("airport-check-in"), QStringLiteral("DIALOG"));
+        QElapsedTimer run;
+        run.start();
+        while (run.elapsed() < 6000) {
+            window->update();
+            if (run.elapsed() % 500 < 20) {
+                dialog->practice()->scrollToEnd();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+        }
+    }
+    frames.print("frame time while speaking and scrolling");
+
+    // Memory over twenty practices in a row, drawn in the window.
+    const qint64 before = residentKiB();
+    qint64 afterTen = 0;
+    for (int i = 0; i < 20; ++i) {
+        bench.dialog(scenes.at(i % scenes.size()), nullptr, nullptr, true);
+        if (i == 9) {
+            afterTen = residentKiB();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint64 after = residentKiB();
+    std::printf("memory: %lld KiB before, %lld after 10 practices, %lld after 20 (%+lld KiB over the last 10)\n",
+                before, afterTen, after, after - afterTen);
+    AppPluginRegistry::registerPlugin(nullptr);
+    return 0;
+}
