@@ -12,6 +12,8 @@ Item {
 
     QXProgressBarView {
         controller: root.controller.progressBar
+        // Free talk has no end, so no progress to show.
+        visible: root.controller.progressBar.total > 0
         x: 60
         y: 30
     }

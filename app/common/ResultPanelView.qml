@@ -19,6 +19,14 @@ Item {
         y: (root.height - height) / 2
         transformOrigin: Item.Center
 
+        // Covers the buttons beneath, so their labels do not show through.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -20
+            radius: 80
+            color: "#F4F7F6"
+        }
+
         Image {
             width: 360
             height: 360
