@@ -15,7 +15,6 @@
 #include "TeacherItem.h"
 #include "ReportScene.h"
 #include "UserItem.h"
-#include "WaitPanel.h"
 #include "appmain.h"
 
 #include <QDateTime>
@@ -41,19 +40,11 @@ QString chineseOrPlaceholder(const QJsonObject &line)
 
 DialogScene::DialogScene(QObject *parent)
     : PracticeScreen(parent),
+      m_stage(new PracticeStage(WaitText1, WaitText2, this)),
       m_practice(new ConversationPractice(ConversationPractice::Options{false}, this)),
-      m_waitPanel(new WaitPanel(this)),
       m_submission(new PracticeReportSubmission(this)),
       m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
 {
-    if (QXClientConf *conf = QXClientConf::instance()) {
-        m_userId = conf->QXUserId();
-        m_serverUrl = conf->QXLogicServerUrl();
-        connect(conf, &QXClientConf::QXScreenHeightChanged, this, &DialogScene::updateLayout);
-    }
-    updateLayout();
-    m_waitPanel->setText(WaitText1, WaitText2);
-
     auto *sceneRequest = new QXSceneInfoRequest(this);
     connect(sceneRequest, &QXSceneInfoRequest::scene_info_loaded, this,
             [this](const QString &sceneId, const QString &sceneType, const QJsonArray &lines) {
@@ -67,39 +58,22 @@ DialogScene::DialogScene(QObject *parent)
     connect(m_practice, &ConversationPractice::teacher_speech_failed, this, &DialogScene::onTeacherSpeechFailed);
     connect(m_practice, &ConversationPractice::robot_pressed, this, &DialogScene::onRobotPressed);
     connect(m_practice, &ConversationPractice::recording_confirmed, this, &DialogScene::onRecordingConfirmed);
-    connect(m_practice, &ConversationPractice::learner_message, this, &DialogScene::showBanner);
+    connect(m_practice, &ConversationPractice::learner_message, m_stage, &PracticeStage::showBanner);
     connect(m_practice->avatar(), &QXAIHuman::aihuman_eval_result_generated, this, &DialogScene::onEvaluation);
 }
 
 DialogScene::~DialogScene() = default;
 
-void DialogScene::updateLayout()
-{
-    const double screenHeight = QXClientConf::instance() ? QXClientConf::instance()->QXScreenHeight() : 1800.0;
-    m_layout = PracticeLayout::forScreenHeight(screenHeight);
-    emit layoutChanged();
-}
-
-void DialogScene::setWaiting(bool waiting)
-{
-    if (m_waiting == waiting) {
-        return;
-    }
-    m_waiting = waiting;
-    m_waitPanel->setVisible(waiting);
-    emit waitingChanged();
-}
-
 int DialogScene::startScene(const QString &sceneId)
 {
-    setWaiting(true);
+    m_stage->setWaiting(true);
     setSceneId(sceneId);
     // Nothing of the previous practice may be scored against the new one.
     m_practice->clearHint();
     m_practice->actionPanel()->hideWait();
     m_retryCount = 0;
     m_scoringVoiceId.clear();
-    return m_sceneInfo->request(m_serverUrl, m_userId, sceneId);
+    return m_sceneInfo->request(m_stage->serverUrl(), m_stage->userId(), sceneId);
 }
 
 void DialogScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
@@ -174,7 +148,7 @@ void DialogScene::setLearnerLine(int index)
 
 void DialogScene::onTeacherStarted()
 {
-    setWaiting(false);
+    m_stage->setWaiting(false);
 }
 
 void DialogScene::onTeacherEnded()
@@ -189,9 +163,9 @@ void DialogScene::onTeacherSpeechFailed()
     for (auto *item : m_practice->conversation()->itemsOf<TeacherItem>()) {
         item->hideWait();
     }
-    setWaiting(false);
+    m_stage->setWaiting(false);
     m_practice->showHintBubble();
-    showBanner(QStringLiteral("老师的语音暂时无法播放，请看文字继续练习"));
+    m_stage->showBanner(QStringLiteral("老师的语音暂时无法播放，请看文字继续练习"));
 }
 
 void DialogScene::onRobotPressed()
@@ -223,7 +197,7 @@ void DialogScene::onEvaluation(int retCode, const QJsonValue &evalResult, const 
         if (!m_scoringVoiceId.isEmpty()) {
             m_scoringVoiceId.clear();
             panel->hideWait();
-            showBanner(QStringLiteral("评分失败，请再录一次"));
+            m_stage->showBanner(QStringLiteral("评分失败，请再录一次"));
         }
         return;
     }
@@ -238,7 +212,7 @@ void DialogScene::onEvaluation(int retCode, const QJsonValue &evalResult, const 
     if (!result) {
         qCCritical(lcPractice).noquote() << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
         panel->hideWait();
-        showBanner(QStringLiteral("评分结果异常，请再录一次"));
+        m_stage->showBanner(QStringLiteral("评分结果异常，请再录一次"));
         return;
     }
     const double score = result->total;
@@ -290,7 +264,7 @@ void DialogScene::finish()
         qCCritical(lcReport, "##reportInfo is null");
         return;
     }
-    m_submission->submit(m_serverUrl, m_userId, PracticeReport::practiceRecord(sceneId(), m_sceneType, scores));
+    m_submission->submit(m_stage->serverUrl(), m_stage->userId(), PracticeReport::practiceRecord(sceneId(), m_sceneType, scores));
     openReport(scores);
 }
 
@@ -327,13 +301,6 @@ void DialogScene::onHidden()
 {
     m_practice->stopAllAudio();
     m_practice->cancelRecording();
-}
-
-void DialogScene::showBanner(const QString &message)
-{
-    if (appmain *main = mainWindow(); main && isVisible()) {
-        main->displayError(message);
-    }
 }
 
 ReportScene *DialogScene::reportScreen() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PracticeLayout.h"
 #include "PracticeScreen.h"
+#include "PracticeStage.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -10,10 +10,8 @@
 
 class ConversationPractice;
 class ReportScene;
-class WaitPanel;
 
 Q_MOC_INCLUDE("ConversationPractice.h")
-Q_MOC_INCLUDE("WaitPanel.h")
 
 // The dialog practice: a role-play in which the teacher avatar speaks the
 // lines of one role and the learner says the lines of the other, each
@@ -25,10 +23,8 @@ class DialogScene : public PracticeScreen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the main window")
-    Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
+    Q_PROPERTY(PracticeStage *stage READ stage CONSTANT)
     Q_PROPERTY(ConversationPractice *practice READ practice CONSTANT)
-    Q_PROPERTY(WaitPanel *waitPanel READ waitPanel CONSTANT)
-    Q_PROPERTY(PracticeLayout layout READ layout NOTIFY layoutChanged)
 
 public:
     static inline const QString WaitText1 = QStringLiteral("练习即将开始");
@@ -53,10 +49,9 @@ public:
     Q_INVOKABLE void pressBack();
     bool handleBack() override;
 
-    bool isWaiting() const { return m_waiting; }
+    PracticeStage *stage() const { return m_stage; }
+    bool isWaiting() const { return m_stage->isWaiting(); }
     ConversationPractice *practice() const { return m_practice; }
-    WaitPanel *waitPanel() const { return m_waitPanel; }
-    PracticeLayout layout() const { return m_layout; }
 
     // State, for the views and tests.
     QString sceneType() const { return m_sceneType; }
@@ -69,16 +64,10 @@ public:
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
-signals:
-    void waitingChanged();
-    void layoutChanged();
-
 protected:
     void onHidden() override;
 
 private:
-    void setWaiting(bool waiting);
-    void updateLayout();
     void onSceneReply(int transferResult, int httpStatus, const QByteArray &body);
     void presentTeacherLine(int index);
     void setLearnerLine(int index);
@@ -93,16 +82,11 @@ private:
     void finish();
     void openReport(const QJsonObject &scores);
     void rePractice(const QString &sceneId);
-    void showBanner(const QString &message);
 
+    PracticeStage *m_stage;
     ConversationPractice *m_practice;
-    WaitPanel *m_waitPanel;
     class QXSceneInfoRequest *m_sceneInfo = nullptr;
     class PracticeReportSubmission *m_submission;
-    QString m_userId;
-    QString m_serverUrl;
-    PracticeLayout m_layout;
-    bool m_waiting = false;
 
     QString m_sceneType;
     QJsonArray m_lines;

@@ -7,7 +7,7 @@ Item {
     id: root
 
     required property DialogScene controller
-    readonly property var layout: controller.layout
+    readonly property var layout: controller.stage.layout
 
     PracticeBackdrop {
         anchors.fill: parent
@@ -15,7 +15,7 @@ Item {
 
     Item {
         anchors.fill: parent
-        visible: !root.controller.waiting
+        visible: !root.controller.stage.waiting
 
         QXAIHumanView {
             controller: root.controller.practice.avatar
@@ -32,7 +32,7 @@ Item {
     }
 
     PracticeBackButton {
-        visible: !root.controller.waiting
+        visible: !root.controller.stage.waiting
         onActivated: root.controller.pressBack()
     }
 
@@ -43,7 +43,7 @@ Item {
         height: 1300
         scale: root.layout.contentScale
         transformOrigin: Item.TopLeft
-        visible: !root.controller.waiting
+        visible: !root.controller.stage.waiting
 
         ConversationListView {
             conversation: root.controller.practice.conversation
@@ -58,7 +58,7 @@ Item {
     }
 
     WaitPanelView {
-        controller: root.controller.waitPanel
+        controller: root.controller.stage.waitPanel
         y: root.layout.waitPanelY
     }
 }

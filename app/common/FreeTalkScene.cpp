@@ -11,7 +11,6 @@
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
 #include "RobotItem.h"
-#include "WaitPanel.h"
 #include "appmain.h"
 
 #include <QDateTime>
@@ -29,8 +28,8 @@ QString levelNow()
 
 FreeTalkScene::FreeTalkScene(QObject *parent, Clock clock)
     : SceneNode(parent),
+      m_stage(new PracticeStage(WaitText1, WaitText2, this)),
       m_practice(new ConversationPractice(ConversationPractice::Options{true}, this)),
-      m_waitPanel(new WaitPanel(this)),
       m_firstRequest(new QXHttpRequest(this)),
       m_nextRequest(new QXHttpRequest(this)),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentSecsSinceEpoch(); }))
@@ -38,27 +37,20 @@ FreeTalkScene::FreeTalkScene(QObject *parent, Clock clock)
     setName(SceneName);
     setTitle(QStringLiteral("自由对话"));
     setViewUrl(QUrl(ViewPath));
-    if (QXClientConf *conf = QXClientConf::instance()) {
-        m_serverUrl = conf->QXLogicServerUrl();
-        m_userId = conf->QXUserId();
-        m_layout = PracticeLayout::forScreenHeight(conf->QXScreenHeight());
-    } else {
-        m_layout = PracticeLayout::forScreenHeight(1800);
-    }
-    m_conversationId = m_userId + QLatin1Char('#') + QString::number(m_clock());
-    m_waitPanel->setText(WaitText1, WaitText2);
-    m_waitPanel->setVisible(true);
+    // The screen opens in its waiting view.
+    m_stage->setWaiting(true);
+    m_conversationId = m_stage->userId() + QLatin1Char('#') + QString::number(m_clock());
 
-    connect(m_practice, &ConversationPractice::teacher_speak_started, this, [this] { setWaiting(false); });
+    connect(m_practice, &ConversationPractice::teacher_speak_started, this, [this] { m_stage->setWaiting(false); });
     connect(m_practice, &ConversationPractice::teacher_speak_ended, this, [this] { m_practice->showHintBubble(); });
     connect(m_practice, &ConversationPractice::teacher_speech_failed, this, [this] {
-        setWaiting(false);
+        m_stage->setWaiting(false);
         m_practice->showHintBubble();
-        showBanner(QStringLiteral("老师的语音暂时无法播放，请看文字继续对话"));
+        m_stage->showBanner(QStringLiteral("老师的语音暂时无法播放，请看文字继续对话"));
     });
     connect(m_practice, &ConversationPractice::robot_pressed, this, &FreeTalkScene::onRobotPressed);
     connect(m_practice, &ConversationPractice::recording_confirmed, this, &FreeTalkScene::onRecordingConfirmed);
-    connect(m_practice, &ConversationPractice::learner_message, this, &FreeTalkScene::showBanner);
+    connect(m_practice, &ConversationPractice::learner_message, m_stage, &PracticeStage::showBanner);
     connect(m_firstRequest, &QXHttpRequest::completed, this, &FreeTalkScene::onFirstReply);
     connect(m_nextRequest, &QXHttpRequest::completed, this, &FreeTalkScene::onNextReply);
 }
@@ -86,20 +78,10 @@ QString FreeTalkScene::voiceIdFor(const QString &letter) const
            + QString::number(m_clock()) + QLatin1Char('#') + letter;
 }
 
-void FreeTalkScene::setWaiting(bool waiting)
-{
-    if (m_waiting == waiting) {
-        return;
-    }
-    m_waiting = waiting;
-    m_waitPanel->setVisible(waiting);
-    emit waitingChanged();
-}
-
 void FreeTalkScene::start()
 {
-    const int started = m_firstRequest->postJson(QUrl(m_serverUrl + QStringLiteral("/logic/api/getFirstQAPair")),
-                                                 QJsonObject{{QStringLiteral("userId"), m_userId},
+    const int started = m_firstRequest->postJson(QUrl(m_stage->serverUrl() + QStringLiteral("/logic/api/getFirstQAPair")),
+                                                 QJsonObject{{QStringLiteral("userId"), m_stage->userId()},
                                                              {QStringLiteral("requestId"), m_conversationId},
                                                              {QStringLiteral("userLevel"), levelNow()}});
     if (started != 0) {
@@ -161,9 +143,9 @@ void FreeTalkScene::onRecordingConfirmed(const QString &voiceId, const QByteArra
     while (m_recordingOrder.size() > KeptRecordings) {
         m_practice->removeRecording(m_recordingOrder.takeFirst());
     }
-    const QString userId = QXClientConf::instance() ? QXClientConf::instance()->QXUserId() : m_userId;
+    const QString userId = QXClientConf::instance() ? QXClientConf::instance()->QXUserId() : m_stage->userId();
     const int started = m_nextRequest->postJson(
-        QUrl(m_serverUrl + QStringLiteral("/logic/api/getNextQAPair")),
+        QUrl(m_stage->serverUrl() + QStringLiteral("/logic/api/getNextQAPair")),
         QJsonObject{{QStringLiteral("userId"), userId},
                     {QStringLiteral("voiceId"), voiceId},
                     {QStringLiteral("userLevel"), levelNow()},
@@ -212,7 +194,7 @@ void FreeTalkScene::recoverAfterFailure()
 {
     // The learner can say the answer again.
     m_practice->actionPanel()->hideWait();
-    showBanner(QStringLiteral("服务器繁忙，请再说一次"));
+    m_stage->showBanner(QStringLiteral("服务器繁忙，请再说一次"));
 }
 
 void FreeTalkScene::onRobotPressed()
@@ -256,11 +238,4 @@ void FreeTalkScene::onHidden()
 {
     m_practice->stopAllAudio();
     m_practice->cancelRecording();
-}
-
-void FreeTalkScene::showBanner(const QString &message)
-{
-    if (appmain *main = mainWindow(); main && isVisible()) {
-        main->displayError(message);
-    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PracticeLayout.h"
+#include "PracticeStage.h"
 #include "SceneNode.h"
 
 #include <QByteArray>
@@ -9,11 +9,9 @@
 
 class ConversationPractice;
 class QXHttpRequest;
-class WaitPanel;
 struct FreeTalkExchange;
 
 Q_MOC_INCLUDE("ConversationPractice.h")
-Q_MOC_INCLUDE("WaitPanel.h")
 
 // Free talk: an open conversation without a prepared scene. The server plays
 // the partner: it sends the first exchange, and for each spoken answer it
@@ -25,10 +23,8 @@ class FreeTalkScene : public SceneNode
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the home screen")
-    Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
+    Q_PROPERTY(PracticeStage *stage READ stage CONSTANT)
     Q_PROPERTY(ConversationPractice *practice READ practice CONSTANT)
-    Q_PROPERTY(WaitPanel *waitPanel READ waitPanel CONSTANT)
-    Q_PROPERTY(PracticeLayout layout READ layout CONSTANT)
 
 public:
     static inline const QString SceneName = QStringLiteral("FreeTalkScene");
@@ -52,23 +48,18 @@ public:
     Q_INVOKABLE void pressBack();
     bool handleBack() override;
 
-    bool isWaiting() const { return m_waiting; }
+    PracticeStage *stage() const { return m_stage; }
+    bool isWaiting() const { return m_stage->isWaiting(); }
     ConversationPractice *practice() const { return m_practice; }
-    WaitPanel *waitPanel() const { return m_waitPanel; }
-    PracticeLayout layout() const { return m_layout; }
     QString conversationId() const { return m_conversationId; }
     int pairIndex() const { return m_pairIndex; }
     QStringList history() const { return m_history; }
-
-signals:
-    void waitingChanged();
 
 protected:
     void onHidden() override;
 
 private:
     QString voiceIdFor(const QString &letter) const;
-    void setWaiting(bool waiting);
     void onFirstReply(int transferResult, int httpStatus, const QByteArray &body);
     void onNextReply(int transferResult, int httpStatus, const QByteArray &body);
     void takeExchange(const FreeTalkExchange &exchange);
@@ -76,18 +67,13 @@ private:
     void onRobotPressed();
     void recoverAfterFailure();
     void leave(const QString &error);
-    void showBanner(const QString &message);
 
+    PracticeStage *m_stage;
     ConversationPractice *m_practice;
-    WaitPanel *m_waitPanel;
     QXHttpRequest *m_firstRequest;
     QXHttpRequest *m_nextRequest;
     Clock m_clock;
-    QString m_serverUrl;
-    QString m_userId;
     QString m_conversationId;
-    PracticeLayout m_layout;
-    bool m_waiting = true;
     int m_pairIndex = 0;
     QString m_learnerRole;
     QStringList m_history;

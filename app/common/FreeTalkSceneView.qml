@@ -6,7 +6,7 @@ Item {
     id: root
 
     required property FreeTalkScene controller
-    readonly property var layout: controller.layout
+    readonly property var layout: controller.stage.layout
 
     PracticeBackdrop {
         anchors.fill: parent
@@ -14,7 +14,7 @@ Item {
 
     Item {
         anchors.fill: parent
-        visible: !root.controller.waiting
+        visible: !root.controller.stage.waiting
 
         QXAIHumanView {
             controller: root.controller.practice.avatar
@@ -41,7 +41,7 @@ Item {
         height: 1300
         scale: root.layout.contentScale
         transformOrigin: Item.TopLeft
-        visible: !root.controller.waiting
+        visible: !root.controller.stage.waiting
 
         ConversationListView {
             conversation: root.controller.practice.conversation
@@ -56,7 +56,7 @@ Item {
     }
 
     WaitPanelView {
-        controller: root.controller.waitPanel
+        controller: root.controller.stage.waitPanel
         y: root.layout.waitPanelY
     }
 }

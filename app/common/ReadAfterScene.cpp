@@ -17,27 +17,18 @@
 #include "QXSceneModel.h"
 #include "ReadAfterContentItem.h"
 #include "ReportScene.h"
-#include "WaitPanel.h"
 #include "appmain.h"
 
 ReadAfterScene::ReadAfterScene(QObject *parent)
     : PracticeScreen(parent),
+      m_stage(new PracticeStage(WaitText1, WaitText2, this)),
       m_model(new QXSceneModel(QString(), this)),
       m_avatar(new QXAIHuman(this)),
       m_actionPanel(new ActionPanel(this)),
       m_sentence(new ReadAfterContentItem(this)),
-      m_waitPanel(new WaitPanel(this)),
       m_sceneInfo(new QXSceneInfoRequest(this)),
       m_submission(new PracticeReportSubmission(this))
 {
-    if (QXClientConf *conf = QXClientConf::instance()) {
-        m_userId = conf->QXUserId();
-        m_serverUrl = conf->QXLogicServerUrl();
-        connect(conf, &QXClientConf::QXScreenHeightChanged, this, &ReadAfterScene::updateLayout);
-    }
-    updateLayout();
-    m_waitPanel->setText(WaitText1, WaitText2);
-
     connect(m_sceneInfo, &QXSceneInfoRequest::scene_info_loaded, this,
             [this](const QString &sceneId, const QString &sceneType, const QJsonArray &lines) {
                 m_sceneType = sceneType;
@@ -65,7 +56,7 @@ ReadAfterScene::ReadAfterScene(QObject *parent)
         }
     });
     connect(m_actionPanel, &ActionPanel::actionpanel_record_stop, this, &ReadAfterScene::onRecordStop);
-    connect(m_actionPanel, &ActionPanel::record_unavailable, this, &ReadAfterScene::showBanner);
+    connect(m_actionPanel, &ActionPanel::record_unavailable, m_stage, &PracticeStage::showBanner);
 }
 
 ReadAfterScene::~ReadAfterScene() = default;
@@ -86,28 +77,11 @@ QString ReadAfterScene::verdictFor(double score)
     return QStringLiteral("try again");
 }
 
-void ReadAfterScene::updateLayout()
-{
-    const double screenHeight = QXClientConf::instance() ? QXClientConf::instance()->QXScreenHeight() : 1800.0;
-    m_layout = PracticeLayout::forScreenHeight(screenHeight);
-    emit layoutChanged();
-}
-
-void ReadAfterScene::setWaiting(bool waiting)
-{
-    if (m_waiting == waiting) {
-        return;
-    }
-    m_waiting = waiting;
-    m_waitPanel->setVisible(waiting);
-    emit waitingChanged();
-}
-
 int ReadAfterScene::startScene(const QString &sceneId)
 {
-    setWaiting(true);
+    m_stage->setWaiting(true);
     setSceneId(sceneId);
-    return m_sceneInfo->request(m_serverUrl, m_userId, sceneId);
+    return m_sceneInfo->request(m_stage->serverUrl(), m_stage->userId(), sceneId);
 }
 
 void ReadAfterScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
@@ -192,16 +166,16 @@ void ReadAfterScene::onTranslation(const QString &text, const QString &resourceI
 
 void ReadAfterScene::onTeacherStarted()
 {
-    setWaiting(false);
+    m_stage->setWaiting(false);
     m_actionPanel->audioPanel()->hidePlayWait();
 }
 
 void ReadAfterScene::onTeacherSpeechFailed()
 {
     // The learner can still read the sentence after its text.
-    setWaiting(false);
+    m_stage->setWaiting(false);
     m_actionPanel->audioPanel()->hidePlayWait();
-    showBanner(QStringLiteral("老师的语音暂时无法播放，请看文字跟读"));
+    m_stage->showBanner(QStringLiteral("老师的语音暂时无法播放，请看文字跟读"));
 }
 
 void ReadAfterScene::pressPrevious()
@@ -252,7 +226,7 @@ void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, con
         if (!m_scoringVoiceId.isEmpty()) {
             m_scoringVoiceId.clear();
             audioPanel->hideRecordWait();
-            showBanner(QStringLiteral("评分失败，请再录一次"));
+            m_stage->showBanner(QStringLiteral("评分失败，请再录一次"));
         }
         return;
     }
@@ -266,7 +240,7 @@ void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, con
     if (!result) {
         qCCritical(lcPractice).noquote() << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
         audioPanel->hideRecordWait();
-        showBanner(QStringLiteral("评分结果异常，请再录一次"));
+        m_stage->showBanner(QStringLiteral("评分结果异常，请再录一次"));
         return;
     }
     m_actionPanel->displayScore(result->total);
@@ -285,7 +259,7 @@ void ReadAfterScene::finish()
         return;
     }
     m_avatar->QXSpeak(WellDoneText);
-    m_submission->submit(m_serverUrl, m_userId, PracticeReport::practiceRecord(m_model->sceneId(), m_sceneType, scores));
+    m_submission->submit(m_stage->serverUrl(), m_stage->userId(), PracticeReport::practiceRecord(m_model->sceneId(), m_sceneType, scores));
     ReportScene *report = ReportScene::open(mainWindow(), scores, m_recordings,
                                             QXConstants::QXREADAFTERSCENE_SCENE_NAME, m_model->sceneId());
     if (!report) {
@@ -331,13 +305,6 @@ void ReadAfterScene::onHidden()
 {
     stopAllAudio();
     cancelRecording();
-}
-
-void ReadAfterScene::showBanner(const QString &message)
-{
-    if (appmain *main = mainWindow(); main && isVisible()) {
-        main->displayError(message);
-    }
 }
 
 ReportScene *ReadAfterScene::reportScreen() const

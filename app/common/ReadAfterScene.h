@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PracticeAttempt.h"
-#include "PracticeLayout.h"
 #include "PracticeScreen.h"
+#include "PracticeStage.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -19,12 +19,10 @@ class QXSceneInfoRequest;
 class QXSceneModel;
 class ReadAfterContentItem;
 class ReportScene;
-class WaitPanel;
 
 Q_MOC_INCLUDE("ActionPanel.h")
 Q_MOC_INCLUDE("QXAIHuman.h")
 Q_MOC_INCLUDE("ReadAfterContentItem.h")
-Q_MOC_INCLUDE("WaitPanel.h")
 
 // The read-after practice: the teacher avatar reads a sentence, the learner
 // reads it after her, the server scores it and the robot partner says a
@@ -35,12 +33,10 @@ class ReadAfterScene : public PracticeScreen
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the main window")
-    Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
+    Q_PROPERTY(PracticeStage *stage READ stage CONSTANT)
     Q_PROPERTY(QXAIHuman *avatar READ avatar CONSTANT)
     Q_PROPERTY(ActionPanel *actionPanel READ actionPanel CONSTANT)
     Q_PROPERTY(ReadAfterContentItem *sentence READ sentence CONSTANT)
-    Q_PROPERTY(WaitPanel *waitPanel READ waitPanel CONSTANT)
-    Q_PROPERTY(PracticeLayout layout READ layout NOTIFY layoutChanged)
     Q_PROPERTY(bool previousVisible READ isPreviousVisible NOTIFY currentIndexChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int sentenceCount READ sentenceCount NOTIFY currentIndexChanged)
@@ -62,13 +58,12 @@ public:
     Q_INVOKABLE void releaseBack();
     bool handleBack() override;
 
-    bool isWaiting() const { return m_waiting; }
+    PracticeStage *stage() const { return m_stage; }
+    bool isWaiting() const { return m_stage->isWaiting(); }
     QXAIHuman *avatar() const { return m_avatar; }
     ActionPanel *actionPanel() const { return m_actionPanel; }
     QXAIRobot *robot() const;
     ReadAfterContentItem *sentence() const { return m_sentence; }
-    WaitPanel *waitPanel() const { return m_waitPanel; }
-    PracticeLayout layout() const { return m_layout; }
     QXSceneModel *model() const { return m_model; }
     bool isPreviousVisible() const { return m_currentIndex > 0; }
     int currentIndex() const { return m_currentIndex; }
@@ -83,16 +78,12 @@ public:
     static QString verdictFor(double score);
 
 signals:
-    void waitingChanged();
-    void layoutChanged();
     void currentIndexChanged();
 
 protected:
     void onHidden() override;
 
 private:
-    void setWaiting(bool waiting);
-    void updateLayout();
     void startPractice();
     void showSentence(int index);
     void requestTranslation(int index);
@@ -106,19 +97,14 @@ private:
     void cancelRecording();
     void finish();
     void rePractice();
-    void showBanner(const QString &message);
 
+    PracticeStage *m_stage;
     QXSceneModel *m_model;
     QXAIHuman *m_avatar;
     ActionPanel *m_actionPanel;
     ReadAfterContentItem *m_sentence;
-    WaitPanel *m_waitPanel;
     QXSceneInfoRequest *m_sceneInfo;
     PracticeReportSubmission *m_submission;
-    QString m_userId;
-    QString m_serverUrl;
-    PracticeLayout m_layout;
-    bool m_waiting = false;
 
     QString m_sceneType;
     int m_count = 0;

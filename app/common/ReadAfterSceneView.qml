@@ -7,7 +7,7 @@ Item {
     id: root
 
     required property ReadAfterScene controller
-    readonly property var layout: controller.layout
+    readonly property var layout: controller.stage.layout
 
     PracticeBackdrop {
         anchors.fill: parent
@@ -15,7 +15,7 @@ Item {
 
     Item {
         anchors.fill: parent
-        visible: !root.controller.waiting
+        visible: !root.controller.stage.waiting
 
         QXAIHumanView {
             controller: root.controller.avatar
@@ -32,7 +32,7 @@ Item {
     }
 
     PracticeBackButton {
-        visible: !root.controller.waiting
+        visible: !root.controller.stage.waiting
         onActivated: root.controller.releaseBack()
     }
 
@@ -43,7 +43,7 @@ Item {
         height: 1300
         scale: root.layout.contentScale
         transformOrigin: Item.TopLeft
-        visible: !root.controller.waiting
+        visible: !root.controller.stage.waiting
 
         Rectangle {
             id: card
@@ -115,7 +115,7 @@ Item {
     }
 
     WaitPanelView {
-        controller: root.controller.waitPanel
+        controller: root.controller.stage.waitPanel
         y: root.layout.waitPanelY
     }
 }

@@ -5,6 +5,7 @@ koutou_area(common
     PracticeReportSubmission.h PracticeReportSubmission.cpp
     PracticeHint.h
     PracticeLayout.h PracticeLayout.cpp
+    PracticeStage.h PracticeStage.cpp
     EvaluationResult.h EvaluationResult.cpp
     ConversationItem.h ConversationItem.cpp
     LineItem.h LineItem.cpp

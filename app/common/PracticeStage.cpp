@@ -1,0 +1,42 @@
+#include "PracticeStage.h"
+
+#include "QXClientConf.h"
+#include "SceneNode.h"
+#include "WaitPanel.h"
+#include "appmain.h"
+
+PracticeStage::PracticeStage(const QString &waitText1, const QString &waitText2, SceneNode *screen)
+    : QObject(screen), m_screen(screen), m_waitPanel(new WaitPanel(this))
+{
+    m_waitPanel->setText(waitText1, waitText2);
+    if (QXClientConf *conf = QXClientConf::instance()) {
+        m_serverUrl = conf->QXLogicServerUrl();
+        m_userId = conf->QXUserId();
+        connect(conf, &QXClientConf::QXScreenHeightChanged, this, &PracticeStage::updateLayout);
+    }
+    updateLayout();
+}
+
+void PracticeStage::updateLayout()
+{
+    const double screenHeight = QXClientConf::instance() ? QXClientConf::instance()->QXScreenHeight() : 1800.0;
+    m_layout = PracticeLayout::forScreenHeight(screenHeight);
+    emit layoutChanged();
+}
+
+void PracticeStage::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting) {
+        return;
+    }
+    m_waiting = waiting;
+    m_waitPanel->setVisible(waiting);
+    emit waitingChanged();
+}
+
+void PracticeStage::showBanner(const QString &message) const
+{
+    if (appmain *main = m_screen->mainWindow(); main && m_screen->isVisible()) {
+        main->displayError(message);
+    }
+}
