@@ -167,7 +167,8 @@ KOUTOU_SETTER(const QString &, setQXVisemeResource, m_visemeResource, QXVisemeRe
 KOUTOU_SETTER(int, setQXAIHumanFrameRate, m_frameRate, QXAIHumanFrameRateChanged)
 KOUTOU_SETTER(const QString &, setQXAIHuamenSpeakerId, m_humanSpeakerId, QXAIHuamenSpeakerIdChanged)
 KOUTOU_SETTER(const QString &, setQXAIRobotSpeakerId, m_robotSpeakerId, QXAIRobotSpeakerIdChanged)
-KOUTOU_SETTER(double, setQXSelectImageScaleFactor, m_selectImageScaleFactor, QXSelectImageScaleFactorChanged)
+KOUTOU_SETTER(double, setQXSelectImageScaleFactor, m_selectImageScaleFactor,
+              QXSelectImageScaleFactorChanged)
 KOUTOU_SETTER(const QString &, setQXUserId, m_userId, QXUserIdChanged)
 KOUTOU_SETTER(const QString &, setQXUserLevel, m_userLevel, QXUserLevelChanged)
 KOUTOU_SETTER(const QString &, setQXUserSpeed, m_userSpeed, QXUserSpeedChanged)

@@ -16,23 +16,31 @@ class QXClientConf : public QObject
     Q_OBJECT
     // Seen from QML as the singleton QXClientConfForeign names.
 
-    Q_PROPERTY(QString QXLogicServerUrl READ QXLogicServerUrl WRITE setQXLogicServerUrl NOTIFY QXLogicServerUrlChanged)
-    Q_PROPERTY(QString QXVisemeResource READ QXVisemeResource WRITE setQXVisemeResource NOTIFY QXVisemeResourceChanged)
-    Q_PROPERTY(int QXAIHumanFrameRate READ QXAIHumanFrameRate WRITE setQXAIHumanFrameRate NOTIFY QXAIHumanFrameRateChanged)
-    Q_PROPERTY(QString QXAIHuamenSpeakerId READ QXAIHuamenSpeakerId WRITE setQXAIHuamenSpeakerId NOTIFY QXAIHuamenSpeakerIdChanged)
-    Q_PROPERTY(QString QXAIRobotSpeakerId READ QXAIRobotSpeakerId WRITE setQXAIRobotSpeakerId NOTIFY QXAIRobotSpeakerIdChanged)
-    Q_PROPERTY(double QXSelectImageScaleFactor READ QXSelectImageScaleFactor WRITE setQXSelectImageScaleFactor NOTIFY QXSelectImageScaleFactorChanged)
+    Q_PROPERTY(QString QXLogicServerUrl READ QXLogicServerUrl WRITE setQXLogicServerUrl NOTIFY
+                   QXLogicServerUrlChanged)
+    Q_PROPERTY(QString QXVisemeResource READ QXVisemeResource WRITE setQXVisemeResource NOTIFY
+                   QXVisemeResourceChanged)
+    Q_PROPERTY(int QXAIHumanFrameRate READ QXAIHumanFrameRate WRITE setQXAIHumanFrameRate NOTIFY
+                   QXAIHumanFrameRateChanged)
+    Q_PROPERTY(QString QXAIHuamenSpeakerId READ QXAIHuamenSpeakerId WRITE setQXAIHuamenSpeakerId
+                   NOTIFY QXAIHuamenSpeakerIdChanged)
+    Q_PROPERTY(QString QXAIRobotSpeakerId READ QXAIRobotSpeakerId WRITE setQXAIRobotSpeakerId NOTIFY
+                   QXAIRobotSpeakerIdChanged)
+    Q_PROPERTY(double QXSelectImageScaleFactor READ QXSelectImageScaleFactor WRITE
+                   setQXSelectImageScaleFactor NOTIFY QXSelectImageScaleFactorChanged)
     Q_PROPERTY(QString QXUserId READ QXUserId WRITE setQXUserId NOTIFY QXUserIdChanged)
     Q_PROPERTY(QString QXUserLevel READ QXUserLevel WRITE setQXUserLevel NOTIFY QXUserLevelChanged)
     Q_PROPERTY(QString QXUserSpeed READ QXUserSpeed WRITE setQXUserSpeed NOTIFY QXUserSpeedChanged)
     Q_PROPERTY(bool isLoginNeed READ isLoginNeed WRITE setIsLoginNeed NOTIFY isLoginNeedChanged)
     Q_PROPERTY(QString QXNickname READ QXNickname WRITE setQXNickname NOTIFY QXNicknameChanged)
-    Q_PROPERTY(bool QXUserIsTested READ QXUserIsTested WRITE setQXUserIsTested NOTIFY QXUserIsTestedChanged)
+    Q_PROPERTY(bool QXUserIsTested READ QXUserIsTested WRITE setQXUserIsTested NOTIFY
+                   QXUserIsTestedChanged)
     Q_PROPERTY(QJsonObject QXUserInfo READ QXUserInfo NOTIFY QXUserInfoChanged)
     Q_PROPERTY(bool hasUserInfo READ hasUserInfo NOTIFY QXUserInfoChanged)
     Q_PROPERTY(double QXScele READ QXScele WRITE setQXScele NOTIFY QXSceleChanged)
     Q_PROPERTY(double QXStateBarHeight READ QXStateBarHeight CONSTANT)
-    Q_PROPERTY(double QXScreenHeight READ QXScreenHeight WRITE setQXScreenHeight NOTIFY QXScreenHeightChanged)
+    Q_PROPERTY(double QXScreenHeight READ QXScreenHeight WRITE setQXScreenHeight NOTIFY
+                   QXScreenHeightChanged)
     Q_PROPERTY(double QXBackgroudWidth READ QXBackgroudWidth CONSTANT)
 
 public:

@@ -34,8 +34,8 @@ QXConstants *QXConstants::create(QQmlEngine *, QJSEngine *)
 
 bool QXConstants::isTabScreen(const QString &sceneName)
 {
-    return sceneName == QXHOME_SCENE_NAME || sceneName == QXSCENE_SCENE_NAME
-           || sceneName == QXMINE_SCENE_NAME || sceneName == QXCOURSE_SCENE_NAME;
+    return sceneName == QXHOME_SCENE_NAME || sceneName == QXSCENE_SCENE_NAME ||
+           sceneName == QXMINE_SCENE_NAME || sceneName == QXCOURSE_SCENE_NAME;
 }
 
 void QXConstants::setStatusBarHeight(int pixels)

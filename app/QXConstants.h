@@ -28,17 +28,27 @@ public:
     // The code-entry screen, created for each sign-in rather than kept.
     static inline const QString QXLOGINVERIFY_SCENE_NAME = QStringLiteral("QXLoginVerify");
 
-    static inline const QString QXHOME_SCENE_PATH = QStringLiteral("qrc:/Koutou/home/QXHhomeView.qml");
-    static inline const QString QXSCENE_SCENE_PATH = QStringLiteral("qrc:/Koutou/scene/SceneView.qml");
-    static inline const QString QXCOURSE_SCENE_PATH = QStringLiteral("qrc:/Koutou/course/CourseHomeView.qml");
+    static inline const QString QXHOME_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/home/QXHhomeView.qml");
+    static inline const QString QXSCENE_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/scene/SceneView.qml");
+    static inline const QString QXCOURSE_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/course/CourseHomeView.qml");
     static inline const QString QXMINE_SCENE_PATH = QStringLiteral("qrc:/Koutou/mine/MineView.qml");
-    static inline const QString QXIMAGETRIM_SCENE_PATH = QStringLiteral("qrc:/Koutou/common/ImageTrimView.qml");
-    static inline const QString QXCONTENTSELECTOR_SCENE_PATH = QStringLiteral("qrc:/Koutou/component/ContentSelector/ContentSelectorView.qml");
-    static inline const QString QXIMAGETRANS_SCENE_PATH = QStringLiteral("qrc:/Koutou/common/ImageTransView.qml");
-    static inline const QString QXDIALOG_SCENE_PATH = QStringLiteral("qrc:/Koutou/common/DialogSceneView.qml");
-    static inline const QString QXREADAFTERSCENE_SCENE_PATH = QStringLiteral("qrc:/Koutou/common/ReadAfterSceneView.qml");
-    static inline const QString QXLOGIN_SCENE_PATH = QStringLiteral("qrc:/Koutou/component/Login/QXLoginView.qml");
-    static inline const QString QXLOGINVERIFY_SCENE_PATH = QStringLiteral("qrc:/Koutou/component/Login/QXLoginVerifyView.qml");
+    static inline const QString QXIMAGETRIM_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/common/ImageTrimView.qml");
+    static inline const QString QXCONTENTSELECTOR_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/component/ContentSelector/ContentSelectorView.qml");
+    static inline const QString QXIMAGETRANS_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/common/ImageTransView.qml");
+    static inline const QString QXDIALOG_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/common/DialogSceneView.qml");
+    static inline const QString QXREADAFTERSCENE_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/common/ReadAfterSceneView.qml");
+    static inline const QString QXLOGIN_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/component/Login/QXLoginView.qml");
+    static inline const QString QXLOGINVERIFY_SCENE_PATH =
+        QStringLiteral("qrc:/Koutou/component/Login/QXLoginVerifyView.qml");
 
     // The four tab screens, in tab order.
     static bool isTabScreen(const QString &sceneName);

@@ -18,7 +18,12 @@ class ConversationModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Roles { ItemRole = Qt::UserRole + 1, KindRole, VoiceIdRole };
+    enum Roles
+    {
+        ItemRole = Qt::UserRole + 1,
+        KindRole,
+        VoiceIdRole
+    };
 
     static constexpr const char *EndPanelName = "EndPanel";
 
@@ -40,8 +45,7 @@ public:
     // The newest bubble (the child just before the end panel), or nullptr.
     ConversationItem *lastItem() const { return m_items.isEmpty() ? nullptr : m_items.last(); }
     // Every bubble of a kind, in list order.
-    template<class T>
-    QList<T *> itemsOf() const
+    template<class T> QList<T *> itemsOf() const
     {
         QList<T *> found;
         for (ConversationItem *item : m_items) {

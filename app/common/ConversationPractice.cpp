@@ -14,14 +14,13 @@
 #include "UserItem.h"
 
 ConversationPractice::ConversationPractice(const Options &options, QObject *parent)
-    : QObject(parent),
-      m_options(options),
-      m_avatar(new QXAIHuman(this)),
-      m_actionPanel(new DialogSceneActionPanel(this)),
-      m_conversation(new ConversationModel(this))
+    : QObject(parent), m_options(options), m_avatar(new QXAIHuman(this)),
+      m_actionPanel(new DialogSceneActionPanel(this)), m_conversation(new ConversationModel(this))
 {
-    connect(m_avatar, &QXAIHuman::aihuman_speak_start, this, &ConversationPractice::onTeacherStarted);
-    connect(m_avatar, &QXAIHuman::aihuman_speak_end, this, &ConversationPractice::teacher_speak_ended);
+    connect(m_avatar, &QXAIHuman::aihuman_speak_start, this,
+            &ConversationPractice::onTeacherStarted);
+    connect(m_avatar, &QXAIHuman::aihuman_speak_end, this,
+            &ConversationPractice::teacher_speak_ended);
     connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
             [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
                 if (retCode != 0) {
@@ -30,7 +29,8 @@ ConversationPractice::ConversationPractice(const Options &options, QObject *pare
             });
     connect(robot(), &QXAIRobot::robot_speak_start, this, &ConversationPractice::onRobotStarted);
     connect(robot(), &QXAIRobot::robot_button_down, this, &ConversationPractice::robot_pressed);
-    connect(robot(), &QXAIRobot::mt_result_generated, this, &ConversationPractice::onTranslationArrived);
+    connect(robot(), &QXAIRobot::mt_result_generated, this,
+            &ConversationPractice::onTranslationArrived);
     connect(m_actionPanel, &DialogSceneActionPanel::record_button_clicked, this,
             &ConversationPractice::onRecordButton);
     connect(m_actionPanel, &DialogSceneActionPanel::actionpanel_record_stop, this,
@@ -48,12 +48,13 @@ QXAIRobot *ConversationPractice::robot() const
 
 void ConversationPractice::connectLineItem(LineItem *item)
 {
-    connect(item, &LineItem::translate_button_clicked, this, [this](const QString &text, const QString &voiceId) {
-        robot()->QXMT2CN(text, voiceId);
-    });
+    connect(
+        item, &LineItem::translate_button_clicked, this,
+        [this](const QString &text, const QString &voiceId) { robot()->QXMT2CN(text, voiceId); });
 }
 
-TeacherItem *ConversationPractice::appendTeacherLine(const QString &voiceId, const QString &en, const QString &cn)
+TeacherItem *ConversationPractice::appendTeacherLine(const QString &voiceId, const QString &en,
+                                                     const QString &cn)
 {
     auto *item = new TeacherItem;
     item->updateContent({{QStringLiteral("voiceId"), voiceId},
@@ -77,8 +78,8 @@ RobotItem *ConversationPractice::showHintBubble()
     }
     // The children are the bubbles and the end panel; the newest bubble is
     // the one before the end panel.
-    if (m_conversation->rowCount() > 2 && m_conversation->lastItem()
-        && m_conversation->lastItem()->voiceId() == m_hint->voiceId) {
+    if (m_conversation->rowCount() > 2 && m_conversation->lastItem() &&
+        m_conversation->lastItem()->voiceId() == m_hint->voiceId) {
         return nullptr;
     }
     auto *item = new RobotItem;
@@ -94,7 +95,8 @@ RobotItem *ConversationPractice::showHintBubble()
     return item;
 }
 
-UserItem *ConversationPractice::appendUserResult(const QString &voiceId, const EvaluationResult &result,
+UserItem *ConversationPractice::appendUserResult(const QString &voiceId,
+                                                 const EvaluationResult &result,
                                                  bool displayTryFlag)
 {
     auto *item = new UserItem;

@@ -37,7 +37,8 @@ class ConversationPractice : public QObject
     Q_PROPERTY(ConversationModel *conversation READ conversation CONSTANT)
 
 public:
-    struct Options {
+    struct Options
+    {
         // Playing the learner's own recording stops the other audio and a
         // recording first (free talk) or leaves them be (dialog practice).
         bool userPlayStopsAudio = false;
@@ -56,7 +57,8 @@ public:
     // A teacher bubble in its waiting state (the avatar has not started yet).
     TeacherItem *appendTeacherLine(const QString &voiceId, const QString &en, const QString &cn);
     // A user bubble with the scores of one recording.
-    UserItem *appendUserResult(const QString &voiceId, const EvaluationResult &result, bool displayTryFlag);
+    UserItem *appendUserResult(const QString &voiceId, const EvaluationResult &result,
+                               bool displayTryFlag);
     // Shows the hint as a robot bubble, unless there is no hint or the newest
     // bubble already carries its voice id. Returns the new bubble, or nullptr.
     RobotItem *showHintBubble();

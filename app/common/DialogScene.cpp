@@ -12,8 +12,8 @@
 #include "QXLogging.h"
 #include "QXProgressBar.h"
 #include "QXSceneInfoRequest.h"
-#include "TeacherItem.h"
 #include "ReportScene.h"
+#include "TeacherItem.h"
 #include "UserItem.h"
 #include "appmain.h"
 
@@ -39,8 +39,7 @@ QString chineseOrPlaceholder(const QJsonObject &line)
 } // namespace
 
 DialogScene::DialogScene(QObject *parent)
-    : PracticeScreen(parent),
-      m_stage(new PracticeStage(WaitText1, WaitText2, this)),
+    : PracticeScreen(parent), m_stage(new PracticeStage(WaitText1, WaitText2, this)),
       m_practice(new ConversationPractice(ConversationPractice::Options{false}, this)),
       m_submission(new PracticeReportSubmission(this)),
       m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
@@ -53,13 +52,19 @@ DialogScene::DialogScene(QObject *parent)
             });
     m_sceneInfo = sceneRequest;
 
-    connect(m_practice, &ConversationPractice::teacher_speak_started, this, &DialogScene::onTeacherStarted);
-    connect(m_practice, &ConversationPractice::teacher_speak_ended, this, &DialogScene::onTeacherEnded);
-    connect(m_practice, &ConversationPractice::teacher_speech_failed, this, &DialogScene::onTeacherSpeechFailed);
+    connect(m_practice, &ConversationPractice::teacher_speak_started, this,
+            &DialogScene::onTeacherStarted);
+    connect(m_practice, &ConversationPractice::teacher_speak_ended, this,
+            &DialogScene::onTeacherEnded);
+    connect(m_practice, &ConversationPractice::teacher_speech_failed, this,
+            &DialogScene::onTeacherSpeechFailed);
     connect(m_practice, &ConversationPractice::robot_pressed, this, &DialogScene::onRobotPressed);
-    connect(m_practice, &ConversationPractice::recording_confirmed, this, &DialogScene::onRecordingConfirmed);
-    connect(m_practice, &ConversationPractice::learner_message, m_stage, &PracticeStage::showBanner);
-    connect(m_practice->avatar(), &QXAIHuman::aihuman_eval_result_generated, this, &DialogScene::onEvaluation);
+    connect(m_practice, &ConversationPractice::recording_confirmed, this,
+            &DialogScene::onRecordingConfirmed);
+    connect(m_practice, &ConversationPractice::learner_message, m_stage,
+            &PracticeStage::showBanner);
+    connect(m_practice->avatar(), &QXAIHuman::aihuman_eval_result_generated, this,
+            &DialogScene::onEvaluation);
 }
 
 DialogScene::~DialogScene() = default;
@@ -98,7 +103,8 @@ void DialogScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
     m_currentIndex = 0;
     m_pairCount = static_cast<int>(m_lines.size()) / 2;
     if (m_pairCount < 1) {
-        qCCritical(lcPractice).noquote() << QStringLiteral("##contentItem is empty!scId:%1").arg(sceneId);
+        qCCritical(lcPractice).noquote()
+            << QStringLiteral("##contentItem is empty!scId:%1").arg(sceneId);
         return;
     }
     m_practice->actionPanel()->progressBar()->updateBar(1, m_pairCount);
@@ -116,7 +122,8 @@ void DialogScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
 int DialogScene::findLine(int from, bool teacherRole) const
 {
     for (int i = from; i < m_lines.size(); ++i) {
-        const bool isTeacher = m_lines.at(i).toObject().value(QLatin1String("role")).toString() == m_teacherRole;
+        const bool isTeacher =
+            m_lines.at(i).toObject().value(QLatin1String("role")).toString() == m_teacherRole;
         if (isTeacher == teacherRole) {
             return i;
         }
@@ -140,7 +147,8 @@ void DialogScene::setLearnerLine(int index)
 {
     const QJsonObject line = m_lines.at(index).toObject();
     m_practice->setHint(PracticeHint{
-        sceneId() + QLatin1Char('#') + QString::number(index) + QLatin1Char('#') + QString::number(m_clock()),
+        sceneId() + QLatin1Char('#') + QString::number(index) + QLatin1Char('#') +
+            QString::number(m_clock()),
         chineseOrPlaceholder(line),
         line.value(QLatin1String("en")).toString(),
     });
@@ -204,13 +212,15 @@ void DialogScene::onEvaluation(int retCode, const QJsonValue &evalResult, const 
     const auto &hint = m_practice->hint();
     if (!hint || hint->voiceId != voiceId) {
         // A late result of a practice that is over, or of another line.
-        qCInfo(lcPractice).noquote() << "evaluation result for another practice dropped:" << voiceId;
+        qCInfo(lcPractice).noquote()
+            << "evaluation result for another practice dropped:" << voiceId;
         return;
     }
     m_scoringVoiceId.clear();
     const auto result = EvaluationResult::fromJson(evalResult);
     if (!result) {
-        qCCritical(lcPractice).noquote() << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
+        qCCritical(lcPractice).noquote()
+            << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
         panel->hideWait();
         m_stage->showBanner(QStringLiteral("评分结果异常，请再录一次"));
         return;
@@ -256,15 +266,17 @@ void DialogScene::finish()
 
     QList<PracticeAttempt> attempts;
     for (UserItem *item : m_practice->conversation()->itemsOf<UserItem>()) {
-        attempts.append(PracticeAttempt{item->voiceId(), item->getEnString(), double(item->getFluScore()),
-                                        double(item->getPronScore()), QString()});
+        attempts.append(PracticeAttempt{item->voiceId(), item->getEnString(),
+                                        double(item->getFluScore()), double(item->getPronScore()),
+                                        QString()});
     }
     const QJsonObject scores = PracticeReport::build(attempts);
     if (scores.isEmpty()) {
         qCCritical(lcReport, "##reportInfo is null");
         return;
     }
-    m_submission->submit(m_stage->serverUrl(), m_stage->userId(), PracticeReport::practiceRecord(sceneId(), m_sceneType, scores));
+    m_submission->submit(m_stage->serverUrl(), m_stage->userId(),
+                         PracticeReport::practiceRecord(sceneId(), m_sceneType, scores));
     openReport(scores);
 }
 

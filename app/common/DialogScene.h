@@ -32,7 +32,7 @@ public:
     static inline const QString TryAgainText = QStringLiteral("Try again!");
     static inline const QString WellDoneText = QStringLiteral("Well Done!");
     static constexpr double PassScore = 60; // a score must be above it
-    static constexpr int MaxRetries = 2;   // the fourth attempt moves on
+    static constexpr int MaxRetries = 2;    // the fourth attempt moves on
 
     using Clock = std::function<qint64()>;
 

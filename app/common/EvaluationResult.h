@@ -6,7 +6,8 @@
 
 // The server's scoring of one recording, read from "evalResult": "total",
 // "pron", "flu" (numbers, held to 0 … 100), "text" and "displayText".
-struct EvaluationResult {
+struct EvaluationResult
+{
     double total = 0;
     double pron = 0;
     double flu = 0;

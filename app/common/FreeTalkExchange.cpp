@@ -24,9 +24,9 @@ std::optional<FreeTalkExchange> FreeTalkExchange::fromJson(const QJsonValue &val
         return std::nullopt;
     }
     FreeTalkExchange exchange;
-    if (!readPair(pairs.at(0), &exchange.teacherRole, &exchange.teacherText)
-        || !readPair(pairs.at(1), &exchange.learnerRole, &exchange.learnerText)
-        || exchange.teacherText.trimmed().isEmpty()) {
+    if (!readPair(pairs.at(0), &exchange.teacherRole, &exchange.teacherText) ||
+        !readPair(pairs.at(1), &exchange.learnerRole, &exchange.learnerText) ||
+        exchange.teacherText.trimmed().isEmpty()) {
         return std::nullopt;
     }
     return exchange;

@@ -6,7 +6,8 @@
 
 // One exchange of free talk as the server sends it: [[role, text], [role, text]],
 // the teacher's line first, then the answer suggested to the learner.
-struct FreeTalkExchange {
+struct FreeTalkExchange
+{
     QString teacherRole;
     QString teacherText;
     QString learnerRole;

@@ -21,17 +21,16 @@ namespace {
 
 QString levelNow()
 {
-    return QXClientConf::instance() ? QXClientConf::instance()->QXUserLevel() : QStringLiteral("PreA");
+    return QXClientConf::instance() ? QXClientConf::instance()->QXUserLevel()
+                                    : QStringLiteral("PreA");
 }
 
 } // namespace
 
 FreeTalkScene::FreeTalkScene(QObject *parent, Clock clock)
-    : SceneNode(parent),
-      m_stage(new PracticeStage(WaitText1, WaitText2, this)),
+    : SceneNode(parent), m_stage(new PracticeStage(WaitText1, WaitText2, this)),
       m_practice(new ConversationPractice(ConversationPractice::Options{true}, this)),
-      m_firstRequest(new QXHttpRequest(this)),
-      m_nextRequest(new QXHttpRequest(this)),
+      m_firstRequest(new QXHttpRequest(this)), m_nextRequest(new QXHttpRequest(this)),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentSecsSinceEpoch(); }))
 {
     setName(SceneName);
@@ -41,16 +40,20 @@ FreeTalkScene::FreeTalkScene(QObject *parent, Clock clock)
     m_stage->setWaiting(true);
     m_conversationId = m_stage->userId() + QLatin1Char('#') + QString::number(m_clock());
 
-    connect(m_practice, &ConversationPractice::teacher_speak_started, this, [this] { m_stage->setWaiting(false); });
-    connect(m_practice, &ConversationPractice::teacher_speak_ended, this, [this] { m_practice->showHintBubble(); });
+    connect(m_practice, &ConversationPractice::teacher_speak_started, this,
+            [this] { m_stage->setWaiting(false); });
+    connect(m_practice, &ConversationPractice::teacher_speak_ended, this,
+            [this] { m_practice->showHintBubble(); });
     connect(m_practice, &ConversationPractice::teacher_speech_failed, this, [this] {
         m_stage->setWaiting(false);
         m_practice->showHintBubble();
         m_stage->showBanner(QStringLiteral("老师的语音暂时无法播放，请看文字继续对话"));
     });
     connect(m_practice, &ConversationPractice::robot_pressed, this, &FreeTalkScene::onRobotPressed);
-    connect(m_practice, &ConversationPractice::recording_confirmed, this, &FreeTalkScene::onRecordingConfirmed);
-    connect(m_practice, &ConversationPractice::learner_message, m_stage, &PracticeStage::showBanner);
+    connect(m_practice, &ConversationPractice::recording_confirmed, this,
+            &FreeTalkScene::onRecordingConfirmed);
+    connect(m_practice, &ConversationPractice::learner_message, m_stage,
+            &PracticeStage::showBanner);
     connect(m_firstRequest, &QXHttpRequest::completed, this, &FreeTalkScene::onFirstReply);
     connect(m_nextRequest, &QXHttpRequest::completed, this, &FreeTalkScene::onNextReply);
 }
@@ -74,16 +77,17 @@ FreeTalkScene *FreeTalkScene::open(appmain *mainWindow)
 
 QString FreeTalkScene::voiceIdFor(const QString &letter) const
 {
-    return m_conversationId + QLatin1Char('#') + QString::number(m_pairIndex) + QLatin1Char('#')
-           + QString::number(m_clock()) + QLatin1Char('#') + letter;
+    return m_conversationId + QLatin1Char('#') + QString::number(m_pairIndex) + QLatin1Char('#') +
+           QString::number(m_clock()) + QLatin1Char('#') + letter;
 }
 
 void FreeTalkScene::start()
 {
-    const int started = m_firstRequest->postJson(QUrl(m_stage->serverUrl() + QStringLiteral("/logic/api/getFirstQAPair")),
-                                                 QJsonObject{{QStringLiteral("userId"), m_stage->userId()},
-                                                             {QStringLiteral("requestId"), m_conversationId},
-                                                             {QStringLiteral("userLevel"), levelNow()}});
+    const int started = m_firstRequest->postJson(
+        QUrl(m_stage->serverUrl() + QStringLiteral("/logic/api/getFirstQAPair")),
+        QJsonObject{{QStringLiteral("userId"), m_stage->userId()},
+                    {QStringLiteral("requestId"), m_conversationId},
+                    {QStringLiteral("userLevel"), levelNow()}});
     if (started != 0) {
         qCCritical(lcPractice, "An error occurred in the getFirstQAPair HTTP request.");
         leave(QStringLiteral("网络异常错误"));
@@ -112,9 +116,11 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
         leave(QStringLiteral("服务器异常"));
         return;
     }
-    const auto exchange = FreeTalkExchange::fromJson(result.reply.value(QLatin1String("firstPair")));
+    const auto exchange =
+        FreeTalkExchange::fromJson(result.reply.value(QLatin1String("firstPair")));
     if (!exchange) {
-        qCCritical(lcPractice).noquote() << QXReplyCheck::fill(wording.serverFailed, QString::fromUtf8(body));
+        qCCritical(lcPractice).noquote()
+            << QXReplyCheck::fill(wording.serverFailed, QString::fromUtf8(body));
         leave(QStringLiteral("服务器异常"));
         return;
     }
@@ -131,8 +137,8 @@ void FreeTalkScene::takeExchange(const FreeTalkExchange &exchange)
     m_practice->scrollToEnd();
     // The suggested answer, shown when the teacher has finished.
     m_learnerRole = exchange.learnerRole;
-    m_practice->setHint(PracticeHint{voiceIdFor(QStringLiteral("R")), ConversationPractice::TranslatingText,
-                                     exchange.learnerText});
+    m_practice->setHint(PracticeHint{voiceIdFor(QStringLiteral("R")),
+                                     ConversationPractice::TranslatingText, exchange.learnerText});
 }
 
 void FreeTalkScene::onRecordingConfirmed(const QString &voiceId, const QByteArray &samples)
@@ -143,7 +149,8 @@ void FreeTalkScene::onRecordingConfirmed(const QString &voiceId, const QByteArra
     while (m_recordingOrder.size() > KeptRecordings) {
         m_practice->removeRecording(m_recordingOrder.takeFirst());
     }
-    const QString userId = QXClientConf::instance() ? QXClientConf::instance()->QXUserId() : m_stage->userId();
+    const QString userId =
+        QXClientConf::instance() ? QXClientConf::instance()->QXUserId() : m_stage->userId();
     const int started = m_nextRequest->postJson(
         QUrl(m_stage->serverUrl() + QStringLiteral("/logic/api/getNextQAPair")),
         QJsonObject{{QStringLiteral("userId"), userId},
@@ -175,9 +182,11 @@ void FreeTalkScene::onNextReply(int transferResult, int, const QByteArray &body)
         return;
     }
     const auto exchange = FreeTalkExchange::fromJson(result.reply.value(QLatin1String("nextQA")));
-    const auto evaluation = EvaluationResult::fromJson(result.reply.value(QLatin1String("evalResult")));
+    const auto evaluation =
+        EvaluationResult::fromJson(result.reply.value(QLatin1String("evalResult")));
     if (!exchange || !evaluation) {
-        qCCritical(lcPractice).noquote() << QXReplyCheck::fill(wording.serverFailed, QString::fromUtf8(body));
+        qCCritical(lcPractice).noquote()
+            << QXReplyCheck::fill(wording.serverFailed, QString::fromUtf8(body));
         recoverAfterFailure();
         return;
     }

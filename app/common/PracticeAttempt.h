@@ -3,7 +3,8 @@
 #include <QString>
 
 // One scored attempt of the learner, as a practice report takes it.
-struct PracticeAttempt {
+struct PracticeAttempt
+{
     QString voiceId;
     QString displayText; // the evaluation's "displayText", shown in the report row
     double fluency = 0;

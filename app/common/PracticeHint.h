@@ -5,13 +5,16 @@
 
 // The learner line now expected: what the robot partner suggests the learner
 // say, and the voice id the learner's recording of it is made under.
-struct PracticeHint {
+struct PracticeHint
+{
     QString voiceId;
     QString cn;
     QString en;
 
     QVariantMap toContent() const
     {
-        return {{QStringLiteral("voiceId"), voiceId}, {QStringLiteral("cn"), cn}, {QStringLiteral("en"), en}};
+        return {{QStringLiteral("voiceId"), voiceId},
+                {QStringLiteral("cn"), cn},
+                {QStringLiteral("en"), en}};
     }
 };

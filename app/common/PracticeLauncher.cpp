@@ -26,9 +26,7 @@ QString userId()
 } // namespace
 
 PracticeLauncher::PracticeLauncher(appmain *mainWindow)
-    : QObject(mainWindow),
-      m_mainWindow(mainWindow),
-      m_sceneRequest(new QXHttpRequest(this)),
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_sceneRequest(new QXHttpRequest(this)),
       m_reportRequest(new QXHttpRequest(this))
 {
     connect(m_sceneRequest, &QXHttpRequest::completed, this, &PracticeLauncher::onSceneInfo);
@@ -38,10 +36,10 @@ PracticeLauncher::PracticeLauncher(appmain *mainWindow)
 bool PracticeLauncher::openPractice(const QString &sceneId)
 {
     m_sceneId = sceneId;
-    return m_sceneRequest->postJson(QUrl(serverUrl() + QStringLiteral("/logic/content/getSceneInfo")),
-                                    QJsonObject{{QStringLiteral("userId"), userId()},
-                                                {QStringLiteral("scId"), sceneId}})
-           == 0;
+    return m_sceneRequest->postJson(
+               QUrl(serverUrl() + QStringLiteral("/logic/content/getSceneInfo")),
+               QJsonObject{{QStringLiteral("userId"), userId()},
+                           {QStringLiteral("scId"), sceneId}}) == 0;
 }
 
 void PracticeLauncher::onSceneInfo(int transferResult, int, const QByteArray &body)
@@ -50,14 +48,19 @@ void PracticeLauncher::onSceneInfo(int transferResult, int, const QByteArray &bo
         fail(QStringLiteral("网络异常"));
         return;
     }
-    const QXReplyCheck::Wording wording{QStringLiteral("##unexcepted response in getSceneInfo request:{0}"), QString(),
-                                        QStringLiteral("##unexcepted error in getSceneInfo request:{0}"), QString()};
-    const auto result = QXReplyCheck::check(body, wording, lcPractice(), {QStringLiteral("sceneInfo")});
+    const QXReplyCheck::Wording wording{
+        QStringLiteral("##unexcepted response in getSceneInfo request:{0}"), QString(),
+        QStringLiteral("##unexcepted error in getSceneInfo request:{0}"), QString()};
+    const auto result =
+        QXReplyCheck::check(body, wording, lcPractice(), {QStringLiteral("sceneInfo")});
     if (!result.ok()) {
         fail(QStringLiteral("找不到这个场景"));
         return;
     }
-    const QString type = result.reply.value(QLatin1String("sceneInfo")).toObject().value(QLatin1String("type")).toString();
+    const QString type = result.reply.value(QLatin1String("sceneInfo"))
+                             .toObject()
+                             .value(QLatin1String("type"))
+                             .toString();
     m_mainWindow->_on_start_practice_scene(m_sceneId, type);
 }
 
@@ -68,10 +71,10 @@ void PracticeLauncher::openFreeTalk()
 
 bool PracticeLauncher::openReport(const QString &reportId)
 {
-    return m_reportRequest->postJson(QUrl(serverUrl() + QStringLiteral("/logic/content/getPracticeInfoById")),
-                                     QJsonObject{{QStringLiteral("userId"), userId()},
-                                                 {QStringLiteral("reportId"), reportId}})
-           == 0;
+    return m_reportRequest->postJson(
+               QUrl(serverUrl() + QStringLiteral("/logic/content/getPracticeInfoById")),
+               QJsonObject{{QStringLiteral("userId"), userId()},
+                           {QStringLiteral("reportId"), reportId}}) == 0;
 }
 
 void PracticeLauncher::onReport(int transferResult, int, const QByteArray &body)
@@ -80,19 +83,21 @@ void PracticeLauncher::onReport(int transferResult, int, const QByteArray &body)
         fail(QStringLiteral("网络异常"));
         return;
     }
-    const QXReplyCheck::Wording wording{QStringLiteral("##unexcepted response in getPracticeInfoById request:{0}"),
-                                        QString(),
-                                        QStringLiteral("##server failed to getPracticeInfoById request,error: {0}"),
-                                        QStringLiteral("ErrorMsg")};
-    const auto result = QXReplyCheck::check(body, wording, lcPractice(), {}, {QStringLiteral("ReportInfo")});
+    const QXReplyCheck::Wording wording{
+        QStringLiteral("##unexcepted response in getPracticeInfoById request:{0}"), QString(),
+        QStringLiteral("##server failed to getPracticeInfoById request,error: {0}"),
+        QStringLiteral("ErrorMsg")};
+    const auto result =
+        QXReplyCheck::check(body, wording, lcPractice(), {}, {QStringLiteral("ReportInfo")});
     if (!result.ok()) {
         fail(QStringLiteral("找不到这份练习报告"));
         return;
     }
     auto *viewer = new RecordScene(m_mainWindow);
     m_mainWindow->appendScreen(viewer);
-    viewer->setBackSceneName(m_mainWindow->currentDisplayName().isEmpty() ? QXConstants::QXHOME_SCENE_NAME
-                                                                          : m_mainWindow->currentDisplayName());
+    viewer->setBackSceneName(m_mainWindow->currentDisplayName().isEmpty()
+                                 ? QXConstants::QXHOME_SCENE_NAME
+                                 : m_mainWindow->currentDisplayName());
     viewer->updateContent(result.reply.value(QLatin1String("ReportInfo")));
     m_mainWindow->display(viewer->name());
 }

@@ -24,7 +24,7 @@ public:
     static constexpr double ContentTop = 760;
     static constexpr double ContentHeight = 1300;
     static constexpr double ListTop = 0;
-    static constexpr double ButtonRowHeight = 640; // the action panel
+    static constexpr double ButtonRowHeight = 640;    // the action panel
     static constexpr double StatusBarAllowance = 141; // QXStateBarHeight
 
     double contentScale = 1.0;

@@ -55,7 +55,8 @@ QJsonObject PracticeReport::practiceRecord(const QString &sceneId, const QString
 {
     return QJsonObject{
         {QStringLiteral("scId"), sceneId},
-        {QStringLiteral("scType"), sceneType.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(sceneType)},
+        {QStringLiteral("scType"),
+         sceneType.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(sceneType)},
         {QStringLiteral("reportInfo"), reportScores},
     };
 }

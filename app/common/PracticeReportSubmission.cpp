@@ -13,11 +13,13 @@ PracticeReportSubmission::PracticeReportSubmission(QObject *parent)
     connect(m_request, &QXHttpRequest::completed, this, &PracticeReportSubmission::onCompleted);
 }
 
-int PracticeReportSubmission::submit(const QString &serverUrl, const QString &userId, const QJsonObject &practiceRecord)
+int PracticeReportSubmission::submit(const QString &serverUrl, const QString &userId,
+                                     const QJsonObject &practiceRecord)
 {
-    const int started = m_request->postJson(
-        QUrl(serverUrl + QStringLiteral("/logic/content/addPracticeReport")),
-        QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("reportInfo"), practiceRecord}});
+    const int started =
+        m_request->postJson(QUrl(serverUrl + QStringLiteral("/logic/content/addPracticeReport")),
+                            QJsonObject{{QStringLiteral("userId"), userId},
+                                        {QStringLiteral("reportInfo"), practiceRecord}});
     if (started != 0) {
         qCCritical(lcReport, "##An error occurred in the submitReportInfo HTTP request.");
     }
@@ -34,7 +36,8 @@ void PracticeReportSubmission::onCompleted(int transferResult, int, const QByteA
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject() || !document.object().contains(QLatin1String("retCode"))) {
         qCCritical(lcReport).noquote() << QXReplyCheck::fill(
-            QStringLiteral("##unexcepted response in submitting reportinfo request:{0}"), QString::fromUtf8(body));
+            QStringLiteral("##unexcepted response in submitting reportinfo request:{0}"),
+            QString::fromUtf8(body));
         return;
     }
     emit submitted();

@@ -19,7 +19,8 @@ PracticeStage::PracticeStage(const QString &waitText1, const QString &waitText2,
 
 void PracticeStage::updateLayout()
 {
-    const double screenHeight = QXClientConf::instance() ? QXClientConf::instance()->QXScreenHeight() : 1800.0;
+    const double screenHeight =
+        QXClientConf::instance() ? QXClientConf::instance()->QXScreenHeight() : 1800.0;
     m_layout = PracticeLayout::forScreenHeight(screenHeight);
     emit layoutChanged();
 }

@@ -20,14 +20,10 @@
 #include "appmain.h"
 
 ReadAfterScene::ReadAfterScene(QObject *parent)
-    : PracticeScreen(parent),
-      m_stage(new PracticeStage(WaitText1, WaitText2, this)),
-      m_model(new QXSceneModel(QString(), this)),
-      m_avatar(new QXAIHuman(this)),
-      m_actionPanel(new ActionPanel(this)),
-      m_sentence(new ReadAfterContentItem(this)),
-      m_sceneInfo(new QXSceneInfoRequest(this)),
-      m_submission(new PracticeReportSubmission(this))
+    : PracticeScreen(parent), m_stage(new PracticeStage(WaitText1, WaitText2, this)),
+      m_model(new QXSceneModel(QString(), this)), m_avatar(new QXAIHuman(this)),
+      m_actionPanel(new ActionPanel(this)), m_sentence(new ReadAfterContentItem(this)),
+      m_sceneInfo(new QXSceneInfoRequest(this)), m_submission(new PracticeReportSubmission(this))
 {
     connect(m_sceneInfo, &QXSceneInfoRequest::scene_info_loaded, this,
             [this](const QString &sceneId, const QString &sceneType, const QJsonArray &lines) {
@@ -35,7 +31,8 @@ ReadAfterScene::ReadAfterScene(QObject *parent)
                 setSceneData(sceneId.isEmpty() ? this->sceneId() : sceneId, lines);
             });
     connect(m_avatar, &QXAIHuman::aihuman_speak_start, this, &ReadAfterScene::onTeacherStarted);
-    connect(m_avatar, &QXAIHuman::aihuman_eval_result_generated, this, &ReadAfterScene::onEvaluation);
+    connect(m_avatar, &QXAIHuman::aihuman_eval_result_generated, this,
+            &ReadAfterScene::onEvaluation);
     connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
             [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
                 if (retCode != 0) {
@@ -55,7 +52,8 @@ ReadAfterScene::ReadAfterScene(QObject *parent)
             m_actionPanel->audioPanel()->hidePlayWait();
         }
     });
-    connect(m_actionPanel, &ActionPanel::actionpanel_record_stop, this, &ReadAfterScene::onRecordStop);
+    connect(m_actionPanel, &ActionPanel::actionpanel_record_stop, this,
+            &ReadAfterScene::onRecordStop);
     connect(m_actionPanel, &ActionPanel::record_unavailable, m_stage, &PracticeStage::showBanner);
 }
 
@@ -232,13 +230,15 @@ void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, con
     }
     const int index = indexOfVoiceId(voiceId);
     if (index < 0 || QXSceneModel::getItemIndex(voiceId) < 0) {
-        qCInfo(lcPractice).noquote() << "evaluation result for another practice dropped:" << voiceId;
+        qCInfo(lcPractice).noquote()
+            << "evaluation result for another practice dropped:" << voiceId;
         return;
     }
     m_scoringVoiceId.clear();
     const auto result = EvaluationResult::fromJson(evalResult);
     if (!result) {
-        qCCritical(lcPractice).noquote() << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
+        qCCritical(lcPractice).noquote()
+            << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
         audioPanel->hideRecordWait();
         m_stage->showBanner(QStringLiteral("评分结果异常，请再录一次"));
         return;
@@ -246,8 +246,8 @@ void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, con
     m_actionPanel->displayScore(result->total);
     robot()->QXSpeak(verdictFor(result->total));
     audioPanel->hideRecordWait();
-    m_attempts.insert(index, PracticeAttempt{voiceId, result->displayText, result->flu, result->pron,
-                                             m_model->itemAt(index)->chineseText});
+    m_attempts.insert(index, PracticeAttempt{voiceId, result->displayText, result->flu,
+                                             result->pron, m_model->itemAt(index)->chineseText});
 }
 
 void ReadAfterScene::finish()
@@ -259,14 +259,17 @@ void ReadAfterScene::finish()
         return;
     }
     m_avatar->QXSpeak(WellDoneText);
-    m_submission->submit(m_stage->serverUrl(), m_stage->userId(), PracticeReport::practiceRecord(m_model->sceneId(), m_sceneType, scores));
-    ReportScene *report = ReportScene::open(mainWindow(), scores, m_recordings,
-                                            QXConstants::QXREADAFTERSCENE_SCENE_NAME, m_model->sceneId());
+    m_submission->submit(m_stage->serverUrl(), m_stage->userId(),
+                         PracticeReport::practiceRecord(m_model->sceneId(), m_sceneType, scores));
+    ReportScene *report =
+        ReportScene::open(mainWindow(), scores, m_recordings,
+                          QXConstants::QXREADAFTERSCENE_SCENE_NAME, m_model->sceneId());
     if (!report) {
         return;
     }
     connect(report, &ReportScene::back_button_down, this, &ReadAfterScene::releaseBack);
-    connect(report, &ReportScene::repractice_button_down, this, [this](const QString &) { rePractice(); });
+    connect(report, &ReportScene::repractice_button_down, this,
+            [this](const QString &) { rePractice(); });
     m_report = report;
 }
 

@@ -13,8 +13,8 @@ int RecordContentItems::rowCount(const QModelIndex &parent) const
 
 QVariant RecordContentItems::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
-        || role != ItemRole) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+        role != ItemRole) {
         return {};
     }
     return QVariant::fromValue<QObject *>(m_items.at(index.row()));
@@ -42,7 +42,9 @@ void RecordContentItems::updateContent(const QJsonArray &sentInfoList)
         auto *item = new ReportItem(this);
         item->updateContent(entry.toObject());
         connect(item, &ReportItem::report_item_play, this,
-                [this](const QString &resourceId, const QString &) { emit user_item_play(resourceId); });
+                [this](const QString &resourceId, const QString &) {
+                    emit user_item_play(resourceId);
+                });
         m_items.append(item);
     }
     endResetModel();

@@ -16,7 +16,10 @@ class RecordContentItems : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Roles { ItemRole = Qt::UserRole + 1 };
+    enum Roles
+    {
+        ItemRole = Qt::UserRole + 1
+    };
 
     explicit RecordContentItems(QObject *parent = nullptr);
 

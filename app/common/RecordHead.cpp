@@ -50,10 +50,12 @@ void RecordHead::updateScores(double totalScore, double pronScore, double fluSco
 
 QString RecordHead::pronText() const
 {
-    return RichTextMarkup::toStyledText(QXReplyCheck::fill(ScoreMarkup, QString::number(m_pron)), LabelPixelSize);
+    return RichTextMarkup::toStyledText(QXReplyCheck::fill(ScoreMarkup, QString::number(m_pron)),
+                                        LabelPixelSize);
 }
 
 QString RecordHead::fluText() const
 {
-    return RichTextMarkup::toStyledText(QXReplyCheck::fill(ScoreMarkup, QString::number(m_flu)), LabelPixelSize);
+    return RichTextMarkup::toStyledText(QXReplyCheck::fill(ScoreMarkup, QString::number(m_flu)),
+                                        LabelPixelSize);
 }

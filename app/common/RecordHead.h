@@ -22,7 +22,13 @@ class RecordHead : public QObject
     Q_PROPERTY(RankPanel *fluRank READ fluRank CONSTANT)
 
 public:
-    enum class Pose { Perfect, Good, TryAgain, Sad };
+    enum class Pose
+    {
+        Perfect,
+        Good,
+        TryAgain,
+        Sad
+    };
     Q_ENUM(Pose)
 
     // The score in large type followed by 分.

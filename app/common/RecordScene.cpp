@@ -14,11 +14,8 @@
 #include <QPointer>
 
 RecordScene::RecordScene(QObject *parent)
-    : SceneNode(parent),
-      m_head(new RecordHead(this)),
-      m_items(new RecordContentItems(this)),
-      m_player(new QXAudioPlayer(this)),
-      m_audioRequest(new QXHttpRequest(this))
+    : SceneNode(parent), m_head(new RecordHead(this)), m_items(new RecordContentItems(this)),
+      m_player(new QXAudioPlayer(this)), m_audioRequest(new QXHttpRequest(this))
 {
     setName(SceneName);
     setTitle(QStringLiteral("练习记录"));
@@ -55,10 +52,11 @@ void RecordScene::playRow(const QString &voiceId)
         return;
     }
     // The user id is read now: the viewer lives only while that learner is signed in.
-    const QString userId = QXClientConf::instance() ? QXClientConf::instance()->QXUserId() : QString();
-    const int started = m_audioRequest->postJson(QUrl(m_serverUrl + QStringLiteral("/logic/content/getAudioData")),
-                                                 QJsonObject{{QStringLiteral("userId"), userId},
-                                                             {QStringLiteral("voiceId"), voiceId}});
+    const QString userId =
+        QXClientConf::instance() ? QXClientConf::instance()->QXUserId() : QString();
+    const int started = m_audioRequest->postJson(
+        QUrl(m_serverUrl + QStringLiteral("/logic/content/getAudioData")),
+        QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("voiceId"), voiceId}});
     if (started != 0) {
         qCCritical(lcReport, "An error occurred in the getAudioData HTTP request.");
         qCCritical(lcReport, "##resourceId audio is missing");
@@ -70,9 +68,10 @@ void RecordScene::onAudioReply(int transferResult, int, const QByteArray &body)
     if (transferResult != QXHttpRequest::TransferOk) {
         return;
     }
-    const QXReplyCheck::Wording wording{QStringLiteral("##unexcepted response in getAudioData request:{0}"), QString(),
-                                        QStringLiteral("##server failed to getAudioData request,error: {0}"),
-                                        QStringLiteral("errorMsg")};
+    const QXReplyCheck::Wording wording{
+        QStringLiteral("##unexcepted response in getAudioData request:{0}"), QString(),
+        QStringLiteral("##server failed to getAudioData request,error: {0}"),
+        QStringLiteral("errorMsg")};
     const auto result = QXReplyCheck::check(body, wording, lcReport());
     if (!result.ok()) {
         return;

@@ -24,7 +24,8 @@ class RecordScene : public SceneNode
     QML_UNCREATABLE("Created by the practice history")
     Q_PROPERTY(RecordHead *head READ head CONSTANT)
     Q_PROPERTY(RecordContentItems *items READ items CONSTANT)
-    Q_PROPERTY(QString backSceneName READ backSceneName WRITE setBackSceneName NOTIFY backSceneNameChanged)
+    Q_PROPERTY(
+        QString backSceneName READ backSceneName WRITE setBackSceneName NOTIFY backSceneNameChanged)
 
 public:
     static inline const QString SceneName = QStringLiteral("RecordScene");

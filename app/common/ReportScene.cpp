@@ -11,9 +11,7 @@
 #include <QPointer>
 
 ReportScene::ReportScene(QObject *parent)
-    : SceneNode(parent),
-      m_head(new RecordHead(this)),
-      m_items(new RecordContentItems(this)),
+    : SceneNode(parent), m_head(new RecordHead(this)), m_items(new RecordContentItems(this)),
       m_player(new QXAudioPlayer(this))
 {
     setName(SceneName);
@@ -24,7 +22,8 @@ ReportScene::ReportScene(QObject *parent)
 
 ReportScene::~ReportScene() = default;
 
-QVariantList ReportScene::practiceInfo(const QJsonObject &reportScores, const QHash<QString, QByteArray> &recordings)
+QVariantList ReportScene::practiceInfo(const QJsonObject &reportScores,
+                                       const QHash<QString, QByteArray> &recordings)
 {
     QVariantMap audio;
     for (auto it = recordings.constBegin(); it != recordings.constEnd(); ++it) {
@@ -34,8 +33,8 @@ QVariantList ReportScene::practiceInfo(const QJsonObject &reportScores, const QH
 }
 
 ReportScene *ReportScene::open(appmain *mainWindow, const QJsonObject &reportScores,
-                               const QHash<QString, QByteArray> &recordings, const QString &backSceneName,
-                               const QString &scId)
+                               const QHash<QString, QByteArray> &recordings,
+                               const QString &backSceneName, const QString &scId)
 {
     if (!mainWindow) {
         return nullptr;
@@ -51,8 +50,8 @@ ReportScene *ReportScene::open(appmain *mainWindow, const QJsonObject &reportSco
 
 void ReportScene::updateContent(const QVariantList &practiceInfo)
 {
-    if (practiceInfo.size() != 2 || practiceInfo.at(0).typeId() != QMetaType::QJsonObject
-        || practiceInfo.at(1).typeId() != QMetaType::QVariantMap) {
+    if (practiceInfo.size() != 2 || practiceInfo.at(0).typeId() != QMetaType::QJsonObject ||
+        practiceInfo.at(1).typeId() != QMetaType::QVariantMap) {
         qCCritical(lcReport, "##practiceInfo in report updatecontent is invalid.");
         return;
     }

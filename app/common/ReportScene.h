@@ -24,7 +24,8 @@ class ReportScene : public SceneNode
     QML_UNCREATABLE("Created by a practice screen")
     Q_PROPERTY(RecordHead *head READ head CONSTANT)
     Q_PROPERTY(RecordContentItems *items READ items CONSTANT)
-    Q_PROPERTY(QString backSceneName READ backSceneName WRITE setBackSceneName NOTIFY backSceneNameChanged)
+    Q_PROPERTY(
+        QString backSceneName READ backSceneName WRITE setBackSceneName NOTIFY backSceneNameChanged)
     Q_PROPERTY(QString scId READ scId WRITE setScId NOTIFY scIdChanged)
 
 public:
@@ -36,13 +37,14 @@ public:
 
     // The pair the practice screen hands over: the report scores record and
     // the learner's recordings by voice id.
-    static QVariantList practiceInfo(const QJsonObject &reportScores, const QHash<QString, QByteArray> &recordings);
+    static QVariantList practiceInfo(const QJsonObject &reportScores,
+                                     const QHash<QString, QByteArray> &recordings);
 
     // Creates a report screen, appends it to the main window, fills it and
     // displays it; nullptr without a main window.
     static ReportScene *open(class appmain *mainWindow, const QJsonObject &reportScores,
-                             const QHash<QString, QByteArray> &recordings, const QString &backSceneName,
-                             const QString &scId);
+                             const QHash<QString, QByteArray> &recordings,
+                             const QString &backSceneName, const QString &scId);
 
     // practiceInfo: [report scores record, recordings]. Anything else is
     // logged and shows nothing.

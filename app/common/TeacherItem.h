@@ -10,7 +10,10 @@ class TeacherItem : public LineItem
     QML_UNCREATABLE("bubbles are created by their practice screen")
 
 public:
-    explicit TeacherItem(QObject *parent = nullptr) : LineItem(QStringLiteral("TeacherItem"), parent) {}
+    explicit TeacherItem(QObject *parent = nullptr)
+        : LineItem(QStringLiteral("TeacherItem"), parent)
+    {
+    }
 
 signals:
     void teacher_item_play(const QString &enText);

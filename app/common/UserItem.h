@@ -20,7 +20,13 @@ class UserItem : public ConversationItem
     Q_PROPERTY(Badge badge READ badge NOTIFY contentChanged)
 
 public:
-    enum class Badge { None, Perfect, Good, TryAgain };
+    enum class Badge
+    {
+        None,
+        Perfect,
+        Good,
+        TryAgain
+    };
     Q_ENUM(Badge)
 
     explicit UserItem(QObject *parent = nullptr);

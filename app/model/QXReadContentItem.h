@@ -4,7 +4,8 @@
 #include <QString>
 
 // One sentence of a read-after scene.
-struct QXReadContentItem {
+struct QXReadContentItem
+{
     Q_GADGET
     Q_PROPERTY(QString voiceId MEMBER voiceId)
     Q_PROPERTY(QString englishText MEMBER englishText)

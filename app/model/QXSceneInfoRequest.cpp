@@ -7,7 +7,8 @@
 #include <QJsonObject>
 #include <QUrl>
 
-QXSceneInfoRequest::QXSceneInfoRequest(QObject *parent) : QObject(parent), m_request(new QXHttpRequest(this))
+QXSceneInfoRequest::QXSceneInfoRequest(QObject *parent)
+    : QObject(parent), m_request(new QXHttpRequest(this))
 {
     connect(m_request, &QXHttpRequest::completed, this, &QXSceneInfoRequest::onCompleted);
 }
@@ -17,11 +18,12 @@ bool QXSceneInfoRequest::isBusy() const
     return m_request->isBusy();
 }
 
-int QXSceneInfoRequest::request(const QString &serverUrl, const QString &userId, const QString &sceneId)
+int QXSceneInfoRequest::request(const QString &serverUrl, const QString &userId,
+                                const QString &sceneId)
 {
-    const int started = m_request->postJson(QUrl(serverUrl + QStringLiteral("/logic/content/getSceneInfo")),
-                                            QJsonObject{{QStringLiteral("userId"), userId},
-                                                        {QStringLiteral("scId"), sceneId}});
+    const int started = m_request->postJson(
+        QUrl(serverUrl + QStringLiteral("/logic/content/getSceneInfo")),
+        QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("scId"), sceneId}});
     if (started != 0) {
         qCCritical(lcPractice, "##An error occurred in the getSceneInfoById HTTP request.");
     }
@@ -39,8 +41,8 @@ void QXSceneInfoRequest::onCompleted(int transferResult, int, const QByteArray &
         QStringLiteral("##unexcepted error in getSceneInfo request:{0}"),
         QString(), // the whole reply goes into the message
     };
-    const auto result = QXReplyCheck::check(body, wording, lcPractice(),
-                                            {QStringLiteral("retCode"), QStringLiteral("sceneInfo")});
+    const auto result = QXReplyCheck::check(
+        body, wording, lcPractice(), {QStringLiteral("retCode"), QStringLiteral("sceneInfo")});
     if (!result.ok()) {
         return;
     }

@@ -22,7 +22,8 @@ public:
 
 signals:
     // The reply's "scId", "type" and "contentItems".
-    void scene_info_loaded(const QString &sceneId, const QString &sceneType, const QJsonArray &lines);
+    void scene_info_loaded(const QString &sceneId, const QString &sceneType,
+                           const QJsonArray &lines);
 
 private:
     void onCompleted(int transferResult, int httpStatus, const QByteArray &body);

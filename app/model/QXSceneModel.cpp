@@ -6,7 +6,8 @@
 #include <QJsonObject>
 
 QXSceneModel::QXSceneModel(const QString &sceneId, QObject *parent)
-    : QObject(parent), m_sceneId(sceneId), m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
+    : QObject(parent), m_sceneId(sceneId),
+      m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
 {
 }
 
@@ -47,8 +48,8 @@ void QXSceneModel::renewVoiceIds()
         }
     }
     for (int i = 0; i < m_contentItems.size(); ++i) {
-        m_contentItems[i].voiceId = m_sceneId + QLatin1Char('#') + QString::number(i) + QLatin1Char('#')
-                                    + QString::number(stamp);
+        m_contentItems[i].voiceId = m_sceneId + QLatin1Char('#') + QString::number(i) +
+                                    QLatin1Char('#') + QString::number(stamp);
     }
     emit contentItemsChanged();
 }
@@ -60,7 +61,8 @@ void QXSceneModel::updateContentItems(const QJsonArray &lines)
         const QJsonObject line = value.toObject();
         const QJsonValue en = line.value(QLatin1String("en"));
         if (!value.isObject() || !en.isString()) {
-            qCWarning(lcPractice).noquote() << "##invalid practice line skipped:" << value.toVariant().toString();
+            qCWarning(lcPractice).noquote()
+                << "##invalid practice line skipped:" << value.toVariant().toString();
             continue;
         }
         QXReadContentItem item;
@@ -78,7 +80,8 @@ void QXSceneModel::updateContentItems(const QJsonArray &lines)
 
 QString QXSceneModel::getVoiceId(int index) const
 {
-    return m_sceneId + QLatin1Char('#') + QString::number(index) + QLatin1Char('#') + QString::number(m_clock());
+    return m_sceneId + QLatin1Char('#') + QString::number(index) + QLatin1Char('#') +
+           QString::number(m_clock());
 }
 
 int QXSceneModel::getItemIndex(const QString &voiceId)

@@ -35,7 +35,9 @@ QVariant parseValue(const QString &raw)
             QChar c = text.at(i);
             if (c == QLatin1Char('\\') && i + 1 < text.size() - 1) {
                 const QChar next = text.at(++i);
-                c = next == QLatin1Char('n') ? QLatin1Char('\n') : next == QLatin1Char('r') ? QLatin1Char('\r') : next;
+                c = next == QLatin1Char('n')   ? QLatin1Char('\n')
+                    : next == QLatin1Char('r') ? QLatin1Char('\r')
+                                               : next;
             }
             value += c;
         }
@@ -102,7 +104,8 @@ LoginConfigFile LoginConfigFile::fromText(const QString &text)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#'))) {
             continue;
         }
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {

@@ -32,11 +32,13 @@ public:
     static LoginConfigFile fromText(const QString &text);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QString key;
         QVariant value;
     };
-    struct Section {
+    struct Section
+    {
         QString name;
         QVector<Entry> entries;
     };

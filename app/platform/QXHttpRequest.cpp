@@ -2,12 +2,12 @@
 
 #include "QXLogging.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QCoreApplication>
 #include <QThread>
 
 namespace {
@@ -24,7 +24,8 @@ QNetworkAccessManager *networkManager()
         if (app && app->thread() == QThread::currentThread()) {
             manager->setParent(app);
         } else {
-            QObject::connect(QThread::currentThread(), &QThread::finished, manager.data(), &QObject::deleteLater);
+            QObject::connect(QThread::currentThread(), &QThread::finished, manager.data(),
+                             &QObject::deleteLater);
         }
     }
     return manager;
@@ -32,8 +33,9 @@ QNetworkAccessManager *networkManager()
 
 bool isUsableUrl(const QUrl &url)
 {
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-           && !url.host().isEmpty();
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
 QNetworkRequest makeRequest(const QUrl &url)

@@ -19,10 +19,11 @@ class QXHttpRequest : public QObject
 
 public:
     // Codes returned when a request cannot start; 0 means it started.
-    enum StartError {
+    enum StartError
+    {
         Started = 0,
-        ErrorBusy = 44,       // a request of this kind is outstanding
-        ErrorInvalidUrl = 3,  // the URL is empty or not http(s)
+        ErrorBusy = 44,      // a request of this kind is outstanding
+        ErrorInvalidUrl = 3, // the URL is empty or not http(s)
     };
     Q_ENUM(StartError)
 

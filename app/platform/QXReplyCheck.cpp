@@ -16,7 +16,8 @@ QXReplyCheck::Result QXReplyCheck::check(const QByteArray &body, const Wording &
 {
     Result result;
     const QString bodyText = QString::fromUtf8(body);
-    const QString missingKeyText = wording.missingKey.isEmpty() ? wording.notJson : wording.missingKey;
+    const QString missingKeyText =
+        wording.missingKey.isEmpty() ? wording.notJson : wording.missingKey;
 
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);

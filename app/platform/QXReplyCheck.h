@@ -14,14 +14,16 @@
 class QXReplyCheck
 {
 public:
-    enum class Outcome {
+    enum class Outcome
+    {
         Ok,
         NotJson,      // not a JSON object
         MissingKey,   // a required key is missing, or "retCode" is not a number
         ServerFailed, // "retCode" is not 0
     };
 
-    struct Wording {
+    struct Wording
+    {
         // "##unexcepted response in getUserInfo request:{0}", with the reply text.
         QString notJson;
         // Used for a missing key; empty = the same text as notJson.
@@ -33,11 +35,12 @@ public:
         QString errorKey;
     };
 
-    struct Result {
+    struct Result
+    {
         Outcome outcome = Outcome::NotJson;
-        QJsonObject reply;  // the parsed object (also on ServerFailed)
-        int retCode = -1;   // the server's code on ServerFailed and Ok, else -1
-        QString errorText;  // the server's error text on ServerFailed
+        QJsonObject reply; // the parsed object (also on ServerFailed)
+        int retCode = -1;  // the server's code on ServerFailed and Ok, else -1
+        QString errorText; // the server's error text on ServerFailed
         bool ok() const { return outcome == Outcome::Ok; }
     };
 
@@ -45,8 +48,7 @@ public:
     // their success keys first, so a failure lacking them reads as unexpected).
     // successKeys: checked only once "retCode" is 0.
     static Result check(const QByteArray &body, const Wording &wording,
-                        const QLoggingCategory &category,
-                        const QStringList &requiredKeys = {},
+                        const QLoggingCategory &category, const QStringList &requiredKeys = {},
                         const QStringList &successKeys = {});
 
     // "{0}" replaced by the argument.

@@ -52,7 +52,8 @@ StartupSettings StartupSettings::resolve(const QStringList &arguments)
     settings.settingsFile = qEnvironmentVariable("KOUTOU_SETTINGS");
     if (settings.settingsFile.isEmpty()) {
         settings.settingsFile =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("koutou.conf"));
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                .filePath(QStringLiteral("koutou.conf"));
     }
     const QSettings file(settings.settingsFile, QSettings::IniFormat);
 
@@ -62,8 +63,9 @@ StartupSettings StartupSettings::resolve(const QStringList &arguments)
                                       QStringLiteral("desktop/testUserId"), QString());
     settings.hostName = pick(arguments, QStringLiteral("host"), "KOUTOU_HOST", file,
                              QStringLiteral("host/name"), QString());
-    settings.recordingsDir = pick(arguments, QStringLiteral("recordings"), "KOUTOU_RECORDINGS", file,
-                                  QStringLiteral("desktop/recordingsDir"), QDir::currentPath());
+    settings.recordingsDir =
+        pick(arguments, QStringLiteral("recordings"), "KOUTOU_RECORDINGS", file,
+             QStringLiteral("desktop/recordingsDir"), QDir::currentPath());
     while (settings.serverUrl.endsWith(QLatin1Char('/'))) {
         settings.serverUrl.chop(1);
     }

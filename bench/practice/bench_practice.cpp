@@ -16,17 +16,17 @@
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "ReadAfterScene.h"
-#include "ReportScene.h"
 #include "RecordPanel.h"
+#include "ReportScene.h"
 #include "RobotItem.h"
 #include "ScreenCatalog.h"
 #include "SynthesizedVoice.h"
 #include "UserItem.h"
 #include "appmain.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -41,7 +41,8 @@ Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 namespace {
 
-struct Figures {
+struct Figures
+{
     std::vector<double> ms;
     void add(double value) { ms.push_back(value); }
     double percentile(double p) const
@@ -56,13 +57,14 @@ struct Figures {
     }
     void print(const char *what) const
     {
-        std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what, ms.size(),
-                    percentile(0), percentile(0.5), percentile(0.99), percentile(1));
+        std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what,
+                    ms.size(), percentile(0), percentile(0.5), percentile(0.99), percentile(1));
     }
 };
 
 // Waits for the condition, moving the manual clock on (when given).
-bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nullptr, int timeoutMs = 60000)
+bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nullptr,
+            int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -129,9 +131,11 @@ public:
     }
 
     // A whole dialog practice; the figures of each step are added.
-    bool dialog(const QString &sceneId, Figures *toFirstAudio, Figures *toScoredBubble, bool manualClock)
+    bool dialog(const QString &sceneId, Figures *toFirstAudio, Figures *toScoredBubble,
+                bool manualClock)
     {
-        auto *scene = qobject_cast<DialogScene *>(router->getSceneNodeByName(QStringLiteral("DialogScene")));
+        auto *scene =
+            qobject_cast<DialogScene *>(router->getSceneNodeByName(QStringLiteral("DialogScene")));
         ConversationPractice *practice = scene->practice();
         ManualAudioClock *moved = manualClock ? &clock : nullptr;
         router->display(QStringLiteral("Scene"));
@@ -144,13 +148,14 @@ public:
         if (toFirstAudio) {
             toFirstAudio->add(double(timer.nsecsElapsed()) / 1e6);
         }
-        for (int turn = 0; turn < 12 && router->currentDisplayName() == QLatin1String("DialogScene"); ++turn) {
+        for (int turn = 0;
+             turn < 12 && router->currentDisplayName() == QLatin1String("DialogScene"); ++turn) {
             const bool ready = settle(
                 [&] {
-                    return router->currentDisplayName() != QLatin1String("DialogScene")
-                           || (practice->hint() && practice->lastRobotItem()
-                               && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
-                               && !practice->actionPanel()->isWaiting());
+                    return router->currentDisplayName() != QLatin1String("DialogScene") ||
+                           (practice->hint() && practice->lastRobotItem() &&
+                            practice->lastRobotItem()->voiceId() == practice->hint()->voiceId &&
+                            !practice->actionPanel()->isWaiting());
                 },
                 moved ? moved : &clock);
             if (!ready) {
@@ -166,7 +171,9 @@ public:
             }
             timer.restart();
             practice->actionPanel()->recordPanel()->confirm();
-            if (!settle([&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; }, nullptr)) {
+            if (!settle(
+                    [&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; },
+                    nullptr)) {
                 return false;
             }
             if (toScoredBubble) {
@@ -196,9 +203,11 @@ int main(int argc, char *argv[])
     if (!bench.start()) {
         return 1;
     }
-    auto *dialog = qobject_cast<DialogScene *>(bench.router->getSceneNodeByName(QStringLiteral("DialogScene")));
-    for (QXAudioPlayer *player : {dialog->practice()->avatar()->player(), dialog->practice()->robot()->player(),
-                                  dialog->practice()->actionPanel()->echoPlayer()}) {
+    auto *dialog = qobject_cast<DialogScene *>(
+        bench.router->getSceneNodeByName(QStringLiteral("DialogScene")));
+    for (QXAudioPlayer *player :
+         {dialog->practice()->avatar()->player(), dialog->practice()->robot()->player(),
+          dialog->practice()->actionPanel()->echoPlayer()}) {
         player->setOutput(new ClockAudioOutput(&bench.clock));
     }
 
@@ -206,7 +215,8 @@ int main(int argc, char *argv[])
     Figures coldStart;
     Figures warmStart;
     Figures scored;
-    const QStringList scenes{"weather-talk", "airport-check-in", "coffee-shop", "hotel-check-in", "doctor-visit"};
+    const QStringList scenes{"weather-talk", "airport-check-in", "coffee-shop", "hotel-check-in",
+                             "doctor-visit"};
     for (const QString &scene : scenes) {
         if (!bench.dialog(scene, &coldStart, &scored, true)) {
             std::fprintf(stderr, "dialog %s did not finish\n", qPrintable(scene));
@@ -220,7 +230,8 @@ int main(int argc, char *argv[])
     scored.print("dialog: confirmed recording to scored bubble");
 
     // Read-after: start and each next sentence to the teacher's audio.
-    auto *readAfter = qobject_cast<ReadAfterScene *>(bench.router->getSceneNodeByName(QStringLiteral("ReadAfterScene")));
+    auto *readAfter = qobject_cast<ReadAfterScene *>(
+        bench.router->getSceneNodeByName(QStringLiteral("ReadAfterScene")));
     for (QXAudioPlayer *player : {readAfter->avatar()->player(), readAfter->robot()->player()}) {
         player->setOutput(new ClockAudioOutput(&bench.clock));
     }
@@ -250,17 +261,20 @@ int main(int argc, char *argv[])
     practice->avatar()->player()->setOutput(new ClockAudioOutput(&bench.clock));
     practice->robot()->player()->setOutput(new ClockAudioOutput(&bench.clock));
     for (int i = 0; i < 6; ++i) {
-        settle([&] {
-            return practice->hint() && practice->lastRobotItem()
-                   && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
-                   && !practice->actionPanel()->isWaiting();
-        }, &bench.clock);
+        settle(
+            [&] {
+                return practice->hint() && practice->lastRobotItem() &&
+                       practice->lastRobotItem()->voiceId() == practice->hint()->voiceId &&
+                       !practice->actionPanel()->isWaiting();
+            },
+            &bench.clock);
         practice->actionPanel()->recordReleased();
         bench.say(practice->actionPanel()->recordPanel(), practice->hint()->en);
         QElapsedTimer timer;
         timer.start();
         practice->actionPanel()->recordPanel()->confirm();
-        settle([&] { return talk->pairIndex() == i + 1 && practice->avatar()->isSpeaking(); }, nullptr, 30000);
+        settle([&] { return talk->pairIndex() == i + 1 && practice->avatar()->isSpeaking(); },
+               nullptr, 30000);
         turn.add(double(timer.nsecsElapsed()) / 1e6);
     }
     turn.print("free talk: answer confirmed to next teacher audio");
@@ -270,21 +284,29 @@ int main(int argc, char *argv[])
     // offscreen with the software renderer.
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(bench.router.get())}});
+    engine.setInitialProperties(
+        {{QStringLiteral("router"), QVariant::fromValue(bench.router.get())}});
     engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     Figures frames;
     if (window) {
         QElapsedTimer frame;
-        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&frame] { frame.start(); },
-                         Qt::DirectConnection);
-        QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                         [&] { if (frame.isValid()) { frames.add(double(frame.nsecsElapsed()) / 1e6); } },
-                         Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window, [&frame] { frame.start(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&] {
+                if (frame.isValid()) {
+                    frames.add(double(frame.nsecsElapsed()) / 1e6);
+                }
+            },
+            Qt::DirectConnection);
         // Real-time playback of the voice: lips move every frame.
         dialog->practice()->avatar()->player()->setOutput(nullptr);
         bench.router->display(QStringLiteral("Scene"));
-        bench.router->_on_start_practice_scene(QStringLiteral("airport-check-in"), QStringLiteral("DIALOG"));
+        bench.router->_on_start_practice_scene(QStringLiteral("airport-check-in"),
+                                               QStringLiteral("DIALOG"));
         QElapsedTimer run;
         run.start();
         while (run.elapsed() < 6000) {
@@ -308,7 +330,8 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const qint64 after = residentKiB();
-    std::printf("memory: %lld KiB before, %lld after 10 practices, %lld after 20 (%+lld KiB over the last 10)\n",
+    std::printf("memory: %lld KiB before, %lld after 10 practices, %lld after 20 (%+lld KiB over "
+                "the last 10)\n",
                 before, afterTen, after, after - afterTen);
     AppPluginRegistry::registerPlugin(nullptr);
     return 0;

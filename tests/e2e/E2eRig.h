@@ -48,7 +48,10 @@ public:
 
     ~E2eRig() { AppPluginRegistry::registerPlugin(nullptr); }
 
-    template<class Player> void silence(Player *player) { player->setOutput(new ClockAudioOutput(&clock)); }
+    template<class Player> void silence(Player *player)
+    {
+        player->setOutput(new ClockAudioOutput(&clock));
+    }
 
     // Runs the event loop, moving the clock on so that speech plays out,
     // until the condition holds; false after timeoutMs of real time.

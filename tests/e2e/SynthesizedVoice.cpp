@@ -12,13 +12,18 @@ QByteArray SynthesizedVoice::say(const QUrl &serverUrl, const QString &text)
 {
     QXHttpRequest request;
     QSignalSpy completed(&request, &QXHttpRequest::completed);
-    request.postJson(QUrl(serverUrl.toString() + QStringLiteral("/logic/contentGen/qxtts/realtime")),
-                     QJsonObject{{"userId", "13800138000"}, {"speakerId", "1"}, {"data", text}, {"speed", 1.0},
-                                 {"voiceId", "learner"}});
+    request.postJson(
+        QUrl(serverUrl.toString() + QStringLiteral("/logic/contentGen/qxtts/realtime")),
+        QJsonObject{{"userId", "13800138000"},
+                    {"speakerId", "1"},
+                    {"data", text},
+                    {"speed", 1.0},
+                    {"voiceId", "learner"}});
     if (!completed.wait(30000)) {
         return {};
     }
-    const QJsonObject reply = QJsonDocument::fromJson(completed.first().at(2).toByteArray()).object();
+    const QJsonObject reply =
+        QJsonDocument::fromJson(completed.first().at(2).toByteArray()).object();
     const QByteArray mp3 = QByteArray::fromBase64(reply.value("mp3Data").toString().toLatin1());
     const Mp3Decoder::Result decoded = Mp3Decoder::decode(mp3);
     if (!decoded.ok()) {

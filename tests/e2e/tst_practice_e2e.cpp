@@ -30,8 +30,9 @@ class TestPracticeE2e : public QObject
 
     QJsonArray history()
     {
-        return m_rig->call(QStringLiteral("/logic/content/getPracticeHistory"),
-                           QJsonObject{{"userId", "13800138000"}, {"start", 0}, {"count", 50}})
+        return m_rig
+            ->call(QStringLiteral("/logic/content/getPracticeHistory"),
+                   QJsonObject{{"userId", "13800138000"}, {"start", 0}, {"count", 50}})
             .value("SceneInfoItems")
             .toArray();
     }
@@ -64,11 +65,11 @@ private slots:
         int attempts = 0;
         while (m_rig->router->currentDisplayName() == "DialogScene" && attempts < 12) {
             QVERIFY2(m_rig->settle([&] {
-                         return m_rig->router->currentDisplayName() != "DialogScene"
-                                || (practice->hint() && practice->lastRobotItem()
-                                    && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
-                                    && !practice->actionPanel()->isWaiting());
-                     }),
+                return m_rig->router->currentDisplayName() != "DialogScene" ||
+                       (practice->hint() && practice->lastRobotItem() &&
+                        practice->lastRobotItem()->voiceId() == practice->hint()->voiceId &&
+                        !practice->actionPanel()->isWaiting());
+            }),
                      "the robot never suggested the next line");
             if (m_rig->router->currentDisplayName() != "DialogScene") {
                 break;
@@ -76,7 +77,9 @@ private slots:
             const int scored = practice->conversation()->itemsOf<UserItem>().size();
             practice->actionPanel()->recordReleased();
             QVERIFY(m_rig->speak(practice->actionPanel()->recordPanel(), practice->hint()->en));
-            QVERIFY2(m_rig->settle([&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; }),
+            QVERIFY2(m_rig->settle([&] {
+                return practice->conversation()->itemsOf<UserItem>().size() > scored;
+            }),
                      "the recording was never scored");
             ++attempts;
         }
@@ -91,10 +94,12 @@ private slots:
         QVERIFY(m_rig->settle([&] { return history().size() == storedBefore + 1; }, 10000));
         const QJsonObject newest = history().first().toObject();
         QCOMPARE(newest.value("scId").toString(), QStringLiteral("weather-talk"));
-        const QJsonObject stored = m_rig->call("/logic/content/getPracticeInfoById",
-                                               {{"userId", "13800138000"}, {"reportId", newest.value("reportId")}})
-                                       .value("ReportInfo")
-                                       .toObject();
+        const QJsonObject stored =
+            m_rig
+                ->call("/logic/content/getPracticeInfoById",
+                       {{"userId", "13800138000"}, {"reportId", newest.value("reportId")}})
+                .value("ReportInfo")
+                .toObject();
         QCOMPARE(stored.value("reportInfo").toObject().value("sentInfo").toArray().size(), 3);
 
         auto *viewer = new RecordScene(m_rig->router.get());
@@ -110,7 +115,8 @@ private slots:
 
     void readAfterDrill()
     {
-        auto *scene = qobject_cast<ReadAfterScene *>(m_rig->router->getSceneNodeByName("ReadAfterScene"));
+        auto *scene =
+            qobject_cast<ReadAfterScene *>(m_rig->router->getSceneNodeByName("ReadAfterScene"));
         m_rig->silence(scene->avatar()->player());
         m_rig->silence(scene->robot()->player());
         m_rig->silence(scene->actionPanel()->echoPlayer());
@@ -128,7 +134,8 @@ private slots:
             QVERIFY(m_rig->settle([&] { return scene->attempts().contains(i); }));
             // Scored for real: every word of the sentence marked.
             const PracticeAttempt attempt = scene->attempts().value(i);
-            QVERIFY2(attempt.pronunciation > 0 && attempt.displayText.count(QStringLiteral("[/color]")) >= 3,
+            QVERIFY2(attempt.pronunciation > 0 &&
+                         attempt.displayText.count(QStringLiteral("[/color]")) >= 3,
                      qPrintable(attempt.displayText));
             scene->pressNext();
         }
@@ -138,7 +145,8 @@ private slots:
         scene->pressNext();
         QCOMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
         QVERIFY(m_rig->settle([&] { return history().size() == storedBefore + 1; }, 10000));
-        QCOMPARE(history().first().toObject().value("scId").toString(), QStringLiteral("greetings"));
+        QCOMPARE(history().first().toObject().value("scId").toString(),
+                 QStringLiteral("greetings"));
     }
 
     void freeTalkTurns()
@@ -151,9 +159,9 @@ private slots:
 
         for (int turn = 0; turn < 2; ++turn) {
             QVERIFY(m_rig->settle([&] {
-                return practice->hint() && practice->lastRobotItem()
-                       && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
-                       && !practice->actionPanel()->isWaiting();
+                return practice->hint() && practice->lastRobotItem() &&
+                       practice->lastRobotItem()->voiceId() == practice->hint()->voiceId &&
+                       !practice->actionPanel()->isWaiting();
             }));
             practice->actionPanel()->recordReleased();
             QVERIFY(m_rig->speak(practice->actionPanel()->recordPanel(), practice->hint()->en));

@@ -63,10 +63,11 @@ public:
         scriptEvaluation();
         server.setHandler(MtPath, [](const ScriptedHttpServer::Request &request) {
             const QJsonObject body = request.json();
-            return Reply::json(QJsonDocument(QJsonObject{{"retCode", 0},
-                                                         {"text", "译文：" + body.value("text").toString()},
-                                                         {"resourceId", body.value("resourceId")}})
-                                   .toJson(QJsonDocument::Compact));
+            return Reply::json(
+                QJsonDocument(QJsonObject{{"retCode", 0},
+                                          {"text", "译文：" + body.value("text").toString()},
+                                          {"resourceId", body.value("resourceId")}})
+                    .toJson(QJsonDocument::Compact));
         });
         server.setReply(ReportPath, Reply::json(R"({"retCode":0})"));
         return true;
@@ -77,16 +78,18 @@ public:
     void scriptTts(int retCode = 0)
     {
         const QByteArray mp3Base64 = mp3.toBase64();
-        server.setHandler(TtsPath, [mp3Base64, retCode](const ScriptedHttpServer::Request &request) {
-            const QJsonObject body = request.json();
-            return Reply::json(QJsonDocument(QJsonObject{{"retCode", retCode},
-                                                         {"ErrorMsg", retCode ? "忙" : ""},
-                                                         {"mp3Data", QString::fromLatin1(mp3Base64)},
-                                                         {"voiceId", body.value("voiceId")},
-                                                         {"sampleRate", 22050},
-                                                         {"visemeList", QJsonArray{QJsonArray{"0", ClipMs}}}})
-                                   .toJson(QJsonDocument::Compact));
-        });
+        server.setHandler(
+            TtsPath, [mp3Base64, retCode](const ScriptedHttpServer::Request &request) {
+                const QJsonObject body = request.json();
+                return Reply::json(
+                    QJsonDocument(QJsonObject{{"retCode", retCode},
+                                              {"ErrorMsg", retCode ? "忙" : ""},
+                                              {"mp3Data", QString::fromLatin1(mp3Base64)},
+                                              {"voiceId", body.value("voiceId")},
+                                              {"sampleRate", 22050},
+                                              {"visemeList", QJsonArray{QJsonArray{"0", ClipMs}}}})
+                        .toJson(QJsonDocument::Compact));
+            });
     }
 
     void scriptEvaluation(int retCode = 0)
@@ -94,23 +97,28 @@ public:
         server.setHandler(EvalPath, [this, retCode](const ScriptedHttpServer::Request &request) {
             const QJsonObject body = request.json();
             const double total = scores.isEmpty() ? 90 : scores.dequeue();
-            const QJsonObject result{{"total", total},
-                                     {"pron", total},
-                                     {"flu", total},
-                                     {"text", body.value("text").toString().toLower()},
-                                     {"displayText", "[color=#00ac73]" + body.value("text").toString() + "[/color]"}};
-            return Reply::json(QJsonDocument(QJsonObject{{"retCode", retCode},
-                                                         {"ErrorMsg", retCode ? "评分服务异常" : ""},
-                                                         {"voiceId", body.value("voiceId")},
-                                                         {"evalResult", result}})
-                                   .toJson(QJsonDocument::Compact));
+            const QJsonObject result{
+                {"total", total},
+                {"pron", total},
+                {"flu", total},
+                {"text", body.value("text").toString().toLower()},
+                {"displayText", "[color=#00ac73]" + body.value("text").toString() + "[/color]"}};
+            return Reply::json(
+                QJsonDocument(QJsonObject{{"retCode", retCode},
+                                          {"ErrorMsg", retCode ? "评分服务异常" : ""},
+                                          {"voiceId", body.value("voiceId")},
+                                          {"evalResult", result}})
+                    .toJson(QJsonDocument::Compact));
         });
     }
 
-    static QByteArray sceneReply(const QString &sceneId, const QString &type, const QJsonArray &lines)
+    static QByteArray sceneReply(const QString &sceneId, const QString &type,
+                                 const QJsonArray &lines)
     {
         return QJsonDocument(QJsonObject{{"retCode", 0},
-                                         {"sceneInfo", QJsonObject{{"scId", sceneId}, {"type", type}, {"contentItems", lines}}}})
+                                         {"sceneInfo", QJsonObject{{"scId", sceneId},
+                                                                   {"type", type},
+                                                                   {"contentItems", lines}}}})
             .toJson(QJsonDocument::Compact);
     }
 
@@ -122,7 +130,10 @@ public:
     }
 
     // Puts a player on the manual clock.
-    template<class Player> void silence(Player *player) { player->setOutput(new ClockAudioOutput(&clock)); }
+    template<class Player> void silence(Player *player)
+    {
+        player->setOutput(new ClockAudioOutput(&clock));
+    }
 
     // A second of PCM that sounds like speech to the level meter.
     static QByteArray speechChunk()

@@ -14,14 +14,17 @@ class TestConversation : public QObject
 
     static QVariantMap line(const QString &voiceId, const QString &en, const QString &cn)
     {
-        return {{QStringLiteral("voiceId"), voiceId}, {QStringLiteral("en"), en}, {QStringLiteral("cn"), cn}};
+        return {{QStringLiteral("voiceId"), voiceId},
+                {QStringLiteral("en"), en},
+                {QStringLiteral("cn"), cn}};
     }
 
 private slots:
     void translateToggle()
     {
         RobotItem robot;
-        robot.updateContent(line(QStringLiteral("S#1#5"), QStringLiteral("I'd like a coffee."), QStringLiteral("正在翻译...")));
+        robot.updateContent(line(QStringLiteral("S#1#5"), QStringLiteral("I'd like a coffee."),
+                                 QStringLiteral("正在翻译...")));
         QSignalSpy requested(&robot, &LineItem::translate_button_clicked);
         QVERIFY(!robot.translationShown());
         robot.pressTranslate();
@@ -36,7 +39,8 @@ private slots:
     void playShowsTheWaitingIndicatorFirst()
     {
         TeacherItem teacher;
-        teacher.updateContent(line(QStringLiteral("Hello."), QStringLiteral("Hello."), QStringLiteral("你好。")));
+        teacher.updateContent(
+            line(QStringLiteral("Hello."), QStringLiteral("Hello."), QStringLiteral("你好。")));
         bool waitingWhenRaised = false;
         connect(&teacher, &TeacherItem::teacher_item_play, this,
                 [&](const QString &) { waitingWhenRaised = teacher.isWaiting(); });
@@ -71,11 +75,12 @@ private slots:
         QFETCH(bool, tryFlag);
         QFETCH(int, badge);
         UserItem user;
-        user.updateContent({{QStringLiteral("voiceId"), QStringLiteral("S#1#1")},
-                            {QStringLiteral("fluScore"), fluency},
-                            {QStringLiteral("pronScore"), pronunciation},
-                            {QStringLiteral("displayText"), QStringLiteral("[color=#00ac73]Hi[/color]")}},
-                           tryFlag);
+        user.updateContent(
+            {{QStringLiteral("voiceId"), QStringLiteral("S#1#1")},
+             {QStringLiteral("fluScore"), fluency},
+             {QStringLiteral("pronScore"), pronunciation},
+             {QStringLiteral("displayText"), QStringLiteral("[color=#00ac73]Hi[/color]")}},
+            tryFlag);
         QCOMPARE(int(user.badge()), badge);
     }
 
@@ -83,11 +88,12 @@ private slots:
     {
         UserItem user;
         QSignalSpy played(&user, &UserItem::user_item_play);
-        user.updateContent({{QStringLiteral("voiceId"), QStringLiteral("S#1#1")},
-                            {QStringLiteral("en"), QStringLiteral("hi there")},
-                            {QStringLiteral("fluScore"), 85.5},
-                            {QStringLiteral("pronScore"), 90},
-                            {QStringLiteral("displayText"), QStringLiteral("[color=#00ac73]Hi[/color] there")}});
+        user.updateContent(
+            {{QStringLiteral("voiceId"), QStringLiteral("S#1#1")},
+             {QStringLiteral("en"), QStringLiteral("hi there")},
+             {QStringLiteral("fluScore"), 85.5},
+             {QStringLiteral("pronScore"), 90},
+             {QStringLiteral("displayText"), QStringLiteral("[color=#00ac73]Hi[/color] there")}});
         QCOMPARE(user.getFluScore(), 85);
         QCOMPARE(user.getPronScore(), 90);
         QCOMPARE(user.fluScoreText(), QStringLiteral("85.5"));
@@ -101,9 +107,11 @@ private slots:
     void listKeepsTheEndPanelLast()
     {
         ConversationModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 1);
-        QCOMPARE(model.data(model.index(0), ConversationModel::KindRole).toString(), QStringLiteral("EndPanel"));
+        QCOMPARE(model.data(model.index(0), ConversationModel::KindRole).toString(),
+                 QStringLiteral("EndPanel"));
         QVERIFY(!model.lastItem());
 
         auto *teacher = new TeacherItem;
@@ -117,8 +125,10 @@ private slots:
         model.appendItem(user);
 
         QCOMPARE(model.rowCount(), 4);
-        QCOMPARE(model.data(model.index(3), ConversationModel::KindRole).toString(), QStringLiteral("EndPanel"));
-        QCOMPARE(model.data(model.index(1), ConversationModel::KindRole).toString(), QStringLiteral("RobotItem"));
+        QCOMPARE(model.data(model.index(3), ConversationModel::KindRole).toString(),
+                 QStringLiteral("EndPanel"));
+        QCOMPARE(model.data(model.index(1), ConversationModel::KindRole).toString(),
+                 QStringLiteral("RobotItem"));
         QCOMPARE(model.lastItem(), user);
         QCOMPARE(model.itemsOf<LineItem>().size(), 2);
         QCOMPARE(model.itemsOf<UserItem>().size(), 1);

@@ -43,7 +43,8 @@ class TestDialogScene : public QObject
 
     void startDialog(const QJsonArray &lines = dialogLines())
     {
-        m_rig->server.setReply(PracticeRig::ScenePath, Reply::json(PracticeRig::sceneReply("S1", "DIALOG", lines)));
+        m_rig->server.setReply(PracticeRig::ScenePath,
+                               Reply::json(PracticeRig::sceneReply("S1", "DIALOG", lines)));
         m_rig->router->display(QStringLiteral("Scene"));
         m_rig->router->_on_start_practice_scene(QStringLiteral("S1"), QStringLiteral("DIALOG"));
     }
@@ -79,7 +80,8 @@ private slots:
     {
         m_rig = std::make_unique<PracticeRig>();
         QVERIFY(m_rig->start());
-        m_scene = qobject_cast<DialogScene *>(m_rig->router->getSceneNodeByName(QStringLiteral("DialogScene")));
+        m_scene = qobject_cast<DialogScene *>(
+            m_rig->router->getSceneNodeByName(QStringLiteral("DialogScene")));
         QVERIFY(m_scene);
         m_scene->setClock([] { return PracticeRig::Now; });
         m_rig->silence(practice()->avatar()->player());
@@ -108,8 +110,9 @@ private slots:
         QCOMPARE(first->chineseText(), QStringLiteral("晚上好，欢迎！"));
         QTRY_VERIFY(!m_scene->isWaiting());
         QVERIFY(!first->isWaiting());
-        QCOMPARE(m_rig->server.requests(PracticeRig::TtsPath).first().json().value("data").toString(),
-                 QStringLiteral("Good evening.Welcome!"));
+        QCOMPARE(
+            m_rig->server.requests(PracticeRig::TtsPath).first().json().value("data").toString(),
+            QStringLiteral("Good evening.Welcome!"));
         QCOMPARE(practice()->actionPanel()->progressBar()->progress(), 1);
         QCOMPARE(practice()->actionPanel()->progressBar()->total(), 2);
 
@@ -146,8 +149,9 @@ private slots:
         QCOMPARE(scores.value("totalScore").toInt(), 88);
         QCOMPARE(scores.value("sentInfo").toArray().size(), 2);
         QCOMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
-        QTRY_VERIFY(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString()
-                    == DialogScene::WellDoneText);
+        QTRY_VERIFY(
+            m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString() ==
+            DialogScene::WellDoneText);
         ReportScene *report = m_scene->reportScreen();
         QVERIFY(report);
         QCOMPARE(report->items()->rowCount(), 2);
@@ -168,9 +172,17 @@ private slots:
             recordAnswer();
             QTRY_COMPARE(list()->itemsOf<UserItem>().size(), attempt);
             if (attempt < 4) {
-                QTRY_COMPARE(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString(),
+                QTRY_COMPARE(m_rig->server.requests(PracticeRig::TtsPath)
+                                 .last()
+                                 .json()
+                                 .value("data")
+                                 .toString(),
                              DialogScene::TryAgainText);
-                QCOMPARE(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("speakerId").toString(),
+                QCOMPARE(m_rig->server.requests(PracticeRig::TtsPath)
+                             .last()
+                             .json()
+                             .value("speakerId")
+                             .toString(),
                          QStringLiteral("2"));
                 QCOMPARE(m_scene->retryCount(), attempt);
                 playOut();
@@ -198,7 +210,8 @@ private slots:
         hearTeacher(1);
         QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
         m_rig->scriptEvaluation(3);
-        QTest::ignoreMessage(QtCriticalMsg, "##server failed to handle eval request,error: 评分服务异常");
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "##server failed to handle eval request,error: 评分服务异常");
         recordAnswer();
         QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::EvalPath), 1);
         QTRY_VERIFY(!practice()->actionPanel()->isWaiting());
@@ -226,10 +239,15 @@ private slots:
         QTRY_COMPARE(list()->itemCount(), 1);
         QVERIFY(practice()->hint()->voiceId != oldVoiceId);
         QSignalSpy arrived(practice()->avatar(), &QXAIHuman::aihuman_eval_result_generated);
-        m_rig->server.releaseHeld(Reply::json(QJsonDocument(QJsonObject{
-            {"retCode", 0}, {"voiceId", oldVoiceId},
-            {"evalResult", QJsonObject{{"total", 99}, {"pron", 99}, {"flu", 99}, {"text", "x"}, {"displayText", "x"}}}})
-                                                  .toJson(QJsonDocument::Compact)));
+        m_rig->server.releaseHeld(Reply::json(
+            QJsonDocument(QJsonObject{{"retCode", 0},
+                                      {"voiceId", oldVoiceId},
+                                      {"evalResult", QJsonObject{{"total", 99},
+                                                                 {"pron", 99},
+                                                                 {"flu", 99},
+                                                                 {"text", "x"},
+                                                                 {"displayText", "x"}}}})
+                .toJson(QJsonDocument::Compact)));
         QVERIFY(arrived.wait(5000));
         QCOMPARE(list()->itemsOf<UserItem>().size(), 0);
         QCOMPARE(list()->itemsOf<TeacherItem>().size(), 1);
@@ -256,8 +274,9 @@ private slots:
         practice()->robot()->press();
         QCOMPARE(list()->itemsOf<RobotItem>().size(), 1);
         QVERIFY(!practice()->avatar()->isSpeaking());
-        QTRY_COMPARE(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString(),
-                     QStringLiteral("A table for two, please."));
+        QTRY_COMPARE(
+            m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString(),
+            QStringLiteral("A table for two, please."));
         // Replaying the teacher's line and its end add no second hint bubble.
         list()->itemsOf<TeacherItem>().first()->pressPlay();
         QTRY_VERIFY(practice()->avatar()->isSpeaking());
@@ -274,7 +293,11 @@ private slots:
         RobotItem *hint = list()->itemsOf<RobotItem>().first();
         hint->pressTranslate();
         QTRY_COMPARE(hint->chineseText(), QStringLiteral("译文：A table for two, please."));
-        QCOMPARE(m_rig->server.requests(PracticeRig::MtPath).first().json().value("resourceId").toString(),
+        QCOMPARE(m_rig->server.requests(PracticeRig::MtPath)
+                     .first()
+                     .json()
+                     .value("resourceId")
+                     .toString(),
                  hint->voiceId());
     }
 
@@ -306,11 +329,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not json") << QByteArray("oops") << "##unexcepted response in getSceneInfo request:oops";
-        QTest::newRow("no sceneInfo") << QByteArray(R"({"retCode":0})")
-                                      << R"(##unexcepted response format in getSceneInfo request:{"retCode":0})";
-        QTest::newRow("server error") << QByteArray(R"({"retCode":2,"sceneInfo":null})")
-                                      << R"(##unexcepted error in getSceneInfo request:{"retCode":2,"sceneInfo":null})";
+        QTest::newRow("not json") << QByteArray("oops")
+                                  << "##unexcepted response in getSceneInfo request:oops";
+        QTest::newRow("no sceneInfo")
+            << QByteArray(R"({"retCode":0})")
+            << R"(##unexcepted response format in getSceneInfo request:{"retCode":0})";
+        QTest::newRow("server error")
+            << QByteArray(R"({"retCode":2,"sceneInfo":null})")
+            << R"(##unexcepted error in getSceneInfo request:{"retCode":2,"sceneInfo":null})";
     }
 
     void sceneReplyFailuresKeepWaiting()

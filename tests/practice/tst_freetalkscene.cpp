@@ -23,13 +23,18 @@ namespace {
 const QByteArray FirstPath = "/logic/api/getFirstQAPair";
 const QByteArray NextPath = "/logic/api/getNextQAPair";
 
-QByteArray exchangeReply(const char *key, const QString &teacher, const QString &answer, double score = -1)
+QByteArray exchangeReply(const char *key, const QString &teacher, const QString &answer,
+                         double score = -1)
 {
-    QJsonObject reply{{"retCode", 0},
-                      {key, QJsonArray{QJsonArray{"Teacher", teacher}, QJsonArray{"Student", answer}}}};
+    QJsonObject reply{
+        {"retCode", 0},
+        {key, QJsonArray{QJsonArray{"Teacher", teacher}, QJsonArray{"Student", answer}}}};
     if (score >= 0) {
-        reply.insert("evalResult", QJsonObject{{"total", score}, {"pron", score}, {"flu", score},
-                                               {"text", "i like tea"}, {"displayText", "I like tea."}});
+        reply.insert("evalResult", QJsonObject{{"total", score},
+                                               {"pron", score},
+                                               {"flu", score},
+                                               {"text", "i like tea"},
+                                               {"displayText", "I like tea."}});
     }
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
@@ -78,8 +83,10 @@ private slots:
 
     void conversationTurnByTurn()
     {
-        m_rig->server.setReply(FirstPath, Reply::json(exchangeReply("firstPair", "Do you like tea?", "Yes, I like tea.")));
-        m_rig->server.setReply(NextPath, Reply::json(exchangeReply("nextQA", "What kind of tea?", "Green tea.", 55)));
+        m_rig->server.setReply(FirstPath, Reply::json(exchangeReply("firstPair", "Do you like tea?",
+                                                                    "Yes, I like tea.")));
+        m_rig->server.setReply(
+            NextPath, Reply::json(exchangeReply("nextQA", "What kind of tea?", "Green tea.", 55)));
         FreeTalkScene *scene = open();
         ConversationPractice *practice = scene->practice();
         QVERIFY(scene->isWaiting());
@@ -95,18 +102,22 @@ private slots:
         QTRY_VERIFY(!scene->isWaiting());
         m_rig->clock.advanceMs(PracticeRig::ClipMs + 100);
         QTRY_COMPARE(practice->conversation()->itemsOf<RobotItem>().size(), 1);
-        QCOMPARE(practice->hint()->voiceId, QStringLiteral("13800138000#1700000000#0#1700000000#R"));
+        QCOMPARE(practice->hint()->voiceId,
+                 QStringLiteral("13800138000#1700000000#0#1700000000#R"));
 
         answer(scene);
         QTRY_COMPARE(m_rig->server.requestCount(NextPath), 1);
         const QJsonObject next = m_rig->server.requests(NextPath).first().json();
-        QCOMPARE(next.value("voiceId").toString(), practice->conversation()->itemsOf<RobotItem>().first()->voiceId());
+        QCOMPARE(next.value("voiceId").toString(),
+                 practice->conversation()->itemsOf<RobotItem>().first()->voiceId());
         QCOMPARE(next.value("history").toArray(), QJsonArray{"Teacher:Do you like tea?"});
-        QCOMPARE(QByteArray::fromBase64(next.value("audioData").toString().toLatin1()), PracticeRig::speechChunk());
+        QCOMPARE(QByteArray::fromBase64(next.value("audioData").toString().toLatin1()),
+                 PracticeRig::speechChunk());
 
         // The answer's bubble (no "try again" badge in free talk), then the next line.
         QTRY_COMPARE(practice->conversation()->itemsOf<UserItem>().size(), 1);
-        QCOMPARE(practice->conversation()->itemsOf<UserItem>().first()->badge(), UserItem::Badge::None);
+        QCOMPARE(practice->conversation()->itemsOf<UserItem>().first()->badge(),
+                 UserItem::Badge::None);
         QCOMPARE(scene->pairIndex(), 1);
         QCOMPARE(scene->history(), (QStringList{"Teacher:Do you like tea?", "Student:i like tea",
                                                 "Teacher:What kind of tea?"}));
@@ -120,7 +131,8 @@ private slots:
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("banner");
         QTest::newRow("three elements")
-            << Reply::json(R"({"retCode":0,"firstPair":[["T","a"],["S","b"],["T","c"]]})") << "服务器异常";
+            << Reply::json(R"({"retCode":0,"firstPair":[["T","a"],["S","b"],["T","c"]]})")
+            << "服务器异常";
         QTest::newRow("not json") << Reply::text("busy") << "服务器繁忙";
         QTest::newRow("no retCode") << Reply::json(R"({"firstPair":[]})") << "服务器异常";
         QTest::newRow("server error") << Reply::json(R"({"retCode":1})") << "服务器异常";
@@ -132,7 +144,8 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(QString, banner);
         m_rig->server.setReply(FirstPath, reply);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("(getFisrtQAPair|get firstQA)")));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("(getFisrtQAPair|get firstQA)")));
         QPointer<FreeTalkScene> scene = open();
         QTRY_COMPARE(m_rig->router->currentDisplayName(), QStringLiteral("QxHome"));
         QVERIFY(m_rig->router->alertPanel()->isVisible());
@@ -143,11 +156,14 @@ private slots:
     void brokenNextReplyLetsTheLearnerAnswerAgain()
     {
         m_rig->server.setReply(FirstPath, Reply::json(exchangeReply("firstPair", "Hello!", "Hi.")));
-        m_rig->server.setReply(NextPath, Reply::json(R"({"retCode":0,"nextQA":[["Teacher","Bye."]],"evalResult":{}})"));
+        m_rig->server.setReply(
+            NextPath,
+            Reply::json(R"({"retCode":0,"nextQA":[["Teacher","Bye."]],"evalResult":{}})"));
         FreeTalkScene *scene = open();
         QTRY_VERIFY(!scene->isWaiting());
         scene->practice()->robot()->press();
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^##unexcepted error in getNextQAPair")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+                                                "^##unexcepted error in getNextQAPair")));
         answer(scene);
         QTRY_COMPARE(m_rig->server.requestCount(NextPath), 1);
         QTRY_VERIFY(!scene->practice()->actionPanel()->isWaiting());

@@ -24,12 +24,17 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<double>("pron");
 
-        QTest::newRow("complete") << QByteArray(R"({"total":85,"pron":80,"flu":90,"text":"hi","displayText":"Hi"})")
-                                  << true << 85.0 << 80.0;
-        QTest::newRow("no texts") << QByteArray(R"({"total":5,"pron":6,"flu":7})") << true << 5.0 << 6.0;
-        QTest::newRow("above 100") << QByteArray(R"({"total":130,"pron":-4,"flu":50})") << true << 100.0 << 0.0;
-        QTest::newRow("missing flu") << QByteArray(R"({"total":85,"pron":80})") << false << 0.0 << 0.0;
-        QTest::newRow("text score") << QByteArray(R"({"total":"85","pron":80,"flu":90})") << false << 0.0 << 0.0;
+        QTest::newRow("complete")
+            << QByteArray(R"({"total":85,"pron":80,"flu":90,"text":"hi","displayText":"Hi"})")
+            << true << 85.0 << 80.0;
+        QTest::newRow("no texts") << QByteArray(R"({"total":5,"pron":6,"flu":7})") << true << 5.0
+                                  << 6.0;
+        QTest::newRow("above 100")
+            << QByteArray(R"({"total":130,"pron":-4,"flu":50})") << true << 100.0 << 0.0;
+        QTest::newRow("missing flu")
+            << QByteArray(R"({"total":85,"pron":80})") << false << 0.0 << 0.0;
+        QTest::newRow("text score")
+            << QByteArray(R"({"total":"85","pron":80,"flu":90})") << false << 0.0 << 0.0;
         QTest::newRow("null") << QByteArray("null") << false << 0.0 << 0.0;
         QTest::newRow("array") << QByteArray("[85,80,90]") << false << 0.0 << 0.0;
     }
@@ -53,8 +58,10 @@ private slots:
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<bool>("valid");
 
-        QTest::newRow("two pairs") << QByteArray(R"([["Teacher","Hi!"],["Student","Hello."]])") << true;
-        QTest::newRow("empty answer") << QByteArray(R"([["Teacher","Hi!"],["Student",""]])") << true;
+        QTest::newRow("two pairs")
+            << QByteArray(R"([["Teacher","Hi!"],["Student","Hello."]])") << true;
+        QTest::newRow("empty answer")
+            << QByteArray(R"([["Teacher","Hi!"],["Student",""]])") << true;
         QTest::newRow("three pairs") << QByteArray(R"([["T","a"],["S","b"],["T","c"]])") << false;
         QTest::newRow("one pair") << QByteArray(R"([["T","a"]])") << false;
         QTest::newRow("pair of three") << QByteArray(R"([["T","a","x"],["S","b"]])") << false;
@@ -89,7 +96,8 @@ private slots:
         // A tall screen: full size, 109 units above the bottom.
         QTest::newRow("tall") << 2400.0 << 1.0 << 0.0 << 2400.0 - 109 - height;
         // Exactly 20 units short still keeps the size.
-        QTest::newRow("just fits") << top + height - 20 << 1.0 << 0.0 << top + height - 20 - 109 - height;
+        QTest::newRow("just fits")
+            << top + height - 20 << 1.0 << 0.0 << top + height - 20 - 109 - height;
         // A short screen: shrunk to fit below its top, centred.
         const double shortHeight = 1600.0;
         const double s = (shortHeight - top - 50) / height;

@@ -29,13 +29,16 @@ class TestReadAfterScene : public QObject
 
     static QJsonArray sentences()
     {
-        return QJsonArray{PracticeRig::line("", "Good morning.", "早上好。"), PracticeRig::line("", "How are you?"),
+        return QJsonArray{PracticeRig::line("", "Good morning.", "早上好。"),
+                          PracticeRig::line("", "How are you?"),
                           PracticeRig::line("", "See you later.", "回头见。")};
     }
 
-    void startDrill(const QJsonArray &lines = sentences(), const QString &sceneId = QStringLiteral("W1"))
+    void startDrill(const QJsonArray &lines = sentences(),
+                    const QString &sceneId = QStringLiteral("W1"))
     {
-        m_rig->server.setReply(PracticeRig::ScenePath, Reply::json(PracticeRig::sceneReply(sceneId, "SENTENCE", lines)));
+        m_rig->server.setReply(PracticeRig::ScenePath,
+                               Reply::json(PracticeRig::sceneReply(sceneId, "SENTENCE", lines)));
         m_rig->router->display(QStringLiteral("QxHome"));
         const int requests = m_rig->server.requestCount(PracticeRig::ScenePath);
         m_rig->router->_on_start_practice_scene(sceneId, QStringLiteral("SENTENCE"));
@@ -52,14 +55,18 @@ class TestReadAfterScene : public QObject
         m_scene->actionPanel()->recordPanel()->confirm();
     }
 
-    QString lastTtsText() const { return m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString(); }
+    QString lastTtsText() const
+    {
+        return m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString();
+    }
 
 private slots:
     void init()
     {
         m_rig = std::make_unique<PracticeRig>();
         QVERIFY(m_rig->start());
-        m_scene = qobject_cast<ReadAfterScene *>(m_rig->router->getSceneNodeByName(QStringLiteral("ReadAfterScene")));
+        m_scene = qobject_cast<ReadAfterScene *>(
+            m_rig->router->getSceneNodeByName(QStringLiteral("ReadAfterScene")));
         QVERIFY(m_scene);
         m_scene->model()->setClock([] { return PracticeRig::Now; });
         m_rig->silence(m_scene->avatar()->player());
@@ -102,7 +109,11 @@ private slots:
         QVERIFY(m_scene->isPreviousVisible());
         QCOMPARE(m_scene->actionPanel()->progressBar()->progress(), 2);
         QTRY_COMPARE(m_scene->sentence()->chineseText(), QStringLiteral("译文：How are you?"));
-        QCOMPARE(m_rig->server.requests(PracticeRig::MtPath).first().json().value("resourceId").toString(),
+        QCOMPARE(m_rig->server.requests(PracticeRig::MtPath)
+                     .first()
+                     .json()
+                     .value("resourceId")
+                     .toString(),
                  QStringLiteral("1"));
 
         // The last sentence, recorded twice: the later attempt counts.
@@ -111,20 +122,30 @@ private slots:
         recordCurrent();
         QTRY_COMPARE(m_scene->attempts().size(), 1);
         QTRY_COMPARE(lastTtsText(), QStringLiteral("good"));
-        QCOMPARE(m_rig->server.requests(PracticeRig::TtsPath).last().json().value("speakerId").toString(),
+        QCOMPARE(m_rig->server.requests(PracticeRig::TtsPath)
+                     .last()
+                     .json()
+                     .value("speakerId")
+                     .toString(),
                  QStringLiteral("2"));
         QVERIFY(!m_scene->actionPanel()->audioPanel()->isRecordWaiting());
         recordCurrent();
         QTRY_COMPARE(lastTtsText(), QStringLiteral("perfect"));
         QCOMPARE(m_scene->attempts().value(2).fluency, 90.0);
-        QCOMPARE(m_rig->server.requests(PracticeRig::EvalPath).last().json().value("text").toString(),
-                 QStringLiteral("See you later."));
+        QCOMPARE(
+            m_rig->server.requests(PracticeRig::EvalPath).last().json().value("text").toString(),
+            QStringLiteral("See you later."));
 
         // Next on the last sentence finishes.
         m_scene->pressNext();
         QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ReportPath), 1);
-        const QJsonObject scores =
-            m_rig->server.requests(PracticeRig::ReportPath).first().json().value("reportInfo").toObject().value("reportInfo").toObject();
+        const QJsonObject scores = m_rig->server.requests(PracticeRig::ReportPath)
+                                       .first()
+                                       .json()
+                                       .value("reportInfo")
+                                       .toObject()
+                                       .value("reportInfo")
+                                       .toObject();
         const QJsonArray rows = scores.value("sentInfo").toArray();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().toObject().value("score").toInt(), 90);
@@ -165,10 +186,12 @@ private slots:
     {
         m_rig->server.setHandler(PracticeRig::MtPath, nullptr);
         m_rig->server.setReply(PracticeRig::MtPath, Reply::hold());
-        startDrill(QJsonArray{PracticeRig::line("", "One."), PracticeRig::line("", "Two.")}, QStringLiteral("A"));
+        startDrill(QJsonArray{PracticeRig::line("", "One."), PracticeRig::line("", "Two.")},
+                   QStringLiteral("A"));
         QTRY_COMPARE(m_rig->server.heldCount(), 1);
 
-        startDrill(QJsonArray{PracticeRig::line("", "Uno."), PracticeRig::line("", "Dos.", "二。")}, QStringLiteral("B"));
+        startDrill(QJsonArray{PracticeRig::line("", "Uno."), PracticeRig::line("", "Dos.", "二。")},
+                   QStringLiteral("B"));
         QSignalSpy arrived(m_scene->robot(), &QXAIRobot::mt_result_generated);
         m_rig->server.releaseHeld(Reply::json(R"({"retCode":0,"text":"一。","resourceId":"0"})"));
         QVERIFY(arrived.wait(5000));
@@ -188,10 +211,15 @@ private slots:
         m_scene->model()->setClock([] { return PracticeRig::Now + 5; });
         startDrill(sentences(), QStringLiteral("W2"));
         QSignalSpy arrived(m_scene->avatar(), &QXAIHuman::aihuman_eval_result_generated);
-        m_rig->server.releaseHeld(Reply::json(QJsonDocument(QJsonObject{
-            {"retCode", 0}, {"voiceId", oldVoiceId},
-            {"evalResult", QJsonObject{{"total", 99}, {"pron", 99}, {"flu", 99}, {"text", "x"}, {"displayText", "x"}}}})
-                                                  .toJson(QJsonDocument::Compact)));
+        m_rig->server.releaseHeld(Reply::json(
+            QJsonDocument(QJsonObject{{"retCode", 0},
+                                      {"voiceId", oldVoiceId},
+                                      {"evalResult", QJsonObject{{"total", 99},
+                                                                 {"pron", 99},
+                                                                 {"flu", 99},
+                                                                 {"text", "x"},
+                                                                 {"displayText", "x"}}}})
+                .toJson(QJsonDocument::Compact)));
         QVERIFY(arrived.wait(5000));
         QVERIFY(m_scene->attempts().isEmpty());
     }

@@ -21,13 +21,17 @@ const QByteArray AudioPath = "/logic/content/getAudioData";
 
 QJsonObject scores()
 {
-    return QJsonObject{{"totalScore", 73},
-                       {"fluScore", 70},
-                       {"pronScore", 76},
-                       {"sentInfo", QJsonArray{QJsonObject{{"voiceId", "S#1#5"}, {"en", "[color=#00ac73]Hi[/color]"},
-                                                           {"score", 86}, {"cn", ""}},
-                                               QJsonObject{{"voiceId", "S#3#5"}, {"en", "Bye"}, {"score", 41},
-                                                           {"cn", "再见"}}}}};
+    return QJsonObject{
+        {"totalScore", 73},
+        {"fluScore", 70},
+        {"pronScore", 76},
+        {"sentInfo",
+         QJsonArray{
+             QJsonObject{{"voiceId", "S#1#5"},
+                         {"en", "[color=#00ac73]Hi[/color]"},
+                         {"score", 86},
+                         {"cn", ""}},
+             QJsonObject{{"voiceId", "S#3#5"}, {"en", "Bye"}, {"score", 41}, {"cn", "再见"}}}}};
 }
 } // namespace
 
@@ -88,7 +92,8 @@ private slots:
 
     void reportShowsAndPlays()
     {
-        QHash<QString, QByteArray> recordings{{"S#1#5", PracticeRig::speechChunk()}, {"S#3#5", QByteArray()}};
+        QHash<QString, QByteArray> recordings{{"S#1#5", PracticeRig::speechChunk()},
+                                              {"S#3#5", QByteArray()}};
         m_rig->router->display(QStringLiteral("DialogScene"));
         ReportScene *report = ReportScene::open(m_rig->router.get(), scores(), recordings,
                                                 QStringLiteral("DialogScene"), QStringLiteral("S"));
@@ -108,7 +113,8 @@ private slots:
         report->items()->itemAt(1)->pressPlay();
         QVERIFY(!report->player()->isPlaying());
 
-        report->items()->updateContent(QJsonArray{QJsonObject{{"voiceId", "gone"}, {"en", "x"}, {"score", 1}}});
+        report->items()->updateContent(
+            QJsonArray{QJsonObject{{"voiceId", "gone"}, {"en", "x"}, {"score", 1}}});
         QTest::ignoreMessage(QtCriticalMsg, "##resourceId audio is missing");
         report->items()->itemAt(0)->pressPlay();
     }
@@ -131,19 +137,21 @@ private slots:
     void leavingTheReport()
     {
         QFETCH(bool, finish);
-        QPointer<ReportScene> report = ReportScene::open(m_rig->router.get(), scores(), {},
-                                                         QStringLiteral("DialogScene"), QStringLiteral("S"));
+        QPointer<ReportScene> report = ReportScene::open(
+            m_rig->router.get(), scores(), {}, QStringLiteral("DialogScene"), QStringLiteral("S"));
         QString shownWhenRaised;
         connect(report, &ReportScene::back_button_down, this,
                 [&] { shownWhenRaised = "finish:" + m_rig->router->currentDisplayName(); });
-        connect(report, &ReportScene::repractice_button_down, this,
-                [&](const QString &scId) { shownWhenRaised = scId + ":" + m_rig->router->currentDisplayName(); });
+        connect(report, &ReportScene::repractice_button_down, this, [&](const QString &scId) {
+            shownWhenRaised = scId + ":" + m_rig->router->currentDisplayName();
+        });
         if (finish) {
             report->releaseFinish();
         } else {
             m_rig->router->handleBack(); // the system back key
         }
-        QCOMPARE(shownWhenRaised, finish ? QStringLiteral("finish:DialogScene") : QStringLiteral("S:DialogScene"));
+        QCOMPARE(shownWhenRaised,
+                 finish ? QStringLiteral("finish:DialogScene") : QStringLiteral("S:DialogScene"));
         QTRY_VERIFY(report.isNull());
     }
 
@@ -151,15 +159,17 @@ private slots:
     {
         const QByteArray samples = PracticeRig::speechChunk();
         m_rig->server.setHandler(AudioPath, [samples](const ScriptedHttpServer::Request &request) {
-            return Reply::json(QJsonDocument(QJsonObject{{"retCode", 0},
-                                                         {"voiceId", request.json().value("voiceId")},
-                                                         {"audioData", QString::fromLatin1(samples.toBase64())}})
-                                   .toJson(QJsonDocument::Compact));
+            return Reply::json(
+                QJsonDocument(QJsonObject{{"retCode", 0},
+                                          {"voiceId", request.json().value("voiceId")},
+                                          {"audioData", QString::fromLatin1(samples.toBase64())}})
+                    .toJson(QJsonDocument::Compact));
         });
         auto *viewer = new RecordScene(m_rig->router.get());
         m_rig->router->appendScreen(viewer);
         m_rig->silence(viewer->player());
-        viewer->updateContent(QJsonObject{{"scId", "S"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
+        viewer->updateContent(
+            QJsonObject{{"scId", "S"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
         QCOMPARE(viewer->items()->rowCount(), 2);
 
         viewer->items()->itemAt(0)->pressPlay();
@@ -176,13 +186,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("server error") << QByteArray(R"({"retCode":1,"errorMsg":"录音不存在"})")
-                                      << "##server failed to getAudioData request,error: 录音不存在";
-        QTest::newRow("not base64") << QByteArray("{\"retCode\":0,\"voiceId\":\"S#1#5\",\"audioData\":\"@@@\"}")
-                                    << "##audio data is empty.";
-        QTest::newRow("empty") << QByteArray("{\"retCode\":0,\"voiceId\":\"S#1#5\",\"audioData\":\"\"}")
+        QTest::newRow("server error")
+            << QByteArray(R"({"retCode":1,"errorMsg":"录音不存在"})")
+            << "##server failed to getAudioData request,error: 录音不存在";
+        QTest::newRow("not base64")
+            << QByteArray("{\"retCode\":0,\"voiceId\":\"S#1#5\",\"audioData\":\"@@@\"}")
+            << "##audio data is empty.";
+        QTest::newRow("empty") << QByteArray(
+                                      "{\"retCode\":0,\"voiceId\":\"S#1#5\",\"audioData\":\"\"}")
                                << "##audio data is empty.";
-        QTest::newRow("not json") << QByteArray("nope") << "##unexcepted response in getAudioData request:nope";
+        QTest::newRow("not json") << QByteArray("nope")
+                                  << "##unexcepted response in getAudioData request:nope";
     }
 
     void viewerAudioFailures()
@@ -192,7 +206,8 @@ private slots:
         m_rig->server.setReply(AudioPath, Reply::json(body));
         RecordScene viewer;
         m_rig->silence(viewer.player());
-        viewer.updateContent(QJsonObject{{"scId", "S"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
+        viewer.updateContent(
+            QJsonObject{{"scId", "S"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
         QTest::ignoreMessage(QtCriticalMsg, message.toUtf8().constData());
         viewer.items()->itemAt(0)->pressPlay();
         QTRY_COMPARE(m_rig->server.requestCount(AudioPath), 1);
@@ -203,16 +218,19 @@ private slots:
 
     void viewerPractisesAgain()
     {
-        m_rig->server.setReply(PracticeRig::ScenePath, Reply::json(PracticeRig::sceneReply("S", "DIALOG", QJsonArray())));
+        m_rig->server.setReply(PracticeRig::ScenePath,
+                               Reply::json(PracticeRig::sceneReply("S", "DIALOG", QJsonArray())));
         m_rig->router->display(QStringLiteral("Mine"));
         QPointer<RecordScene> viewer = new RecordScene(m_rig->router.get());
         m_rig->router->appendScreen(viewer);
         viewer->setBackSceneName(QStringLiteral("Mine"));
-        viewer->updateContent(QJsonObject{{"scId", "S"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
+        viewer->updateContent(
+            QJsonObject{{"scId", "S"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
         m_rig->router->display(viewer->name());
         viewer->releaseRepractice();
         QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("DialogScene"));
-        auto *dialog = qobject_cast<PracticeScreen *>(m_rig->router->getSceneNodeByName("DialogScene"));
+        auto *dialog =
+            qobject_cast<PracticeScreen *>(m_rig->router->getSceneNodeByName("DialogScene"));
         QCOMPARE(dialog->backNodeName(), QStringLiteral("Mine"));
         QTRY_VERIFY(viewer.isNull());
     }

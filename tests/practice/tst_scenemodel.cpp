@@ -1,8 +1,8 @@
 #include "QXSceneModel.h"
 
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 // The scene model: items from practice lines and the voice ids that name
@@ -11,7 +11,10 @@ class TestSceneModel : public QObject
 {
     Q_OBJECT
 
-    static QJsonArray lines(const QByteArray &json) { return QJsonDocument::fromJson(json).array(); }
+    static QJsonArray lines(const QByteArray &json)
+    {
+        return QJsonDocument::fromJson(json).array();
+    }
 
 private slots:
     void itemsFromLines()
@@ -44,9 +47,12 @@ private slots:
 
         // Lines that are not objects or have no text "en" are skipped; the
         // remaining items are numbered by their place in the model.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^##invalid practice line")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^##invalid practice line")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^##invalid practice line")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^##invalid practice line")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^##invalid practice line")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^##invalid practice line")));
         model.updateContentItems(lines(R"([3, {"cn": "无"}, {"en": 5}, {"en": "ok"}])"));
         QCOMPARE(model.count(), 1);
         QCOMPARE(QXSceneModel::getItemIndex(model.itemAt(0)->voiceId), 0);

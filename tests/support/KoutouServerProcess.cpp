@@ -54,8 +54,8 @@ bool KoutouServerProcess::start(int timeoutMs, const QStringList &extraArguments
     if (m_port == 0) {
         m_port = freePort();
     }
-    QStringList arguments{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--data"),
-                          m_dataDir.path()};
+    QStringList arguments{QStringLiteral("--port"), QString::number(m_port),
+                          QStringLiteral("--data"), m_dataDir.path()};
     arguments += extraArguments;
     m_output.clear();
     m_process.start(binaryPath(), arguments);

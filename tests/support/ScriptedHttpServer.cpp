@@ -111,7 +111,8 @@ ScriptedHttpServer::Reply ScriptedHttpServer::replyFor(const Request &request)
     if (fixed != m_fixed.constEnd()) {
         return *fixed;
     }
-    return Reply::json(R"({"retCode": 404, "errorMsg": "no script", "ErrorMsg": "no script"})", 404);
+    return Reply::json(R"({"retCode": 404, "errorMsg": "no script", "ErrorMsg": "no script"})",
+                       404);
 }
 
 void ScriptedHttpServer::onNewConnection()

@@ -22,8 +22,14 @@ class ScriptedHttpServer : public QObject
     Q_OBJECT
 
 public:
-    struct Reply {
-        enum class Action { Answer, Drop, Hold };
+    struct Reply
+    {
+        enum class Action
+        {
+            Answer,
+            Drop,
+            Hold
+        };
         Action action = Action::Answer;
         int status = 200;
         QByteArray body;
@@ -35,7 +41,8 @@ public:
         static Reply hold();
     };
 
-    struct Request {
+    struct Request
+    {
         QByteArray method;
         QByteArray path;
         QMap<QByteArray, QByteArray> headers; // lower-case names
@@ -73,7 +80,8 @@ signals:
     void requestReceived(const QByteArray &path);
 
 private:
-    struct Connection {
+    struct Connection
+    {
         QByteArray buffer;
     };
     void onNewConnection();

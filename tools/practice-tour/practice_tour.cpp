@@ -1,8 +1,8 @@
 // Walks through a dialog practice, a read-after drill and free talk against
 // a running koutou-server and writes a picture of the window at each stage.
 
-#include "AppPluginRegistry.h"
 #include "ActionPanel.h"
+#include "AppPluginRegistry.h"
 #include "AudioPanel.h"
 #include "ClockAudioOutput.h"
 #include "ConversationModel.h"
@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const QUrl server(argument(arguments, QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8765")));
+    const QUrl server(
+        argument(arguments, QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8765")));
     const QDir out(argument(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
 
     QXConstants constants;
@@ -112,7 +113,8 @@ int main(int argc, char *argv[])
     };
 
     // The dialog practice.
-    auto *dialog = qobject_cast<DialogScene *>(router.getSceneNodeByName(QStringLiteral("DialogScene")));
+    auto *dialog =
+        qobject_cast<DialogScene *>(router.getSceneNodeByName(QStringLiteral("DialogScene")));
     ConversationPractice *practice = dialog->practice();
     for (QXAudioPlayer *player : {practice->avatar()->player(), practice->robot()->player(),
                                   practice->actionPanel()->echoPlayer()}) {
@@ -124,10 +126,10 @@ int main(int argc, char *argv[])
     g_clock.advanceMs(350);
     picture(window, out.filePath(QStringLiteral("practice-1-teacher.png")));
     const auto hintShown = [&] {
-        return router.currentDisplayName() != QLatin1String("DialogScene")
-               || (practice->hint() && practice->lastRobotItem()
-                   && practice->lastRobotItem()->voiceId() == practice->hint()->voiceId
-                   && !practice->actionPanel()->isWaiting() && !practice->avatar()->isSpeaking());
+        return router.currentDisplayName() != QLatin1String("DialogScene") ||
+               (practice->hint() && practice->lastRobotItem() &&
+                practice->lastRobotItem()->voiceId() == practice->hint()->voiceId &&
+                !practice->actionPanel()->isWaiting() && !practice->avatar()->isSpeaking());
     };
     settle(hintShown);
     picture(window, out.filePath(QStringLiteral("practice-2-hint.png")));
@@ -137,7 +139,8 @@ int main(int argc, char *argv[])
     practice->actionPanel()->recordPanel()->confirm();
     settle([&] { return !practice->conversation()->itemsOf<UserItem>().isEmpty(); });
     picture(window, out.filePath(QStringLiteral("practice-4-scored.png")));
-    for (int turn = 0; turn < 10 && router.currentDisplayName() == QLatin1String("DialogScene"); ++turn) {
+    for (int turn = 0; turn < 10 && router.currentDisplayName() == QLatin1String("DialogScene");
+         ++turn) {
         settle(hintShown);
         if (router.currentDisplayName() != QLatin1String("DialogScene")) {
             break;
@@ -152,7 +155,8 @@ int main(int argc, char *argv[])
     picture(window, out.filePath(QStringLiteral("practice-5-report.png")));
 
     // A read-after drill.
-    auto *readAfter = qobject_cast<ReadAfterScene *>(router.getSceneNodeByName(QStringLiteral("ReadAfterScene")));
+    auto *readAfter =
+        qobject_cast<ReadAfterScene *>(router.getSceneNodeByName(QStringLiteral("ReadAfterScene")));
     readAfter->avatar()->player()->setOutput(new ClockAudioOutput(&g_clock));
     readAfter->robot()->player()->setOutput(new ClockAudioOutput(&g_clock));
     router.display(QStringLiteral("QxHome"));
@@ -173,13 +177,16 @@ int main(int argc, char *argv[])
     talk->practice()->robot()->player()->setOutput(new ClockAudioOutput(&g_clock));
     ConversationPractice *chat = talk->practice();
     settle([&] {
-        return chat->hint() && chat->lastRobotItem() && chat->lastRobotItem()->voiceId() == chat->hint()->voiceId;
+        return chat->hint() && chat->lastRobotItem() &&
+               chat->lastRobotItem()->voiceId() == chat->hint()->voiceId;
     });
     chat->actionPanel()->recordReleased();
     say(chat->actionPanel()->recordPanel(), chat->hint()->en);
     chat->actionPanel()->recordPanel()->confirm();
     settle([&] { return talk->pairIndex() == 1; });
-    settle([&] { return chat->lastRobotItem() && chat->lastRobotItem()->voiceId() == chat->hint()->voiceId; });
+    settle([&] {
+        return chat->lastRobotItem() && chat->lastRobotItem()->voiceId() == chat->hint()->voiceId;
+    });
     picture(window, out.filePath(QStringLiteral("practice-7-free-talk.png")));
 
     AppPluginRegistry::registerPlugin(nullptr);
