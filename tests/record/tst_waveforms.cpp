@@ -1,6 +1,6 @@
 #include "PhoneWaveform.h"
-#include "SpectrumAnalyzer.h"
-#include "SpectrumWaveform.h"
+#include "FrequencyAnalyzer.h"
+#include "FrequencyWaveform.h"
 
 #include "FakeAudioInput.h"
 
@@ -162,7 +162,7 @@ private slots:
     {
         QFETCH(double, magnitude);
         QFETCH(double, energy);
-        QVERIFY(std::abs(SpectrumWaveform::energy(magnitude) - energy) < 1e-9);
+        QVERIFY(std::abs(FrequencyWaveform::energy(magnitude) - energy) < 1e-9);
     }
 
     void bandsMirrorAroundTheMiddle_data()
@@ -179,20 +179,20 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(int, band);
-        QCOMPARE(SpectrumWaveform::bandAt(position), band);
+        QCOMPARE(FrequencyWaveform::bandAt(position), band);
     }
 
     void bandEdges()
     {
-        QCOMPARE(SpectrumWaveform::bandFrom(0), 0.0);
-        QCOMPARE(SpectrumWaveform::bandTo(31), 11050.0);
-        QCOMPARE(SpectrumWaveform::bandTo(2), 3 * 11050.0 / 32);
+        QCOMPARE(FrequencyWaveform::bandFrom(0), 0.0);
+        QCOMPARE(FrequencyWaveform::bandTo(31), 11050.0);
+        QCOMPARE(FrequencyWaveform::bandTo(2), 3 * 11050.0 / 32);
     }
 
     void peaksRiseAtOnceAndFallByATenth()
     {
-        SpectrumWaveform waveform;
-        SpectrumWaveform::Values values{};
+        FrequencyWaveform waveform;
+        FrequencyWaveform::Values values{};
         values[3] = 1000.0;
         waveform.updatePeaks(values);
         QCOMPARE(waveform.peaks()[3], 1000.0);
@@ -223,16 +223,16 @@ private slots:
         QFETCH(int, rate);
         QFETCH(int, channels);
         QFETCH(double, hz);
-        SpectrumAnalyzer analyzer;
+        FrequencyAnalyzer analyzer;
         analyzer.setFormat(rate, channels);
         analyzer.push(FakeAudioInput::sine(hz, rate, channels, 4096));
-        SpectrumWaveform waveform;
+        FrequencyWaveform waveform;
         waveform.update(analyzer);
 
         const int band = int(hz / (11050.0 / 32));
         const double lit = waveform.peaks()[size_t(band)];
         QVERIFY2(lit > 0.9 * 1440.0, qPrintable(QString::number(lit)));
-        for (int other = 0; other < SpectrumWaveform::BandCount; ++other) {
+        for (int other = 0; other < FrequencyWaveform::BandCount; ++other) {
             if (std::abs(other - band) > 2) {
                 QVERIFY2(waveform.peaks()[size_t(other)] < 0.5 * lit,
                          qPrintable(QStringLiteral("band %1: %2")
@@ -249,12 +249,12 @@ private slots:
 
     void silenceGivesTheFloor()
     {
-        SpectrumAnalyzer analyzer;
+        FrequencyAnalyzer analyzer;
         analyzer.setFormat(48000, 2);
         analyzer.push(QByteArray(4096 * 4, '\0'));
-        SpectrumWaveform waveform;
+        FrequencyWaveform waveform;
         waveform.update(analyzer);
-        for (int i = 0; i < SpectrumWaveform::BandCount; ++i) {
+        for (int i = 0; i < FrequencyWaveform::BandCount; ++i) {
             QCOMPARE(waveform.peaks()[size_t(i)], 0.0);
             QCOMPARE(waveform.barRect(i).height(), 0.0);
         }
@@ -263,7 +263,7 @@ private slots:
     void bandsAboveNyquistAreSilent()
     {
         // 16 kHz capture: bands above 8 kHz hold no frequency at all.
-        SpectrumAnalyzer analyzer;
+        FrequencyAnalyzer analyzer;
         analyzer.setFormat(16000, 1);
         analyzer.push(FakeAudioInput::sine(7900.0, 16000, 1, 2048));
         QCOMPARE(analyzer.magnitudeForRange(9000.0, 9345.0).left, 0.0f);
@@ -272,10 +272,10 @@ private slots:
 
     void peaksFallAfterTheToneStops()
     {
-        SpectrumAnalyzer analyzer;
+        FrequencyAnalyzer analyzer;
         analyzer.setFormat(16000, 1);
         analyzer.push(FakeAudioInput::sine(1000.0, 16000, 1, 2048));
-        SpectrumWaveform waveform;
+        FrequencyWaveform waveform;
         waveform.update(analyzer);
         const double lit = waveform.peaks()[2];
         analyzer.push(QByteArray(2048 * 2, '\0'));

@@ -110,8 +110,8 @@ void DesktopRecordPanel::updateFrame()
 {
     m_spectrumWaveform.update(m_pipeline->spectrum());
     QList<QRectF> rects;
-    rects.reserve(SpectrumWaveform::BandCount);
-    for (int i = 0; i < SpectrumWaveform::BandCount; ++i) {
+    rects.reserve(FrequencyWaveform::BandCount);
+    for (int i = 0; i < FrequencyWaveform::BandCount; ++i) {
         rects.append(m_spectrumWaveform.barRect(i));
     }
     waveform()->setBars(rects);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordPanel.h"
-#include "SpectrumWaveform.h"
+#include "FrequencyWaveform.h"
 
 #include <QTimer>
 
@@ -52,7 +52,7 @@ private:
     void updateFrameTimer();
 
     CapturePipeline *m_pipeline;
-    SpectrumWaveform m_spectrumWaveform;
+    FrequencyWaveform m_spectrumWaveform;
     QTimer m_frameTimer;
     QString m_recordingsDir;
 };

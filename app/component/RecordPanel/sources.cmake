@@ -5,7 +5,7 @@ koutou_area(component/RecordPanel
     HostCaptureSession.h HostCaptureSession.cpp
     DesktopRecordPanel.h DesktopRecordPanel.cpp
     PhoneWaveform.h PhoneWaveform.cpp
-    SpectrumWaveform.h SpectrumWaveform.cpp
+    FrequencyWaveform.h FrequencyWaveform.cpp
     WaveformModel.h WaveformModel.cpp
     RecordLab.h RecordLab.cpp
   QML_FILES

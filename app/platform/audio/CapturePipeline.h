@@ -2,7 +2,7 @@
 
 #include "AudioClip.h"
 #include "RecordingStage.h"
-#include "SpectrumAnalyzer.h"
+#include "FrequencyAnalyzer.h"
 
 #include <QObject>
 #include <optional>
@@ -35,7 +35,7 @@ public:
     // The clip recorded since the last setRecording(true), taken once.
     std::optional<AudioClip> takeRecording();
 
-    SpectrumAnalyzer &spectrum() { return m_spectrum; }
+    FrequencyAnalyzer &spectrum() { return m_spectrum; }
     AudioInput *input() const { return m_input; }
 
 signals:
@@ -48,7 +48,7 @@ private:
 
     AudioInput *m_input;
     RecordingStage m_recording;
-    SpectrumAnalyzer m_spectrum;
+    FrequencyAnalyzer m_spectrum;
     std::optional<AudioClip> m_lastRecording;
     bool m_available = false;
     bool m_paused = false;

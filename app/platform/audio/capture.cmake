@@ -6,7 +6,7 @@ koutou_area(platform/audio
     QtAudioInput.h QtAudioInput.cpp
     AudioResampler.h AudioResampler.cpp
     RecordingStage.h RecordingStage.cpp
-    SpectrumAnalyzer.h SpectrumAnalyzer.cpp
+    FrequencyAnalyzer.h FrequencyAnalyzer.cpp
     CapturePipeline.h CapturePipeline.cpp
     HostMicrophone.h HostMicrophone.cpp
     WavWriter.h WavWriter.cpp

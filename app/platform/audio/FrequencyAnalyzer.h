@@ -10,7 +10,7 @@ struct kiss_fftr_state;
 // and answers the magnitude of a frequency range as a (left, right) pair.
 // A full-scale sine gives a magnitude near 1 in the range that holds it.
 // The transform runs lazily, at most once per batch of new samples.
-class SpectrumAnalyzer
+class FrequencyAnalyzer
 {
 public:
     struct Magnitude
@@ -21,10 +21,10 @@ public:
 
     static constexpr int DefaultFftSize = 1024;
 
-    explicit SpectrumAnalyzer(int fftSize = DefaultFftSize);
-    ~SpectrumAnalyzer();
-    SpectrumAnalyzer(const SpectrumAnalyzer &) = delete;
-    SpectrumAnalyzer &operator=(const SpectrumAnalyzer &) = delete;
+    explicit FrequencyAnalyzer(int fftSize = DefaultFftSize);
+    ~FrequencyAnalyzer();
+    FrequencyAnalyzer(const FrequencyAnalyzer &) = delete;
+    FrequencyAnalyzer &operator=(const FrequencyAnalyzer &) = delete;
 
     // Sets the format of the samples to come and forgets the old ones.
     void setFormat(int sampleRate, int channels);

@@ -1,4 +1,4 @@
-#include "SpectrumAnalyzer.h"
+#include "FrequencyAnalyzer.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <kiss_fftr.h>
 #include <numbers>
 
-SpectrumAnalyzer::SpectrumAnalyzer(int fftSize) : m_fftSize(std::max(16, fftSize & ~1))
+FrequencyAnalyzer::FrequencyAnalyzer(int fftSize) : m_fftSize(std::max(16, fftSize & ~1))
 {
     m_cfg = kiss_fftr_alloc(m_fftSize, 0, nullptr, nullptr);
     m_window.resize(size_t(m_fftSize));
@@ -22,19 +22,19 @@ SpectrumAnalyzer::SpectrumAnalyzer(int fftSize) : m_fftSize(std::max(16, fftSize
     m_spectrumBuffer.resize(sizeof(kiss_fft_cpx) * size_t(m_fftSize / 2 + 1));
 }
 
-SpectrumAnalyzer::~SpectrumAnalyzer()
+FrequencyAnalyzer::~FrequencyAnalyzer()
 {
     kiss_fftr_free(m_cfg);
 }
 
-void SpectrumAnalyzer::setFormat(int sampleRate, int channels)
+void FrequencyAnalyzer::setFormat(int sampleRate, int channels)
 {
     m_sampleRate = std::max(1, sampleRate);
     m_channels = std::max(1, channels);
     clear();
 }
 
-void SpectrumAnalyzer::clear()
+void FrequencyAnalyzer::clear()
 {
     std::fill(m_left.begin(), m_left.end(), 0.0f);
     std::fill(m_right.begin(), m_right.end(), 0.0f);
@@ -44,7 +44,7 @@ void SpectrumAnalyzer::clear()
     m_dirty = false;
 }
 
-void SpectrumAnalyzer::push(const QByteArray &pcm16)
+void FrequencyAnalyzer::push(const QByteArray &pcm16)
 {
     const qsizetype frameBytes = 2 * m_channels;
     const qsizetype frames = pcm16.size() / frameBytes;
@@ -67,7 +67,7 @@ void SpectrumAnalyzer::push(const QByteArray &pcm16)
     m_dirty = true;
 }
 
-void SpectrumAnalyzer::transformChannel(const std::vector<float> &ring,
+void FrequencyAnalyzer::transformChannel(const std::vector<float> &ring,
                                         std::vector<float> &magnitudes)
 {
     const size_t n = size_t(m_fftSize);
@@ -83,7 +83,7 @@ void SpectrumAnalyzer::transformChannel(const std::vector<float> &ring,
     }
 }
 
-void SpectrumAnalyzer::transform()
+void FrequencyAnalyzer::transform()
 {
     if (!m_dirty) {
         return;
@@ -97,7 +97,7 @@ void SpectrumAnalyzer::transform()
     }
 }
 
-SpectrumAnalyzer::Magnitude SpectrumAnalyzer::magnitudeForRange(double fromHz, double toHz)
+FrequencyAnalyzer::Magnitude FrequencyAnalyzer::magnitudeForRange(double fromHz, double toHz)
 {
     transform();
     const double binHz = double(m_sampleRate) / double(m_fftSize);

@@ -3,12 +3,12 @@
 #include <QRectF>
 #include <array>
 
-class SpectrumAnalyzer;
+class FrequencyAnalyzer;
 
 // The desktop form's waveform: 32 frequency bands up to 11 050 Hz, each with
 // an energy on a 60 dB scale and a falling peak, drawn mirrored around the
 // middle of a field 832 units wide, centred on y = 180.
-class SpectrumWaveform
+class FrequencyWaveform
 {
 public:
     static constexpr int BandCount = 32;
@@ -31,7 +31,7 @@ public:
     static int bandAt(int position) { return position < 16 ? 16 - position : position - 16; }
 
     // One displayed frame: reads every band's magnitude and moves the peaks.
-    void update(SpectrumAnalyzer &analyzer);
+    void update(FrequencyAnalyzer &analyzer);
     // Moves the peaks toward new values (energy × 1440 per band).
     void updatePeaks(const Values &values);
     void reset();

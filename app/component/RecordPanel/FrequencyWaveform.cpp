@@ -1,11 +1,11 @@
-#include "SpectrumWaveform.h"
+#include "FrequencyWaveform.h"
 
-#include "SpectrumAnalyzer.h"
+#include "FrequencyAnalyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
-double SpectrumWaveform::energy(double magnitude)
+double FrequencyWaveform::energy(double magnitude)
 {
     if (!(magnitude > 0.0)) {
         return 0.0;
@@ -13,18 +13,18 @@ double SpectrumWaveform::energy(double magnitude)
     return std::clamp((DbRange + 20.0 * std::log10(magnitude)) / DbRange, 0.0, 1.0);
 }
 
-void SpectrumWaveform::update(SpectrumAnalyzer &analyzer)
+void FrequencyWaveform::update(FrequencyAnalyzer &analyzer)
 {
     Values values{};
     for (int band = 0; band < BandCount; ++band) {
-        const SpectrumAnalyzer::Magnitude m =
+        const FrequencyAnalyzer::Magnitude m =
             analyzer.magnitudeForRange(bandFrom(band), bandTo(band));
         values[size_t(band)] = energy(std::hypot(double(m.left), double(m.right))) * MaxValue;
     }
     updatePeaks(values);
 }
 
-void SpectrumWaveform::updatePeaks(const Values &values)
+void FrequencyWaveform::updatePeaks(const Values &values)
 {
     for (size_t band = 0; band < values.size(); ++band) {
         double &peak = m_peaks[band];
@@ -36,17 +36,17 @@ void SpectrumWaveform::updatePeaks(const Values &values)
     }
 }
 
-void SpectrumWaveform::reset()
+void FrequencyWaveform::reset()
 {
     m_peaks.fill(0.0);
 }
 
-qreal SpectrumWaveform::halfHeight(int position) const
+qreal FrequencyWaveform::halfHeight(int position) const
 {
     return m_peaks[size_t(bandAt(position))] * HalfHeightShare;
 }
 
-QRectF SpectrumWaveform::barRect(int position) const
+QRectF FrequencyWaveform::barRect(int position) const
 {
     const qreal h = halfHeight(position);
     return QRectF(BarPitch * position, CentreY - h, BarWidth, 2.0 * h);
