@@ -62,6 +62,8 @@ void logCode(const std::string &phone, int code)
     log::info("sign-in code for ", phone, ": ", digits, " (valid 5 minutes)");
 }
 
+constexpr int kListenBacklog = 1024;
+
 } // namespace
 
 struct KoutouServer::Parts
@@ -78,6 +80,7 @@ struct KoutouServer::Parts
     httplib::Server http;
     std::unique_ptr<Router> router;
     int port = 0;
+    socket_t listenSocket = INVALID_SOCKET;
 };
 
 KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
@@ -122,6 +125,11 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     // Headers and body go out in separate writes: without TCP_NODELAY each
     // reply would wait for the client's delayed acknowledgement.
     p.http.set_tcp_nodelay(true);
+    // Remember the listening socket: bind() widens its backlog.
+    p.http.set_socket_options([&p](socket_t sock) {
+        httplib::default_socket_options(sock);
+        p.listenSocket = sock;
+    });
     p.http.set_keep_alive_max_count(1000);
     // Idle kept connections close after 5 s (the library's default); a
     // longer time would also hold up stopping, which waits for them.
@@ -162,6 +170,13 @@ bool KoutouServer::bind()
             return false;
         }
         p.port = p.config.port;
+    }
+    // The library listens with a backlog of 5: a burst of clients
+    // connecting at once would overflow it, and on some network stacks the
+    // extra connections are reset. Listening again on the bound socket
+    // widens the queue.
+    if (p.listenSocket != INVALID_SOCKET && ::listen(p.listenSocket, kListenBacklog) != 0) {
+        log::warn("cannot widen the listen backlog; bursts of connections may be refused");
     }
     // Replies name pictures by the port actually bound.
     p.urls->setFallbackHost(p.config.bindAddress + ":" + std::to_string(p.port));
