@@ -77,7 +77,7 @@ int DialogScene::startScene(const QString &sceneId)
     m_practice->clearHint();
     m_practice->actionPanel()->hideWait();
     m_retryCount = 0;
-    m_scoringVoiceId.clear();
+    m_scoring.reset();
     return m_sceneInfo->request(m_stage->serverUrl(), m_stage->userId(), sceneId);
 }
 
@@ -89,7 +89,7 @@ void DialogScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
     m_practice->clearRecordings();
     m_practice->actionPanel()->hideWait();
     m_retryCount = 0;
-    m_scoringVoiceId.clear();
+    m_scoring.reset();
 
     // Lines that are not objects with an English text are left out.
     m_lines = QJsonArray();
@@ -193,36 +193,18 @@ void DialogScene::onRecordingConfirmed(const QString &voiceId, const QByteArray 
         m_practice->actionPanel()->hideWait();
         return;
     }
-    m_scoringVoiceId = voiceId;
+    m_scoring.begin(voiceId);
     m_practice->avatar()->QXScore(samples, hint->en, voiceId);
 }
 
 void DialogScene::onEvaluation(int retCode, const QJsonValue &evalResult, const QString &voiceId)
 {
     DialogSceneActionPanel *panel = m_practice->actionPanel();
-    if (retCode != 0) {
-        // A failure carries no voice id: it is the one being scored, if any.
-        if (!m_scoringVoiceId.isEmpty()) {
-            m_scoringVoiceId.clear();
-            panel->hideWait();
-            m_stage->showBanner(QStringLiteral("评分失败，请再录一次"));
-        }
-        return;
-    }
     const auto &hint = m_practice->hint();
-    if (!hint || hint->voiceId != voiceId) {
-        // A late result of a practice that is over, or of another line.
-        qCInfo(lcPractice).noquote()
-            << "evaluation result for another practice dropped:" << voiceId;
-        return;
-    }
-    m_scoringVoiceId.clear();
-    const auto result = EvaluationResult::fromJson(evalResult);
+    const bool isCurrent = hint && hint->voiceId == voiceId;
+    const auto result =
+        m_scoring.accept(retCode, evalResult, voiceId, isCurrent, [panel] { panel->hideWait(); });
     if (!result) {
-        qCCritical(lcPractice).noquote()
-            << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
-        panel->hideWait();
-        m_stage->showBanner(QStringLiteral("评分结果异常，请再录一次"));
         return;
     }
     const double score = result->total;

@@ -2,6 +2,7 @@
 
 #include "PracticeScreen.h"
 #include "PracticeStage.h"
+#include "ScoringTracker.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -95,7 +96,7 @@ private:
     QString m_teacherRole;
     int m_retryCount = 0;
     // The voice id of the recording being scored ("" when none).
-    QString m_scoringVoiceId;
+    ScoringTracker m_scoring{m_stage};
     QPointer<ReportScene> m_report;
     Clock m_clock;
 };

@@ -96,7 +96,7 @@ void ReadAfterScene::startPractice()
     cancelRecording();
     m_recordings.clear();
     m_attempts.clear();
-    m_scoringVoiceId.clear();
+    m_scoring.reset();
     m_pendingTranslationId.clear();
     m_actionPanel->audioPanel()->hideRecordWait();
     m_count = m_model->count();
@@ -212,35 +212,18 @@ void ReadAfterScene::onRecordStop(const QString &voiceId, const QByteArray &samp
     m_actionPanel->audioPanel()->displayRecordWait();
     m_recordings.insert(voiceId, samples);
     // Scored against the sentence the recording was made for.
-    m_scoringVoiceId = voiceId;
+    m_scoring.begin(voiceId);
     m_avatar->QXScore(samples, m_model->itemAt(index)->englishText, voiceId);
 }
 
 void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, const QString &voiceId)
 {
     AudioPanel *audioPanel = m_actionPanel->audioPanel();
-    if (retCode != 0) {
-        // A failure carries no voice id: it is the one being scored, if any.
-        if (!m_scoringVoiceId.isEmpty()) {
-            m_scoringVoiceId.clear();
-            audioPanel->hideRecordWait();
-            m_stage->showBanner(QStringLiteral("评分失败，请再录一次"));
-        }
-        return;
-    }
     const int index = indexOfVoiceId(voiceId);
-    if (index < 0 || QXSceneModel::getItemIndex(voiceId) < 0) {
-        qCInfo(lcPractice).noquote()
-            << "evaluation result for another practice dropped:" << voiceId;
-        return;
-    }
-    m_scoringVoiceId.clear();
-    const auto result = EvaluationResult::fromJson(evalResult);
+    const bool isCurrent = index >= 0 && QXSceneModel::getItemIndex(voiceId) >= 0;
+    const auto result = m_scoring.accept(retCode, evalResult, voiceId, isCurrent,
+                                         [audioPanel] { audioPanel->hideRecordWait(); });
     if (!result) {
-        qCCritical(lcPractice).noquote()
-            << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
-        audioPanel->hideRecordWait();
-        m_stage->showBanner(QStringLiteral("评分结果异常，请再录一次"));
         return;
     }
     m_actionPanel->displayScore(result->total);

@@ -3,6 +3,7 @@
 #include "PracticeAttempt.h"
 #include "PracticeScreen.h"
 #include "PracticeStage.h"
+#include "ScoringTracker.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -112,7 +113,7 @@ private:
     QHash<QString, QByteArray> m_recordings;
     QMap<int, PracticeAttempt> m_attempts;
     // The voice id of the recording being scored ("" when none).
-    QString m_scoringVoiceId;
+    ScoringTracker m_scoring{m_stage};
     // The translation asked for last: its resource id and English text.
     QString m_pendingTranslationId;
     QString m_pendingTranslationText;

@@ -7,6 +7,7 @@ koutou_area(common
     PracticeLayout.h PracticeLayout.cpp
     PracticeStage.h PracticeStage.cpp
     EvaluationResult.h EvaluationResult.cpp
+    ScoringTracker.h ScoringTracker.cpp
     ConversationItem.h ConversationItem.cpp
     LineItem.h LineItem.cpp
     TeacherItem.h
