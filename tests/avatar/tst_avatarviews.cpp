@@ -6,6 +6,7 @@
 #include "QXAudioPlayer.h"
 #include "QXAvatarPreview.h"
 #include "QXClientConf.h"
+#include "ViewRenderer.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -33,25 +34,7 @@ class TestAvatarViews : public QObject
 
     QImage render(const QString &view, QObject *controller, const QSize &size)
     {
-        QQmlComponent component(&m_engine, QUrl(view));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            {{QStringLiteral("controller"), QVariant::fromValue(controller)}}));
-        auto *item = qobject_cast<QQuickItem *>(object.get());
-        if (!item) {
-            qWarning() << component.errors();
-            return {};
-        }
-        QQuickWindow window;
-        window.setColor(Qt::white);
-        window.resize(size);
-        item->setParentItem(window.contentItem());
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            return {};
-        }
-        QImage image = window.grabWindow();
-        item->setParentItem(nullptr);
-        return image;
+        return renderView(m_engine, view, controller, size);
     }
 
     static bool isLip(QRgb c) { return qRed(c) > 150 && qGreen(c) < 140 && qBlue(c) < 150; }

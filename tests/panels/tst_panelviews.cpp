@@ -6,6 +6,7 @@
 #include "QXProgressBar.h"
 #include "RankPanel.h"
 #include "ResultPanel.h"
+#include "ViewRenderer.h"
 #include "WaveformModel.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 // The panel views load without a QML warning and draw their controller's
 // state: stars filled up to the rank, the progress bar's fill, the buttons
-// or the waveform by mode, the feedback image. With KOUTOU_PANEL_SHOTS set
+// or the waveform by mode, the feedback image. With KOUTOU_VIEW_SHOTS set
 // to a folder, each rendering is also saved there as a PNG to look at.
 class TestPanelViews : public QObject
 {
@@ -32,39 +33,11 @@ class TestPanelViews : public QObject
     QQmlEngine m_engine;
     QList<QQmlError> m_warnings;
 
+    // Lets the animations that start on show (fill, pop-in) run to their end.
     QImage render(const QString &view, QObject *controller, const QSize &size,
                   const QString &shotName)
     {
-        QQmlComponent component(&m_engine, QUrl(view));
-        if (component.isError()) {
-            qWarning() << component.errors();
-            return {};
-        }
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            {{QStringLiteral("controller"), QVariant::fromValue(controller)}}));
-        auto *item = qobject_cast<QQuickItem *>(object.get());
-        if (!item) {
-            qWarning() << component.errors();
-            return {};
-        }
-        QQuickWindow window;
-        window.setColor(Qt::white);
-        window.resize(size);
-        item->setParentItem(window.contentItem());
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            return {};
-        }
-        // Let the animations that start on show (fill, pop-in) run to their end.
-        QTest::qWait(400);
-        QImage image = window.grabWindow();
-        const QString shots = qEnvironmentVariable("KOUTOU_PANEL_SHOTS");
-        if (!shots.isEmpty() && !image.isNull()) {
-            QDir().mkpath(shots);
-            image.save(QDir(shots).filePath(shotName + QLatin1String(".png")));
-        }
-        item->setParentItem(nullptr);
-        return image;
+        return renderView(m_engine, view, controller, size, 400, shotName);
     }
 
     static bool isGold(QRgb c) { return qRed(c) > 230 && qGreen(c) > 150 && qBlue(c) < 120; }
