@@ -25,7 +25,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 1080
             height: 176
-            sourceSize: Qt.size(1080, 176)
+            sourceSize.width: 1080
+            sourceSize.height: 176
         }
         Text {
             id: label

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Koutou
 
@@ -50,7 +52,8 @@ Item {
                     y: 44
                     width: 96
                     height: 96
-                    sourceSize: Qt.size(96, 96)
+                    sourceSize.width: 96
+                    sourceSize.height: 96
                     source: button.image
                     smooth: true
                 }

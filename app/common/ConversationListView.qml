@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Koutou
 
@@ -13,6 +15,7 @@ ListView {
     spacing: 0
     boundsBehavior: Flickable.StopAtBounds
 
+    // Each row loads its bubble's view with the bubble as its controller.
     delegate: Loader {
         id: row
 
@@ -20,33 +23,15 @@ ListView {
         required property string kind
 
         width: root.width
-        sourceComponent: kind === "TeacherItem" ? teacher : kind === "RobotItem" ? robot
-                                                                                 : kind === "UserItem" ? user : endPanel
-
-        Component {
-            id: teacher
-            TeacherItemView {
-                controller: row.item
-            }
-        }
-        Component {
-            id: robot
-            RobotItemView {
-                controller: row.item
-            }
-        }
-        Component {
-            id: user
-            UserItemView {
-                controller: row.item
-            }
-        }
-        Component {
-            id: endPanel
-            Item {
-                objectName: "EndPanel"
-                width: root.width
-                height: 60
+        Component.onCompleted: {
+            if (row.kind === "TeacherItem") {
+                setSource("TeacherItemView.qml", { "controller": row.item });
+            } else if (row.kind === "RobotItem") {
+                setSource("RobotItemView.qml", { "controller": row.item });
+            } else if (row.kind === "UserItem") {
+                setSource("UserItemView.qml", { "controller": row.item });
+            } else {
+                setSource("ConversationEndPanel.qml");
             }
         }
     }
@@ -65,7 +50,9 @@ ListView {
     }
 
     Connections {
-        target: root.conversation
+        // Seen as a plain object: the type checker of this Qt does not know
+        // the list model's base classes.
+        target: root.conversation as QtObject
         function onScrollToEndRequested() {
             root.scrollToEndNextFrame();
         }

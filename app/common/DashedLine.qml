@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A dashed rule 6 units thick with 20-unit dashes.

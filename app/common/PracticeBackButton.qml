@@ -11,7 +11,8 @@ Image {
     y: QXClientConf.QXStateBarHeight
     width: 104
     height: 104
-    sourceSize: Qt.size(104, 104)
+    sourceSize.width: 104
+    sourceSize.height: 104
     source: "qrc:/Koutou/assets/bubbles/back.svg"
 
     MouseArea {

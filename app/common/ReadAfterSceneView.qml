@@ -86,7 +86,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 96
                 height: 96
-                sourceSize: Qt.size(96, 96)
+                sourceSize.width: 96
+                sourceSize.height: 96
                 source: "qrc:/Koutou/assets/bubbles/previous.svg"
                 visible: root.controller.previousVisible
                 MouseArea {
@@ -99,7 +100,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 96
                 height: 96
-                sourceSize: Qt.size(96, 96)
+                sourceSize.width: 96
+                sourceSize.height: 96
                 source: "qrc:/Koutou/assets/bubbles/next.svg"
                 MouseArea {
                     anchors.fill: parent

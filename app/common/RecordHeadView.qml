@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Koutou
 
@@ -25,7 +27,8 @@ Item {
         y: 40
         width: 300
         height: 300
-        sourceSize: Qt.size(300, 300)
+        sourceSize.width: 300
+        sourceSize.height: 300
         source: root.controller.poseImage
     }
 
@@ -57,26 +60,29 @@ Item {
                 { "label": "流利度", "text": root.controller.fluText, "rank": root.controller.fluRank }
             ]
             delegate: Column {
+                id: entry
+
                 required property var modelData
+
                 spacing: 10
                 Row {
                     spacing: 20
                     Text {
-                        text: modelData.label
+                        text: entry.modelData.label
                         color: "#E6FFF4"
                         font.pixelSize: 44
                         anchors.baseline: score.baseline
                     }
                     Text {
                         id: score
-                        text: modelData.text
+                        text: entry.modelData.text
                         textFormat: Text.StyledText
                         color: "#FFFFFF"
                         font.pixelSize: 48
                     }
                 }
                 RankPanelView {
-                    controller: modelData.rank
+                    controller: entry.modelData.rank
                 }
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Koutou
 
@@ -31,7 +33,8 @@ Item {
         y: QXClientConf.QXStateBarHeight
         width: 104
         height: 104
-        sourceSize: Qt.size(104, 104)
+        sourceSize.width: 104
+        sourceSize.height: 104
         source: "qrc:/Koutou/assets/bubbles/back.svg"
         MouseArea {
             anchors.fill: parent

@@ -21,7 +21,8 @@ Item {
     Image {
         anchors.centerIn: parent
         source: root.icon
-        sourceSize: Qt.size(52, 52)
+        sourceSize.width: 52
+        sourceSize.height: 52
         visible: !root.busy
     }
     Image {
@@ -29,7 +30,8 @@ Item {
 
         anchors.centerIn: parent
         source: "qrc:/Koutou/assets/panels/wait.svg"
-        sourceSize: Qt.size(64, 64)
+        sourceSize.width: 64
+        sourceSize.height: 64
         visible: root.busy
         RotationAnimator on rotation {
             from: 0

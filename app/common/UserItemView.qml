@@ -78,7 +78,8 @@ Item {
             y: -24
             width: 150
             height: 150
-            sourceSize: Qt.size(150, 150)
+            sourceSize.width: 150
+            sourceSize.height: 150
             source: root.controller.badgeImage
             visible: root.controller.badgeImage.length > 0
         }

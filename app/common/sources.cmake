@@ -42,6 +42,7 @@ koutou_area(common
     RobotItemView.qml
     UserItemView.qml
     ConversationListView.qml
+    ConversationEndPanel.qml
     DialogSceneView.qml
     ReadAfterSceneView.qml
     FreeTalkSceneView.qml

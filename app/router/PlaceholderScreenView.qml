@@ -24,7 +24,8 @@ Rectangle {
         y: (parent.height - height) / 2 - 120
         width: 480
         height: 480
-        sourceSize: Qt.size(480, 480)
+        sourceSize.width: 480
+        sourceSize.height: 480
         source: "qrc:/Koutou/assets/placeholder/empty.svg"
     }
 }

@@ -17,7 +17,8 @@ Item {
         y: 300
         width: 200
         height: 200
-        sourceSize: Qt.size(200, 200)
+        sourceSize.width: 200
+        sourceSize.height: 200
         source: "qrc:/Koutou/component/WaitPanel/spinner.svg"
 
         RotationAnimator on rotation {
