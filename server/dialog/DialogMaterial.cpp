@@ -53,9 +53,14 @@ DialogMaterial DialogMaterial::fromSeed(const SeedData &seed)
         if ((scene.type != "DIALOG" && scene.type != "TEXT") || !takesTurns(scene.lines)) {
             continue;
         }
-        material.scenes.push_back(MaterialScene{scene.id, scene.title, scene.text, entry.level,
-                                                material.levelIndex(entry.level), scene.topics,
-                                                scene.lines});
+        material.scenes.push_back(MaterialScene{scene.id,
+                                                scene.title,
+                                                scene.text,
+                                                entry.level,
+                                                material.levelIndex(entry.level),
+                                                scene.topics,
+                                                scene.lines,
+                                                {}});
     }
     for (const LevelCourses &level : seed.courses) {
         for (const CourseUnit &unit : level.units) {

@@ -37,7 +37,8 @@ std::string timestamp()
         1000;
     std::tm parts{};
     gmtime_r(&seconds, &parts);
-    char text[40];
+    // Wide enough for any year the calendar fields can hold.
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
                   parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
                   static_cast<int>(millis));

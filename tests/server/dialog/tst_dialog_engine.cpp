@@ -144,7 +144,8 @@ TEST(SceneByTopic, ShortConversationsAreLengthened)
                                1,
                                {"pets"},
                                {{"A", "Do you have a pet?", "你有宠物吗？"},
-                                {"B", "Yes, I have a cat.", "有，我有一只猫。"}}});
+                                {"B", "Yes, I have a cat.", "有，我有一只猫。"}},
+                               {}});
     ScriptedDialogEngine small(material);
     const auto result = small.sceneFromTopic("A1", "pets");
     ASSERT_TRUE(result.ok);

@@ -36,7 +36,8 @@ koutou::DialogMaterial smallMaterial()
                                 {"Barista", "Hot or iced?", "热的还是冰的？"},
                                 {"Customer", "Hot, please.", "热的，谢谢。"},
                                 {"Barista", "Anything else?", "还要别的吗？"},
-                                {"Customer", "No, thank you.", "不用了，谢谢。"}}});
+                                {"Customer", "No, thank you.", "不用了，谢谢。"}},
+                               {}});
     return material;
 }
 
