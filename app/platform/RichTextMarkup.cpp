@@ -67,7 +67,7 @@ QList<Token> tokenize(const QString &markup)
         qsizetype length = 1;
         Token token = markup.at(at) == QLatin1Char('[')
                           ? readToken(markup, at, &length)
-                          : Token{Kind::Text, false, markup.mid(at, 1)};
+                          : Token{Kind::Text, false, markup.mid(at, 1), {}, false};
         if (token.kind == Kind::Text && !tokens.isEmpty() && tokens.last().kind == Kind::Text) {
             tokens.last().text += token.text;
         } else {

@@ -455,7 +455,7 @@ WordByWordTranslator::translateTokens(const std::vector<Token> &tokens, bool que
             continue; // "to go", "go to school": Chinese needs no word for it
         }
         if (w == "of") {
-            pieces.push_back(Piece{"的", true, false, "of"});
+            pieces.push_back(Piece{"的", true, false, "of", {}});
             continue;
         }
         if (isTitle(w) && i + 2 < n && tokens[i + 1].text == "." && isCapitalised(tokens[i + 2])) {
@@ -713,7 +713,7 @@ std::string WordByWordTranslator::translate(const std::string &sentence) const
         if (secondIsBe && !beTail.empty() && !rest.empty()) {
             // "Where is the station?" -> "车站在哪里？"
             pieces = translateTokens(rest, false);
-            pieces.push_back(Piece{beTail, true, false, "v"});
+            pieces.push_back(Piece{beTail, true, false, "v", {}});
         } else if (secondIsAux && !rest.empty() &&
                    (subjects().count(rest[0].lower) > 0 || isCapitalised(rest[0]))) {
             const bool modal = modals().count(tokens[first + 1].lower) > 0;
@@ -732,13 +732,13 @@ std::string WordByWordTranslator::translate(const std::string &sentence) const
                 }
             }
             if (objectTail.empty() && !adverb.empty()) {
-                pieces.push_back(Piece{adverb, true, false, "adv"});
+                pieces.push_back(Piece{adverb, true, false, "adv", {}});
             }
             for (Piece &p : translateTokens(predicate, true)) {
                 pieces.push_back(std::move(p));
             }
             if (!objectTail.empty()) {
-                pieces.push_back(Piece{objectTail, true, false, "pron"});
+                pieces.push_back(Piece{objectTail, true, false, "pron", {}});
             } else if (adverb.empty()) {
                 pieces.clear();
             }
@@ -762,7 +762,7 @@ std::string WordByWordTranslator::translate(const std::string &sentence) const
         }
         std::vector<Token> ending(tokens.begin() + long(last), tokens.end());
         if (yesNo) {
-            pieces.push_back(Piece{"吗", true, false, "part"});
+            pieces.push_back(Piece{"吗", true, false, "part", {}});
         }
         for (Piece &p : translateTokens(ending, false)) {
             pieces.push_back(std::move(p));
