@@ -1,0 +1,119 @@
+// Where the time of a pronunciation evaluation goes: the median time of
+// each stage (speech activity, phone loop, forced alignment, recognition,
+// scoring and markup) run one after the other on one decoder, and the
+// median of the whole evaluation as the server runs it, for a 5-word, a
+// 20-word and an everyday 4-second sentence.
+//   speech_stages [repetitions]   (default 7)
+#include "EvaluationMarkup.h"
+#include "PronunciationScoring.h"
+#include "ReferenceText.h"
+#include "SpeechActivity.h"
+#include "SpeechFixture.h"
+#include "SphinxSpeechScorer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+using namespace koutou;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Keeps a result the compiler would otherwise drop.
+template<typename T> void benchmarkSink(const T &value)
+{
+    static volatile std::size_t sink = 0;
+    sink = sink + static_cast<std::size_t>(value);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template<typename Work> double timed(std::vector<double> &times, Work &&work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    const double ms = millisecondsSince(start);
+    times.push_back(ms);
+    return ms;
+}
+
+struct StageTimes
+{
+    std::vector<double> activity, phoneLoop, alignment, recognition, markup, evaluation;
+};
+
+void measure(const std::string &text, SphinxDecoder &decoder, SphinxSpeechScorer &scorer,
+             int repetitions)
+{
+    const std::vector<std::int16_t> pcm = fixture::spokenAt16k(text);
+    const double seconds = static_cast<double>(pcm.size()) / 16000.0;
+    const std::vector<ReferenceToken> tokens = referenceTokens(text);
+    ReadingEvidence evidence;
+    for (const ReferenceToken &token : tokens) {
+        evidence.words.insert(evidence.words.end(), token.spoken.begin(), token.spoken.end());
+    }
+    for (const std::string &word : evidence.words) {
+        evidence.phonesPerWord.push_back(decoder.phoneCount(word));
+    }
+    StageTimes times;
+    std::string heard;
+    int total = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        timed(times.activity, [&] { benchmarkSink(speechActivity(pcm).hasSpeech()); });
+        timed(times.phoneLoop, [&] { evidence.phoneLoop = decoder.phoneLoop(pcm); });
+        timed(times.alignment, [&] { evidence.alignment = decoder.align(evidence.words, pcm); });
+        timed(times.recognition, [&] { heard = decoder.recognize(pcm); });
+        timed(times.markup, [&] {
+            std::istringstream stream(heard);
+            evidence.recognised.clear();
+            for (std::string word; stream >> word;) {
+                evidence.recognised.push_back(word);
+            }
+            const PronunciationScores scores = scorePronunciation(evidence);
+            benchmarkSink(evaluationMarkup(tokens, scores.words).size());
+        });
+        timed(times.evaluation, [&] { total = scorer.evaluate(pcm, text).value.total; });
+    }
+    const double evaluation = median(times.evaluation);
+    std::printf("%zu words, %.2f s of speech\n"
+                "  activity %.1f ms, phone loop %.1f ms, alignment %.1f ms, recognition %.1f ms, "
+                "scoring and markup %.2f ms\n"
+                "  evaluation %.0f ms (real-time factor %.3f), total %d, heard \"%s\"\n",
+                evidence.words.size(), seconds, median(times.activity), median(times.phoneLoop),
+                median(times.alignment), median(times.recognition), median(times.markup),
+                evaluation, evaluation / 1000.0 / seconds, total, heard.c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::unique_ptr<SphinxDecoder> decoder = SphinxDecoder::create(SphinxModel::installedEnUs());
+    auto pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 2);
+    SphinxSpeechScorer scorer(pool);
+    if (!decoder || !scorer.evaluate(fixture::spokenAt16k("Hello."), "Hello.").ok) {
+        std::fprintf(stderr, "the speech models could not be loaded\n");
+        return 1;
+    }
+    for (const std::string text :
+         {"I would like some tea.", "Could you speak more slowly, please? I am new here.",
+          "After school on Friday my friends and I usually walk to the little park near the "
+          "river and play football together."}) {
+        measure(text, *decoder, scorer, repetitions);
+    }
+    return 0;
+}
