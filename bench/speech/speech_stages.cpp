@@ -1,8 +1,8 @@
 // Where the time of a pronunciation evaluation goes: the median time of
 // each stage (speech activity, phone loop, forced alignment, recognition,
-// scoring and markup) run one after the other on one decoder, and the
-// median of the whole evaluation as the server runs it, for a 5-word, a
-// 20-word and an everyday 4-second sentence.
+// scoring and markup) run one after the other, and the median of the whole
+// evaluation as the server runs it (recognition beside the alignment), for
+// a 5-word, a 10-word (3.7 seconds) and a 20-word sentence.
 //   speech_stages [repetitions]   (default 7)
 #include "EvaluationMarkup.h"
 #include "PronunciationScoring.h"
@@ -55,8 +55,8 @@ struct StageTimes
     std::vector<double> activity, phoneLoop, alignment, recognition, markup, evaluation;
 };
 
-void measure(const std::string &text, SphinxDecoder &decoder, SphinxSpeechScorer &scorer,
-             int repetitions)
+void measure(const std::string &text, SphinxDecoder &aligner, SphinxDecoder &recognizer,
+             SphinxSpeechScorer &scorer, int repetitions)
 {
     const std::vector<std::int16_t> pcm = fixture::spokenAt16k(text);
     const double seconds = static_cast<double>(pcm.size()) / 16000.0;
@@ -66,16 +66,17 @@ void measure(const std::string &text, SphinxDecoder &decoder, SphinxSpeechScorer
         evidence.words.insert(evidence.words.end(), token.spoken.begin(), token.spoken.end());
     }
     for (const std::string &word : evidence.words) {
-        evidence.phonesPerWord.push_back(decoder.phoneCount(word));
+        evidence.phonesPerWord.push_back(aligner.phoneCount(word));
+        evidence.hearable.push_back(recognizer.knows(word));
     }
     StageTimes times;
     std::string heard;
     int total = 0;
     for (int i = 0; i < repetitions; ++i) {
         timed(times.activity, [&] { benchmarkSink(speechActivity(pcm).hasSpeech()); });
-        timed(times.phoneLoop, [&] { evidence.phoneLoop = decoder.phoneLoop(pcm); });
-        timed(times.alignment, [&] { evidence.alignment = decoder.align(evidence.words, pcm); });
-        timed(times.recognition, [&] { heard = decoder.recognize(pcm); });
+        timed(times.phoneLoop, [&] { evidence.phoneLoop = aligner.phoneLoop(pcm); });
+        timed(times.alignment, [&] { evidence.alignment = aligner.align(evidence.words, pcm); });
+        timed(times.recognition, [&] { heard = recognizer.recognize(pcm); });
         timed(times.markup, [&] {
             std::istringstream stream(heard);
             evidence.recognised.clear();
@@ -102,10 +103,12 @@ void measure(const std::string &text, SphinxDecoder &decoder, SphinxSpeechScorer
 int main(int argc, char **argv)
 {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    std::unique_ptr<SphinxDecoder> decoder = SphinxDecoder::create(SphinxModel::installedEnUs());
-    auto pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 2);
+    const SphinxModel model = SphinxModel::installedEnUs();
+    const auto aligner = SphinxDecoder::create(model, SphinxDecoder::Role::Alignment);
+    const auto recognizer = SphinxDecoder::create(model, SphinxDecoder::Role::Recognition);
+    auto pool = std::make_shared<SphinxDecoderPool>(model, 2); // as the server
     SphinxSpeechScorer scorer(pool);
-    if (!decoder || !scorer.evaluate(fixture::spokenAt16k("Hello."), "Hello.").ok) {
+    if (!aligner || !recognizer || !scorer.evaluate(fixture::spokenAt16k("Hello."), "Hello.").ok) {
         std::fprintf(stderr, "the speech models could not be loaded\n");
         return 1;
     }
@@ -113,7 +116,7 @@ int main(int argc, char **argv)
          {"I would like some tea.", "Could you speak more slowly, please? I am new here.",
           "After school on Friday my friends and I usually walk to the little park near the "
           "river and play football together."}) {
-        measure(text, *decoder, scorer, repetitions);
+        measure(text, *aligner, *recognizer, scorer, repetitions);
     }
     return 0;
 }

@@ -221,7 +221,10 @@ PronunciationScores scorePronunciation(const ReadingEvidence &evidence)
         if (words[i].aligned) {
             const double acoustic =
                 100.0 * std::clamp((words[i].gop - kGopZero) / (kGopFull - kGopZero), 0.0, 1.0);
-            score = kAcousticWeight * acoustic + (1.0 - kAcousticWeight) * (heard[i] ? 100.0 : 0.0);
+            const bool hearable = i >= evidence.hearable.size() || evidence.hearable[i];
+            score = hearable ? kAcousticWeight * acoustic +
+                                   (1.0 - kAcousticWeight) * (heard[i] ? 100.0 : 0.0)
+                             : acoustic;
         } else if (heard[i]) {
             score = kRecognisedOnly;
         }

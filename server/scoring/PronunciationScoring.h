@@ -37,6 +37,8 @@ struct ReadingEvidence
     std::vector<SphinxSegment> alignment; // forced alignment (words, gb_ phones, <sil>)
     std::vector<SphinxSegment> phoneLoop; // free phone loop over the same audio
     std::vector<std::string> recognised;  // the language model's words
+    // Per word, whether it is in the recognition vocabulary; empty: all are.
+    std::vector<bool> hearable;
 };
 
 // Which reference words the recognised words contain, in order (longest
@@ -47,8 +49,10 @@ std::vector<bool> recognisedInOrder(const std::vector<std::string> &reference,
 
 // Pronunciation: per word, the goodness of pronunciation (the aligned
 // word's acoustic score against the free phone loop's over the same frames,
-// per frame) blended with whether recognition heard the word; words the
-// alignment skipped or replaced by garbage score low. pron is the phone-
+// per frame) blended with whether recognition heard the word (a word
+// recognition cannot hear, being outside its vocabulary, is judged by the
+// acoustics alone); words the alignment skipped or replaced by garbage
+// score low. pron is the phone-
 // weighted mean. Fluency: the speaking rate (phones per second of speech)
 // less long pauses between words, times the share of words really read
 // (a word counts fully from a score of 60). total

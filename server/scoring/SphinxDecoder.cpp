@@ -1,12 +1,18 @@
 #include "SphinxDecoder.h"
 
+#include "RecognitionVocabulary.h"
+
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/err.h>
 #include <sphinxbase/fsg_model.h>
 #include <sphinxbase/glist.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -49,6 +55,80 @@ std::mutex &creationMutex()
     return mutex;
 }
 
+// The recognition vocabulary of a model, read once (under the creation
+// mutex): reading it loads the language model.
+const std::string &cachedRecognitionDictionary(const SphinxModel &model)
+{
+    static std::map<std::pair<std::string, std::string>, std::string> dictionaries;
+    const auto key = std::make_pair(model.dictionary, model.languageModel);
+    auto found = dictionaries.find(key);
+    if (found == dictionaries.end()) {
+        found = dictionaries
+                    .emplace(key, recognitionDictionary(model, SphinxDecoder::kRecognitionWords))
+                    .first;
+    }
+    return found->second;
+}
+
+// A private file in the temporary folder holding a text, removed with the
+// object; its path is empty when it could not be written.
+class TemporaryFile
+{
+public:
+    explicit TemporaryFile(const std::string &text)
+    {
+        if (text.empty()) {
+            return;
+        }
+        std::error_code error;
+        std::string path =
+            (std::filesystem::temp_directory_path(error) / "koutou-words-XXXXXX").string();
+        const int fd = error ? -1 : mkstemp(path.data());
+        if (fd < 0) {
+            return;
+        }
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n <= 0) {
+                break;
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        if (written == text.size()) {
+            m_path = std::move(path);
+        } else {
+            std::filesystem::remove(path, error);
+        }
+    }
+    ~TemporaryFile()
+    {
+        if (!m_path.empty()) {
+            std::error_code error;
+            std::filesystem::remove(m_path, error);
+        }
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    const std::string &path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// A decoder from its configuration, which it keeps its own reference to.
+ps_decoder_t *initDecoder(cmd_ln_t *config)
+{
+    if (config == nullptr) {
+        return nullptr;
+    }
+    ps_decoder_t *decoder = ps_init(config);
+    cmd_ln_free_r(config);
+    return decoder;
+}
+
 } // namespace
 
 SphinxModel SphinxModel::installedEnUs()
@@ -57,35 +137,49 @@ SphinxModel SphinxModel::installedEnUs()
     return {dir + "/en-us", dir + "/cmudict-en-us.dict", dir + "/en-us.lm.bin"};
 }
 
-std::unique_ptr<SphinxDecoder> SphinxDecoder::create(const SphinxModel &model)
+std::unique_ptr<SphinxDecoder> SphinxDecoder::create(const SphinxModel &model, Role role)
 {
     // Logging and configuration parsing use process-wide state.
     std::lock_guard lock(creationMutex());
     err_set_logfp(nullptr);
-    cmd_ln_t *config = cmd_ln_init(
-        nullptr, ps_args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict",
-        model.dictionary.c_str(), "-lm", model.languageModel.c_str(), "-fsgusefiller", "no",
-        "-maxhmmpf", "10000", "-cmn", "batch", "-remove_noise", "no", "-pl_window", "5", nullptr);
-    if (config == nullptr) {
-        return nullptr;
+    ps_decoder_t *decoder = nullptr;
+    if (role == Role::Recognition) {
+        // pocketsphinx reads its dictionary from a file only.
+        const TemporaryFile dictionary(cachedRecognitionDictionary(model));
+        if (dictionary.path().empty()) {
+            return nullptr;
+        }
+        // One pass through the lexicon tree (the flat second pass costs a
+        // quarter of the time and gains nothing over the smaller
+        // vocabulary), with a word-exit beam that prunes the unlikely word
+        // ends early.
+        decoder = initDecoder(
+            cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict",
+                        dictionary.path().c_str(), "-lm", model.languageModel.c_str(), "-fwdflat",
+                        "no", "-wbeam", "1e-24", "-maxhmmpf", "10000", "-cmn", "batch",
+                        "-remove_noise", "no", "-pl_window", "5", nullptr));
+    } else {
+        decoder = initDecoder(
+            cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict",
+                        model.dictionary.c_str(), "-fsgusefiller", "no", "-maxhmmpf", "10000",
+                        "-cmn", "batch", "-remove_noise", "no", nullptr));
     }
-    ps_decoder_t *decoder = ps_init(config);
-    cmd_ln_free_r(config); // the decoder keeps its own reference
     if (decoder == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<SphinxDecoder> result(new SphinxDecoder(decoder));
-    for (const char *phone : kPhones) {
-        ps_add_word(decoder, (std::string(kGarbagePrefix) + phone).c_str(), phone, FALSE);
+    std::unique_ptr<SphinxDecoder> result(new SphinxDecoder(decoder, role));
+    if (role == Role::Alignment) {
+        for (const char *phone : kPhones) {
+            ps_add_word(decoder, (std::string(kGarbagePrefix) + phone).c_str(), phone, FALSE);
+        }
+        if (!result->setPhoneLoop()) {
+            return nullptr;
+        }
     }
-    if (!result->setPhoneLoop()) {
-        return nullptr;
-    }
-    ps_set_search(decoder, "_default");
     return result;
 }
 
-SphinxDecoder::SphinxDecoder(ps_decoder_s *decoder) : m_decoder(decoder) {}
+SphinxDecoder::SphinxDecoder(ps_decoder_s *decoder, Role role) : m_decoder(decoder), m_role(role) {}
 
 SphinxDecoder::~SphinxDecoder()
 {
@@ -165,7 +259,7 @@ std::vector<SphinxSegment> SphinxDecoder::phoneLoop(const std::vector<std::int16
 std::vector<SphinxSegment> SphinxDecoder::align(const std::vector<std::string> &words,
                                                 const std::vector<std::int16_t> &pcm)
 {
-    if (words.empty()) {
+    if (words.empty() || m_role != Role::Alignment) {
         return {};
     }
     logmath_t *logmath = ps_get_logmath(m_decoder);
@@ -216,6 +310,9 @@ bool SphinxDecoder::knows(const std::string &word) const
 
 bool SphinxDecoder::addWord(const std::string &word, const std::string &phones)
 {
+    if (m_role != Role::Alignment) {
+        return false;
+    }
     if (ps_add_word(m_decoder, word.c_str(), phones.c_str(), FALSE) < 0) {
         return false;
     }

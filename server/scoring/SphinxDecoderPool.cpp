@@ -44,49 +44,74 @@ SphinxDecoderPool::SphinxDecoderPool(SphinxModel model, std::size_t size)
 {
 }
 
-EngineResult<SphinxDecoderPool::Lease> SphinxDecoderPool::acquire()
+SphinxDecoderPool::Decoders &SphinxDecoderPool::decodersOf(SphinxDecoder::Role role)
+{
+    return role == SphinxDecoder::Role::Alignment ? m_alignment : m_recognition;
+}
+
+const SphinxDecoderPool::Decoders &SphinxDecoderPool::decodersOf(SphinxDecoder::Role role) const
+{
+    return role == SphinxDecoder::Role::Alignment ? m_alignment : m_recognition;
+}
+
+EngineResult<SphinxDecoderPool::Lease> SphinxDecoderPool::acquire(SphinxDecoder::Role role)
+{
+    return lease(role, true);
+}
+
+EngineResult<SphinxDecoderPool::Lease> SphinxDecoderPool::tryAcquire(SphinxDecoder::Role role)
+{
+    return lease(role, false);
+}
+
+EngineResult<SphinxDecoderPool::Lease> SphinxDecoderPool::lease(SphinxDecoder::Role role, bool wait)
 {
     using Result = EngineResult<Lease>;
+    Decoders &decoders = decodersOf(role);
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (m_broken) {
+        if (decoders.broken) {
             return Result::failure("speech models could not be loaded");
         }
-        if (!m_idle.empty()) {
-            std::unique_ptr<SphinxDecoder> decoder = std::move(m_idle.back());
-            m_idle.pop_back();
+        if (!decoders.idle.empty()) {
+            std::unique_ptr<SphinxDecoder> decoder = std::move(decoders.idle.back());
+            decoders.idle.pop_back();
             return Result::success(Lease(this, std::move(decoder)));
         }
-        if (m_created < m_size) {
-            ++m_created;
+        if (decoders.created < m_size) {
+            ++decoders.created;
             lock.unlock();
-            std::unique_ptr<SphinxDecoder> decoder = SphinxDecoder::create(m_model);
+            std::unique_ptr<SphinxDecoder> decoder = SphinxDecoder::create(m_model, role);
             lock.lock();
             if (!decoder) {
-                --m_created;
-                m_broken = true;
-                m_returned.notify_all();
+                --decoders.created;
+                decoders.broken = true;
+                decoders.returned.notify_all();
                 continue;
             }
             return Result::success(Lease(this, std::move(decoder)));
         }
-        m_returned.wait(lock);
+        if (!wait) {
+            return Result::failure("every decoder is busy");
+        }
+        decoders.returned.wait(lock);
     }
 }
 
 void SphinxDecoderPool::release(std::unique_ptr<SphinxDecoder> decoder)
 {
+    Decoders &decoders = decodersOf(decoder->role());
     {
         std::lock_guard lock(m_mutex);
-        m_idle.push_back(std::move(decoder));
+        decoders.idle.push_back(std::move(decoder));
     }
-    m_returned.notify_one();
+    decoders.returned.notify_one();
 }
 
-std::size_t SphinxDecoderPool::created() const
+std::size_t SphinxDecoderPool::created(SphinxDecoder::Role role) const
 {
     std::lock_guard lock(m_mutex);
-    return m_created;
+    return decodersOf(role).created;
 }
 
 } // namespace koutou

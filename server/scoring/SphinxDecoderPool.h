@@ -11,10 +11,13 @@
 
 namespace koutou {
 
-// A few decoders shared by the requests: a caller leases one, decodes, and
-// gives it back when the lease ends. Decoders are made on first need (each
-// loads the models, about half a second and 60 MB), at most `size` of them;
-// when all are leased the next caller waits. Thread-safe.
+// A few decoders shared by the requests: a caller leases one of a role,
+// decodes, and gives it back when the lease ends. Decoders are made on first
+// need (each loads the models, about half a second), at most `size` of each
+// role; when all of a role are leased the next caller for it waits. A caller
+// may hold one decoder of each role at once (an evaluation aligns and
+// recognises side by side): leases of one role never wait for the other.
+// Thread-safe.
 class SphinxDecoderPool
 {
 public:
@@ -41,20 +44,33 @@ public:
     SphinxDecoderPool(SphinxModel model, std::size_t size);
 
     // Fails when the models cannot be loaded.
-    EngineResult<Lease> acquire();
+    EngineResult<Lease> acquire(SphinxDecoder::Role role);
+    // A decoder only when one is idle or may still be made, without
+    // waiting for a leased one: for a caller that already holds one of the
+    // role and would otherwise work on alone. Fails when none is at hand.
+    EngineResult<Lease> tryAcquire(SphinxDecoder::Role role);
 
-    std::size_t created() const;
+    std::size_t created(SphinxDecoder::Role role) const;
 
 private:
+    struct Decoders
+    {
+        std::condition_variable returned;
+        std::vector<std::unique_ptr<SphinxDecoder>> idle;
+        std::size_t created = 0;
+        bool broken = false;
+    };
+
+    EngineResult<Lease> lease(SphinxDecoder::Role role, bool wait);
+    Decoders &decodersOf(SphinxDecoder::Role role);
+    const Decoders &decodersOf(SphinxDecoder::Role role) const;
     void release(std::unique_ptr<SphinxDecoder> decoder);
 
     const SphinxModel m_model;
     const std::size_t m_size;
     mutable std::mutex m_mutex;
-    std::condition_variable m_returned;
-    std::vector<std::unique_ptr<SphinxDecoder>> m_idle;
-    std::size_t m_created = 0;
-    bool m_broken = false;
+    Decoders m_alignment;
+    Decoders m_recognition;
 };
 
 } // namespace koutou

@@ -36,7 +36,8 @@ SphinxSpeechRecognizer::recognize(const std::vector<std::int16_t> &pcm16kMono,
     if (!speechActivity(pcm16kMono).hasSpeech()) {
         return Result::success({});
     }
-    EngineResult<SphinxDecoderPool::Lease> lease = m_pool->acquire();
+    EngineResult<SphinxDecoderPool::Lease> lease =
+        m_pool->acquire(SphinxDecoder::Role::Recognition);
     if (!lease.ok) {
         return Result::failure(lease.error);
     }

@@ -7,6 +7,7 @@
 #include "ReferenceText.h"
 #include "SpeechActivity.h"
 
+#include <future>
 #include <sstream>
 
 namespace koutou {
@@ -42,6 +43,23 @@ bool ensureWord(SphinxDecoder &decoder, const std::string &word)
 
 } // namespace
 
+EngineResult<SphinxSpeechScorer::Hearing>
+SphinxSpeechScorer::hear(const std::vector<std::int16_t> &pcm16kMono,
+                         const std::vector<std::string> &words)
+{
+    EngineResult<SphinxDecoderPool::Lease> lease =
+        m_pool->acquire(SphinxDecoder::Role::Recognition);
+    if (!lease.ok) {
+        return EngineResult<Hearing>::failure(lease.error);
+    }
+    Hearing hearing;
+    hearing.text = lease.value->recognize(pcm16kMono);
+    for (const std::string &word : words) {
+        hearing.hearable.push_back(lease.value->knows(word));
+    }
+    return EngineResult<Hearing>::success(std::move(hearing));
+}
+
 SphinxSpeechScorer::SphinxSpeechScorer(std::shared_ptr<SphinxDecoderPool> pool)
     : m_pool(std::move(pool))
 {
@@ -75,7 +93,11 @@ EngineResult<Evaluation> SphinxSpeechScorer::evaluate(const std::vector<std::int
         return Result::success(std::move(evaluation));
     }
 
-    EngineResult<SphinxDecoderPool::Lease> lease = m_pool->acquire();
+    // Recognition, the alignment and the phone loop take about as long
+    // each: recognition runs on its own decoder meanwhile.
+    std::future<EngineResult<Hearing>> hearing =
+        std::async(std::launch::async, [&] { return hear(pcm16kMono, evidence.words); });
+    EngineResult<SphinxDecoderPool::Lease> lease = m_pool->acquire(SphinxDecoder::Role::Alignment);
     if (!lease.ok) {
         return Result::failure(lease.error);
     }
@@ -87,10 +109,25 @@ EngineResult<Evaluation> SphinxSpeechScorer::evaluate(const std::vector<std::int
             alignable.push_back(word);
         }
     }
-    evidence.phoneLoop = decoder.phoneLoop(pcm16kMono);
+    // The phone loop, too, on a second alignment decoder when one is at hand.
+    std::future<std::vector<SphinxSegment>> phoneLoop;
+    if (EngineResult<SphinxDecoderPool::Lease> second =
+            m_pool->tryAcquire(SphinxDecoder::Role::Alignment);
+        second.ok) {
+        phoneLoop =
+            std::async(std::launch::async, [&pcm16kMono, loopLease = std::move(second.value)]() {
+                return loopLease->phoneLoop(pcm16kMono);
+            });
+    }
     evidence.alignment = decoder.align(alignable, pcm16kMono);
-    evaluation.text = decoder.recognize(pcm16kMono);
+    evidence.phoneLoop = phoneLoop.valid() ? phoneLoop.get() : decoder.phoneLoop(pcm16kMono);
     lease = {};
+    EngineResult<Hearing> heard = hearing.get();
+    if (!heard.ok) {
+        return Result::failure(heard.error);
+    }
+    evaluation.text = std::move(heard.value.text);
+    evidence.hearable = std::move(heard.value.hearable);
 
     evidence.recognised = splitWords(evaluation.text);
     const PronunciationScores scores = scorePronunciation(evidence);

@@ -5,6 +5,7 @@
 #include "EvaluationMarkup.h"
 #include "NumberWords.h"
 #include "PronunciationScoring.h"
+#include "RecognitionVocabulary.h"
 #include "ReferenceText.h"
 #include "SpeechActivity.h"
 #include "SpeechFixture.h"
@@ -18,6 +19,7 @@
 #include <numeric>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using namespace koutou;
@@ -191,6 +193,24 @@ TEST(PronunciationScoring, GoodnessAgainstThePhoneLoopDecides)
     EXPECT_EQ(far.words[0].grade, WordGrade::Poor);
 }
 
+// A word outside the recognition vocabulary cannot be heard: its acoustics
+// alone decide, where a word recognition could hear but did not loses the
+// recognition share.
+TEST(PronunciationScoring, WordsRecognitionCannotHearAreJudgedByTheAcoustics)
+{
+    ReadingEvidence unheard = evidence(-6, 2);
+    unheard.recognised = {"good", "teacher"};
+    ReadingEvidence unknown = unheard;
+    unknown.hearable = {true, false, true};
+    EXPECT_EQ(scorePronunciation(unheard).words[1].score, 70);
+    EXPECT_EQ(scorePronunciation(unknown).words[1].score, 100);
+    EXPECT_EQ(scorePronunciation(unknown).total, 100);
+
+    ReadingEvidence skipped = unknown;
+    skipped.alignment.erase(skipped.alignment.begin() + 2, skipped.alignment.begin() + 4);
+    EXPECT_EQ(scorePronunciation(skipped).words[1].score, 0);
+}
+
 TEST(PronunciationScoring, PausesSkippedWordsAndSilenceLowerTheScores)
 {
     const PronunciationScores fluent = scorePronunciation(evidence(-10, 2));
@@ -263,6 +283,64 @@ TEST(SpeechActivity, FindsSpeechButNotSilenceOrSteadyNoise)
     const std::vector<std::int16_t> speech = fixture::spokenAt16k("Nice to meet you.");
     ASSERT_FALSE(speech.empty());
     EXPECT_TRUE(speechActivity(speech).hasSpeech());
+}
+
+// --- decoders ----------------------------------------------------------------------
+
+TEST(RecognitionVocabulary, HoldsTheLikelyWordsWithAllTheirPronunciations)
+{
+    const std::string dictionary = recognitionDictionary(SphinxModel::installedEnUs(), 10000);
+    std::set<std::string> words;
+    std::set<std::string> entries;
+    std::istringstream lines(dictionary);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string entry = line.substr(0, line.find(' '));
+        entries.insert(entry);
+        words.insert(entry.substr(0, entry.find('(')));
+    }
+    EXPECT_EQ(words.size(), 10000u);
+    for (const char *entry : {"the", "the(2)", "hospital", "basketball", "o'clock", "homework"}) {
+        EXPECT_EQ(entries.count(entry), 1u) << entry;
+    }
+    for (const char *word : {"kangaroo", "sarcophagus", "aardvark"}) {
+        EXPECT_EQ(words.count(word), 0u) << word;
+    }
+
+    SphinxModel missing = SphinxModel::installedEnUs();
+    missing.languageModel += ".missing";
+    EXPECT_EQ(recognitionDictionary(missing, 10000), "");
+}
+
+// Decoders of one role are leased apart from the other role's; a second
+// lease of a role is only taken when one is at hand, never waited for.
+TEST(SphinxDecoderPool, LeasesEachRoleOnItsOwn)
+{
+    using Role = SphinxDecoder::Role;
+    SphinxDecoderPool pool(SphinxModel::installedEnUs(), 1);
+    EngineResult<SphinxDecoderPool::Lease> aligner = pool.acquire(Role::Alignment);
+    ASSERT_TRUE(aligner.ok) << aligner.error;
+    EXPECT_EQ(aligner.value->role(), Role::Alignment);
+    EXPECT_FALSE(pool.tryAcquire(Role::Alignment).ok);
+    EngineResult<SphinxDecoderPool::Lease> recognizer = pool.tryAcquire(Role::Recognition);
+    ASSERT_TRUE(recognizer.ok) << recognizer.error;
+    EXPECT_EQ(recognizer.value->role(), Role::Recognition);
+    // A recognition decoder neither aligns nor takes new words into its
+    // language model.
+    EXPECT_TRUE(recognizer.value->align({"hello"}, std::vector<std::int16_t>(16000, 100)).empty());
+    EXPECT_FALSE(recognizer.value->addWord("koutou", "K OW T OW"));
+    EXPECT_FALSE(recognizer.value->knows("kangaroo"));
+    EXPECT_TRUE(aligner.value->knows("kangaroo"));
+
+    aligner = {};
+    EXPECT_TRUE(pool.tryAcquire(Role::Alignment).ok);
+    EXPECT_EQ(pool.created(Role::Alignment), 1u);
+    EXPECT_EQ(pool.created(Role::Recognition), 1u);
+
+    SphinxModel missing = SphinxModel::installedEnUs();
+    missing.acousticModel += ".missing";
+    SphinxDecoderPool broken(missing, 1);
+    EXPECT_FALSE(broken.acquire(Role::Recognition).ok);
+    EXPECT_FALSE(broken.tryAcquire(Role::Alignment).ok);
 }
 
 // --- the engines on synthesised speech --------------------------------------------
@@ -421,6 +499,20 @@ TEST_F(SpeechEngines, WordsOutsideTheDictionaryAreScored)
     EXPECT_GE(right.value.total, 50) << right.value.displayText;
     EXPECT_GT(right.value.total, wrong.value.total + 25);
     EXPECT_NE(right.value.displayText.find("[color=#00ac73]Xiaoming[/color]"), std::string::npos)
+        << right.value.displayText;
+}
+
+// Dictionary words outside the recognition vocabulary, read well, score
+// well: recognition cannot hear them, so their sound alone decides.
+TEST_F(SpeechEngines, RareWordsAreScoredByTheirSound)
+{
+    const std::string sentence = "Kangaroos and zebras.";
+    const EngineResult<Evaluation> right =
+        s_scorer->evaluate(fixture::spokenAt16k(sentence), sentence);
+    ASSERT_TRUE(right.ok) << right.error;
+    // Docked the recognition share, every word would score at most 70.
+    EXPECT_GE(right.value.pron, 85) << right.value.displayText << " | heard: " << right.value.text;
+    EXPECT_NE(right.value.displayText.find("[color=#00ac73]zebras[/color]"), std::string::npos)
         << right.value.displayText;
 }
 
