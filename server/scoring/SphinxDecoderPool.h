@@ -13,7 +13,7 @@ namespace koutou {
 
 // A few decoders shared by the requests: a caller leases one of a role,
 // decodes, and gives it back when the lease ends. Decoders are made on first
-// need (each loads the models, about half a second), at most `size` of each
+// need (each loads the models, a fifth to a third of a second), at most `size` of each
 // role; when all of a role are leased the next caller for it waits. A caller
 // may hold one decoder of each role at once (an evaluation aligns and
 // recognises side by side): leases of one role never wait for the other.
