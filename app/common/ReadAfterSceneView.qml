@@ -57,9 +57,11 @@ Item {
             border.color: "#D7EFE5"
             border.width: 3
 
+            // The sentence keeps clear of the previous and next buttons at
+            // either side (24 units in, 96 wide, 20 units of air).
             Column {
                 anchors.centerIn: parent
-                width: parent.width - 120
+                width: parent.width - 2 * (24 + 96 + 20)
                 spacing: 36
 
                 Text {

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Koutou
 
@@ -43,7 +41,9 @@ Item {
         }
     }
 
-    ListView {
+    // The head scrolls away with the rows; a report has a few dozen rows at
+    // most, so they are all made at once.
+    Flickable {
         id: rows
 
         x: 38
@@ -51,27 +51,41 @@ Item {
         width: 1124
         height: root.height - y
         clip: true
-        model: root.items
-        header: Item {
+        contentWidth: width
+        contentHeight: content.height
+
+        Column {
+            id: content
+
             width: 1124
-            height: headView.height + 40
-            RecordHeadView {
-                id: headView
-                controller: root.head
+            Item {
+                width: 1124
+                height: headView.height + 40
+                RecordHeadView {
+                    id: headView
+                    controller: root.head
+                }
             }
-        }
-        footer: Item {
-            width: 1124
-            height: 360
-        }
-        delegate: Rectangle {
-            required property var item
-            width: 1124
-            height: row.height
-            color: "#FFFFFF"
-            ReportItemView {
-                id: row
-                controller: parent.item
+            Repeater {
+                model: root.items
+                delegate: Rectangle {
+                    id: rowBox
+
+                    required property var item
+
+                    width: 1124
+                    height: row.height
+                    color: "#FFFFFF"
+                    ReportItemView {
+                        id: row
+                        controller: rowBox.item
+                    }
+                }
+            }
+            // Room below the last row, clear of the button.
+            Item {
+                width: 1124
+                height: 360
             }
         }
     }

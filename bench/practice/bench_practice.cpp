@@ -1,5 +1,6 @@
 // Practice timings against the real stand-in server on this machine.
 
+#include "AppLook.h"
 #include "AppPluginRegistry.h"
 #include "ClockAudioOutput.h"
 #include "ConversationModel.h"
@@ -199,6 +200,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
+    // The app's font and style, so that text is laid out as in the app.
+    AppLook::apply();
     Bench bench;
     if (!bench.start()) {
         return 1;

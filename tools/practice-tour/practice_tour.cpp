@@ -2,6 +2,7 @@
 // a running koutou-server and writes a picture of the window at each stage.
 
 #include "ActionPanel.h"
+#include "AppLook.h"
 #include "AppPluginRegistry.h"
 #include "AudioPanel.h"
 #include "ClockAudioOutput.h"
@@ -81,6 +82,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
+    // The app's font and style, so that text is laid out as in the app.
+    AppLook::apply();
     const QStringList arguments = app.arguments();
     const QUrl server(
         argument(arguments, QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8765")));

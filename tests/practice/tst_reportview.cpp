@@ -1,0 +1,131 @@
+#include "RecordHead.h"
+#include "RecordScene.h"
+#include "ReportItem.h"
+#include "ReportScene.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KoutouPlugin)
+
+namespace {
+
+QJsonObject scores()
+{
+    QJsonArray rows;
+    for (int i = 0; i < 12; ++i) {
+        rows.append(QJsonObject{{"voiceId", QStringLiteral("S#%1#5").arg(2 * i + 1)},
+                                {"en", QStringLiteral("Sentence number %1.").arg(i)},
+                                {"score", 50 + i},
+                                {"cn", "句子"}});
+    }
+    return QJsonObject{{"totalScore", 73}, {"fluScore", 70}, {"pronScore", 76}, {"sentInfo", rows}};
+}
+
+void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted,
+             QList<QQuickItem *> &found)
+{
+    if (wanted(item)) {
+        found.append(item);
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        collect(child, wanted, found);
+    }
+}
+
+} // namespace
+
+// The report page of both report screens: the head with the total above
+// every row, in one scrolling list, and not a warning on the way.
+class TestReportView : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine m_engine;
+
+    void showPage(const QString &view, QObject *controller)
+    {
+        QQmlComponent component(&m_engine, QUrl(view));
+        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(
+            {{QStringLiteral("controller"), QVariant::fromValue(controller)}}));
+        auto *page = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(1200, 2134);
+        page->setSize(QSizeF(1200, 2134));
+        page->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QList<QQuickItem *> heads;
+        collect(
+            page,
+            [](QQuickItem *item) {
+                return item->property("controller").value<RecordHead *>() != nullptr;
+            },
+            heads);
+        QCOMPARE(heads.size(), 1);
+        QList<QQuickItem *> totals;
+        collect(
+            heads.first(),
+            [](QQuickItem *item) { return item->property("text").toString() == "73"; }, totals);
+        QCOMPARE(totals.size(), 1);
+        QVERIFY(totals.first()->isVisible());
+
+        QList<QQuickItem *> rows;
+        collect(
+            page,
+            [](QQuickItem *item) {
+                return item->property("controller").value<ReportItem *>() != nullptr;
+            },
+            rows);
+        QCOMPARE(rows.size(), 12);
+        // The head comes first, the rows below it in order.
+        const qreal headBottom = heads.first()->mapToItem(page, QPointF(0, heads.first()->height())).y();
+        qreal previous = headBottom - 1;
+        for (QQuickItem *row : std::as_const(rows)) {
+            const qreal top = row->mapToItem(page, QPointF(0, 0)).y();
+            QVERIFY(top > previous);
+            previous = top;
+        }
+        page->setParentItem(nullptr);
+    }
+
+private slots:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
+
+    void init()
+    {
+        // Any warning at all fails: views that cannot make a part of
+        // themselves say so only as a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void reportScreen()
+    {
+        ReportScene report;
+        report.updateContent(ReportScene::practiceInfo(scores(), {}));
+        showPage(QStringLiteral("qrc:/Koutou/common/ReportSceneView.qml"), &report);
+    }
+
+    void pastPracticeViewer()
+    {
+        RecordScene viewer;
+        viewer.updateContent(
+            QJsonObject{{"scId", "coffee-shop"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
+        showPage(QStringLiteral("qrc:/Koutou/common/RecordSceneView.qml"), &viewer);
+    }
+};
+
+QTEST_MAIN(TestReportView)
+#include "tst_reportview.moc"
