@@ -2,8 +2,10 @@
 // each stage (speech activity, phone loop, forced alignment, recognition,
 // scoring and markup) run one after the other, and the median of the whole
 // evaluation as the server runs it (recognition beside the alignment), for
-// a 5-word, a 10-word (3.7 seconds) and a 20-word sentence.
-//   speech_stages [repetitions]   (default 7)
+// a 5-word, a 14-word (4.3 seconds, also with the silence of a recording
+// around it: the stages decode all of it, the evaluation only the speech)
+// and a 20-word sentence.
+//   speech_stages [repetitions] [decoders]   (default 7, and 2 of each role)
 #include "EvaluationMarkup.h"
 #include "PronunciationScoring.h"
 #include "ReferenceText.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 
 using namespace koutou;
@@ -50,15 +53,31 @@ template<typename Work> double timed(std::vector<double> &times, Work &&work)
     return ms;
 }
 
+std::vector<std::int16_t> roomNoise(double seconds)
+{
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> sample(-40, 40);
+    std::vector<std::int16_t> noise(static_cast<std::size_t>(seconds * 16000));
+    for (std::int16_t &s : noise) {
+        s = static_cast<std::int16_t>(sample(random));
+    }
+    return noise;
+}
+
 struct StageTimes
 {
     std::vector<double> activity, phoneLoop, alignment, recognition, markup, evaluation;
 };
 
-void measure(const std::string &text, SphinxDecoder &aligner, SphinxDecoder &recognizer,
-             SphinxSpeechScorer &scorer, int repetitions)
+void measure(const std::string &text, double silenceSeconds, SphinxDecoder &aligner,
+             SphinxDecoder &recognizer, SphinxSpeechScorer &scorer, int repetitions)
 {
-    const std::vector<std::int16_t> pcm = fixture::spokenAt16k(text);
+    // A recording holds quiet room noise before and after the reading.
+    std::vector<std::int16_t> pcm = roomNoise(silenceSeconds);
+    const std::vector<std::int16_t> reading = fixture::spokenAt16k(text);
+    pcm.insert(pcm.end(), reading.begin(), reading.end());
+    const std::vector<std::int16_t> after = roomNoise(silenceSeconds);
+    pcm.insert(pcm.end(), after.begin(), after.end());
     const double seconds = static_cast<double>(pcm.size()) / 16000.0;
     const std::vector<ReferenceToken> tokens = referenceTokens(text);
     ReadingEvidence evidence;
@@ -89,13 +108,14 @@ void measure(const std::string &text, SphinxDecoder &aligner, SphinxDecoder &rec
         timed(times.evaluation, [&] { total = scorer.evaluate(pcm, text).value.total; });
     }
     const double evaluation = median(times.evaluation);
-    std::printf("%zu words, %.2f s of speech\n"
+    std::printf("%zu words, %.2f s recording (%.1f s of silence at either end)\n"
                 "  activity %.1f ms, phone loop %.1f ms, alignment %.1f ms, recognition %.1f ms, "
                 "scoring and markup %.2f ms\n"
                 "  evaluation %.0f ms (real-time factor %.3f), total %d, heard \"%s\"\n",
-                evidence.words.size(), seconds, median(times.activity), median(times.phoneLoop),
-                median(times.alignment), median(times.recognition), median(times.markup),
-                evaluation, evaluation / 1000.0 / seconds, total, heard.c_str());
+                evidence.words.size(), seconds, silenceSeconds, median(times.activity),
+                median(times.phoneLoop), median(times.alignment), median(times.recognition),
+                median(times.markup), evaluation, evaluation / 1000.0 / seconds, total,
+                heard.c_str());
 }
 
 } // namespace
@@ -103,20 +123,23 @@ void measure(const std::string &text, SphinxDecoder &aligner, SphinxDecoder &rec
 int main(int argc, char **argv)
 {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int decoders = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2; // as the server
     const SphinxModel model = SphinxModel::installedEnUs();
     const auto aligner = SphinxDecoder::create(model, SphinxDecoder::Role::Alignment);
     const auto recognizer = SphinxDecoder::create(model, SphinxDecoder::Role::Recognition);
-    auto pool = std::make_shared<SphinxDecoderPool>(model, 2); // as the server
+    auto pool = std::make_shared<SphinxDecoderPool>(model, decoders);
     SphinxSpeechScorer scorer(pool);
     if (!aligner || !recognizer || !scorer.evaluate(fixture::spokenAt16k("Hello."), "Hello.").ok) {
         std::fprintf(stderr, "the speech models could not be loaded\n");
         return 1;
     }
-    for (const std::string text :
-         {"I would like some tea.", "Could you speak more slowly, please? I am new here.",
-          "After school on Friday my friends and I usually walk to the little park near the "
-          "river and play football together."}) {
-        measure(text, *aligner, *recognizer, scorer, repetitions);
-    }
+    const std::string everyday =
+        "Excuse me, could you tell me how to get to the nearest train station?";
+    measure("I would like some tea.", 0, *aligner, *recognizer, scorer, repetitions);
+    measure(everyday, 0, *aligner, *recognizer, scorer, repetitions);
+    measure(everyday, 0.6, *aligner, *recognizer, scorer, repetitions);
+    measure("After school on Friday my friends and I usually walk to the little park near the "
+            "river and play football together.",
+            0, *aligner, *recognizer, scorer, repetitions);
     return 0;
 }

@@ -7,7 +7,7 @@ namespace koutou {
 
 namespace {
 
-constexpr std::size_t kFrame = 160; // 10 ms at 16 kHz
+constexpr std::size_t kFrame = SpeechActivity::kSamplesPerFrame; // 10 ms at 16 kHz
 constexpr double kAboveQuietDb = 15.0;
 constexpr double kFloorDb = -55.0; // dB below full scale
 
@@ -39,9 +39,32 @@ SpeechActivity speechActivity(const std::vector<std::int16_t> &pcm16k)
     const auto tenth = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 10);
     std::nth_element(sorted.begin(), tenth, sorted.end());
     const double threshold = std::max(*tenth + kAboveQuietDb, kFloorDb);
-    activity.speechFrames = static_cast<int>(std::count_if(
-        levels.begin(), levels.end(), [&](double level) { return level > threshold; }));
+    for (std::size_t frame = 0; frame < levels.size(); ++frame) {
+        if (levels[frame] > threshold) {
+            ++activity.speechFrames;
+            if (activity.firstSpeechFrame < 0) {
+                activity.firstSpeechFrame = static_cast<int>(frame);
+            }
+            activity.lastSpeechFrame = static_cast<int>(frame);
+        }
+    }
     return activity;
+}
+
+std::vector<std::int16_t> speechWithMargin(const std::vector<std::int16_t> &pcm16k,
+                                           const SpeechActivity &activity, int marginFrames)
+{
+    if (activity.firstSpeechFrame < 0) {
+        return pcm16k;
+    }
+    const auto sampleOf = [&](int frame) {
+        return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(frame, 0)) * kFrame, 0,
+                                       pcm16k.size());
+    };
+    const std::size_t begin = sampleOf(activity.firstSpeechFrame - marginFrames);
+    const std::size_t end = sampleOf(activity.lastSpeechFrame + 1 + marginFrames);
+    return {pcm16k.begin() + static_cast<std::ptrdiff_t>(begin),
+            pcm16k.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
 } // namespace koutou

@@ -33,7 +33,8 @@ SphinxSpeechRecognizer::recognize(const std::vector<std::int16_t> &pcm16kMono,
     if (const std::string problem = recordingProblem(pcm16kMono); !problem.empty()) {
         return Result::failure(problem);
     }
-    if (!speechActivity(pcm16kMono).hasSpeech()) {
+    const SpeechActivity activity = speechActivity(pcm16kMono);
+    if (!activity.hasSpeech()) {
         return Result::success({});
     }
     EngineResult<SphinxDecoderPool::Lease> lease =
@@ -41,7 +42,8 @@ SphinxSpeechRecognizer::recognize(const std::vector<std::int16_t> &pcm16kMono,
     if (!lease.ok) {
         return Result::failure(lease.error);
     }
-    return Result::success(lease.value->recognize(pcm16kMono));
+    return Result::success(lease.value->recognize(
+        speechWithMargin(pcm16kMono, activity, SpeechActivity::kDecodingMarginFrames)));
 }
 
 } // namespace koutou

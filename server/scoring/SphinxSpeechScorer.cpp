@@ -9,6 +9,7 @@
 
 #include <future>
 #include <sstream>
+#include <system_error>
 
 namespace koutou {
 
@@ -86,17 +87,25 @@ EngineResult<Evaluation> SphinxSpeechScorer::evaluate(const std::vector<std::int
     }
 
     Evaluation evaluation;
-    if (!speechActivity(pcm16kMono).hasSpeech()) {
+    const SpeechActivity activity = speechActivity(pcm16kMono);
+    if (!activity.hasSpeech()) {
         // Silence or steady noise: nothing was read.
         evaluation.displayText =
             evaluationMarkup(tokens, std::vector<WordScore>(evidence.words.size()));
         return Result::success(std::move(evaluation));
     }
 
+    const std::vector<std::int16_t> speech =
+        speechWithMargin(pcm16kMono, activity, SpeechActivity::kDecodingMarginFrames);
     // Recognition, the alignment and the phone loop take about as long
-    // each: recognition runs on its own decoder meanwhile.
-    std::future<EngineResult<Hearing>> hearing =
-        std::async(std::launch::async, [&] { return hear(pcm16kMono, evidence.words); });
+    // each: recognition runs on its own decoder meanwhile. (Where no thread
+    // can be started, each runs after the other.)
+    const std::vector<std::string> &words = evidence.words;
+    std::future<EngineResult<Hearing>> hearing;
+    try {
+        hearing = std::async(std::launch::async, [&] { return hear(speech, words); });
+    } catch (const std::system_error &) {
+    }
     EngineResult<SphinxDecoderPool::Lease> lease = m_pool->acquire(SphinxDecoder::Role::Alignment);
     if (!lease.ok) {
         return Result::failure(lease.error);
@@ -114,15 +123,18 @@ EngineResult<Evaluation> SphinxSpeechScorer::evaluate(const std::vector<std::int
     if (EngineResult<SphinxDecoderPool::Lease> second =
             m_pool->tryAcquire(SphinxDecoder::Role::Alignment);
         second.ok) {
-        phoneLoop =
-            std::async(std::launch::async, [&pcm16kMono, loopLease = std::move(second.value)]() {
-                return loopLease->phoneLoop(pcm16kMono);
-            });
+        try {
+            phoneLoop =
+                std::async(std::launch::async, [&speech, loopLease = std::move(second.value)]() {
+                    return loopLease->phoneLoop(speech);
+                });
+        } catch (const std::system_error &) {
+        }
     }
-    evidence.alignment = decoder.align(alignable, pcm16kMono);
-    evidence.phoneLoop = phoneLoop.valid() ? phoneLoop.get() : decoder.phoneLoop(pcm16kMono);
+    evidence.alignment = decoder.align(alignable, speech);
+    evidence.phoneLoop = phoneLoop.valid() ? phoneLoop.get() : decoder.phoneLoop(speech);
     lease = {};
-    EngineResult<Hearing> heard = hearing.get();
+    EngineResult<Hearing> heard = hearing.valid() ? hearing.get() : hear(speech, words);
     if (!heard.ok) {
         return Result::failure(heard.error);
     }

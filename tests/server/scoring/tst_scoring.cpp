@@ -285,6 +285,31 @@ TEST(SpeechActivity, FindsSpeechButNotSilenceOrSteadyNoise)
     EXPECT_TRUE(speechActivity(speech).hasSpeech());
 }
 
+// The decoders get the speech with a margin of the silence around it.
+TEST(SpeechActivity, KeepsTheSpeechAndAMarginOfSilence)
+{
+    const std::vector<std::int16_t> speech = fixture::spokenAt16k("Nice to meet you.");
+    std::vector<std::int16_t> recording = whiteNoise(16000, 20); // a second of quiet
+    recording.insert(recording.end(), speech.begin(), speech.end());
+    const std::vector<std::int16_t> after = whiteNoise(2 * 16000, 20);
+    recording.insert(recording.end(), after.begin(), after.end());
+
+    const SpeechActivity activity = speechActivity(recording);
+    ASSERT_TRUE(activity.hasSpeech());
+    EXPECT_GE(activity.firstSpeechFrame, 100);
+    EXPECT_LE(activity.lastSpeechFrame, 100 + static_cast<int>(speech.size() / 160));
+    const std::vector<std::int16_t> kept = speechWithMargin(recording, activity, 30);
+    EXPECT_EQ(kept.size(),
+              static_cast<std::size_t>(activity.lastSpeechFrame - activity.firstSpeechFrame + 61) *
+                  160);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(),
+                           recording.begin() + (activity.firstSpeechFrame - 30) * 160));
+    // The margin stops at the ends of the recording; silence is kept whole.
+    EXPECT_EQ(speechWithMargin(recording, activity, 1000), recording);
+    const std::vector<std::int16_t> quiet(16000, 0);
+    EXPECT_EQ(speechWithMargin(quiet, speechActivity(quiet), 30), quiet);
+}
+
 // --- decoders ----------------------------------------------------------------------
 
 TEST(RecognitionVocabulary, HoldsTheLikelyWordsWithAllTheirPronunciations)
@@ -500,6 +525,22 @@ TEST_F(SpeechEngines, WordsOutsideTheDictionaryAreScored)
     EXPECT_GT(right.value.total, wrong.value.total + 25);
     EXPECT_NE(right.value.displayText.find("[color=#00ac73]Xiaoming[/color]"), std::string::npos)
         << right.value.displayText;
+}
+
+// The silence a learner leaves before and after reading changes nothing.
+TEST_F(SpeechEngines, SilenceAroundTheReadingChangesNothing)
+{
+    const std::string sentence = fixture::everydaySentences().at(1);
+    std::vector<std::int16_t> recording = whiteNoise(3 * 16000 / 2, 20);
+    recording.insert(recording.end(), spoken(1).begin(), spoken(1).end());
+    const std::vector<std::int16_t> after = whiteNoise(2 * 16000, 20);
+    recording.insert(recording.end(), after.begin(), after.end());
+    const EngineResult<Evaluation> bare = s_scorer->evaluate(spoken(1), sentence);
+    const EngineResult<Evaluation> padded = s_scorer->evaluate(recording, sentence);
+    ASSERT_TRUE(bare.ok && padded.ok);
+    EXPECT_NEAR(padded.value.total, bare.value.total, 5) << padded.value.displayText;
+    EXPECT_NEAR(padded.value.flu, bare.value.flu, 5);
+    EXPECT_EQ(padded.value.text, bare.value.text);
 }
 
 // Dictionary words outside the recognition vocabulary, read well, score
