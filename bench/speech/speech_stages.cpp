@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <sstream>
 
@@ -44,13 +45,28 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-template<typename Work> double timed(std::vector<double> &times, Work &&work)
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The wall-clock time of a stage, and its processor time (fairer on a busy
+// machine: the stages run on this thread).
+struct Stage
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+template<typename Work> void timed(Stage &stage, Work &&work)
 {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = threadCpuMilliseconds();
     work();
-    const double ms = millisecondsSince(start);
-    times.push_back(ms);
-    return ms;
+    stage.wall.push_back(millisecondsSince(start));
+    stage.cpu.push_back(threadCpuMilliseconds() - cpuStart);
 }
 
 std::vector<std::int16_t> roomNoise(double seconds)
@@ -66,7 +82,7 @@ std::vector<std::int16_t> roomNoise(double seconds)
 
 struct StageTimes
 {
-    std::vector<double> activity, phoneLoop, alignment, recognition, markup, evaluation;
+    Stage activity, phoneLoop, alignment, recognition, markup, evaluation;
 };
 
 void measure(const std::string &text, double silenceSeconds, SphinxDecoder &aligner,
@@ -107,14 +123,17 @@ void measure(const std::string &text, double silenceSeconds, SphinxDecoder &alig
         });
         timed(times.evaluation, [&] { total = scorer.evaluate(pcm, text).value.total; });
     }
-    const double evaluation = median(times.evaluation);
+    const double evaluation = median(times.evaluation.wall);
     std::printf("%zu words, %.2f s recording (%.1f s of silence at either end)\n"
                 "  activity %.1f ms, phone loop %.1f ms, alignment %.1f ms, recognition %.1f ms, "
                 "scoring and markup %.2f ms\n"
+                "  processor time: phone loop %.1f ms, alignment %.1f ms, recognition %.1f ms\n"
                 "  evaluation %.0f ms (real-time factor %.3f), total %d, heard \"%s\"\n",
-                evidence.words.size(), seconds, silenceSeconds, median(times.activity),
-                median(times.phoneLoop), median(times.alignment), median(times.recognition),
-                median(times.markup), evaluation, evaluation / 1000.0 / seconds, total,
+                evidence.words.size(), seconds, silenceSeconds, median(times.activity.wall),
+                median(times.phoneLoop.wall), median(times.alignment.wall),
+                median(times.recognition.wall), median(times.markup.wall),
+                median(times.phoneLoop.cpu), median(times.alignment.cpu),
+                median(times.recognition.cpu), evaluation, evaluation / 1000.0 / seconds, total,
                 heard.c_str());
 }
 
