@@ -77,6 +77,10 @@ Engines createEngines(const EngineContext &context)
         std::filesystem::exists(model.languageModel, error)) {
         auto pool = std::make_shared<SphinxDecoderPool>(
             model, static_cast<std::size_t>(std::clamp(setting("speech.decoders", 2), 1, 16)));
+        // "speech.warmup" 0 leaves the decoders to be made on first need.
+        if (setting("speech.warmup", 1) != 0) {
+            pool->warmUp();
+        }
         engines.scorer = std::make_unique<SphinxSpeechScorer>(pool);
         engines.recognizer = std::make_unique<SphinxSpeechRecognizer>(pool);
     } else {

@@ -1,6 +1,7 @@
 #include "SphinxDecoderPool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace koutou {
 
@@ -42,6 +43,40 @@ void SphinxDecoderPool::Lease::giveBack()
 SphinxDecoderPool::SphinxDecoderPool(SphinxModel model, std::size_t size)
     : m_model(std::move(model)), m_size(std::max<std::size_t>(size, 1))
 {
+}
+
+SphinxDecoderPool::~SphinxDecoderPool()
+{
+    finishWarmUp();
+}
+
+void SphinxDecoderPool::finishWarmUp()
+{
+    if (m_warmUp.joinable()) {
+        m_warmUp.join();
+    }
+}
+
+void SphinxDecoderPool::warmUp()
+{
+    if (m_warmUp.joinable()) {
+        return;
+    }
+    try {
+        m_warmUp = std::thread([this] {
+            // Held together, so that the second alignment decoder is made
+            // rather than the first one leased again. Never waits: decoders
+            // that requests have taken already need no warming.
+            std::vector<EngineResult<Lease>> leases;
+            leases.push_back(tryAcquire(SphinxDecoder::Role::Alignment));
+            if (m_size > 1) {
+                leases.push_back(tryAcquire(SphinxDecoder::Role::Alignment));
+            }
+            leases.push_back(tryAcquire(SphinxDecoder::Role::Recognition));
+        });
+    } catch (const std::system_error &) {
+        // No thread to spare: the decoders are made on first need instead.
+    }
 }
 
 SphinxDecoderPool::Decoders &SphinxDecoderPool::decodersOf(SphinxDecoder::Role role)

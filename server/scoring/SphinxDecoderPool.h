@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace koutou {
@@ -42,6 +43,19 @@ public:
     };
 
     SphinxDecoderPool(SphinxModel model, std::size_t size);
+    // Waits for a warm-up still loading.
+    ~SphinxDecoderPool();
+    SphinxDecoderPool(const SphinxDecoderPool &) = delete;
+    SphinxDecoderPool &operator=(const SphinxDecoderPool &) = delete;
+
+    // Makes, on a thread of its own, the decoders one evaluation uses (two
+    // for alignment when the pool holds two, one for recognition), so that
+    // the first learner after a start does not wait for the models to load.
+    // Requests meanwhile lease them as usual. Once per pool.
+    void warmUp();
+    // Returns once the warm-up has made its decoders; called by the owner
+    // of the pool, like warmUp().
+    void finishWarmUp();
 
     // Fails when the models cannot be loaded.
     EngineResult<Lease> acquire(SphinxDecoder::Role role);
@@ -71,6 +85,7 @@ private:
     mutable std::mutex m_mutex;
     Decoders m_alignment;
     Decoders m_recognition;
+    std::thread m_warmUp;
 };
 
 } // namespace koutou

@@ -368,6 +368,30 @@ TEST(SphinxDecoderPool, LeasesEachRoleOnItsOwn)
     EXPECT_FALSE(broken.tryAcquire(Role::Alignment).ok);
 }
 
+// A warm-up makes one evaluation's decoders ahead of the first request and
+// leaves them idle: leasing them makes no more. A pool going away while its
+// warm-up loads waits for it.
+TEST(SphinxDecoderPool, WarmUpMakesOneEvaluationsDecoders)
+{
+    using Role = SphinxDecoder::Role;
+    SphinxDecoderPool pool(SphinxModel::installedEnUs(), 2);
+    pool.warmUp();
+    pool.finishWarmUp();
+    EXPECT_EQ(pool.created(Role::Alignment), 2u);
+    EXPECT_EQ(pool.created(Role::Recognition), 1u);
+    EngineResult<SphinxDecoderPool::Lease> first = pool.tryAcquire(Role::Alignment);
+    EngineResult<SphinxDecoderPool::Lease> second = pool.tryAcquire(Role::Alignment);
+    EngineResult<SphinxDecoderPool::Lease> recognizer = pool.tryAcquire(Role::Recognition);
+    EXPECT_TRUE(first.ok && second.ok && recognizer.ok);
+    EXPECT_EQ(pool.created(Role::Alignment), 2u);
+    EXPECT_EQ(pool.created(Role::Recognition), 1u);
+
+    SphinxDecoderPool leftAtOnce(SphinxModel::installedEnUs(), 1);
+    leftAtOnce.warmUp();
+    EngineResult<SphinxDecoderPool::Lease> meanwhile = leftAtOnce.acquire(Role::Recognition);
+    EXPECT_TRUE(meanwhile.ok) << meanwhile.error;
+}
+
 // --- the engines on synthesised speech --------------------------------------------
 
 class SpeechEngines : public testing::Test
