@@ -125,9 +125,7 @@ public:
         if (voice.isEmpty() || !settle([panel] { return panel->isRecording(); }, &clock, 5000)) {
             return false;
         }
-        for (qsizetype offset = 0; offset < voice.size(); offset += 3200) {
-            host.enqueueChunk(voice.mid(offset, 3200));
-        }
+        host.enqueueSpeech(voice);
         return true;
     }
 

@@ -33,6 +33,14 @@ void FakeAppPlugin::enqueueChunk(const QByteArray &chunk)
     enqueueRecord(record);
 }
 
+void FakeAppPlugin::enqueueSpeech(const QByteArray &pcm)
+{
+    constexpr qsizetype ChunkBytes = 3200;
+    for (qsizetype offset = 0; offset < pcm.size(); offset += ChunkBytes) {
+        enqueueChunk(pcm.mid(offset, ChunkBytes));
+    }
+}
+
 void FakeAppPlugin::enqueueRecord(const std::optional<QVariantMap> &record)
 {
     std::unique_lock lock(m_mutex);

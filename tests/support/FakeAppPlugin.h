@@ -36,6 +36,9 @@ public:
     // the last chunk, the capture ends (an empty chunk) once stopRecordAudio()
     // was called or endCapture() says so; until then getRecordAudio() waits.
     void enqueueChunk(const QByteArray &chunk);
+    // A whole recording (16-bit PCM, 16 kHz mono) as the host hands it out:
+    // chunks of 100 ms (3200 bytes), the last one shorter.
+    void enqueueSpeech(const QByteArray &pcm);
     void enqueueRecord(const std::optional<QVariantMap> &record);
     void endCapture();
 

@@ -110,9 +110,7 @@ int main(int argc, char *argv[])
     const auto say = [&](RecordPanel *panel, const QString &text) {
         const QByteArray voice = SynthesizedVoice::say(server, text);
         settle([panel] { return panel->isRecording(); }, 5000);
-        for (qsizetype offset = 0; offset < voice.size(); offset += 3200) {
-            host.enqueueChunk(voice.mid(offset, 3200));
-        }
+        host.enqueueSpeech(voice);
     };
 
     // The dialog practice.
