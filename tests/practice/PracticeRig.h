@@ -97,19 +97,29 @@ public:
         server.setHandler(EvalPath, [this, retCode](const ScriptedHttpServer::Request &request) {
             const QJsonObject body = request.json();
             const double total = scores.isEmpty() ? 90 : scores.dequeue();
-            const QJsonObject result{
-                {"total", total},
-                {"pron", total},
-                {"flu", total},
-                {"text", body.value("text").toString().toLower()},
-                {"displayText", "[color=#00ac73]" + body.value("text").toString() + "[/color]"}};
-            return Reply::json(
-                QJsonDocument(QJsonObject{{"retCode", retCode},
-                                          {"ErrorMsg", retCode ? "评分服务异常" : ""},
-                                          {"voiceId", body.value("voiceId")},
-                                          {"evalResult", result}})
-                    .toJson(QJsonDocument::Compact));
+            const QString text = body.value("text").toString();
+            return Reply::json(evaluationReply(body.value("voiceId").toString(), total,
+                                               text.toLower(),
+                                               "[color=#00ac73]" + text + "[/color]", retCode));
         });
+    }
+
+    // An evaluation reply scoring `total` for pron, flu and total alike.
+    static QByteArray evaluationReply(const QString &voiceId, double total,
+                                      const QString &text = QStringLiteral("x"),
+                                      const QString &displayText = QStringLiteral("x"),
+                                      int retCode = 0)
+    {
+        const QJsonObject result{{"total", total},
+                                 {"pron", total},
+                                 {"flu", total},
+                                 {"text", text},
+                                 {"displayText", displayText}};
+        return QJsonDocument(QJsonObject{{"retCode", retCode},
+                                         {"ErrorMsg", retCode ? "评分服务异常" : ""},
+                                         {"voiceId", voiceId},
+                                         {"evalResult", result}})
+            .toJson(QJsonDocument::Compact);
     }
 
     static QByteArray sceneReply(const QString &sceneId, const QString &type,

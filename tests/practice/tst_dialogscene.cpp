@@ -239,15 +239,7 @@ private slots:
         QTRY_COMPARE(list()->itemCount(), 1);
         QVERIFY(practice()->hint()->voiceId != oldVoiceId);
         QSignalSpy arrived(practice()->avatar(), &QXAIHuman::aihuman_eval_result_generated);
-        m_rig->server.releaseHeld(Reply::json(
-            QJsonDocument(QJsonObject{{"retCode", 0},
-                                      {"voiceId", oldVoiceId},
-                                      {"evalResult", QJsonObject{{"total", 99},
-                                                                 {"pron", 99},
-                                                                 {"flu", 99},
-                                                                 {"text", "x"},
-                                                                 {"displayText", "x"}}}})
-                .toJson(QJsonDocument::Compact)));
+        m_rig->server.releaseHeld(Reply::json(PracticeRig::evaluationReply(oldVoiceId, 99)));
         QVERIFY(arrived.wait(5000));
         QCOMPARE(list()->itemsOf<UserItem>().size(), 0);
         QCOMPARE(list()->itemsOf<TeacherItem>().size(), 1);

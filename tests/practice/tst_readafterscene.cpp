@@ -211,15 +211,7 @@ private slots:
         m_scene->model()->setClock([] { return PracticeRig::Now + 5; });
         startDrill(sentences(), QStringLiteral("W2"));
         QSignalSpy arrived(m_scene->avatar(), &QXAIHuman::aihuman_eval_result_generated);
-        m_rig->server.releaseHeld(Reply::json(
-            QJsonDocument(QJsonObject{{"retCode", 0},
-                                      {"voiceId", oldVoiceId},
-                                      {"evalResult", QJsonObject{{"total", 99},
-                                                                 {"pron", 99},
-                                                                 {"flu", 99},
-                                                                 {"text", "x"},
-                                                                 {"displayText", "x"}}}})
-                .toJson(QJsonDocument::Compact)));
+        m_rig->server.releaseHeld(Reply::json(PracticeRig::evaluationReply(oldVoiceId, 99)));
         QVERIFY(arrived.wait(5000));
         QVERIFY(m_scene->attempts().isEmpty());
     }
