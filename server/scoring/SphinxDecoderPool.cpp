@@ -64,15 +64,18 @@ void SphinxDecoderPool::warmUp()
     }
     try {
         m_warmUp = std::thread([this] {
-            // Held together, so that the second alignment decoder is made
-            // rather than the first one leased again. Never waits: decoders
-            // that requests have taken already need no warming.
-            std::vector<EngineResult<Lease>> leases;
-            leases.push_back(tryAcquire(SphinxDecoder::Role::Alignment));
-            if (m_size > 1) {
-                leases.push_back(tryAcquire(SphinxDecoder::Role::Alignment));
+            // Never waits: decoders that requests have taken already need no
+            // warming. Each kind is given back as soon as it is made, so that
+            // an early request does not wait for the other kind's loading.
+            {
+                // Held together, so that the second alignment decoder is
+                // made rather than the first one leased again.
+                const EngineResult<Lease> first = tryAcquire(SphinxDecoder::Role::Alignment);
+                if (m_size > 1) {
+                    const EngineResult<Lease> second = tryAcquire(SphinxDecoder::Role::Alignment);
+                }
             }
-            leases.push_back(tryAcquire(SphinxDecoder::Role::Recognition));
+            const EngineResult<Lease> recognizer = tryAcquire(SphinxDecoder::Role::Recognition);
         });
     } catch (const std::system_error &) {
         // No thread to spare: the decoders are made on first need instead.
