@@ -8,6 +8,7 @@ koutou_area(.
     AlertPanel.h AlertPanel.cpp
   QML_FILES
     Main.qml
+    Theme.qml
     CommandBarView.qml
     AlertPanelView.qml
   RESOURCES
@@ -18,3 +19,6 @@ koutou_area(.
     assets/alert/notice.svg assets/alert/error.svg
     assets/placeholder/empty.svg
 )
+
+# The shared look is one object for every view.
+set_source_files_properties(Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

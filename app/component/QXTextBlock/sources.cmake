@@ -1,0 +1,2 @@
+koutou_area(component/QXTextBlock
+)
