@@ -1,2 +1,12 @@
 koutou_area(component/Login
+  SOURCES
+    QXLogin.h QXLogin.cpp
+    QXLoginVerify.h QXLoginVerify.cpp
+  QML_FILES
+    LoginBackdrop.qml
+    LoginToast.qml
+    QXLoginView.qml
+    QXLoginVerifyView.qml
+  RESOURCES
+    logo.svg tick.svg
 )
