@@ -1,5 +1,6 @@
 koutou_area(component/Login
   SOURCES
+    LoginVerifyScreen.h LoginVerifyScreen.cpp
     QXLogin.h QXLogin.cpp
     QXLoginVerify.h QXLoginVerify.cpp
   QML_FILES
