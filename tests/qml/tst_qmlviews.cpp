@@ -3,6 +3,7 @@
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHhome.h"
+#include "QXLogin.h"
 #include "QXLoginVerify.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
@@ -230,6 +231,55 @@ private slots:
         QVERIFY(!isPanel(at(40, 900)));
         QVERIFY(!isPanel(at(1160, 900)));
         QVERIFY(!isPanel(at(600, 560)));
+    }
+
+    // The phone-number screen from the keyboard and the pointer: the number
+    // typed, the agreement ticked and the button pressed send the request
+    // (here to a port where nothing listens, so the error panel shows).
+    void phoneNumberScreenTakesTheKeysAndTaps()
+    {
+        Window w;
+        QVERIFY(w.window);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        w.router->display("QXLogin");
+        auto *login = qobject_cast<QXLogin *>(w.router->getSceneNodeByName("QXLogin"));
+        QVERIFY(login);
+        w.window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(w.window->activeFocusItem() &&
+                                     w.window->activeFocusItem()->inherits("QQuickTextInput"),
+                                 5000);
+        for (const char digit : QByteArrayLiteral("1380013800")) {
+            QTest::keyClick(w.window, digit);
+        }
+        QVERIFY(!login->isGetCodeEnabled());
+        QTest::keyClick(w.window, Qt::Key_0);
+        QCOMPARE(login->phoneText(), QStringLiteral("13800138000"));
+        QVERIFY(login->isGetCodeEnabled());
+
+        const auto centreOf = [&w](const char *name) {
+            QList<QQuickItem *> pending{w.window->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                if (item->objectName() == QLatin1String(name) && item->isVisible()) {
+                    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2))
+                        .toPoint();
+                }
+                pending.append(item->childItems());
+            }
+            return QPoint(-1, -1);
+        };
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, centreOf("getCodeButton"));
+        QVERIFY(login->isNoticeVisible());
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, centreOf("agreementTickBox"));
+        QVERIFY(login->isAgreed());
+        QVERIFY(!login->isNoticeVisible());
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "##server failed to handle getVefiryCode request,error");
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, centreOf("getCodeButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(login->isErrorVisible(), 10000);
+        QCOMPARE(login->errorText(), QXLogin::NetworkError);
+        saveShot(w.window->grabWindow(), QStringLiteral("sign-in-error"));
     }
 
     // Keys typed on the code screen go box by box, digits only.

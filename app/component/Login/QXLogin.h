@@ -26,6 +26,7 @@ class QXLogin : public SceneNode
     Q_PROPERTY(bool errorVisible READ isErrorVisible NOTIFY errorChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+    Q_PROPERTY(QString noticeText READ noticeText CONSTANT)
 
 public:
     static inline const QString GetVerifyCodePath = QStringLiteral("/logic/user/getVerifyCode");
@@ -59,6 +60,7 @@ public:
     bool isNoticeVisible() const { return m_noticeVisible; }
     bool isErrorVisible() const { return m_errorVisible; }
     QString errorText() const { return m_errorText; }
+    QString noticeText() const { return NoticeText; }
     bool isBusy() const;
 
 signals:

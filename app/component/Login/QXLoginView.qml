@@ -100,6 +100,7 @@ Item {
     Rectangle {
         id: getCode
 
+        objectName: "getCodeButton"
         x: 100
         y: field.y + field.height + 80
         width: 1000
@@ -145,6 +146,7 @@ Item {
         Item {
             id: tickBox
 
+            objectName: "agreementTickBox"
             width: 100
             height: 100
 
@@ -213,18 +215,22 @@ Item {
         }
     }
 
-    LoginToast {
+    // The messages, under the agreement.
+    Column {
         anchors.horizontalCenter: parent.horizontalCenter
         y: agreement.y + agreement.height + 40
-        visible: root.controller.noticeVisible
-        text: "请先阅读并勾选同意《用户服务协议》和《隐私政策》"
-        accent: Theme.warning
-    }
+        spacing: 24
 
-    LoginToast {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: field.y - height - 60
-        visible: root.controller.errorVisible
-        text: root.controller.errorText
+        LoginToast {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.controller.errorVisible
+            text: root.controller.errorText
+        }
+        LoginToast {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.controller.noticeVisible
+            text: root.controller.noticeText
+            accent: Theme.warning
+        }
     }
 }
