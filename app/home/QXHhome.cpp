@@ -175,6 +175,11 @@ void QXHhome::displayContent()
     setWaiting(false);
 }
 
+void QXHhome::onHidden()
+{
+    m_popup->close();
+}
+
 void QXHhome::setWaiting(bool waiting)
 {
     if (m_waiting == waiting) {

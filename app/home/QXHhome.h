@@ -82,6 +82,10 @@ signals:
     void waitingChanged();
     void layoutChanged();
 
+protected:
+    // The popup is a window of its own: it closes when home is left.
+    void onHidden() override;
+
 private:
     void onSceneCreated(const QString &sceneId);
     void onSceneFailed();

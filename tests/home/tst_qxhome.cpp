@@ -136,6 +136,11 @@ private slots:
         rig.home->pressTopicEntry();
         popup->releaseClose();
         QVERIFY(!popup->isOpened());
+
+        // Leaving home (a host event shows another screen) closes it too.
+        rig.home->pressTopicEntry();
+        rig.router->display(QXConstants::QXMINE_SCENE_NAME);
+        QVERIFY(!popup->isOpened());
     }
 
     // A popup reopened after a topic offers create with an empty text: the
