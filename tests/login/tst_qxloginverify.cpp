@@ -148,6 +148,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 10000);
     }
 
+    // The practice screens are kept for the app's life: made before a new
+    // sign-in, they still act for the learner signed in now.
+    void keptPracticeScreensFollowTheNewLearner()
+    {
+        LoginRig rig;
+        rig.conf.setQXUserId(QStringLiteral("13800000001"));
+        QVERIFY(rig.router->getSceneNodeByName(QXConstants::QXDIALOG_SCENE_NAME));
+        rig.server.setReply("/logic/user/loginByPhone",
+                            ScriptedHttpServer::Reply::json(R"({"retCode":0,"userInfo":{}})"));
+        rig.server.setReply("/logic/content/getSceneInfo", ScriptedHttpServer::Reply::hold());
+        type(openCodeScreen(rig), QStringLiteral("4719"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.router->currentDisplayName(), QXConstants::QXHOME_SCENE_NAME,
+                                  10000);
+        rig.router->_on_start_practice_scene(QStringLiteral("coffee-shop"),
+                                             QStringLiteral("DIALOG"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.heldCount(), 1, 10000);
+        QCOMPARE(rig.server.requests("/logic/content/getSceneInfo").first().json().value("userId"),
+                 QJsonValue(QString::fromLatin1(Number)));
+    }
+
     void failureEmptiesTheBoxes_data()
     {
         QTest::addColumn<ScriptedHttpServer::Reply>("reply");
