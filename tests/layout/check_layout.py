@@ -31,7 +31,8 @@ AREAS = [
     ("platform",    ["app/platform/"]),
     ("server-main", ["server/main.cpp", "server/KoutouServer.*",
                      "server/EngineSetup.*", "server/ServerOptions.*"]),
-    ("routes",      ["server/routes/", "server/http/"]),
+    ("routes",      ["server/routes/"]),
+    ("http",        ["server/http/"]),
     ("services",    ["server/services/"]),
     ("store",       ["server/store/"]),
     ("text",        ["server/text/"]),
@@ -60,6 +61,7 @@ FORBIDDEN = [
     ("platform",    "components",   "the platform is below everything of the app"),
     ("platform",    "model",        "the platform is below everything of the app"),
     ("store",       "routes",       "the stores do not know the requests"),
+    ("store",       "http",         "the stores do not know the requests"),
     ("store",       "services",     "the stores do not know the services"),
     ("services",    "routes",       "the services do not know the requests"),
     ("engines",     "routes",       "an engine does not know the requests"),
@@ -80,18 +82,6 @@ PENDING = [
     ("app/appmain.cpp", "app/common/ImageTrimScreen.h"),
     ("app/appmain.cpp", "app/component/Login/LoginVerifyScreen.h"),
     ("app/appmain.cpp", "app/common/PracticeScreen.h"),
-    # The English-text helpers that dialogue and photo reading borrow from the
-    # translator go to server/text/.
-    ("server/dialog/LlmReplies.cpp", "server/mt/TextNormaliser.h"),
-    ("server/dialog/ScriptedDialogEngine.cpp", "server/mt/Glossary.h"),
-    ("server/dialog/ScriptedDialogEngine.cpp", "server/mt/TextNormaliser.h"),
-    ("server/dialog/TopicKeywords.cpp", "server/mt/Glossary.h"),
-    ("server/dialog/TopicKeywords.cpp", "server/mt/TextNormaliser.h"),
-    ("server/dialog/TopicSceneWriter.cpp", "server/mt/TextNormaliser.h"),
-    ("server/ocr/PracticeItemParser.cpp", "server/mt/EnglishSentences.h"),
-    # Scoring spells unknown words with the speech synthesiser's phonemes.
-    ("server/scoring/LetterToSound.cpp", "server/tts/EspeakPhonemes.h"),
-    ("server/scoring/LetterToSound.cpp", "server/tts/EspeakSession.h"),
 ]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
