@@ -81,9 +81,6 @@ int main(int argc, char *argv[])
     if (!window) {
         return 1;
     }
-    if (launch.windowSize.isValid()) {
-        window->resize(launch.windowSize);
-    }
     // The layout scale follows the window's width.
     const auto followWindow = [&conf, window] { conf.updateViewport(window->size()); };
     QObject::connect(window, &QWindow::widthChanged, &conf, followWindow);

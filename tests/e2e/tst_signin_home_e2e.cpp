@@ -2,8 +2,8 @@
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
-#include "E2eRig.h"
 #include "FreeTalkScene.h"
+#include "KoutouServerProcess.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
@@ -11,10 +11,12 @@
 #include "QXLogin.h"
 #include "QXLoginVerify.h"
 #include "SceneNodeModel.h"
+#include "ServerRig.h"
 #include "TextTopicPopup.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 // A new learner on a laptop against the real koutou-server: signs in with
 // the code from the server's log, lands on home, has a scene written for a
@@ -30,8 +32,11 @@ private slots:
             QSKIP("this build has no koutou-server");
         }
         const QString number = QStringLiteral("13912345678");
-        E2eRig rig;
-        QVERIFY(rig.start());
+        // A server of the test's own, whose log the test reads.
+        KoutouServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerRig rig;
+        rig.start(server.baseUrl());
         QTemporaryDir dataDir;
         rig.conf.setDataDirectory(dataDir.path());
         rig.conf.setQXUserId(QString());
@@ -55,7 +60,7 @@ private slots:
         QString code;
         QVERIFY(rig.settle(
             [&] {
-                code = logged.match(QString::fromUtf8(rig.server.output())).captured(1);
+                code = logged.match(QString::fromUtf8(server.output())).captured(1);
                 return !code.isEmpty();
             },
             10000));
