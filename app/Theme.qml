@@ -20,6 +20,17 @@ QtObject {
     readonly property color textOnBrand: "#FFFFFF"
     readonly property color warning: "#FF8A1F"
     readonly property color divider: "#E4EBE8"
+    readonly property color danger: "#E5484D"         // account deletion
+    readonly property color dangerPressed: "#C93B40"
+    readonly property color overlayDim: "#99000000"   // behind popups
+    // Choice buttons of the settings: the highlighted look and the normal one.
+    readonly property color choiceHighlighted: "#00ac73"
+    readonly property color choiceHighlightedPressed: "#00965F"
+    readonly property color choiceHighlightedText: "#FFFFFF"
+    readonly property color choiceNormal: "#FFFFFF"
+    readonly property color choiceNormalPressed: "#E6F6F0"
+    readonly property color choiceNormalText: "#1F2D3D"
+    readonly property color choiceBorder: "#D3DDD9"
 
     // Type sizes.
     readonly property int fontTitle: 72
