@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QQmlEngine>
 #include <QStringList>
 
 // One row of choice buttons of the settings screen: each button's text and
@@ -9,6 +10,8 @@
 class SettingButtonModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Part of the settings screen")
 
 public:
     enum Roles
