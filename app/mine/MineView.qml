@@ -11,6 +11,9 @@ Item {
 
     required property Mine controller
 
+    width: 1200
+    height: QXClientConf.QXScreenHeight
+
     Rectangle {
         anchors.fill: parent
         color: Theme.screenBackground
