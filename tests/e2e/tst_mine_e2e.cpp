@@ -1,14 +1,16 @@
 #include "CommandBar.h"
 #include "DeleteUserPopupPanel.h"
-#include "E2eRig.h"
+#include "KoutouServerProcess.h"
 #include "LoginConfigFile.h"
 #include "Mine.h"
 #include "MineMenuPanel.h"
 #include "SceneNodeModel.h"
+#include "ServerRig.h"
 #include "Setting.h"
 #include "UserNamePopuppanel.h"
 
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 
 // The personal tab against the real koutou-server: a learner changes the
@@ -18,7 +20,8 @@ class TestMineE2e : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<E2eRig> m_rig;
+    std::unique_ptr<KoutouServerProcess> m_server;
+    std::unique_ptr<ServerRig> m_rig;
     QTemporaryDir m_dataDir;
 
     QString current() const { return m_rig->router->currentDisplayName(); }
@@ -50,7 +53,7 @@ class TestMineE2e : public QObject
         const bool logged = QTest::qWaitFor(
             [&] {
                 const QRegularExpressionMatch match =
-                    codeLine.match(QString::fromUtf8(m_rig->server.output()));
+                    codeLine.match(QString::fromUtf8(m_server->output()));
                 code = match.captured(1);
                 return match.hasMatch();
             },
@@ -81,12 +84,19 @@ private slots:
             QSKIP("this build has no koutou-server");
         }
         QVERIFY(m_dataDir.isValid());
-        m_rig = std::make_unique<E2eRig>();
+        // A server of the test's own, whose log holds the sign-in codes.
+        m_server = std::make_unique<KoutouServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+        m_rig = std::make_unique<ServerRig>();
         m_rig->conf.setDataDirectory(m_dataDir.path());
-        QVERIFY(m_rig->start());
+        m_rig->start(m_server->baseUrl());
     }
 
-    void cleanup() { m_rig.reset(); }
+    void cleanup()
+    {
+        m_rig.reset();
+        m_server.reset();
+    }
 
     void nicknameLevelSpeedSignOutAnotherNumberDeletion()
     {

@@ -4,6 +4,7 @@
 #include "FakeAppPlugin.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
+#include "ScreenCatalog.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
 #include "ScriptedHttpServer.h"
@@ -31,7 +32,7 @@ struct MineRig
     std::unique_ptr<appmain> router;
 
     explicit MineRig(ScriptedHttpServer &scripted, bool withHost = true,
-                     ScreenFactory screens = appmain::defaultScreens())
+                     ScreenFactory screens = ScreenCatalog::screens())
         : server(scripted), host(withHost ? new FakeAppPlugin : nullptr)
     {
         conf.setDataDirectory(dataDir.path());

@@ -50,7 +50,7 @@ class TestMine : public QObject
     std::unique_ptr<MineRig> m_rig;
     qint64 m_now = 1000;
 
-    MineRig &rig(bool withHost = true, ScreenFactory screens = appmain::defaultScreens())
+    MineRig &rig(bool withHost = true, ScreenFactory screens = ScreenCatalog::screens())
     {
         m_rig.reset();
         m_server.clearRequests();
@@ -276,7 +276,7 @@ private slots:
         QFETCH(bool, withHost);
         QFETCH(QString, shown);
         QFETCH(int, agreementCalls);
-        ScreenFactory screens = appmain::defaultScreens();
+        ScreenFactory screens = ScreenCatalog::screens();
         FixtureLevelTest *test = nullptr;
         if (!screens.find(Mine::LevelTestName)) {
             screens.add(Mine::LevelTestName, QStringLiteral("qrc:/fixture/LevelTest.qml"),
