@@ -168,6 +168,19 @@ void Mine::openEntry(int entry)
     }
 }
 
+bool Mine::handleBack()
+{
+    if (m_namePopup->isOpened()) {
+        m_namePopup->releaseClose();
+        return true;
+    }
+    if (m_deletePopup->isOpened() && !m_deletePopup->isBusy()) {
+        m_deletePopup->releaseCancel();
+        return true;
+    }
+    return false;
+}
+
 void Mine::releaseLogout()
 {
     logout();

@@ -79,6 +79,9 @@ public:
     // "qxlogin.cfg", then the phone-number screen.
     void logout();
 
+    // Without a host the system back key closes an open popup.
+    bool handleBack() override;
+
     QString shownName() const;
     QString level() const;
     QString testState() const;

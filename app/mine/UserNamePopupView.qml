@@ -13,6 +13,9 @@ Item {
         if (visible) {
             input.forceActiveFocus();
             input.cursorPosition = input.text.length;
+        } else if (input.activeFocus && root.parent) {
+            // The keys (back, Escape) reach the window's handler again.
+            root.parent.forceActiveFocus();
         }
     }
 

@@ -431,6 +431,19 @@ private slots:
         QCOMPARE(m_rig->current(), signsOut ? C::QXLOGIN_SCENE_NAME : C::QXMINE_SCENE_NAME);
     }
 
+    void backKeyClosesAPopupOnTheDesktop()
+    {
+        rig(false);
+        Mine *mine = openMine();
+        mine->releaseName();
+        m_rig->router->handleBack();
+        QVERIFY(!mine->namePopup()->isOpened());
+        mine->deletePopup()->open();
+        m_rig->router->handleBack();
+        QVERIFY(!mine->deletePopup()->isOpened());
+        QCOMPARE(m_rig->current(), C::QXMINE_SCENE_NAME);
+    }
+
     void deletionCancelSendsNothing()
     {
         rig();
