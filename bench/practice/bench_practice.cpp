@@ -1,6 +1,7 @@
 // Practice timings against the real stand-in server on this machine.
 
 #include "AppLook.h"
+#include "AppPluginRegistry.h"
 #include "ClockAudioOutput.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
@@ -110,7 +111,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         router->_on_start_practice_scene(sceneId, QStringLiteral("DIALOG"));
-        if (!settle([&] { return practice->avatar()->isSpeaking(); }, nullptr, 30000)) {
+        if (!::settle([&] { return practice->avatar()->isSpeaking(); }, nullptr, 30000)) {
             return false;
         }
         if (toFirstAudio) {
@@ -118,7 +119,7 @@ public:
         }
         for (int turn = 0;
              turn < 12 && router->currentDisplayName() == QLatin1String("DialogScene"); ++turn) {
-            const bool ready = settle(
+            const bool ready = ::settle(
                 [&] {
                     return router->currentDisplayName() != QLatin1String("DialogScene") ||
                            (practice->hint() && practice->lastRobotItem() &&
@@ -139,7 +140,7 @@ public:
             }
             timer.restart();
             practice->actionPanel()->recordPanel()->confirm();
-            if (!settle(
+            if (!::settle(
                     [&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; },
                     nullptr)) {
                 return false;
