@@ -1,17 +1,21 @@
 #include "ScreenCatalog.h"
 
+#include "AppInfo.h"
+#include "ContactUs.h"
 #include "ContentSelectorScreen.h"
 #include "DialogScene.h"
 #include "ReadAfterScene.h"
 #include "ImageTransScreen.h"
 #include "ImageTrimScreen.h"
 #include "LoginVerifyScreen.h"
+#include "Mine.h"
 #include "PracticeScreen.h"
 #include "QXConstants.h"
 #include "QXHhome.h"
 #include "QXLogin.h"
 #include "QXLoginVerify.h"
 #include "SceneNode.h"
+#include "Setting.h"
 #include "appmain.h"
 
 namespace {
@@ -53,7 +57,7 @@ ScreenFactory ScreenCatalog::screens()
     factory.add(C::QXCOURSE_SCENE_NAME, C::QXCOURSE_SCENE_PATH, L::Kept,
                 placeholder<SceneNode>(QStringLiteral("课程")));
     factory.add(C::QXMINE_SCENE_NAME, C::QXMINE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("我的")));
+                screen<Mine>(QStringLiteral("我的")));
 
     // Practice.
     factory.add(C::QXDIALOG_SCENE_NAME, C::QXDIALOG_SCENE_PATH, L::Kept,
@@ -74,6 +78,14 @@ ScreenFactory ScreenCatalog::screens()
                 screen<QXLogin>(QStringLiteral("登录")));
     factory.add(C::QXLOGINVERIFY_SCENE_NAME, C::QXLOGINVERIFY_SCENE_PATH, L::PerOpening,
                 screen<QXLoginVerify>(QStringLiteral("验证码")));
+
+    // Opened from the personal tab.
+    factory.add(Setting::SceneName, Setting::ViewPath, L::PerOpening,
+                screen<Setting>(QStringLiteral("练习设置")));
+    factory.add(ContactUs::SceneName, ContactUs::ViewPath, L::PerOpening,
+                screen<ContactUs>(QStringLiteral("联系我们")));
+    factory.add(AppInfo::SceneName, AppInfo::ViewPath, L::PerOpening,
+                screen<AppInfo>(QStringLiteral("关于口头英语")));
 
     return factory;
 }
