@@ -1,13 +1,13 @@
 #include "ScreenCatalog.h"
 
-#include "ContentSelectorScreen.h"
+#include "ContentSelector.h"
 #include "DialogScene.h"
-#include "ReadAfterScene.h"
-#include "ImageTransScreen.h"
-#include "ImageTrimScreen.h"
+#include "ImageTrans.h"
+#include "ImageTrim.h"
 #include "LoginVerifyScreen.h"
 #include "PracticeScreen.h"
 #include "QXConstants.h"
+#include "ReadAfterScene.h"
 #include "SceneNode.h"
 #include "appmain.h"
 
@@ -60,11 +60,11 @@ ScreenFactory ScreenCatalog::screens()
 
     // Photos.
     factory.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH, L::Kept,
-                placeholder<ImageTrimScreen>(QStringLiteral("拍照识别")));
+                screen<ImageTrim>(QStringLiteral("拍照识别")));
     factory.add(C::QXCONTENTSELECTOR_SCENE_NAME, C::QXCONTENTSELECTOR_SCENE_PATH, L::Kept,
-                placeholder<ContentSelectorScreen>(QStringLiteral("内容选择")));
+                screen<ContentSelector>(QStringLiteral("内容选择")));
     factory.add(C::QXIMAGETRANS_SCENE_NAME, C::QXIMAGETRANS_SCENE_PATH, L::Kept,
-                placeholder<ImageTransScreen>(QStringLiteral("拍照翻译")));
+                screen<ImageTrans>(QStringLiteral("拍照翻译")));
 
     // Sign-in.
     factory.add(C::QXLOGIN_SCENE_NAME, C::QXLOGIN_SCENE_PATH, L::Kept,
