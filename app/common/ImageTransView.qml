@@ -45,44 +45,6 @@ Item {
         }
     }
 
-    // The button panel.
-    Item {
-        width: 1200
-        height: 260
-        visible: !root.controller.waiting
-
-        Rectangle {
-            x: 40
-            y: QXClientConf.QXStateBarHeight - 60
-            width: 300
-            height: 110
-            radius: 55
-            color: Theme.photoDim
-            Row {
-                anchors.centerIn: parent
-                spacing: 16
-                Image {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 72
-                    height: 72
-                    sourceSize.width: 72
-                    sourceSize.height: 72
-                    source: "qrc:/Koutou/assets/bubbles/back.svg"
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "重拍"
-                    color: Theme.textOnBrand
-                    font.pixelSize: Theme.fontBody
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onReleased: root.controller.pressCancel()
-            }
-        }
-    }
-
     // The display panel.
     Rectangle {
         y: root.controller.displayY
@@ -124,7 +86,7 @@ Item {
                 x: 80
                 y: 80
                 width: 1200 - 80 - 260
-                height: 928 - 80 - 120
+                height: 928 - 80 - 220
                 clip: true
                 contentHeight: texts.height
 
@@ -139,7 +101,7 @@ Item {
                         text: root.info.englishText
                         wrapMode: Text.Wrap
                         color: Theme.textPrimary
-                        font.pixelSize: Theme.fontHeading
+                        font.pixelSize: Theme.fontLarge
                         font.bold: true
                     }
                     Rectangle {
@@ -152,7 +114,7 @@ Item {
                         text: root.info.chineseText
                         wrapMode: Text.Wrap
                         color: Theme.textSecondary
-                        font.pixelSize: Theme.fontLarge
+                        font.pixelSize: Theme.fontBody
                     }
                 }
             }
@@ -193,6 +155,41 @@ Item {
                         running: spinner.visible
                     }
                 }
+            }
+        }
+
+        // The button panel: back to the camera for the next photo.
+        Rectangle {
+            x: 80
+            y: 928 - 80 - 110
+            width: 280
+            height: 110
+            radius: 55
+            color: cancelArea.pressed ? Theme.brandTintPressed : Theme.brandTint
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 16
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 64
+                    height: 64
+                    sourceSize.width: 64
+                    sourceSize.height: 64
+                    source: "qrc:/Koutou/assets/photo/camera.svg"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "重拍"
+                    color: Theme.brand
+                    font.pixelSize: Theme.fontBody
+                }
+            }
+            MouseArea {
+                id: cancelArea
+
+                anchors.fill: parent
+                onReleased: root.controller.pressCancel()
             }
         }
     }

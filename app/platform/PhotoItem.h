@@ -13,6 +13,9 @@ class PhotoItem : public QQuickPaintedItem
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant image READ imageVariant WRITE setImageVariant NOTIFY imageChanged)
+    // Fills the item keeping the photo's aspect ratio, cutting off what
+    // sticks out (thumbnails), instead of stretching it.
+    Q_PROPERTY(bool cropToFill READ cropToFill WRITE setCropToFill NOTIFY cropToFillChanged)
 
 public:
     explicit PhotoItem(QQuickItem *parent = nullptr);
@@ -22,11 +25,16 @@ public:
     QVariant imageVariant() const { return m_image; }
     void setImageVariant(const QVariant &image) { setImage(image.value<QImage>()); }
 
+    bool cropToFill() const { return m_cropToFill; }
+    void setCropToFill(bool crop);
+
     void paint(QPainter *painter) override;
 
 signals:
     void imageChanged();
+    void cropToFillChanged();
 
 private:
     QImage m_image;
+    bool m_cropToFill = false;
 };

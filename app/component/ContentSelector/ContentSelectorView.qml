@@ -82,6 +82,7 @@ Rectangle {
                     PhotoItem {
                         anchors.fill: parent
                         anchors.margins: 6
+                        cropToFill: true
                         image: slot.image
                     }
                     Rectangle {
@@ -114,7 +115,7 @@ Rectangle {
         clip: true
         model: root.controller.items
 
-        delegate: Loader {
+        delegate: Item {
             id: row
 
             required property int index
@@ -123,23 +124,23 @@ Rectangle {
             required property bool checked
 
             width: 1200
-            sourceComponent: isTitle ? titleRow : itemRow
+            height: isTitle ? titleRow.height : itemRow.height
 
-            Component {
+            SelectAllPanelView {
                 id: titleRow
-                SelectAllPanelView {
-                    label: row.label
-                    checked: row.checked
-                    onToggled: state => root.controller.items.selectGroup(row.label, state)
-                }
+
+                visible: row.isTitle
+                label: row.label
+                checked: row.checked
+                onToggled: state => root.controller.items.selectGroup(row.label, state)
             }
-            Component {
+            ContentItemRowView {
                 id: itemRow
-                ContentItemRowView {
-                    label: row.label
-                    checked: row.checked
-                    onToggled: state => root.controller.items.setRowChecked(row.index, state)
-                }
+
+                visible: !row.isTitle
+                label: row.isTitle ? "" : row.label
+                checked: row.checked
+                onToggled: state => root.controller.items.setRowChecked(row.index, state)
             }
         }
     }
