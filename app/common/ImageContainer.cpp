@@ -12,10 +12,15 @@ void ImageContainer::updateTargetHeight(double height)
 
 void ImageContainer::setIamge(const QImage &texture, bool isAutoRot)
 {
-    m_image = texture;
-    m_preview = PhotoImage::preview(texture, PreviewSide);
+    setPhoto(texture.size(), PhotoImage::preview(texture, PreviewSide), isAutoRot);
+}
+
+void ImageContainer::setPhoto(const QSize &photoSize, const QImage &preview, bool isAutoRot)
+{
+    m_photoSize = photoSize;
+    m_preview = preview;
     if (isAutoRot) {
-        m_rotation = texture.width() > texture.height() ? 90 : 0;
+        m_rotation = photoSize.width() > photoSize.height() ? 90 : 0;
     }
     emit imageChanged();
     refit();
@@ -29,8 +34,8 @@ void ImageContainer::rotateImage(int degrees)
 
 void ImageContainer::refit()
 {
-    const double w = m_image.width();
-    const double h = m_image.height();
+    const double w = m_photoSize.width();
+    const double h = m_photoSize.height();
     if (w > 0 && h > 0 && m_targetHeight > 0) {
         if (m_rotation == 90 || m_rotation == 270) {
             const double s = qMin(AreaWidth / h, m_targetHeight / w);
@@ -49,15 +54,15 @@ void ImageContainer::refit()
 
 QRectF ImageContainer::displayRect() const
 {
-    const double dw = m_image.width() * m_sx;
-    const double dh = m_image.height() * m_sy;
+    const double dw = m_photoSize.width() * m_sx;
+    const double dh = m_photoSize.height() * m_sy;
     return {AreaWidth / 2 - dw / 2, m_targetHeight / 2 - dh / 2, dw, dh};
 }
 
 QRect ImageContainer::getCropRect(const QRectF &frame) const
 {
-    const double dw = m_image.width() * m_sx;
-    const double dh = m_image.height() * m_sy;
+    const double dw = m_photoSize.width() * m_sx;
+    const double dh = m_photoSize.height() * m_sy;
     const double cx = AreaWidth / 2;
     const double cy = m_targetHeight / 2;
     const double fx = frame.x();

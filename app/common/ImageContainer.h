@@ -39,6 +39,9 @@ public:
     // Shows a photo. The crop screen keeps the rotation; with isAutoRot the
     // rotation goes back to 0 and a photo wider than tall is turned by 90.
     Q_INVOKABLE void setIamge(const QImage &texture, bool isAutoRot = false);
+    // The same for a photo of photoSize pixels of which only a smaller
+    // copy to draw was decoded.
+    void setPhoto(const QSize &photoSize, const QImage &preview, bool isAutoRot = false);
     // Adds degrees to the rotation (normalised to 0..359) and refits.
     Q_INVOKABLE void rotateImage(int degrees);
     // The frame (in area units) as a rectangle of the photo's pixels.
@@ -46,10 +49,11 @@ public:
 
     double targetHeight() const { return m_targetHeight; }
     int rotation() const { return m_rotation; }
-    const QImage &image() const { return m_image; }
+    // The size of the photo in its own pixels (empty before the first).
+    QSize photoSize() const { return m_photoSize; }
     QImage preview() const { return m_preview; }
     QVariant previewVariant() const { return m_preview; }
-    bool hasImage() const { return !m_image.isNull(); }
+    bool hasImage() const { return !m_photoSize.isEmpty(); }
     QRectF displayRect() const;
     // The horizontal and vertical scale of the photo on screen.
     double scaleX() const { return m_sx; }
@@ -62,7 +66,7 @@ signals:
 private:
     void refit();
 
-    QImage m_image;
+    QSize m_photoSize;
     QImage m_preview;
     double m_targetHeight = 0.0;
     int m_rotation = 0;

@@ -50,14 +50,14 @@ void ImageTranImageContainer::updateTargetHeight(double height)
     placeBlocks();
 }
 
-bool ImageTranImageContainer::setIamge(const QImage &texture)
+bool ImageTranImageContainer::setIamge(const QImage &texture, const QSize &photoSize)
 {
     const QImage preview = PhotoImage::preview(texture, 1600);
     if (preview.isNull()) {
         return false;
     }
     m_preview = preview;
-    m_imageSize = texture.size();
+    m_imageSize = photoSize.isValid() ? photoSize : texture.size();
     emit imageChanged();
     emit layoutChanged();
     return true;

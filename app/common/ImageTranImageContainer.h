@@ -57,8 +57,9 @@ public:
     ~ImageTranImageContainer() override;
 
     Q_INVOKABLE void updateTargetHeight(double height);
-    // Shows a photo; false when no picture can be made of it.
-    bool setIamge(const QImage &texture);
+    // Shows a photo (of photoSize pixels when texture is a smaller copy);
+    // false when no picture can be made of it.
+    bool setIamge(const QImage &texture, const QSize &photoSize = QSize());
     // Removes every frame and places one per block of "tboxList", in order,
     // unfocused, each with its index as resource id.
     void updateBoxList(const QJsonArray &list);

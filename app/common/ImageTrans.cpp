@@ -99,14 +99,15 @@ void ImageTrans::transImage(const QVariantMap &imageInfo)
         return;
     }
     const QByteArray jpeg = imageInfo.value(QStringLiteral("ImageData")).toByteArray();
-    const PhotoImage::Decoded decoded = PhotoImage::decode(jpeg);
+    QSize photoSize;
+    const PhotoImage::Decoded decoded = PhotoImage::decodePreview(jpeg, 1600, &photoSize);
     if (!decoded.ok()) {
         qCCritical(lcPhoto).noquote()
             << QStringLiteral("####Error loading png/jpg buffer, %1").arg(decoded.error);
         fail(QStringLiteral("加载图片失败"));
         return;
     }
-    if (!m_container->setIamge(decoded.image)) {
+    if (!m_container->setIamge(decoded.image, photoSize)) {
         qCCritical(lcPhoto).noquote()
             << QStringLiteral("####Error loading png/jpg buffer, %1").arg(decoded.error);
         fail(QStringLiteral("图片数据异常"));

@@ -104,14 +104,18 @@ void ImageTrim::_editImage(const QVariantMap &imageInfo)
         }
     }
 
+    // Only a copy the size of the screen is decoded; the crop is cut from
+    // the photo itself when it is confirmed.
+    const QByteArray jpeg = imageInfo.value(ImageDataKey).toByteArray();
+    QSize photoSize;
     const PhotoImage::Decoded decoded =
-        PhotoImage::decode(imageInfo.value(ImageDataKey).toByteArray());
+        PhotoImage::decodePreview(jpeg, ImageContainer::PreviewSide, &photoSize);
     if (!decoded.ok()) {
         std::printf("####Error loading png/jpg buffer, %d\n", decoded.error);
         std::fflush(stdout);
         return;
     }
-    updateContent(decoded.image);
+    updateContent(jpeg, photoSize, decoded.image);
 }
 
 QList<QByteArray> ImageTrim::imageItems() const
@@ -121,7 +125,14 @@ QList<QByteArray> ImageTrim::imageItems() const
 
 void ImageTrim::updateContent(const QImage &texture)
 {
+    m_photo = PhotoImage::encodeJpeg(texture, 95);
     m_container->setIamge(texture);
+}
+
+void ImageTrim::updateContent(const QByteArray &jpeg, const QSize &photoSize, const QImage &preview)
+{
+    m_photo = jpeg;
+    m_container->setPhoto(photoSize, preview);
 }
 
 QVariantMap ImageTrim::cameraIntent() const
@@ -181,13 +192,12 @@ void ImageTrim::pressRotate()
 
 QByteArray ImageTrim::croppedJpeg() const
 {
-    const QImage &photo = m_container->image();
-    if (photo.isNull()) {
+    if (m_photo.isEmpty()) {
         return {};
     }
     const QRect pixels = m_container->getCropRect(m_selectPanel->rect());
     const double factor = m_conf ? m_conf->QXSelectImageScaleFactor() : 1.0;
-    return PhotoImage::encodeJpeg(PhotoImage::scaled(PhotoImage::cut(photo, pixels), factor));
+    return PhotoImage::encodeJpeg(PhotoImage::cutScaled(m_photo, pixels, factor));
 }
 
 void ImageTrim::pressConfirm()
@@ -195,7 +205,7 @@ void ImageTrim::pressConfirm()
     if (m_waiting) {
         return;
     }
-    if (m_container->image().isNull()) {
+    if (m_photo.isEmpty()) {
         qCCritical(lcPhoto) << "##image to trim is null";
         return;
     }

@@ -56,6 +56,9 @@ public:
 
     // Shows a decoded photo.
     Q_INVOKABLE void updateContent(const QImage &texture);
+    // Shows a photo of photoSize pixels by a smaller decoded copy; the crop
+    // is cut from jpeg.
+    void updateContent(const QByteArray &jpeg, const QSize &photoSize, const QImage &preview);
     // Back to the host camera with the camera intent; the collected photos stay.
     Q_INVOKABLE void backToGetImages();
     Q_INVOKABLE void displayWait();
@@ -116,4 +119,6 @@ private:
     bool m_multiSelect = false;
     bool m_finish = false;
     QByteArrayList m_images;
+    // The photo shown, as the camera delivered it.
+    QByteArray m_photo;
 };

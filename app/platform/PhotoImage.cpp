@@ -33,6 +33,106 @@ Decoded decode(const QByteArray &bytes)
     return {std::move(image), 0};
 }
 
+namespace {
+
+// A reader over bytes with the allocation limit; size() of an invalid
+// photo or one above the cap gives the error code to return.
+struct Reader
+{
+    QByteArray data;
+    QBuffer buffer{&data};
+    QImageReader reader;
+    QSize size;
+    int error = 0;
+
+    explicit Reader(const QByteArray &bytes) : data(bytes)
+    {
+        if (!buffer.open(QIODevice::ReadOnly)) {
+            error = int(QImageReader::DeviceError);
+            return;
+        }
+        reader.setDevice(&buffer);
+        reader.setAllocationLimit(AllocationLimitMb);
+        size = reader.size();
+        if (!size.isValid()) {
+            error = int(reader.error()) != 0 ? int(reader.error())
+                                             : int(QImageReader::InvalidDataError);
+        } else if (qint64(size.width()) * qint64(size.height()) > MaxPixels) {
+            error = int(QImageReader::InvalidDataError);
+        }
+    }
+
+    Decoded read()
+    {
+        QImage image = reader.read();
+        if (image.isNull()) {
+            const int code = int(reader.error());
+            return {QImage(), code != 0 ? code : int(QImageReader::InvalidDataError)};
+        }
+        return {std::move(image), 0};
+    }
+};
+
+} // namespace
+
+Decoded decodePreview(const QByteArray &bytes, int maxSide, QSize *photoSize)
+{
+    Reader reader(bytes);
+    if (reader.error != 0) {
+        return {QImage(), reader.error};
+    }
+    if (photoSize) {
+        *photoSize = reader.size;
+    }
+    if (qMax(reader.size.width(), reader.size.height()) > maxSide) {
+        reader.reader.setScaledSize(reader.size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
+QImage cutScaled(const QByteArray &bytes, const QRect &rect, double factor)
+{
+    if (rect.width() <= 0 || rect.height() <= 0 || !(factor > 0.0)) {
+        return {};
+    }
+    const QSize outSize(int(rect.width() * factor), int(rect.height() * factor));
+    if (outSize.isEmpty()) {
+        return {};
+    }
+    Reader reader(bytes);
+    if (reader.error != 0) {
+        return {};
+    }
+    const QRect inside = rect.intersected(QRect(QPoint(0, 0), reader.size));
+    if (inside.isEmpty()) {
+        QImage black(outSize, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
+    reader.reader.setClipRect(inside);
+    const QSize insideOut(qMax(1, int(inside.width() * factor)),
+                          qMax(1, int(inside.height() * factor)));
+    if (insideOut != inside.size()) {
+        reader.reader.setScaledSize(insideOut);
+    }
+    Decoded part = reader.read();
+    if (!part.ok()) {
+        return {};
+    }
+    if (inside == rect) {
+        return part.image.size() == outSize
+                   ? part.image
+                   : part.image.scaled(outSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    // Outside the photo the region is black.
+    QImage region(outSize, QImage::Format_RGB32);
+    region.fill(Qt::black);
+    QPainter painter(&region);
+    painter.drawImage(QPointF((inside.x() - rect.x()) * factor, (inside.y() - rect.y()) * factor),
+                      part.image);
+    return region;
+}
+
 QImage cut(const QImage &photo, const QRect &rect)
 {
     if (rect.width() <= 0 || rect.height() <= 0 || photo.isNull()) {

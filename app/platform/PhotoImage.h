@@ -31,6 +31,18 @@ struct Decoded
 // before any pixel is allocated.
 Decoded decode(const QByteArray &bytes);
 
+// Decodes a photo for the screen only: at most maxSide pixels on its longer
+// side (a JPEG is decoded at that size, not at its own), with the size of
+// the whole photo in photoSize. The same checks and codes as decode().
+Decoded decodePreview(const QByteArray &bytes, int maxSide, QSize *photoSize);
+
+// The region rect of the photo in bytes, scaled by factor in both
+// directions (whole pixels), decoded straight from the file: only the
+// region is decoded, and a JPEG shrunk by half or more is decoded at the
+// smaller size. Parts of rect outside the photo are black. A null image
+// when the photo cannot be read or nothing is left.
+QImage cutScaled(const QByteArray &bytes, const QRect &rect, double factor);
+
 // The region of the photo inside rect; parts outside the photo are black.
 QImage cut(const QImage &photo, const QRect &rect);
 

@@ -1,5 +1,6 @@
-// The crop screen's work on a 12-megapixel photo (4000 x 3000): decode, the
-// frame mapped through a 90-degree turn, cut, scale, JPEG at quality 75,
+// The crop screen's work on a 12-megapixel photo (4000 x 3000): a copy for
+// the screen decoded, the frame mapped through a 90-degree turn, the region
+// cut and scaled from the photo, JPEG at quality 75,
 // timed against the same steps through libjpeg-turbo's own tools (djpeg,
 // jpegtran, cjpeg) in one run, and the peak memory of the app's steps
 // against the decoded photo's size.
@@ -63,14 +64,17 @@ QByteArray makePhoto()
 // photo turned by 90 degrees, cut, scaled, encoded.
 QByteArray appPipeline(const QByteArray &jpeg, double factor)
 {
-    const PhotoImage::Decoded decoded = PhotoImage::decode(jpeg);
+    // As the crop screen does: a copy the size of the screen on arrival, the
+    // cut from the photo itself on confirm.
+    QSize photoSize;
+    const PhotoImage::Decoded preview =
+        PhotoImage::decodePreview(jpeg, ImageContainer::PreviewSide, &photoSize);
     ImageContainer container;
     container.updateTargetHeight(1472); // a 600 x 1067 window
-    container.setIamge(decoded.image);
+    container.setPhoto(photoSize, preview.image);
     container.rotateImage(90);
     const QRect pixels = container.getCropRect(QRectF(120, 147.2, 960, 1177.6));
-    return PhotoImage::encodeJpeg(
-        PhotoImage::scaled(PhotoImage::cut(decoded.image, pixels), factor));
+    return PhotoImage::encodeJpeg(PhotoImage::cutScaled(jpeg, pixels, factor));
 }
 
 // The frame's rectangle in the photo's pixels, clipped to the photo (the
@@ -190,7 +194,12 @@ int main(int argc, char *argv[])
             djpeg = {QStringLiteral("-crop"), cropArgument(turned)};
         }
         if (!scale.isEmpty()) {
-            djpeg << QStringLiteral("-scale") << scale;
+            // With -scale, djpeg's crop is in the scaled photo's pixels.
+            const QRect r = rotate ? QRect(PhotoHeight - crop.bottom() - 1, crop.x(), crop.height(),
+                                           crop.width())
+                                   : crop;
+            const QRect half(r.x() / 2, r.y() / 2, r.width() / 2, r.height() / 2);
+            djpeg = {QStringLiteral("-scale"), scale, QStringLiteral("-crop"), cropArgument(half)};
         }
         djpeg << QStringLiteral("-outfile") << ppm << source;
         return run(QStringLiteral("djpeg"), djpeg) &&

@@ -76,7 +76,7 @@ private slots:
         ImageTrim *screen = trim();
         QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("ImageTrim"));
         QVERIFY(screen->isVisible());
-        QCOMPARE(screen->imageContainer()->image().size(), QSize(400, 300));
+        QCOMPARE(screen->imageContainer()->photoSize(), QSize(400, 300));
 
         // The frame over the right (light) half of the photo only.
         const double area = screen->areaHeight();
@@ -208,7 +208,7 @@ private slots:
         QFETCH(QString, message);
         ImageTrim *screen = trim();
         m_rig->photo(PhotoRig::imageInfo(PhotoRig::jpeg(640, 480), "WORD", false, 0));
-        QCOMPARE(screen->imageContainer()->image().size(), QSize(640, 480));
+        QCOMPARE(screen->imageContainer()->photoSize(), QSize(640, 480));
 
         QVariantMap info = PhotoRig::imageInfo(data, "SENTENCE", false, 0);
         if (!missing.isEmpty()) {
@@ -218,7 +218,7 @@ private slots:
         m_rig->photo(info);
         // The router shows the screen anyway (the mode is there, or the
         // router itself refused); the previous photo stays.
-        QCOMPARE(screen->imageContainer()->image().size(), QSize(640, 480));
+        QCOMPARE(screen->imageContainer()->photoSize(), QSize(640, 480));
         QCOMPARE(screen->cameraMode(),
                  missing.isEmpty() ? QStringLiteral("SENTENCE") : QStringLiteral("WORD"));
     }

@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(container.rotation(), 0);
         // The drawn copy is small, the photo kept whole.
         container.setIamge(photo(4000, 3000));
-        QCOMPARE(container.image().size(), QSize(4000, 3000));
+        QCOMPARE(container.photoSize(), QSize(4000, 3000));
         QCOMPARE(container.preview().size(), QSize(1600, 1200));
     }
 
@@ -216,6 +216,46 @@ private slots:
         QCOMPARE(PhotoImage::scaled(source, 0.5).size(), QSize(50, 40));
         QCOMPARE(PhotoImage::scaled(source, 0.333).size(), QSize(33, 26)); // whole pixels
         QCOMPARE(PhotoImage::scaled(source, 1.0).cacheKey(), source.cacheKey());
+    }
+
+    void cutStraightFromThePhoto_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("black");
+        QTest::newRow("inside") << QRect(40, 30, 320, 240) << 1.0 << QSize(320, 240) << QPoint();
+        QTest::newRow("inside, halved")
+            << QRect(40, 30, 320, 240) << 0.5 << QSize(160, 120) << QPoint();
+        QTest::newRow("a third, whole pixels")
+            << QRect(0, 0, 400, 300) << 0.333 << QSize(133, 99) << QPoint();
+        QTest::newRow("across the top")
+            << QRect(100, -100, 200, 200) << 0.5 << QSize(100, 100) << QPoint(50, 10);
+        QTest::newRow("across the right, halved")
+            << QRect(300, 0, 200, 100) << 0.5 << QSize(100, 50) << QPoint(90, 25);
+        QTest::newRow("outside") << QRect(500, 500, 40, 40) << 1.0 << QSize(40, 40)
+                                 << QPoint(20, 20);
+    }
+
+    void cutStraightFromThePhoto()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(double, factor);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, black);
+        QImage source = photo(400, 300); // light grey
+        const QImage cut = PhotoImage::cutScaled(PhotoImage::encodeJpeg(source, 95), rect, factor);
+        QCOMPARE(cut.size(), size);
+        if (!black.isNull()) {
+            QVERIFY(qGray(cut.pixel(black)) < 10);
+        }
+        // The middle of what lies inside the photo is the photo's grey.
+        const QRect inside = rect.intersected(source.rect());
+        if (!inside.isEmpty()) {
+            const QPoint middle = ((inside.center() - rect.topLeft()) * factor);
+            QVERIFY(qAbs(qGray(cut.pixel(middle)) - qGray(source.pixel(0, 0))) < 8);
+        }
+        QVERIFY(PhotoImage::cutScaled("not a photo", rect, factor).isNull());
     }
 
     void decodeRefusesHugePhotos_data()

@@ -35,7 +35,7 @@ QHash<int, QByteArray> ImageButtonList::roleNames() const
 
 bool ImageButtonList::addButton(const QString &title, const QByteArray &jpeg)
 {
-    const PhotoImage::Decoded decoded = PhotoImage::decode(jpeg);
+    const PhotoImage::Decoded decoded = PhotoImage::decodePreview(jpeg, ThumbnailSide, nullptr);
     if (!decoded.ok()) {
         qCCritical(lcPhoto) << "##the image data is invalid";
         return false;
@@ -60,7 +60,7 @@ bool ImageButtonList::addButton(const QString &title, const QByteArray &jpeg)
         return false;
     }
     m_slots[slot].title = title;
-    m_slots[slot].image = PhotoImage::preview(decoded.image, ThumbnailSide);
+    m_slots[slot].image = decoded.image;
     m_slots[slot].shown = true;
     emit dataChanged(index(slot), index(slot));
     return true;
