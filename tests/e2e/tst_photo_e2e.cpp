@@ -1,7 +1,7 @@
 #include "ActionPanel.h"
 #include "ContentItems.h"
 #include "ContentSelector.h"
-#include "E2eRig.h"
+#include "ServerRig.h"
 #include "ImageButtonList.h"
 #include "ImageTranImageContainer.h"
 #include "ImageTrans.h"
@@ -26,7 +26,7 @@ class TestPhotoE2e : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<E2eRig> m_rig;
+    std::unique_ptr<ServerRig> m_rig;
 
     // A page of a textbook as a camera would deliver it.
     static QByteArray page()
@@ -43,7 +43,7 @@ class TestPhotoE2e : public QObject
 private slots:
     void init()
     {
-        m_rig = std::make_unique<E2eRig>();
+        m_rig = std::make_unique<ServerRig>();
         QVERIFY(m_rig->start());
         m_rig->router->start();
     }
