@@ -84,8 +84,16 @@ Decoded decodePreview(const QByteArray &bytes, int maxSide, QSize *photoSize)
     if (photoSize) {
         *photoSize = reader.size;
     }
-    if (qMax(reader.size.width(), reader.size.height()) > maxSide) {
-        reader.reader.setScaledSize(reader.size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    // The smallest of 1/2, 1/4 and 1/8 of the photo that is still at least
+    // maxSide on its longer side: a JPEG decoder makes those sizes directly.
+    const int longer = qMax(reader.size.width(), reader.size.height());
+    int divisor = 1;
+    while (divisor < 8 && longer / (divisor * 2) >= maxSide) {
+        divisor *= 2;
+    }
+    if (divisor > 1) {
+        reader.reader.setScaledSize(
+            QSize(qMax(1, reader.size.width() / divisor), qMax(1, reader.size.height() / divisor)));
     }
     return reader.read();
 }
@@ -109,11 +117,20 @@ QImage cutScaled(const QByteArray &bytes, const QRect &rect, double factor)
         black.fill(Qt::black);
         return black;
     }
-    reader.reader.setClipRect(inside);
     const QSize insideOut(qMax(1, int(inside.width() * factor)),
                           qMax(1, int(inside.height() * factor)));
-    if (insideOut != inside.size()) {
-        reader.reader.setScaledSize(insideOut);
+    if (factor < 1.0) {
+        // The whole photo scaled, then the region: a JPEG decoder shrinks
+        // while it decodes (by half or more it skips most of the work),
+        // which it does not for a region cut first.
+        const QSize scaledPhoto(qMax(1, qRound(reader.size.width() * factor)),
+                                qMax(1, qRound(reader.size.height() * factor)));
+        reader.reader.setScaledSize(scaledPhoto);
+        reader.reader.setScaledClipRect(
+            QRect(QPoint(int(inside.x() * factor), int(inside.y() * factor)), insideOut)
+                .intersected(QRect(QPoint(0, 0), scaledPhoto)));
+    } else {
+        reader.reader.setClipRect(inside);
     }
     Decoded part = reader.read();
     if (!part.ok()) {

@@ -31,9 +31,10 @@ struct Decoded
 // before any pixel is allocated.
 Decoded decode(const QByteArray &bytes);
 
-// Decodes a photo for the screen only: at most maxSide pixels on its longer
-// side (a JPEG is decoded at that size, not at its own), with the size of
-// the whole photo in photoSize. The same checks and codes as decode().
+// Decodes a photo for the screen only: a half, a quarter or an eighth of it,
+// the smallest still at least maxSide pixels on its longer side (a JPEG is
+// decoded at that size, not at its own), with the size of the whole photo
+// in photoSize. The same checks and codes as decode().
 Decoded decodePreview(const QByteArray &bytes, int maxSide, QSize *photoSize);
 
 // The region rect of the photo in bytes, scaled by factor in both

@@ -235,6 +235,24 @@ int main(int argc, char *argv[])
                     app.medianMs, tool.minMs, tool.medianMs, app.medianMs / tool.medianMs);
     }
 
+    // Where the app's time goes, factor 0.5.
+    {
+        QSize photoSize;
+        const Timing screenCopy = timeIt(runs, [&] {
+            return PhotoImage::decodePreview(jpeg, ImageContainer::PreviewSide, &photoSize).ok();
+        });
+        QImage cut;
+        const Timing cutting = timeIt(runs, [&] {
+            cut = PhotoImage::cutScaled(jpeg, crop, 0.5);
+            return !cut.isNull();
+        });
+        const Timing encoding =
+            timeIt(runs, [&] { return !PhotoImage::encodeJpeg(cut).isEmpty(); });
+        std::printf("app steps, factor 0.5 (median): screen copy %.1f ms, cut and scale %.1f "
+                    "ms, encode %.1f ms\n",
+                    screenCopy.medianMs, cutting.medianMs, encoding.medianMs);
+    }
+
     // Peak memory of the app's steps above what the process held before.
     malloc_trim(0);
     const long before = statusKb("VmRSS");
