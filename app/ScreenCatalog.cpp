@@ -2,11 +2,10 @@
 
 #include "AppInfo.h"
 #include "ContactUs.h"
-#include "ContentSelectorScreen.h"
+#include "ContentSelector.h"
 #include "DialogScene.h"
-#include "ReadAfterScene.h"
-#include "ImageTransScreen.h"
-#include "ImageTrimScreen.h"
+#include "ImageTrans.h"
+#include "ImageTrim.h"
 #include "LoginVerifyScreen.h"
 #include "Mine.h"
 #include "PracticeScreen.h"
@@ -14,6 +13,7 @@
 #include "QXHhome.h"
 #include "QXLogin.h"
 #include "QXLoginVerify.h"
+#include "ReadAfterScene.h"
 #include "SceneNode.h"
 #include "Setting.h"
 #include "appmain.h"
@@ -67,11 +67,11 @@ ScreenFactory ScreenCatalog::screens()
 
     // Photos.
     factory.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH, L::Kept,
-                placeholder<ImageTrimScreen>(QStringLiteral("拍照识别")));
+                screen<ImageTrim>(QStringLiteral("拍照识别")));
     factory.add(C::QXCONTENTSELECTOR_SCENE_NAME, C::QXCONTENTSELECTOR_SCENE_PATH, L::Kept,
-                placeholder<ContentSelectorScreen>(QStringLiteral("内容选择")));
+                screen<ContentSelector>(QStringLiteral("内容选择")));
     factory.add(C::QXIMAGETRANS_SCENE_NAME, C::QXIMAGETRANS_SCENE_PATH, L::Kept,
-                placeholder<ImageTransScreen>(QStringLiteral("拍照翻译")));
+                screen<ImageTrans>(QStringLiteral("拍照翻译")));
 
     // Sign-in.
     factory.add(C::QXLOGIN_SCENE_NAME, C::QXLOGIN_SCENE_PATH, L::Kept,

@@ -49,4 +49,11 @@ QtObject {
     readonly property int radiusSmall: 16
     readonly property int radiusCard: 36
     readonly property int radiusButton: 60
+
+    // Photo screens.
+    readonly property color photoBackground: "#20262B"   // behind a photo
+    readonly property color photoDim: "#99000000"        // outside the crop frame
+    readonly property color textBlockFrame: "#B300ac73"  // a text block on a photo
+    readonly property color textBlockFocus: "#FF8A1F"    // the text block tapped
+    readonly property color roleName: "#01D28C"          // a dialog role before its line
 }
