@@ -39,6 +39,12 @@ void CourseHomeHead::updateView()
     }
     const QJsonObject body{{QStringLiteral("userId"), conf->QXUserId()},
                            {QStringLiteral("rankId"), conf->QXUserLevel()}};
+    // The same question already on its way (the tab was created and shown
+    // at once) gets the same answer.
+    if (m_request->isBusy() && body == m_pendingBody) {
+        return;
+    }
+    m_pendingBody = body;
     if (m_request->postJson(QUrl(conf->QXLogicServerUrl() + QLatin1String(Path)), body) !=
         QXHttpRequest::Started) {
         qCCritical(lcCourse, "##An error occurred in the getRecommendCourse HTTP request.");

@@ -74,4 +74,5 @@ private:
     QString m_buttonText;
     QString m_titleTrans;
     QString m_imageUrl;
+    QJsonObject m_pendingBody;
 };

@@ -113,6 +113,7 @@ bool CourseTask::getCourseContent(const QString &level, const QString &unitId)
         m_unitId = unitId;
         emit courseChanged();
     }
+    m_firstShowing = !isVisible();
     return requestContent();
 }
 
@@ -129,7 +130,16 @@ bool CourseTask::requestContent()
     return true;
 }
 
-void CourseTask::onContentCompleted(int transferResult, int, const QByteArray &body)
+void CourseTask::onContentCompleted(int transferResult, int httpStatus, const QByteArray &body)
+{
+    handleContentReply(transferResult, httpStatus, body);
+    if (m_refreshAgain && !m_leaving) {
+        m_refreshAgain = false;
+        requestContent();
+    }
+}
+
+void CourseTask::handleContentReply(int transferResult, int, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcCourse).noquote()
@@ -274,14 +284,28 @@ bool CourseTask::handleBack()
 void CourseTask::onShown()
 {
     // The first showing follows the course home's own request.
-    if (!m_leaving && !m_unitId.isEmpty() && !m_contentRequest->isBusy()) {
-        requestContent();
+    if (m_firstShowing) {
+        m_firstShowing = false;
+        return;
     }
+    refresh();
 }
 
 void CourseTask::onHidden()
 {
-    if (!m_leaving && !m_unitId.isEmpty() && !m_contentRequest->isBusy()) {
-        requestContent();
+    refresh();
+}
+
+void CourseTask::refresh()
+{
+    if (m_leaving || m_unitId.isEmpty()) {
+        return;
     }
+    // A reply on its way may predate what the practice changed: ask again
+    // once it is in.
+    if (m_contentRequest->isBusy()) {
+        m_refreshAgain = true;
+        return;
+    }
+    requestContent();
 }

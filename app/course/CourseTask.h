@@ -86,7 +86,9 @@ protected:
 
 private:
     bool requestContent();
+    void refresh();
     void onContentCompleted(int transferResult, int httpStatus, const QByteArray &body);
+    void handleContentReply(int transferResult, int httpStatus, const QByteArray &body);
     void onStudyStateCompleted(int transferResult, int httpStatus, const QByteArray &body);
     void showContent(const QJsonObject &content);
 
@@ -101,4 +103,6 @@ private:
     QJsonObject m_content;
     bool m_hasContent = false;
     bool m_leaving = false;
+    bool m_firstShowing = false;
+    bool m_refreshAgain = false;
 };

@@ -45,6 +45,8 @@ QXLevelTest::QXLevelTest(QObject *parent, RecordPanel *recordPanel)
     setName(SceneName);
     setTitle(QStringLiteral("水平测试"));
     setViewUrl(QUrl(ViewPath));
+    // The bar leaves room for its label and the next button beside it.
+    m_progressBar->setBackgroundWidth(620);
     const auto speak = [this](const QString &text) { m_avatar->QXSpeak(text); };
     connect(m_transItem, &ChoiceItem::qx_aihuman_speak, this, speak);
     connect(m_gramarItem, &ChoiceItem::qx_aihuman_speak, this, speak);

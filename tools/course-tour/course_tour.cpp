@@ -179,6 +179,11 @@ int main(int argc, char *argv[])
     }
     settle([&] { return router.currentDisplayName() == EnglishLevelResult::SceneName; });
     picture(window, file("7-result"));
+    if (auto *result = qobject_cast<EnglishLevelResult *>(router.currentScreen())) {
+        result->releaseButton();
+        settle([&] { return home->listLevel() == conf.QXUserLevel(); });
+        picture(window, file("8-new-level"));
+    }
 
     AppPluginRegistry::registerPlugin(nullptr);
     return 0;
