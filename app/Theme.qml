@@ -25,6 +25,9 @@ QtObject {
     readonly property color badgeStudying: "#FF8A1F"
     readonly property color badgeFinished: "#00ac73"
     readonly property color optionBorder: "#D7EFE5"   // answer buttons of the level test
+    readonly property color textCaption: "#4A5550"    // captions under round buttons, status lines
+    readonly property color textHint: "#7A8580"       // what to do while recording
+    readonly property color textOnBrandSoft: "#E6FFF4" // a quieter label on the green
     readonly property color cameraTint: "#FFF3E3"     // the home's photo entry
     readonly property color freeTalkTint: "#E8F1FF"   // the home's free-talk entry
     readonly property color error: "#E5484D"          // error texts on panels
