@@ -11,9 +11,9 @@
 #include "CourseTaskModel.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
-#include "E2eRig.h"
 #include "EnglishLevelResult.h"
 #include "GramarItem.h"
+#include "KoutouServerProcess.h"
 #include "ListenItem.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
@@ -25,10 +25,12 @@
 #include "ReadAfterScene.h"
 #include "ReportScene.h"
 #include "RobotItem.h"
+#include "ServerRig.h"
 #include "TransItem.h"
 #include "UserItem.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 // The course path against the real koutou-server, the learner's voice
 // synthesised: a unit's four tasks done until the server has them finished,
@@ -38,7 +40,7 @@ class TestCourseE2e : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<E2eRig> m_rig;
+    std::unique_ptr<ServerRig> m_rig;
 
     CourseHome *home()
     {
@@ -120,7 +122,7 @@ private slots:
         if (!KoutouServerProcess::isAvailable()) {
             QSKIP("this build has no koutou-server");
         }
-        m_rig = std::make_unique<E2eRig>();
+        m_rig = std::make_unique<ServerRig>();
         QVERIFY(m_rig->start());
         for (const char *name : {"ReadAfterScene", "DialogScene"}) {
             SceneNode *node = m_rig->router->getSceneNodeByName(name);
