@@ -10,6 +10,7 @@
 #include "QXLevelTest.h"
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
+#include "SceneNodeModel.h"
 #include "appmain.h"
 
 #include <QJsonArray>
@@ -134,6 +135,11 @@ CourseTask *CourseHome::openCourseTask(const QString &rankId, const QString &uni
     appmain *main = mainWindow();
     if (!main) {
         return nullptr;
+    }
+    // One course at a time: a task screen still there (a second tap in the
+    // same moment) goes first, so that only one answers to the name.
+    if (SceneNode *earlier = main->screens()->find(CourseTask::SceneName)) {
+        main->removeScreen(earlier);
     }
     auto *task = new CourseTask(main);
     main->appendScreen(task);

@@ -280,6 +280,9 @@ void QXLevelTest::finish(const QString &level)
         m_result = result;
         main->display(result->name());
     }
+    // Hidden until the store reply is in, the finished test answers to its
+    // name no more, so that a test opened meanwhile is the only one shown.
+    setName(SceneName + QStringLiteral("#finished"));
     if (!storing) {
         storeHandled();
     }

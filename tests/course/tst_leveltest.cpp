@@ -14,6 +14,7 @@
 #include "SceneNodeModel.h"
 #include "TransItem.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -188,6 +189,10 @@ private slots:
         auto *result = qobject_cast<EnglishLevelResult *>(m_rig->router->currentScreen());
         QVERIFY(result);
         QCOMPARE(result->level(), QStringLiteral("B1"));
+        const QPointer<QXLevelTest> finishedTest(test);
+        // While it waits for the store reply, the hidden test screen is no
+        // longer found by its name: a new test opened meanwhile is the only one.
+        QVERIFY(!m_rig->router->screens()->find(QXLevelTest::SceneName));
         QTRY_COMPARE(m_rig->server.heldCount(), 1);
         QCOMPARE(m_rig->server.requests(CourseRig::StorePath).first().json(),
                  (QJsonObject{{"userId", "13800138000"},
@@ -226,8 +231,9 @@ private slots:
         QXLevelTest *test = openTest(first(choice(1, 0, "A"), 1));
         QTRY_COMPARE(test->currentType(), 1);
         answer(test, finished("A2"));
+        const QPointer<QXLevelTest> finishedTest(test);
         QTRY_COMPARE(m_rig->router->currentDisplayName(), EnglishLevelResult::SceneName);
-        QTRY_VERIFY(!m_rig->router->screens()->find(QXLevelTest::SceneName));
+        QTRY_VERIFY(finishedTest.isNull());
         QCOMPARE(m_rig->conf.QXUserLevel(), level);
         QCOMPARE(m_rig->conf.QXUserIsTested(), level == "A2");
     }
@@ -332,9 +338,10 @@ private slots:
         m_rig->router->display("Mine");
         QXLevelTest *test = openTest(first(choice(1, 0, "A"), 3), QStringLiteral("Mine"));
         QTRY_COMPARE(test->currentType(), 1);
+        const QPointer<QXLevelTest> left(test);
         test->releaseBack();
         QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Mine"));
-        QTRY_VERIFY(!m_rig->router->screens()->find(QXLevelTest::SceneName));
+        QTRY_VERIFY(left.isNull());
         QCOMPARE(m_rig->server.requestCount(CourseRig::NextPath), 0);
     }
 
