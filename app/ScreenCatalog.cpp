@@ -1,5 +1,7 @@
 #include "ScreenCatalog.h"
 
+#include "AppInfo.h"
+#include "ContactUs.h"
 #include "ContentSelectorScreen.h"
 #include "CourseHome.h"
 #include "CourseTask.h"
@@ -10,9 +12,11 @@
 #include "ImageTransScreen.h"
 #include "ImageTrimScreen.h"
 #include "LoginVerifyScreen.h"
+#include "Mine.h"
 #include "PracticeScreen.h"
 #include "QXConstants.h"
 #include "SceneNode.h"
+#include "Setting.h"
 #include "appmain.h"
 
 namespace {
@@ -54,7 +58,7 @@ ScreenFactory ScreenCatalog::screens()
     factory.add(C::QXCOURSE_SCENE_NAME, C::QXCOURSE_SCENE_PATH, L::Kept,
                 screen<CourseHome>(QStringLiteral("课程")));
     factory.add(C::QXMINE_SCENE_NAME, C::QXMINE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("我的")));
+                screen<Mine>(QStringLiteral("我的")));
 
     // Practice.
     factory.add(C::QXDIALOG_SCENE_NAME, C::QXDIALOG_SCENE_PATH, L::Kept,
@@ -83,6 +87,14 @@ ScreenFactory ScreenCatalog::screens()
                 placeholder<SceneNode>(QStringLiteral("登录")));
     factory.add(C::QXLOGINVERIFY_SCENE_NAME, C::QXLOGINVERIFY_SCENE_PATH, L::PerOpening,
                 placeholder<LoginVerifyScreen>(QStringLiteral("验证码")));
+
+    // Opened from the personal tab.
+    factory.add(Setting::SceneName, Setting::ViewPath, L::PerOpening,
+                screen<Setting>(QStringLiteral("练习设置")));
+    factory.add(ContactUs::SceneName, ContactUs::ViewPath, L::PerOpening,
+                screen<ContactUs>(QStringLiteral("联系我们")));
+    factory.add(AppInfo::SceneName, AppInfo::ViewPath, L::PerOpening,
+                screen<AppInfo>(QStringLiteral("关于口头英语")));
 
     return factory;
 }

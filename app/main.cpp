@@ -53,7 +53,11 @@ int main(int argc, char *argv[])
     QXConstants constants;
     QXClientConf conf;
     conf.setQXLogicServerUrl(settings.serverUrl);
-    conf.start(QSizeF(600, 1067), host, settings.desktopTestUserId);
+    conf.setSupportContactId(settings.supportContactId);
+    // A learner who signed out here signs in again at the next start, test user or not.
+    const QString desktopTestUserId =
+        conf.signedOutOnThisDevice() ? QString() : settings.desktopTestUserId;
+    conf.start(QSizeF(600, 1067), host, desktopTestUserId);
     if (developer.replacesApp()) {
         return developer.runPreview();
     }

@@ -11,6 +11,7 @@
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
 #include "SceneNodeModel.h"
+#include "Setting.h"
 #include "appmain.h"
 
 #include <QJsonArray>
@@ -160,17 +161,11 @@ void CourseHome::releaseSettings()
     if (!main) {
         return;
     }
-    SceneNode *settings = main->createScreen(SettingSceneName);
+    auto *settings = qobject_cast<Setting *>(main->createScreen(Setting::SceneName));
     if (!settings) {
         return;
     }
-    // The settings screen names its back target m_backNodeName.
-    for (const char *property : {"m_backNodeName", "backNodeName"}) {
-        if (settings->metaObject()->indexOfProperty(property) >= 0) {
-            settings->setProperty(property, QXConstants::QXCOURSE_SCENE_NAME);
-            break;
-        }
-    }
+    settings->setBackNodeName(QXConstants::QXCOURSE_SCENE_NAME);
     main->display(settings->name());
 }
 

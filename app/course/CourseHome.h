@@ -31,7 +31,6 @@ class CourseHome : public SceneNode
 public:
     static constexpr const char *ListPath = "/logic/course/getCourseList";
     static inline const QString LevelSuffix = QStringLiteral("等级");
-    static inline const QString SettingSceneName = QStringLiteral("Setting");
 
     explicit CourseHome(QObject *parent = nullptr);
     ~CourseHome() override;

@@ -5,24 +5,13 @@
 #include "CourseRig.h"
 #include "CourseTask.h"
 #include "QXLevelTest.h"
+#include "Setting.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
 using Reply = ScriptedHttpServer::Reply;
-
-// Stands in for the practice settings screen, which names its back target
-// m_backNodeName.
-class SettingStandIn : public SceneNode
-{
-    Q_OBJECT
-    Q_PROPERTY(QString m_backNodeName MEMBER m_backNodeName)
-
-public:
-    using SceneNode::SceneNode;
-    QString m_backNodeName = QStringLiteral("Mine");
-};
 
 // The course tab against a scripted server: the card list of the level, the
 // head's three panels, card updates from a task, taps and the refresh when
@@ -273,17 +262,13 @@ private slots:
 
     void settingsReturnToTheCourseTab()
     {
-        m_rig->router->screenFactory().add(
-            CourseHome::SettingSceneName, QStringLiteral("qrc:/Koutou/mine/SettingView.qml"),
-            ScreenFactory::Lifetime::PerOpening,
-            [](appmain &main) -> SceneNode * { return new SettingStandIn(&main); });
         CourseHome *screen = openHome({});
         QVERIFY(screen);
         screen->releaseSettings();
-        QCOMPARE(m_rig->router->currentDisplayName(), CourseHome::SettingSceneName);
-        auto *settings = qobject_cast<SettingStandIn *>(m_rig->router->currentScreen());
+        QCOMPARE(m_rig->router->currentDisplayName(), Setting::SceneName);
+        auto *settings = qobject_cast<Setting *>(m_rig->router->currentScreen());
         QVERIFY(settings);
-        QCOMPARE(settings->m_backNodeName, QStringLiteral("CourseHome"));
+        QCOMPARE(settings->backNodeName(), QStringLiteral("CourseHome"));
     }
 
     void startTestOpensTheLevelTest()
