@@ -15,6 +15,9 @@
 #include "Mine.h"
 #include "PracticeScreen.h"
 #include "QXConstants.h"
+#include "QXHhome.h"
+#include "QXLogin.h"
+#include "QXLoginVerify.h"
 #include "SceneNode.h"
 #include "Setting.h"
 #include "appmain.h"
@@ -52,7 +55,7 @@ ScreenFactory ScreenCatalog::screens()
 
     // The four tab screens.
     factory.add(C::QXHOME_SCENE_NAME, C::QXHOME_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("首页")));
+                screen<QXHhome>(QStringLiteral("首页")));
     factory.add(C::QXSCENE_SCENE_NAME, C::QXSCENE_SCENE_PATH, L::Kept,
                 placeholder<SceneNode>(QStringLiteral("场景")));
     factory.add(C::QXCOURSE_SCENE_NAME, C::QXCOURSE_SCENE_PATH, L::Kept,
@@ -84,9 +87,9 @@ ScreenFactory ScreenCatalog::screens()
 
     // Sign-in.
     factory.add(C::QXLOGIN_SCENE_NAME, C::QXLOGIN_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("登录")));
+                screen<QXLogin>(QStringLiteral("登录")));
     factory.add(C::QXLOGINVERIFY_SCENE_NAME, C::QXLOGINVERIFY_SCENE_PATH, L::PerOpening,
-                placeholder<LoginVerifyScreen>(QStringLiteral("验证码")));
+                screen<QXLoginVerify>(QStringLiteral("验证码")));
 
     // Opened from the personal tab.
     factory.add(Setting::SceneName, Setting::ViewPath, L::PerOpening,

@@ -610,8 +610,9 @@ private slots:
             << false << C::QXMINE_SCENE_NAME << 0 << C::QXMINE_SCENE_NAME;
         QTest::newRow("photo screen, host")
             << true << C::QXIMAGETRANS_SCENE_NAME << 0 << C::QXCOURSE_SCENE_NAME;
+        // The phone-number screen hands its back key to the host itself.
         QTest::newRow("sign-in, host")
-            << true << C::QXLOGIN_SCENE_NAME << 0 << C::QXLOGIN_SCENE_NAME;
+            << true << C::QXLOGIN_SCENE_NAME << 1 << C::QXLOGIN_SCENE_NAME;
     }
 
     void backKey()
