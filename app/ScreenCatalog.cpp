@@ -3,6 +3,10 @@
 #include "AppInfo.h"
 #include "ContactUs.h"
 #include "ContentSelector.h"
+#include "CourseHome.h"
+#include "CourseTask.h"
+#include "EnglishLevelResult.h"
+#include "QXLevelTest.h"
 #include "DialogScene.h"
 #include "ImageTrans.h"
 #include "ImageTrim.h"
@@ -55,7 +59,7 @@ ScreenFactory ScreenCatalog::screens()
     factory.add(C::QXSCENE_SCENE_NAME, C::QXSCENE_SCENE_PATH, L::Kept,
                 placeholder<SceneNode>(QStringLiteral("场景")));
     factory.add(C::QXCOURSE_SCENE_NAME, C::QXCOURSE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("课程")));
+                screen<CourseHome>(QStringLiteral("课程")));
     factory.add(C::QXMINE_SCENE_NAME, C::QXMINE_SCENE_PATH, L::Kept,
                 screen<Mine>(QStringLiteral("我的")));
 
@@ -64,6 +68,14 @@ ScreenFactory ScreenCatalog::screens()
                 screen<DialogScene>(QStringLiteral("对话练习")));
     factory.add(C::QXREADAFTERSCENE_SCENE_NAME, C::QXREADAFTERSCENE_SCENE_PATH, L::Kept,
                 screen<ReadAfterScene>(QStringLiteral("跟读练习")));
+
+    // Courses and the level test, made for each opening.
+    factory.add(CourseTask::SceneName, CourseTask::ViewPath, L::PerOpening,
+                screen<CourseTask>(QStringLiteral("课程")));
+    factory.add(QXLevelTest::SceneName, QXLevelTest::ViewPath, L::PerOpening,
+                screen<QXLevelTest>(QStringLiteral("水平测试")));
+    factory.add(EnglishLevelResult::SceneName, EnglishLevelResult::ViewPath, L::PerOpening,
+                screen<EnglishLevelResult>(QStringLiteral("测试结果")));
 
     // Photos.
     factory.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH, L::Kept,
