@@ -59,6 +59,7 @@ struct Result
     double requestsPerSecond = 0;
     double p50Ms = 0;
     double p99Ms = 0;
+    double maxMs = 0;
     int failures = 0;
 };
 
@@ -106,6 +107,8 @@ Result run(int port, int clients, double seconds, const std::string &path, const
         result.requestsPerSecond = static_cast<double>(all.size()) / seconds;
         result.p50Ms = all[all.size() / 2];
         result.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+        // A client kept waiting for a worker shows here, not in p99.
+        result.maxMs = all.back();
     }
     return result;
 }
@@ -182,8 +185,8 @@ int main(int argc, char **argv)
                                        {"sentInfo", sentences}}}}}}
                                   .dump();
 
-    std::printf("%-20s %8s %12s %10s %10s %9s\n", "path", "clients", "requests/s", "p50 ms",
-                "p99 ms", "failures");
+    std::printf("%-20s %8s %12s %10s %10s %10s %9s\n", "path", "clients", "requests/s", "p50 ms",
+                "p99 ms", "max ms", "failures");
     for (const auto &[name, path, body] :
          {std::tuple{"getRecommendScene", "/logic/content/getRecommendScene", recommended},
           std::tuple{"getFavoriteScene", "/logic/content/getFavoriteScene", page},
@@ -194,8 +197,9 @@ int main(int argc, char **argv)
           std::tuple{"getPracticeHistory", "/logic/content/getPracticeHistory", page}}) {
         for (const int clients : {1, 8, 32}) {
             const Result result = run(port, clients, seconds, path, body);
-            std::printf("%-20s %8d %12.0f %10.2f %10.2f %9d\n", name, clients,
-                        result.requestsPerSecond, result.p50Ms, result.p99Ms, result.failures);
+            std::printf("%-20s %8d %12.0f %10.2f %10.2f %10.2f %9d\n", name, clients,
+                        result.requestsPerSecond, result.p50Ms, result.p99Ms, result.maxMs,
+                        result.failures);
         }
     }
     std::printf("peak resident memory of koutou-server: %.1f MiB\n",

@@ -2,10 +2,12 @@
 // stored recordings, photos and scenes, and the failure replies while an
 // engine is absent.
 #include "Base64.h"
+#include "EngineSetup.h"
 #include "TestEngines.h"
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace koutou;
 using namespace koutou::test;
@@ -96,6 +98,39 @@ TEST(AiRoutes, WithoutEnginesEveryPathFailsClearlyWithItsSuccessKeys)
             << path.path;
         for (const char *key : path.successKeys) {
             EXPECT_TRUE(reply.contains(key)) << path.path << " lacks " << key;
+        }
+    }
+}
+
+// The real engines, with one whose start throws: that one is left out (its
+// path answers retCode 5), the others serve.
+TEST(AiRoutes, AnEngineWhoseStartThrowsIsLeftOutAndTheOthersServe)
+{
+    const std::map<std::string, std::size_t> pathOf = {
+        {"tts", 0}, {"photoReader", 3}, {"dialog", 4}, {"translator", 5}};
+    const std::vector<AiPath> paths = aiPaths();
+    for (const char *failing : {"tts", "translator", "dialog", "photoReader"}) {
+        SCOPED_TRACE(failing);
+        TestServer server([failing](const EngineContext &context) {
+            EngineContext quick = context;
+            quick.settings["speech.warmup"] = "0";
+            std::vector<EngineStart> starts = engineStarts(quick);
+            for (EngineStart &start : starts) {
+                if (std::string(start.name) == failing) {
+                    start.start = [](Engines &) {
+                        throw std::runtime_error("its data cannot be read");
+                    };
+                }
+            }
+            return startEngines(starts);
+        });
+        for (const auto &[engine, index] : pathOf) {
+            if (engine == "photoReader" && engine != failing) {
+                continue; // a real photo is the photo tests' matter
+            }
+            const json reply = server.post(paths[index].path, paths[index].body);
+            EXPECT_EQ(reply["retCode"], engine == failing ? 5 : 0)
+                << paths[index].path << ": " << reply.dump().substr(0, 200);
         }
     }
 }
