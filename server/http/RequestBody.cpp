@@ -3,6 +3,7 @@
 #include "ApiError.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,42 @@ RequestBody RequestBody::parse(const std::string &text)
     }
     if (!parsed->is_object()) {
         throw badRequest("请求内容必须是 JSON 对象");
+    }
+    RequestBody body(*parsed, {});
+    body.m_owned = std::move(parsed);
+    return body;
+}
+
+RequestBody RequestBody::parse(const std::string &text, const std::vector<std::string> &keys)
+{
+    if (keys.empty()) {
+        return parse(text);
+    }
+    bool nested = false;
+    bool skipping = false; // inside the value of a key that is not kept
+    const json::parser_callback_t keep = [&](int depth, json::parse_event_t event, json &parsed) {
+        if (event == json::parse_event_t::key && depth == 1) {
+            skipping = std::find(keys.begin(), keys.end(), parsed.get_ref<const std::string &>()) ==
+                       keys.end();
+            return !skipping;
+        }
+        if ((event == json::parse_event_t::object_start ||
+             event == json::parse_event_t::array_start) &&
+            depth >= 2) {
+            nested = nested || !skipping;
+            return false;
+        }
+        return true;
+    };
+    auto parsed = std::make_shared<json>(json::parse(text, keep, false));
+    if (parsed->is_discarded()) {
+        throw badRequest("请求内容不是有效的 JSON");
+    }
+    if (!parsed->is_object()) {
+        throw badRequest("请求内容必须是 JSON 对象");
+    }
+    if (nested) {
+        throw badRequest("请求内容的结构无效");
     }
     RequestBody body(*parsed, {});
     body.m_owned = std::move(parsed);

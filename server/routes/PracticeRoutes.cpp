@@ -1,4 +1,5 @@
 #include "Base64.h"
+#include "BodyLimits.h"
 #include "CoursePractice.h"
 #include "CourseProgress.h"
 #include "Paging.h"
@@ -151,7 +152,8 @@ void addPracticeRoutes(Router &router, RouteContext &context)
                 "rp-" + secure_random::hex(8), user.userId, scId, scType, record, context.now()};
             recordPractice(context.stores, report, courseId);
             return json{{"reportId", report.reportId}};
-        });
+        },
+        body_limits::texts());
 
     router.post(
         "/logic/content/getPracticeHistory", ErrorKey::ErrorMsg,

@@ -1,6 +1,7 @@
 // The AI paths with small test engines: request checks, reply shapes, the
 // stored recordings, photos and scenes, and the failure replies while an
 // engine is absent.
+#include "AudioInput.h"
 #include "Base64.h"
 #include "EngineSetup.h"
 #include "TestEngines.h"
@@ -371,7 +372,8 @@ TEST_F(AiFixture, RecordingsAreCheckedBeforeTheEngineHearsThem)
         {"", "录音为空"},
         {base64::encode(std::vector<std::uint8_t>(3, 0)), "录音数据无效：字节数必须为偶数"},
         {"@@@@", "参数 audioData 不是有效的 Base64"},
-        {pcmBase64(16000 * 121), "录音过长"},
+        // Just past the longest recording, still within the path's body limit.
+        {pcmBase64(16000 * (Recording::kMaxSeconds + 1)), "录音过长"},
     };
     for (const Case &c : cases) {
         const json reply = server.post(

@@ -1,5 +1,8 @@
-// The server's pure rules outside its services: Base64 and the command line.
+// The server's pure rules outside its services: Base64, the body parse of
+// the large-body paths and the command line.
+#include "ApiError.h"
 #include "Base64.h"
+#include "RequestBody.h"
 #include "ServerOptions.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +40,36 @@ TEST(Base64, RefusesWhatIsNotStandardBase64)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(base64::decode(c.text).has_value(), c.valid) << '"' << c.text << '"';
+    }
+}
+
+// A large-body path keeps only the keys it reads; what it does not read is
+// skipped, however it is shaped, and nesting inside a kept key is refused.
+TEST(RequestBody, KeepsOnlyTheKeysALargeBodyPathReads)
+{
+    struct Case
+    {
+        const char *text;
+        const char *kept; // the object kept, "" when refused
+    };
+    const Case cases[] = {
+        {R"({"userId":"1","audioData":"AAAA","junk":[{},{"a":[[]]}],"x":1})",
+         R"({"audioData":"AAAA","userId":"1"})"},
+        {R"({"imageData":["AA","BB"],"other":{"deep":{}}})", R"({"imageData":["AA","BB"]})"},
+        {R"({"junk":{}})", "{}"},
+        {R"({"imageData":["AA",{}]})", ""},
+        {R"({"imageData":[["AA"]]})", ""},
+        {R"({"userId":{"a":1}})", R"({"userId":{"a":1}})"},
+        {R"({"userId":"1",)", ""},
+        {R"(["userId"])", ""},
+    };
+    const std::vector<std::string> keys = {"userId", "audioData", "imageData"};
+    for (const Case &c : cases) {
+        if (*c.kept == '\0') {
+            EXPECT_THROW(RequestBody::parse(c.text, keys), ApiError) << c.text;
+        } else {
+            EXPECT_EQ(RequestBody::parse(c.text, keys).raw().dump(), c.kept) << c.text;
+        }
     }
 }
 
