@@ -27,6 +27,10 @@ struct TextRule
 class RequestBody
 {
 public:
+    // The most values (objects, arrays, scalars) a body may hold: a practice
+    // record of 1000 sentences holds some 6000.
+    static constexpr std::size_t kMaxValues = 20000;
+
     // The body is read as UTF-8 JSON whatever its content type says.
     static RequestBody parse(const std::string &text);
     // The same, keeping only the given top-level keys: the values of the

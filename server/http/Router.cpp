@@ -80,6 +80,7 @@ void Router::post(const std::string &path, ErrorKey errorKey, json emptySuccessK
         // An announced length over the path's limit is refused without
         // keeping any of it; the body is read and dropped so that the client,
         // still sending, gets the reply.
+        std::size_t announcedLength = 0;
         if (request.has_header("Content-Length")) {
             std::size_t length = 0;
             try {
@@ -93,6 +94,7 @@ void Router::post(const std::string &path, ErrorKey errorKey, json emptySuccessK
                 refuse(path, response, true);
                 return;
             }
+            announcedLength = length;
         }
         struct Slot
         {
@@ -111,6 +113,8 @@ void Router::post(const std::string &path, ErrorKey errorKey, json emptySuccessK
             }
         } slot(limit.slots.get());
         std::string body;
+        // One allocation of the announced size, not a growing copy.
+        body.reserve(announcedLength);
         bool complete = false;
         bool overLimit = false;
         if (request.is_multipart_form_data()) {
@@ -135,12 +139,12 @@ void Router::post(const std::string &path, ErrorKey errorKey, json emptySuccessK
             refuse(path, response, overLimit || response.status == 413);
             return;
         }
-        handle(path, handler, limit, request, body, response);
+        handle(path, handler, limit, request, std::move(body), response);
     });
 }
 
 void Router::handle(const std::string &path, const Handler &handler, const BodyLimit &limit,
-                    const httplib::Request &request, const std::string &text,
+                    const httplib::Request &request, std::string text,
                     httplib::Response &response) const
 {
     const auto started = std::chrono::steady_clock::now();
@@ -148,6 +152,8 @@ void Router::handle(const std::string &path, const Handler &handler, const BodyL
     int retCode = 0;
     try {
         const RequestBody body = RequestBody::parse(text, limit.keys);
+        // The parsed values are all the handler needs.
+        std::string().swap(text);
         json success = handler(body, request);
         reply = success.is_object() ? std::move(success) : json::object();
         reply["retCode"] = 0;

@@ -84,7 +84,7 @@ private:
     };
 
     void handle(const std::string &path, const Handler &handler, const BodyLimit &limit,
-                const httplib::Request &request, const std::string &body,
+                const httplib::Request &request, std::string body,
                 httplib::Response &response) const;
     void refuse(const std::string &path, httplib::Response &response, bool tooLarge) const;
 

@@ -36,11 +36,11 @@ inline BodyLimit audio(std::vector<std::string> keys)
 }
 
 // A photo path: three of the largest photos in Base64 and the small keys
-// beside them. At most 2 such bodies are read at once (each may need some
-// 130 MB while it is parsed and decoded).
+// beside them. One such body is read at a time (it may need some 150 MB
+// while it is parsed and decoded); the others wait unread.
 inline BodyLimit photos(std::vector<std::string> keys)
 {
-    static const auto slots = std::make_shared<BodySlots>(2);
+    static const auto slots = std::make_shared<BodySlots>(1);
     return BodyLimit{3 * base64Length(PhotoUpload::kMaxBytes) + BodyLimit::kSmall, std::move(keys),
                      slots};
 }

@@ -73,6 +73,29 @@ TEST(RequestBody, KeepsOnlyTheKeysALargeBodyPathReads)
     }
 }
 
+// A body of more values than any path needs is refused rather than built,
+// whether the path keeps every key or only some.
+TEST(RequestBody, RefusesMoreValuesThanAnyPathNeeds)
+{
+    const auto body = [](std::size_t values) {
+        std::string list;
+        for (std::size_t i = 0; i < values; ++i) {
+            list += i == 0 ? "0" : ",0";
+        }
+        return R"({"userId":"1","history":[)" + list + "]}";
+    };
+    const std::vector<std::string> keys = {"userId", "history"};
+    // The object itself, "userId" and the array are values too.
+    const std::size_t fits = RequestBody::kMaxValues - 3;
+    EXPECT_NO_THROW(RequestBody::parse(body(fits)));
+    EXPECT_NO_THROW(RequestBody::parse(body(fits), keys));
+    EXPECT_THROW(RequestBody::parse(body(fits + 1)), ApiError);
+    EXPECT_THROW(RequestBody::parse(body(fits + 1), keys), ApiError);
+    // Values of a key that is not kept are not built and do not count.
+    EXPECT_NO_THROW(RequestBody::parse(
+        R"({"userId":"1","junk":)" + body(3 * RequestBody::kMaxValues) + "}", keys));
+}
+
 TEST(ServerOptions, ParsesTheCommandLine)
 {
     const auto parsed =
