@@ -1,5 +1,7 @@
 #include "ConversationStore.h"
 
+#include "DataBounds.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace koutou {
@@ -23,6 +25,7 @@ void ConversationStore::save(SQLite::Database &db, const std::string &userId,
     store->bind(4, state.dump());
     store->bind(5, now);
     store->exec();
+    data_bounds::boundConversations(db, userId, now);
 }
 
 std::optional<nlohmann::json> ConversationStore::find(const std::string &userId,

@@ -1,5 +1,7 @@
 #include "LevelTestStore.h"
 
+#include "DataBounds.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace koutou {
@@ -30,6 +32,7 @@ void LevelTestStore::create(const std::string &testId, const std::string &userId
         insert->bind(3, state.dump());
         insert->bind(4, now);
         insert->exec();
+        data_bounds::boundLevelTests(db, userId);
     });
 }
 

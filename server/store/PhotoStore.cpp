@@ -1,5 +1,7 @@
 #include "PhotoStore.h"
 
+#include "DataBounds.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace koutou {
@@ -17,6 +19,9 @@ void PhotoStore::addAll(const std::vector<Photo> &photos, std::int64_t now)
             insert->bind(5, now);
             insert->exec();
             insert->reset();
+        }
+        if (!photos.empty()) {
+            data_bounds::boundPhotos(db, photos.front().userId);
         }
     });
 }

@@ -1,5 +1,7 @@
 #include "RecordingStore.h"
 
+#include "DataBounds.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace koutou {
@@ -21,6 +23,7 @@ void RecordingStore::put(SQLite::Database &db, const std::string &userId,
     store->bind(3, pcm.data(), static_cast<int>(pcm.size()));
     store->bind(4, now);
     store->exec();
+    data_bounds::boundRecordings(db, userId);
 }
 
 std::optional<std::vector<std::uint8_t>> RecordingStore::get(const std::string &userId,

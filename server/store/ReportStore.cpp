@@ -38,6 +38,26 @@ void ReportStore::insert(SQLite::Database &db, const Report &report)
     count->bind(1, report.userId);
     count->bind(2, report.scId);
     count->exec();
+    // The recordings the report plays are kept while it is.
+    const json *sentences = nullptr;
+    if (const auto info = report.record.find("reportInfo");
+        info != report.record.end() && info->is_object()) {
+        if (const auto list = info->find("sentInfo"); list != info->end() && list->is_array()) {
+            sentences = &*list;
+        }
+    }
+    if (sentences) {
+        Prepared voice(db, "INSERT OR IGNORE INTO report_voices (user_id, voice_id) VALUES (?, ?)");
+        for (const json &sentence : *sentences) {
+            const auto id = sentence.find("voiceId");
+            if (id != sentence.end() && id->is_string()) {
+                voice->bind(1, report.userId);
+                voice->bind(2, id->get<std::string>());
+                voice->exec();
+                voice->reset();
+            }
+        }
+    }
 }
 
 std::optional<Report> ReportStore::find(const std::string &userId, const std::string &reportId)

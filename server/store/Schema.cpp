@@ -157,13 +157,28 @@ void fillSceneRoles(SQLite::Database &db)
     }
 }
 
+// Version 3: the recordings each learner's reports name, so that bounding
+// the stored recordings never drops one a report plays.
+const char *const kVersion3 = R"sql(
+CREATE TABLE report_voices (
+    user_id      TEXT NOT NULL,
+    voice_id     TEXT NOT NULL,
+    PRIMARY KEY (user_id, voice_id)
+);
+INSERT OR IGNORE INTO report_voices (user_id, voice_id)
+    SELECT r.user_id, json_extract(s.value, '$.voiceId')
+    FROM reports r, json_each(r.record, '$.reportInfo.sentInfo') s
+    WHERE json_extract(s.value, '$.voiceId') IS NOT NULL;
+)sql";
+
 struct Migration
 {
     const char *sql;
     void (*fill)(SQLite::Database &db); // after the SQL; may be null
 };
 
-const Migration kMigrations[] = {{kVersion1, nullptr}, {kVersion2, fillSceneRoles}};
+const Migration kMigrations[] = {
+    {kVersion1, nullptr}, {kVersion2, fillSceneRoles}, {kVersion3, nullptr}};
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
 } // namespace

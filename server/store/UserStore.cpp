@@ -89,6 +89,7 @@ bool UserStore::deleteWithAllData(const std::string &userId)
             "DELETE FROM recordings WHERE user_id = ?",
             "DELETE FROM course_states WHERE user_id = ?",
             "DELETE FROM practice_counts WHERE user_id = ?",
+            "DELETE FROM report_voices WHERE user_id = ?",
             "DELETE FROM level_tests WHERE user_id = ?",
             "DELETE FROM conversations WHERE user_id = ?",
             "DELETE FROM photos WHERE user_id = ?",

@@ -3,6 +3,7 @@
 // engine is absent.
 #include "AudioInput.h"
 #include "Base64.h"
+#include "DataBounds.h"
 #include "EngineSetup.h"
 #include "TestEngines.h"
 #include "TestServer.h"
@@ -383,4 +384,121 @@ TEST_F(AiFixture, RecordingsAreCheckedBeforeTheEngineHearsThem)
         EXPECT_EQ(reply["ErrorMsg"], c.errorMsg);
         EXPECT_EQ(reply["evalResult"]["total"], 0);
     }
+}
+
+// Filling every kind of stored data past its bound drops only the oldest of
+// what the learner cannot reach any more: recordings a report names and
+// photos an own scene shows stay, however old.
+TEST_F(AiFixture, StoredDataStaysBoundedAndKeepsWhatTheLearnerCanReach)
+{
+    const auto hasRecording = [&](const std::string &voiceId) {
+        return server.post("/logic/content/getAudioData",
+                           {{"userId", kUser}, {"voiceId", voiceId}})["retCode"] == 0;
+    };
+    const auto score = [&](const std::string &voiceId) {
+        server.advanceClock(1);
+        const json reply = server.post("/logic/api/qxScore", {{"userId", kUser},
+                                                              {"text", "Hello"},
+                                                              {"audioData", pcmBase64(1600)},
+                                                              {"voiceId", voiceId}});
+        ASSERT_EQ(reply["retCode"], 0) << reply.dump();
+    };
+    // Recordings: two named by a report, then more loose ones than are kept.
+    score("hotel-check-in#0#1");
+    score("hotel-check-in#1#1");
+    json sentences = json::array();
+    for (const char *voiceId : {"hotel-check-in#0#1", "hotel-check-in#1#1"}) {
+        sentences.push_back({{"voiceId", voiceId}, {"en", "Hi"}, {"score", 80}, {"cn", ""}});
+    }
+    const json report{
+        {"scId", "hotel-check-in"},
+        {"scType", "DIALOG"},
+        {"reportInfo",
+         {{"totalScore", 80}, {"fluScore", 80}, {"pronScore", 80}, {"sentInfo", sentences}}}};
+    ASSERT_EQ(server.post("/logic/content/addPracticeReport",
+                          {{"userId", kUser}, {"reportInfo", report}})["retCode"],
+              0);
+    const int loose = data_bounds::kLooseRecordings + 10;
+    for (int i = 0; i < loose; ++i) {
+        score("loose#" + std::to_string(i));
+    }
+    EXPECT_TRUE(hasRecording("hotel-check-in#0#1"));
+    EXPECT_TRUE(hasRecording("hotel-check-in#1#1"));
+    EXPECT_FALSE(hasRecording("loose#0"));
+    EXPECT_FALSE(hasRecording("loose#9"));
+    EXPECT_TRUE(hasRecording("loose#10"));
+    EXPECT_TRUE(hasRecording("loose#" + std::to_string(loose - 1)));
+
+    // Photos: one shown by an own scene, then more loose ones than are kept.
+    const auto upload = [&] {
+        server.advanceClock(1);
+        const json reply = server.post(
+            "/logic/content/createSceneByImage",
+            {{"userId", kUser}, {"imageData", {jpegBase64()}}, {"type", "WORD"}, {"imageId", "p"}});
+        EXPECT_EQ(reply["retCode"], 0) << reply.dump();
+        return reply["imagesURLs"][0].get<std::string>();
+    };
+    const auto served = [&](const std::string &url) {
+        const auto result = server.get(url);
+        return result && result->status == 200;
+    };
+    const std::string shown = upload();
+    ASSERT_EQ(server.post("/logic/content/addScene",
+                          {{"userId", kUser},
+                           {"type", "WORD"},
+                           {"imageURLs", {shown}},
+                           {"contentItems",
+                            {{{"role", ""}, {"en", "apple"}, {"cn", nullptr}}}}})["retCode"],
+              0);
+    std::vector<std::string> photos;
+    for (int i = 0; i < data_bounds::kLoosePhotos + 3; ++i) {
+        photos.push_back(upload());
+    }
+    EXPECT_TRUE(served(shown));
+    EXPECT_FALSE(served(photos[0]));
+    EXPECT_FALSE(served(photos[2]));
+    EXPECT_TRUE(served(photos[3]));
+    EXPECT_TRUE(served(photos.back()));
+
+    // Level tests: the newest are kept, the first one goes.
+    std::vector<json> tests;
+    for (int i = 0; i < data_bounds::kLevelTests + 1; ++i) {
+        server.advanceClock(1);
+        tests.push_back(server.post("/logic/course/getFirstTestItem", {{"userId", kUser}}));
+        ASSERT_EQ(tests.back()["retCode"], 0);
+    }
+    const auto answer = [&](const json &test) {
+        return server.post(
+            "/logic/course/getNextTestItem",
+            {{"userId", kUser},
+             {"testId", test["testId"]},
+             {"testItemInfo", {{"seq", test["testItem"]["seq"]}, {"result", 50}}}})["retCode"];
+    };
+    EXPECT_NE(answer(tests.front()), 0);
+    EXPECT_EQ(answer(tests.back()), 0);
+
+    // Conversations: one idle for a day goes, a recent one stays.
+    const auto start = [&](const std::string &id) {
+        return server.post("/logic/api/getFirstQAPair",
+                           {{"userId", kUser}, {"requestId", id}, {"userLevel", "A1"}})["retCode"];
+    };
+    const auto reply = [&](const std::string &id) {
+        return server.post(
+            "/logic/api/getNextQAPair",
+            {{"userId", kUser},
+             {"voiceId", id + "#0#1767000005#R"},
+             {"userLevel", "A1"},
+             {"audioData", pcmBase64(4800)},
+             {"history", json::array({"Teacher:What fruit do you like?"})}})["retCode"];
+    };
+    const std::string old = kUser + "#1767000001";
+    const std::string recent = kUser + "#1767000002";
+    const std::string newest = kUser + "#1767000003";
+    ASSERT_EQ(start(old), 0);
+    server.advanceClock(data_bounds::kConversationIdleSeconds + 60);
+    ASSERT_EQ(start(recent), 0);
+    server.advanceClock(3600);
+    ASSERT_EQ(start(newest), 0);
+    EXPECT_NE(reply(old), 0);
+    EXPECT_EQ(reply(recent), 0);
 }
