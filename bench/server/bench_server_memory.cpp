@@ -5,6 +5,8 @@
 // request. Goal: peak RSS <= 600 MiB and no failed normal request.
 // Loopback only; every loop is bounded.
 //   bench_server_memory [--binary PATH] [--rounds N]
+#include "FreePort.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -26,19 +28,6 @@
 using nlohmann::json;
 
 namespace {
-
-int freePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 long statusKib(pid_t pid, const char *field)
 {
@@ -106,7 +95,7 @@ int main(int argc, char **argv)
     const auto startServer = [&]() -> pid_t {
         const std::filesystem::path dataDir = dataRoot / std::to_string(started++);
         std::filesystem::create_directories(dataDir);
-        port = freePort();
+        port = koutou::test::freeLoopbackPort();
         const pid_t pid = fork();
         if (pid == 0) {
             const std::string portText = std::to_string(port);

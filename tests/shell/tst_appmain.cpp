@@ -10,10 +10,13 @@
 #include "QXConstants.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
+#include "ScreenCatalog.h"
 #include "ScriptedHttpServer.h"
 #include "appmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,7 +55,7 @@ class TestAppMain : public QObject
     std::unique_ptr<FakeAppPlugin> m_host;
     std::unique_ptr<appmain> m_router;
 
-    appmain &makeRouter(bool withHost, ScreenFactory screens = appmain::defaultScreens())
+    appmain &makeRouter(bool withHost, ScreenFactory screens = ScreenCatalog::screens())
     {
         m_router.reset();
         m_host.reset(withHost ? new FakeAppPlugin : nullptr);
@@ -65,7 +68,7 @@ class TestAppMain : public QObject
     // A started router with a host and the crop screen above, on the library tab.
     void startOnTheLibraryWithFailingTrim()
     {
-        ScreenFactory screens = appmain::defaultScreens();
+        ScreenFactory screens = ScreenCatalog::screens();
         screens.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH,
                     ScreenFactory::Lifetime::Kept,
                     [](appmain &main) { return new FailingTrim(&main); });
@@ -522,8 +525,15 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, screen);
         router().start();
+        // A photo the screens can decode, so that they keep it.
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        QImage photo(8, 8, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        photo.save(&out, "JPG");
         const QVariantMap info{{"CameraMode", mode},
-                               {"ImageData", QByteArray("\xff\xd8jpeg")},
+                               {"ImageData", jpeg},
                                {"isMultiSelectMode", false},
                                {"ImageNum", 0}};
         m_host->raise(AppPlugin::GetImageDone, info);
@@ -609,8 +619,9 @@ private slots:
             << false << C::QXMINE_SCENE_NAME << 0 << C::QXMINE_SCENE_NAME;
         QTest::newRow("photo screen, host")
             << true << C::QXIMAGETRANS_SCENE_NAME << 0 << C::QXCOURSE_SCENE_NAME;
+        // The phone-number screen hands its back key to the host itself.
         QTest::newRow("sign-in, host")
-            << true << C::QXLOGIN_SCENE_NAME << 0 << C::QXLOGIN_SCENE_NAME;
+            << true << C::QXLOGIN_SCENE_NAME << 1 << C::QXLOGIN_SCENE_NAME;
     }
 
     void backKey()
