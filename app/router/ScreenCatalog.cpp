@@ -8,7 +8,10 @@
 #include "LoginVerifyScreen.h"
 #include "PracticeScreen.h"
 #include "QXConstants.h"
+#include "Scene.h"
 #include "SceneNode.h"
+#include "UserFavorite.h"
+#include "UserHistory.h"
 #include "appmain.h"
 
 namespace {
@@ -46,7 +49,7 @@ ScreenFactory ScreenCatalog::screens()
     factory.add(C::QXHOME_SCENE_NAME, C::QXHOME_SCENE_PATH, L::Kept,
                 placeholder<SceneNode>(QStringLiteral("首页")));
     factory.add(C::QXSCENE_SCENE_NAME, C::QXSCENE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("场景")));
+                screen<Scene>(QStringLiteral("场景")));
     factory.add(C::QXCOURSE_SCENE_NAME, C::QXCOURSE_SCENE_PATH, L::Kept,
                 placeholder<SceneNode>(QStringLiteral("课程")));
     factory.add(C::QXMINE_SCENE_NAME, C::QXMINE_SCENE_PATH, L::Kept,
@@ -71,6 +74,12 @@ ScreenFactory ScreenCatalog::screens()
                 placeholder<SceneNode>(QStringLiteral("登录")));
     factory.add(C::QXLOGINVERIFY_SCENE_NAME, C::QXLOGINVERIFY_SCENE_PATH, L::PerOpening,
                 placeholder<LoginVerifyScreen>(QStringLiteral("验证码")));
+
+    // Opened from the personal screen, one per opening.
+    factory.add(UserFavorite::SceneName, UserFavorite::ViewPath, L::PerOpening,
+                [](appmain &mainWindow) -> SceneNode * { return new UserFavorite(&mainWindow); });
+    factory.add(UserHistory::SceneName, UserHistory::ViewPath, L::PerOpening,
+                [](appmain &mainWindow) -> SceneNode * { return new UserHistory(&mainWindow); });
 
     return factory;
 }
