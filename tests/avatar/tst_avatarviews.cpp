@@ -126,7 +126,7 @@ private slots:
         AvatarPreviewOptions options;
         options.demo = true;
         QXAvatarPreview preview(options);
-        QVERIFY(!render("qrc:/Koutou/component/QXAIHumain/QXAvatarPreviewView.qml", &preview,
+        QVERIFY(!render("qrc:/Koutou/devtools/QXAvatarPreviewView.qml", &preview,
                         QSize(600, 1067))
                      .isNull());
     }
