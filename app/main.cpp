@@ -14,6 +14,7 @@
 #include "ScreenshotCapture.h"
 #include "StartupSettings.h"
 #include "ViewSelfTest.h"
+#include "SceneNode.h"
 #include "appmain.h"
 
 #include <QApplication>
@@ -44,6 +45,11 @@ void showScreen(appmain &router, const QString &name)
     const int tab = CommandBar::tabOf(name);
     if (tab >= 0) {
         router.commandBar()->pressTab(tab);
+    } else if (router.getSceneNodeByName(name)) {
+        router.display(name);
+    } else if (SceneNode *opened = router.createScreen(name)) {
+        // A screen made for each opening (the favorites, the history).
+        router.display(opened->name());
     } else {
         router.display(name);
     }

@@ -5,9 +5,11 @@
 #include "DeleteScenePanel.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
+#include "SceneByTextRequest.h"
 #include "SceneCard.h"
 #include "SceneCardModel.h"
 #include "ScenePager.h"
+#include "TextTopicPopup.h"
 #include "WaitPanel.h"
 #include "appmain.h"
 
@@ -21,7 +23,8 @@ Scene::Scene(QObject *parent, QXClientConf *conf, QXConstants *constants)
                               QStringLiteral("getRecommendScene"), QStringLiteral("user"), true},
                              this)),
       m_buttons(new ButtonsContainer(this)), m_deletePanel(new DeleteScenePanel(this)),
-      m_waitPanel(new WaitPanel(this))
+      m_waitPanel(new WaitPanel(this)), m_topicPopup(new TextTopicPopup(this)),
+      m_sceneByText(new SceneByTextRequest(m_conf, this))
 {
     setTitle(QStringLiteral("场景"));
     if (m_conf) {
@@ -39,6 +42,16 @@ Scene::Scene(QObject *parent, QXClientConf *conf, QXConstants *constants)
     connect(m_pager, &ScenePager::card_added, this, &Scene::connectCard);
     connect(m_deletePanel, &DeleteScenePanel::scene_deleted, this, &Scene::onSceneDeleted);
     connect(m_pager, &ScenePager::page_received, this, &Scene::onPageReceived);
+    connect(m_topicPopup, &TextTopicPopup::createPressed, this, &Scene::createSceneByText);
+    m_sceneByText->setRefusalQuiet(true);
+    connect(m_sceneByText, &SceneByTextRequest::succeeded, this, &Scene::onSceneCreated);
+    connect(m_sceneByText, &SceneByTextRequest::refused, this, &Scene::displayContent);
+    connect(m_sceneByText, &SceneByTextRequest::failed, this, [this] {
+        displayContent();
+        if (appmain *main = mainWindow()) {
+            main->displayError(SceneByTextRequest::ServerBusyError);
+        }
+    });
     updateLayout();
 
     m_buttons->updateButtonsState(ButtonsContainer::UserdefineButton);
@@ -62,6 +75,7 @@ void Scene::updateLayout()
     m_listHeight = qMax(0.0, screenHeight - TabBarHeight - m_listTop);
     m_waitPanelY = (screenHeight - WaitPanel::Height) / 2;
     m_pager->setListEdges(m_listTop, m_listTop + m_listHeight);
+    m_topicPopup->updateSize(scale);
     emit layoutChanged();
 }
 
@@ -137,8 +151,46 @@ void Scene::pressCamera()
     host->getImagesByCamera();
 }
 
+void Scene::pressTopic()
+{
+    m_topicPopup->clearText();
+    m_topicPopup->setTop(m_listTop);
+    m_topicPopup->open();
+}
+
+int Scene::createSceneByText()
+{
+    const QString text = m_topicPopup->getText();
+    if (text.isEmpty()) {
+        const int result = m_sceneByText->createSceneByText(text);
+        if (appmain *main = mainWindow()) {
+            main->displayError(SceneByTextRequest::EmptyTextError);
+        }
+        return result;
+    }
+    displayWait();
+    const int started = m_sceneByText->createSceneByText(text);
+    if (started != 0) {
+        displayContent();
+        if (appmain *main = mainWindow()) {
+            main->displayError(SceneByTextRequest::NotSentError);
+        }
+    }
+    return started;
+}
+
+void Scene::onSceneCreated(const QString &sceneId)
+{
+    m_popupBeforeWait = false;
+    displayContent();
+    m_topicPopup->close();
+    emit start_practice_scene(sceneId, SceneByTextRequest::SceneType);
+}
+
 void Scene::displayWait()
 {
+    m_popupBeforeWait = m_topicPopup->isOpened();
+    m_topicPopup->close();
     if (m_working) {
         m_working = false;
         emit workingChanged();
@@ -151,6 +203,11 @@ void Scene::displayWait()
 
 void Scene::displayContent()
 {
+    // The topic the learner typed is still there to try again.
+    if (m_popupBeforeWait) {
+        m_popupBeforeWait = false;
+        m_topicPopup->open();
+    }
     if (!m_working) {
         m_working = true;
         emit workingChanged();

@@ -9,12 +9,15 @@ class DeleteScenePanel;
 class QXClientConf;
 class QXConstants;
 class SceneCard;
+class SceneByTextRequest;
 class ScenePager;
+class TextTopicPopup;
 class WaitPanel;
 
 Q_MOC_INCLUDE("ButtonsContainer.h")
 Q_MOC_INCLUDE("DeleteScenePanel.h")
 Q_MOC_INCLUDE("ScenePager.h")
+Q_MOC_INCLUDE("TextTopicPopup.h")
 Q_MOC_INCLUDE("WaitPanel.h")
 
 // The scene library, the second tab: the learner's own scenes or the
@@ -30,6 +33,7 @@ class Scene : public SceneNode
     Q_PROPERTY(ButtonsContainer *buttons READ buttons CONSTANT)
     Q_PROPERTY(DeleteScenePanel *deleteScenePanel READ deleteScenePanel CONSTANT)
     Q_PROPERTY(WaitPanel *waitPanel READ waitPanel CONSTANT)
+    Q_PROPERTY(TextTopicPopup *topicPopup READ topicPopup CONSTANT)
     Q_PROPERTY(QString contentType READ contentType NOTIFY contentTypeChanged)
     Q_PROPERTY(bool working READ isWorking NOTIFY workingChanged)
     Q_PROPERTY(bool headVisible READ isHeadVisible CONSTANT)
@@ -59,11 +63,19 @@ public:
     Q_INVOKABLE void pressCategory(const QString &name);
     // The camera creation button.
     Q_INVOKABLE void pressCamera();
+    // The topic creation button: opens the text-topic popup, emptied, with
+    // its top at the list's top.
+    Q_INVOKABLE void pressTopic();
+    // The popup's create button: asks the server for a scene about the
+    // topic; 0 when sent, -1 for an empty topic, else the request's code.
+    Q_INVOKABLE int createSceneByText();
 
     ScenePager *pager() const { return m_pager; }
     ButtonsContainer *buttons() const { return m_buttons; }
     DeleteScenePanel *deleteScenePanel() const { return m_deletePanel; }
     WaitPanel *waitPanel() const { return m_waitPanel; }
+    TextTopicPopup *topicPopup() const { return m_topicPopup; }
+    SceneByTextRequest *sceneByTextRequest() const { return m_sceneByText; }
     QString contentType() const { return m_contentType; }
     bool isWorking() const { return m_working; }
     bool isHeadVisible() const { return true; }
@@ -91,6 +103,7 @@ private:
     void setContentType(const QString &type);
     void onSceneDeleted(const QString &scId, bool deleted);
     void onPageReceived(int count);
+    void onSceneCreated(const QString &sceneId);
 
     QXClientConf *m_conf;
     QXConstants *m_constants;
@@ -98,6 +111,10 @@ private:
     ButtonsContainer *m_buttons;
     DeleteScenePanel *m_deletePanel;
     WaitPanel *m_waitPanel;
+    TextTopicPopup *m_topicPopup;
+    SceneByTextRequest *m_sceneByText;
+    // Whether the popup was open when the waiting view hid it.
+    bool m_popupBeforeWait = false;
     QString m_userId;
     QString m_serverUrl;
     QString m_contentType = QStringLiteral("user");

@@ -52,9 +52,10 @@ public:
         QStringLiteral("qrc:/Koutou/scene/art/favorite_active.svg");
     static inline const QString NotFavoriteIcon =
         QStringLiteral("qrc:/Koutou/scene/art/favorite.svg");
-    // The role labels as laid out, kept when a summary names fewer than two.
-    static inline const QString LaidOutRole1 = QStringLiteral("老师");
-    static inline const QString LaidOutRole2 = QStringLiteral("我");
+    // The role labels as laid out (empty: no roles line), kept when a
+    // summary names fewer than two.
+    static inline const QString LaidOutRole1;
+    static inline const QString LaidOutRole2;
 
     explicit SceneCard(QObject *parent = nullptr);
     ~SceneCard() override;

@@ -93,7 +93,7 @@ Item {
         x: 30
         y: 506
         width: 480
-        visible: root.card.hasDetails
+        visible: root.card.hasDetails && root.card.role1 !== ""
         text: root.card.role1 + "  ·  " + root.card.role2
         elide: Text.ElideRight
         color: Theme.textMuted

@@ -87,7 +87,9 @@ bool ScenePager::removeScene(const QString &scId, bool goneFromServer)
 
 void ScenePager::onScrollEndReached(double positionY)
 {
-    if (m_allFetched) {
+    // A page under way: its arrival re-arms the panel, which then asks again
+    // if it is still in view.
+    if (m_allFetched || m_request->isBusy()) {
         return;
     }
     // The panel's top near the bottom of the list, or the whole panel inside

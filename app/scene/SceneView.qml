@@ -41,6 +41,12 @@ Item {
             spacing: 30
 
             CreationButton {
+                label: "输入话题"
+                hint: "描述一个话题生成对话"
+                icon: "qrc:/Koutou/scene/art/topic.svg"
+                onActivated: root.controller.pressTopic()
+            }
+            CreationButton {
                 label: "拍照创建"
                 hint: "拍下课本生成练习"
                 icon: "qrc:/Koutou/scene/art/camera.svg"
@@ -78,6 +84,10 @@ Item {
     WaitPanelView {
         y: root.controller.waitPanelY
         controller: root.controller.waitPanel
+    }
+
+    TextTopicPopupView {
+        controller: root.controller.topicPopup
     }
 
     DeleteScenePanelView {

@@ -1,4 +1,6 @@
+#include "AlertPanel.h"
 #include "ButtonsContainer.h"
+#include "CommandBar.h"
 #include "DeleteScenePanel.h"
 #include "EndPanel.h"
 #include "Scene.h"
@@ -7,10 +9,27 @@
 #include "SceneNode.h"
 #include "ScenePager.h"
 #include "SceneRig.h"
+#include "TextTopicPopup.h"
+#include "WaitPanel.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 using Reply = ScriptedHttpServer::Reply;
+
+namespace {
+// Critical lines the scene screens log while a test runs (beside QtTest's
+// own handling).
+QStringList s_criticals;
+QtMessageHandler s_previousHandler = nullptr;
+void keepCriticals(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg && qstrcmp(context.category, "koutou.scene") == 0) {
+        s_criticals.append(message);
+    }
+    s_previousHandler(type, context, message);
+}
+} // namespace
 
 // The scene library: paging, categories, the picture filter, deletion,
 // stale replies and malformed ones.
@@ -368,6 +387,99 @@ private slots:
         QCOMPARE(started.count(), 1);
         QCOMPARE(started.first().at(0).toString(), QStringLiteral("s2"));
         QCOMPARE(started.first().at(1).toString(), QStringLiteral("DIALOG"));
+    }
+
+    void createSceneByText_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("created") << "去医院看牙" << Reply::json(R"({"retCode":0,"scId":"user-1"})")
+                                 << true << QString() << QString();
+        QTest::newRow("only spaces are sent") << "   " << Reply::json(R"({"retCode":0,"scId":"u"})")
+                                              << true << QString() << QString();
+        QTest::newRow("empty") << "" << Reply::json("{}") << false << "描述文本为空"
+                               << "###scene text is empty!";
+        // The library says nothing when the server refuses a topic.
+        QTest::newRow("refused") << "x" << Reply::json(R"({"retCode":6,"ErrorMsg":"失败"})")
+                                 << false << QString() << QString();
+        QTest::newRow("transfer failed") << "x" << Reply::drop() << false << "服务器繁忙"
+                                         << "##failed to submit create scene by text";
+        QTest::newRow("no scene id")
+            << "x" << Reply::json(R"({"retCode":0,"scId":7})") << false << "服务器繁忙"
+            << R"(##unexcepted response in in creating scene request:{"retCode":0,"scId":7})";
+    }
+
+    void createSceneByText()
+    {
+        QFETCH(QString, topic);
+        QFETCH(Reply, reply);
+        QFETCH(bool, starts);
+        QFETCH(QString, banner);
+        QFETCH(QString, log);
+        const QByteArray path = "/logic/content/createSceneByText";
+        m_rig->server.setReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(3)));
+        m_rig->server.setReply(path, reply);
+        m_rig->router->commandBar()->pressTab(1);
+        Scene *scene = library();
+        TextTopicPopup *popup = scene->topicPopup();
+        popup->editText(QStringLiteral("old topic"));
+        scene->pressTopic();
+        QVERIFY(popup->isOpened());
+        QCOMPARE(popup->getText(), QString());
+        QCOMPARE(popup->top(), scene->listTop());
+        popup->editText(topic);
+
+        QStringList order;
+        connect(scene, &SceneNode::start_practice_scene, this,
+                [&](const QString &id, const QString &type) {
+                    order << QStringLiteral("start %1 %2 popup %3")
+                                 .arg(id, type, popup->isOpened() ? "open" : "closed");
+                });
+        if (!log.isEmpty()) {
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable(log));
+        }
+        s_criticals.clear();
+        s_previousHandler = qInstallMessageHandler(keepCriticals);
+        auto restore = qScopeGuard([] { qInstallMessageHandler(s_previousHandler); });
+        scene->createSceneByText();
+        if (!topic.isEmpty()) {
+            // The waiting view: busy panel, no tab bar, no popup.
+            QVERIFY(!scene->isWorking());
+            QVERIFY(scene->waitPanel()->isVisible());
+            QVERIFY(!m_rig->router->commandBar()->isVisible());
+            QVERIFY(!popup->isOpened());
+            QVERIFY(m_rig->waitForRequests(path, 1));
+            QTRY_VERIFY(scene->isWorking());
+            QCOMPARE(m_rig->server.requests(path).first().json().value("text").toString(), topic);
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(m_rig->server.requestCount(path), 0);
+        }
+        QVERIFY(!scene->waitPanel()->isVisible());
+        // The practice of a new scene shows at once; otherwise the library with its tab bar.
+        QCOMPARE(m_rig->router->currentDisplayName(),
+                 starts ? QStringLiteral("DialogScene") : QStringLiteral("Scene"));
+        QCOMPARE(m_rig->router->commandBar()->isVisible(), !starts);
+        if (starts) {
+            const QString id =
+                m_rig->server.requests(path).first().json().isEmpty()
+                    ? QString()
+                    : QJsonDocument::fromJson(reply.body).object().value("scId").toString();
+            QCOMPARE(order, QStringList{QStringLiteral("start %1 DIALOG popup closed").arg(id)});
+        } else {
+            QVERIFY(order.isEmpty());
+            // The learner's topic is still there to try again.
+            QCOMPARE(popup->isOpened(), true);
+            QCOMPARE(popup->getText(), topic);
+        }
+        QCOMPARE(s_criticals, log.isEmpty() ? QStringList() : QStringList{log});
+        QCOMPARE(m_rig->router->alertPanel()->isVisible(), !banner.isEmpty());
+        if (!banner.isEmpty()) {
+            QCOMPARE(m_rig->router->alertPanel()->errorText(), banner);
+        }
     }
 
     void reloadsEveryTimeItIsShown()
