@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Koutou
 
@@ -21,45 +23,33 @@ GridView {
         id: cell
 
         required property SceneCard card
-        required property string kind
 
         width: 570
         height: 630
 
-        Loader {
+        SceneCardView {
             x: 15
             y: 20
-            Component.onCompleted: {
-                const views = {
-                    "image": "SceneCardView.qml",
-                    "text": "TextSceneCardView.qml",
-                    "detailed": "TextSceneCardV1View.qml"
-                };
-                setSource(views[cell.kind] || views.text, {
-                    "card": cell.card,
-                    "screen": grid.screen
-                });
-            }
+            card: cell.card
+            screen: grid.screen
         }
     }
 
-    // The footer keeps the end panel's room after the last row; the panel
-    // itself lies on the same place among the grid's content.
-    footer: Item {
-        height: 180
-    }
+    // The end panel follows the last row, in room kept below the rows.
+    bottomMargin: endPanel.height
     EndPanelView {
-        y: grid.footerItem ? grid.footerItem.y : 0
+        id: endPanel
+        y: grid.originY + grid.contentHeight
         width: grid.width
         controller: grid.pager.endPanel
     }
 
     function reportEnd() {
-        if (!footerItem || !screen)
+        if (!screen || !pager)
             return;
-        const top = footerItem.mapToItem(screen, 0, 0).y;
+        const top = endPanel.mapToItem(screen, 0, 0).y;
         const listTop = mapToItem(screen, 0, 0).y;
-        const inView = visible && height > 0 && top < listTop + height && top + footerItem.height > listTop;
+        const inView = visible && height > 0 && top < listTop + height && top + endPanel.height > listTop;
         pager.endPanel.reportPosition(top, inView);
     }
 

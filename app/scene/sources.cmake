@@ -19,8 +19,6 @@ koutou_area(scene
     SceneCardFrame.qml
     SceneTextArea.qml
     SceneCardView.qml
-    TextSceneCardView.qml
-    TextSceneCardV1View.qml
     EndPanelView.qml
     SceneCardGrid.qml
     SceneEmptyPanel.qml

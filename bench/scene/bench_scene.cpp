@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -189,13 +190,22 @@ struct Rig
         delete pager;
     }
 
-    // One frame: polish, sync and render, as the window would draw it.
-    double frameMs()
+    // One frame: polish, sync and render, as the window would draw it;
+    // beforeRenderMs gets the part before the drawing (items made and laid out).
+    double frameMs(double *beforeRenderMs = nullptr)
     {
         QElapsedTimer timer;
         timer.start();
+        double before = -1;
+        const auto connection = QObject::connect(
+            window.get(), &QQuickWindow::beforeRendering, window.get(),
+            [&] { before = double(timer.nsecsElapsed()) / 1e6; }, Qt::DirectConnection);
         const QImage frame = window->grabWindow();
+        QObject::disconnect(connection);
         Q_UNUSED(frame);
+        if (beforeRenderMs) {
+            *beforeRenderMs = before;
+        }
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
@@ -228,6 +238,7 @@ int main(int argc, char *argv[])
         Figures handling;
         Figures firstFrame;
         Figures plainFrame;
+        Figures itemsMade;
         QElapsedTimer handler;
         QObject::connect(rig.pager->request(), &QXHttpRequest::busyChanged, [&] {
             if (!rig.pager->request()->isBusy()) {
@@ -240,12 +251,15 @@ int main(int argc, char *argv[])
             rig.pager->reload();
             waitFor(
                 [&] { return rig.pager->cards()->cardCount() == 10 && !rig.pager->isLoading(); });
-            firstFrame.add(rig.frameMs());
+            double before = 0;
+            firstFrame.add(rig.frameMs(&before));
+            itemsMade.add(before);
             plainFrame.add(rig.frameMs());
         }
         std::printf("A page of 10 detailed cards (goal: main thread <= 8 ms)\n");
         handling.print("  reply handled, cards made and filled");
         firstFrame.print("  first frame with the new cards");
+        itemsMade.print("    of which views made and laid out");
         plainFrame.print("  the next frame (nothing new)");
     }
 
@@ -265,12 +279,18 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
-        const bool pictures = waitFor([&] {
-            const QList<SceneCard *> cards = rig.pager->cards()->cards();
-            return std::all_of(cards.begin(), cards.end(),
-                               [](SceneCard *card) { return card->hasPicture(); });
-        });
+        const bool pictures = waitFor(
+            [&] {
+                const QList<SceneCard *> cards = rig.pager->cards()->cards();
+                return std::all_of(cards.begin(), cards.end(),
+                                   [](SceneCard *card) { return card->hasPicture(); });
+            },
+            30000);
         const double loaded = rssMiB();
+        int withPicture = 0;
+        for (SceneCard *card : rig.pager->cards()->cards()) {
+            withPicture += card->hasPicture() ? 1 : 0;
+        }
 
         Figures scrolling;
         const double end = rig.grid->property("contentHeight").toDouble() - rig.grid->height();
@@ -282,13 +302,25 @@ int main(int argc, char *argv[])
             }
         }
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const double scrolled = rssMiB();
-        std::printf("500 image cards, %s (goal: <= 60 MiB above the empty library)\n",
-                    pictures ? "every picture loaded" : "NOT every picture loaded");
+        // What the allocator keeps for later beside what is in use.
+        malloc_trim(0);
+        const double trimmed = rssMiB();
+        rig.engine.collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        malloc_trim(0);
+        const double collected = rssMiB();
+        std::printf("500 image cards, %d with their picture%s (goal: <= 60 MiB above the empty "
+                    "library)\n",
+                    withPicture, pictures ? "" : " (NOT all)");
         std::printf("  resident memory: empty %.1f MiB, loaded %.1f MiB (+%.1f), scrolled "
                     "%.1f MiB (+%.1f); decoded pictures kept %.1f MiB\n",
                     empty, loaded, loaded - empty, scrolled, scrolled - empty,
                     double(ScenePicture::cacheBytes()) / 1048576.0);
+        std::printf("  after giving the allocator's free memory back: %.1f MiB (+%.1f); after "
+                    "a garbage collection of the views' script objects: %.1f MiB (+%.1f)\n",
+                    trimmed, trimmed - empty, collected, collected - empty);
         std::printf("Scrolling the grid of 500 cards (goal: p99 <= 16.7 ms offscreen)\n");
         scrolling.print("  frame (40 units a frame)");
     }
