@@ -1,15 +1,22 @@
 #include "ScreenCatalog.h"
 
+#include "AppInfo.h"
+#include "ContactUs.h"
 #include "ContentSelectorScreen.h"
 #include "DialogScene.h"
 #include "ReadAfterScene.h"
 #include "ImageTransScreen.h"
 #include "ImageTrimScreen.h"
 #include "LoginVerifyScreen.h"
+#include "Mine.h"
 #include "PracticeScreen.h"
 #include "QXConstants.h"
+#include "QXHhome.h"
+#include "QXLogin.h"
+#include "QXLoginVerify.h"
 #include "Scene.h"
 #include "SceneNode.h"
+#include "Setting.h"
 #include "UserFavorite.h"
 #include "UserHistory.h"
 #include "appmain.h"
@@ -47,13 +54,13 @@ ScreenFactory ScreenCatalog::screens()
 
     // The four tab screens.
     factory.add(C::QXHOME_SCENE_NAME, C::QXHOME_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("首页")));
+                screen<QXHhome>(QStringLiteral("首页")));
     factory.add(C::QXSCENE_SCENE_NAME, C::QXSCENE_SCENE_PATH, L::Kept,
                 screen<Scene>(QStringLiteral("场景")));
     factory.add(C::QXCOURSE_SCENE_NAME, C::QXCOURSE_SCENE_PATH, L::Kept,
                 placeholder<SceneNode>(QStringLiteral("课程")));
     factory.add(C::QXMINE_SCENE_NAME, C::QXMINE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("我的")));
+                screen<Mine>(QStringLiteral("我的")));
 
     // Practice.
     factory.add(C::QXDIALOG_SCENE_NAME, C::QXDIALOG_SCENE_PATH, L::Kept,
@@ -71,9 +78,17 @@ ScreenFactory ScreenCatalog::screens()
 
     // Sign-in.
     factory.add(C::QXLOGIN_SCENE_NAME, C::QXLOGIN_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("登录")));
+                screen<QXLogin>(QStringLiteral("登录")));
     factory.add(C::QXLOGINVERIFY_SCENE_NAME, C::QXLOGINVERIFY_SCENE_PATH, L::PerOpening,
-                placeholder<LoginVerifyScreen>(QStringLiteral("验证码")));
+                screen<QXLoginVerify>(QStringLiteral("验证码")));
+
+    // Opened from the personal tab.
+    factory.add(Setting::SceneName, Setting::ViewPath, L::PerOpening,
+                screen<Setting>(QStringLiteral("练习设置")));
+    factory.add(ContactUs::SceneName, ContactUs::ViewPath, L::PerOpening,
+                screen<ContactUs>(QStringLiteral("联系我们")));
+    factory.add(AppInfo::SceneName, AppInfo::ViewPath, L::PerOpening,
+                screen<AppInfo>(QStringLiteral("关于口头英语")));
 
     // Opened from the personal screen, one per opening.
     factory.add(UserFavorite::SceneName, UserFavorite::ViewPath, L::PerOpening,

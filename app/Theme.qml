@@ -20,9 +20,23 @@ QtObject {
     readonly property color textOnBrand: "#FFFFFF"
     readonly property color warning: "#FF8A1F"
     readonly property color divider: "#E4EBE8"
+    readonly property color textCaption: "#4A5550"    // captions under round buttons, status lines
+    readonly property color textHint: "#7A8580"       // what to do while recording
+    readonly property color textOnBrandSoft: "#E6FFF4" // a quieter label on the green
     readonly property color cameraTint: "#FFF3E3"     // the home's photo entry
     readonly property color freeTalkTint: "#E8F1FF"   // the home's free-talk entry
     readonly property color error: "#E5484D"          // error texts on panels
+    readonly property color danger: "#E5484D"         // account deletion
+    readonly property color dangerPressed: "#C93B40"
+    readonly property color overlayDim: "#99000000"   // behind popups
+    // Choice buttons of the settings: the highlighted look and the normal one.
+    readonly property color choiceHighlighted: "#00ac73"
+    readonly property color choiceHighlightedPressed: "#00965F"
+    readonly property color choiceHighlightedText: "#FFFFFF"
+    readonly property color choiceNormal: "#FFFFFF"
+    readonly property color choiceNormalPressed: "#E6F6F0"
+    readonly property color choiceNormalText: "#1F2D3D"
+    readonly property color choiceBorder: "#D3DDD9"
 
     // Type sizes.
     readonly property int fontTitle: 72

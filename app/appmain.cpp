@@ -15,7 +15,6 @@
 #include "QXReplyCheck.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
-#include "ScreenCatalog.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -55,11 +54,6 @@ appmain::~appmain()
     for (SceneNode *node : nodes) {
         delete node;
     }
-}
-
-ScreenFactory appmain::defaultScreens()
-{
-    return ScreenCatalog::screens();
 }
 
 void appmain::start()
@@ -322,6 +316,11 @@ void appmain::onLoginVerify(const QVariantMap &loginInfo)
     if (phoneNumber.isEmpty()) {
         qCCritical(lcShell) << "##invalid logininfo";
         return;
+    }
+    // One code screen at a time: a new code replaces the one shown, so the
+    // back key always reaches the current one.
+    if (SceneNode *old = m_screens->find(QXConstants::QXLOGINVERIFY_SCENE_NAME)) {
+        removeScreen(old);
     }
     SceneNode *node = createScreen(QXConstants::QXLOGINVERIFY_SCENE_NAME);
     if (!node) {

@@ -3,6 +3,7 @@
 # The product never includes anything from here.
 koutou_area(devtools
   SOURCES
+    DeveloperOptions.h DeveloperOptions.cpp
     LaunchOptions.h LaunchOptions.cpp
     ScreenshotCapture.h ScreenshotCapture.cpp
     ViewSelfTest.h ViewSelfTest.cpp

@@ -39,7 +39,7 @@ SceneCard::SceneCard(QObject *parent)
     : QObject(parent), m_serial(nextSerial()), m_favoriteRequest(new QXHttpRequest(this)),
       m_pictureRequest(new QXHttpRequest(this)), m_rank(new RankPanel(this))
 {
-    m_clock.start();
+    m_tap.setClock([this] { return m_touchMs; });
     m_pictureRequest->setMaxBodyBytes(ScenePicture::MaxBodyBytes);
     connect(m_favoriteRequest, &QXHttpRequest::completed, this, &SceneCard::onFavoriteReply);
     connect(m_pictureRequest, &QXHttpRequest::completed, this, &SceneCard::onPictureReply);
@@ -276,26 +276,43 @@ void SceneCard::releaseDelete()
     }
 }
 
+bool SceneCard::isDesktopBuild()
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return false;
+#else
+    return true;
+#endif
+}
+
 void SceneCard::pressAt(double x, double y, bool leftButton)
 {
-    press(QPointF(x, y), m_clock.elapsed(), leftButton);
+    press(QPointF(x, y), TapRule::monotonicMs(), leftButton);
 }
 
 void SceneCard::releaseAt(double x, double y)
 {
-    release(QPointF(x, y), m_clock.elapsed());
+    release(QPointF(x, y), TapRule::monotonicMs());
 }
 
 void SceneCard::press(const QPointF &position, qint64 ms, bool leftButton)
 {
-    if (m_tap.press(position, ms, leftButton) && m_filled) {
-        emit scene_card_clicked(tapId(), m_type);
+    m_touchMs = ms;
+    if (m_desktop) {
+        // The press is the tap; its release is not a second one.
+        m_tap.cancel();
+        if (leftButton && m_filled) {
+            emit scene_card_clicked(tapId(), m_type);
+        }
+        return;
     }
+    m_tap.press(position);
 }
 
 void SceneCard::release(const QPointF &position, qint64 ms)
 {
-    if (m_tap.release(position, ms) && m_filled) {
+    m_touchMs = ms;
+    if (m_tap.release(position) && m_filled) {
         emit scene_card_clicked(tapId(), m_type);
     }
 }

@@ -3,7 +3,6 @@
 #include "TapRule.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -79,14 +78,19 @@ public:
     Q_INVOKABLE void pressFavorite();
     Q_INVOKABLE void releaseDelete();
 
-    // Touch on the card, at a position in design units of the screen; the
-    // time is this card's clock (the variants with ms are for tests).
+    // Touch on the card, at a position in design units of the screen, now
+    // (the variants with a time in ms are for tests). A touch released less
+    // than 200 ms after it was pressed and less than 10 units from where it
+    // began is a tap; on the desktop build a left press is the tap at once.
     Q_INVOKABLE void pressAt(double x, double y, bool leftButton = true);
     Q_INVOKABLE void releaseAt(double x, double y);
     Q_INVOKABLE void cancelTouch() { m_tap.cancel(); }
     void press(const QPointF &position, qint64 ms, bool leftButton = true);
     void release(const QPointF &position, qint64 ms);
-    TapRule &tapRule() { return m_tap; }
+    // Whether this build runs on a desktop (not the phone).
+    static bool isDesktopBuild();
+    bool isDesktop() const { return m_desktop; }
+    void setDesktop(bool desktop) { m_desktop = desktop; }
 
     bool isFilled() const { return m_filled; }
     QString scId() const { return m_scId; }
@@ -146,8 +150,9 @@ private:
     void setIconFavorite(bool favorite);
 
     const quint64 m_serial;
-    TapRule m_tap;
-    QElapsedTimer m_clock;
+    TapRule m_tap{true};
+    qint64 m_touchMs = 0;
+    bool m_desktop = isDesktopBuild();
     QXHttpRequest *m_favoriteRequest;
     QXHttpRequest *m_pictureRequest;
     RankPanel *m_rank;

@@ -1,7 +1,6 @@
 koutou_area(scene
   SOURCES
     RankPanel.h RankPanel.cpp
-    TapRule.h TapRule.cpp
     ScenePicture.h ScenePicture.cpp
     SceneCard.h SceneCard.cpp
     TextSceneCard.h TextSceneCard.cpp

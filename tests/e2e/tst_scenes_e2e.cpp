@@ -4,11 +4,12 @@
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
-#include "E2eRig.h"
+#include "KoutouServerProcess.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
 #include "RecordHead.h"
+#include "RecordPanel.h"
 #include "RecordScene.h"
 #include "ReportScene.h"
 #include "RobotItem.h"
@@ -16,9 +17,13 @@
 #include "SceneCard.h"
 #include "SceneCardModel.h"
 #include "ScenePager.h"
+#include "ServerRig.h"
 #include "UserFavorite.h"
 #include "UserHistory.h"
 #include "UserItem.h"
+
+#include <QSignalSpy>
+#include <QTest>
 
 // The learner's road through the scene lists against the real koutou-server:
 // the whole seed library page by page, a favorite found again under the
@@ -27,7 +32,7 @@ class TestScenesE2e : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<E2eRig> m_rig;
+    std::unique_ptr<ServerRig> m_rig;
 
     // Pages through a list to its end, the way scrolling to the bottom does.
     bool loadAll(ScenePager *pager, double listBottom)
@@ -60,7 +65,7 @@ class TestScenesE2e : public QObject
 
     static void tap(SceneCard *card)
     {
-        card->tapRule().setDesktop(false);
+        card->setDesktop(false);
         card->press(QPointF(10, 10), 0);
         card->release(QPointF(10, 10), 60);
     }
@@ -100,7 +105,7 @@ private slots:
         if (!KoutouServerProcess::isAvailable()) {
             QSKIP("this build has no koutou-server");
         }
-        m_rig = std::make_unique<E2eRig>();
+        m_rig = std::make_unique<ServerRig>();
         QVERIFY(m_rig->start());
     }
 

@@ -119,7 +119,7 @@ private slots:
         QFETCH(double, moved);
         QFETCH(int, taps);
         auto card = filledCard(m_rig->summary(QStringLiteral("s1")));
-        card->tapRule().setDesktop(desktop);
+        card->setDesktop(desktop);
         QSignalSpy clicked(card.get(), &SceneCard::scene_card_clicked);
         card->press(QPointF(300, 800), 10000, leftButton);
         card->release(QPointF(300, 800 + moved), 10000 + heldMs);
@@ -148,7 +148,7 @@ private slots:
             summary.insert("reportId", reportId);
         }
         auto card = filledCard(summary);
-        card->tapRule().setDesktop(false);
+        card->setDesktop(false);
         QSignalSpy clicked(card.get(), &SceneCard::scene_card_clicked);
         card->press(QPointF(1, 1), 0);
         card->release(QPointF(1, 1), 10);
@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(card->isFilled(), filled);
         // An unfilled card is no tap target.
         QSignalSpy clicked(card.get(), &SceneCard::scene_card_clicked);
-        card->tapRule().setDesktop(true);
+        card->setDesktop(true);
         card->press(QPointF(), 0);
         QCOMPARE(clicked.count(), filled ? 1 : 0);
     }

@@ -381,7 +381,7 @@ private slots:
         QSignalSpy started(scene, &SceneNode::start_practice_scene);
         QTRY_COMPARE(scene->pager()->cards()->cardCount(), 3);
         SceneCard *card = scene->pager()->cards()->shownAt(2);
-        card->tapRule().setDesktop(false);
+        card->setDesktop(false);
         card->press(QPointF(10, 10), 100);
         card->release(QPointF(12, 12), 180);
         QCOMPARE(started.count(), 1);

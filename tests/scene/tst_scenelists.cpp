@@ -52,7 +52,7 @@ QByteArray record(int total)
 
 void tap(SceneCard *card)
 {
-    card->tapRule().setDesktop(false);
+    card->setDesktop(false);
     card->press(QPointF(5, 5), 0);
     card->release(QPointF(5, 5), 50);
 }
