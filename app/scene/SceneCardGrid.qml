@@ -47,13 +47,16 @@ GridView {
     function reportEnd() {
         if (!screen || !pager)
             return;
-        const top = endPanel.mapToItem(screen, 0, 0).y;
+        // From the grid's own numbers, not the panel's y: its binding may
+        // not have followed a new content height yet when this runs.
+        const top = mapToItem(screen, 0, originY + contentHeight - contentY).y;
         const listTop = mapToItem(screen, 0, 0).y;
         const inView = visible && height > 0 && top < listTop + height && top + endPanel.height > listTop;
         pager.endPanel.reportPosition(top, inView);
     }
 
     onContentYChanged: reportEnd()
+    onOriginYChanged: reportEnd()
     onContentHeightChanged: reportEnd()
     onHeightChanged: reportEnd()
     onVisibleChanged: reportEnd()

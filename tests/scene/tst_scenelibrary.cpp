@@ -3,6 +3,7 @@
 #include "CommandBar.h"
 #include "DeleteScenePanel.h"
 #include "EndPanel.h"
+#include "FakeAppPlugin.h"
 #include "Scene.h"
 #include "SceneCard.h"
 #include "SceneCardModel.h"
@@ -13,7 +14,14 @@
 #include "WaitPanel.h"
 
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QScopeGuard>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 using Reply = ScriptedHttpServer::Reply;
 
@@ -480,6 +488,95 @@ private slots:
         if (!banner.isEmpty()) {
             QCOMPARE(m_rig->router->alertPanel()->errorText(), banner);
         }
+    }
+
+    void statusBarMovesTheLayout_data()
+    {
+        QTest::addColumn<int>("statusBarPixels");
+        QTest::addColumn<double>("headTop");
+        // 600 pixels across: 0.5 pixels a unit.
+        QTest::newRow("no host") << -1 << 141.0;
+        QTest::newRow("120 pixels") << 120 << 240.0;
+        QTest::newRow("zero") << 0 << 141.0;
+    }
+
+    void statusBarMovesTheLayout()
+    {
+        QFETCH(int, statusBarPixels);
+        QFETCH(double, headTop);
+        if (statusBarPixels >= 0) {
+            m_rig->constants.setStatusBarHeight(statusBarPixels);
+        }
+        Scene *scene = library();
+        QCOMPARE(scene->headTop(), headTop);
+        QCOMPARE(scene->barTop(), headTop + Scene::HeadHeight);
+        QCOMPARE(scene->listTop(), headTop + Scene::HeadHeight + Scene::BarHeight);
+        // The list reaches down to the tab bar.
+        QCOMPARE(scene->listTop() + scene->listHeight(), m_rig->conf.QXScreenHeight() - 288);
+    }
+
+    void cameraButtonAsksTheHost()
+    {
+        FakeAppPlugin host;
+        appmain router(&m_rig->conf, &host, ScreenCatalog::screens(), &m_rig->constants);
+        auto *scene = qobject_cast<Scene *>(router.getSceneNodeByName(QStringLiteral("Scene")));
+        QVERIFY(scene);
+        scene->pressCamera();
+        QCOMPARE(host.callCount(QStringLiteral("getImagesByCamera")), 1);
+    }
+
+    // The drawn grid asks for the next page when it is scrolled to its end,
+    // and for nothing once a short page came.
+    void scrolledGridAsksForPages()
+    {
+        m_rig->server.setHandler(SceneRig::LibraryPath, [this](const auto &request) {
+            const int start = request.json().value("start").toInt();
+            return SceneRig::ok(m_rig->page(start < 20 ? 10 : 5, start));
+        });
+        Scene *scene = library();
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Koutou/scene/SceneView.qml")));
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(scene)}})));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(600, 1067);
+        view->setSize(QSizeF(1200, m_rig->conf.QXScreenHeight()));
+        view->setScale(0.5);
+        view->setTransformOrigin(QQuickItem::TopLeft);
+        view->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *grid = nullptr;
+        for (QQuickItem *item : view->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickGridView")) {
+                grid = item;
+            }
+        }
+        QVERIFY(grid);
+        QTRY_COMPARE(scene->pager()->cards()->cardCount(), 10);
+        QTest::qWait(100);
+        QCOMPARE(m_rig->server.requestCount(SceneRig::LibraryPath), 1);
+        for (int page = 2; page <= 3; ++page) {
+            QTRY_VERIFY(!scene->pager()->isLoading());
+            // The grid has laid out the rows it has (two cards a row, 630 units each).
+            const int rows = (scene->pager()->cards()->cardCount() + 1) / 2;
+            QTRY_COMPARE(grid->property("contentHeight").toDouble(), rows * 630.0);
+            const double end = grid->property("originY").toDouble() +
+                               grid->property("contentHeight").toDouble() +
+                               grid->property("bottomMargin").toDouble() - grid->height();
+            grid->setProperty("contentY", end);
+            QVERIFY(m_rig->waitForRequests(SceneRig::LibraryPath, page));
+        }
+        QTRY_COMPARE(scene->pager()->cards()->cardCount(), 25);
+        QVERIFY(scene->pager()->isAllFetched());
+        grid->setProperty("contentY", 0);
+        QTest::qWait(50);
+        grid->setProperty("contentY", grid->property("contentHeight").toDouble());
+        QTest::qWait(100);
+        QCOMPARE(m_rig->starts(SceneRig::LibraryPath), (QList<int>{0, 10, 20}));
+        view.reset();
     }
 
     void reloadsEveryTimeItIsShown()
