@@ -311,9 +311,9 @@ int main(int argc, char *argv[])
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         malloc_trim(0);
         const double collected = rssMiB();
-        std::printf("500 image cards, %d with their picture%s (goal: <= 60 MiB above the empty "
+        std::printf("%d image cards, %d with their picture%s (goal: <= 60 MiB above the empty "
                     "library)\n",
-                    withPicture, pictures ? "" : " (NOT all)");
+                    rig.pager->cards()->cardCount(), withPicture, pictures ? "" : " (NOT all)");
         std::printf("  resident memory: empty %.1f MiB, loaded %.1f MiB (+%.1f), scrolled "
                     "%.1f MiB (+%.1f); decoded pictures kept %.1f MiB\n",
                     empty, loaded, loaded - empty, scrolled, scrolled - empty,
