@@ -15,6 +15,8 @@
 #include "appmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -523,8 +525,15 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, screen);
         router().start();
+        // A photo the screens can decode, so that they keep it.
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        QImage photo(8, 8, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        photo.save(&out, "JPG");
         const QVariantMap info{{"CameraMode", mode},
-                               {"ImageData", QByteArray("\xff\xd8jpeg")},
+                               {"ImageData", jpeg},
                                {"isMultiSelectMode", false},
                                {"ImageNum", 0}};
         m_host->raise(AppPlugin::GetImageDone, info);

@@ -25,6 +25,8 @@
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
+#include "QXLogin.h"
+#include "QXLoginVerify.h"
 #include "ReadAfterContentItem.h"
 #include "ReadAfterScene.h"
 #include "RecordPanel.h"
@@ -173,29 +175,44 @@ int main(int argc, char *argv[])
     }
     const auto say = [&](RecordPanel *panel, const QString &text) { rig.say(panel, text); };
 
-    // Sign-in: a new learner when the tour has its own server (the code is in
-    // its log), the seed learner otherwise; the host reports the sign-in as
-    // the phone's does.
+    // Sign-in: with a server of its own (whose log holds the code) a new
+    // learner signs in on the app's screens; against another server the host
+    // reports the seed learner signed in, as the phone's does.
     router.display(QStringLiteral("QXLogin"));
-    picture(window, out.filePath(QStringLiteral("journey-01-sign-in.png")), QStringLiteral("登录"));
-    QString learner = QStringLiteral("13800138000");
-    if (ownServer) {
-        learner = QStringLiteral("13700137000");
-        rig.call(QStringLiteral("/logic/user/getVerifyCode"),
-                 {{"qxId", "QXOO1"}, {"phoneNumber", learner}});
+    auto *login = qobject_cast<QXLogin *>(router.currentScreen());
+    if (ownServer && login) {
+        const QString learner = QStringLiteral("13700137000");
+        login->setPhoneText(learner);
+        login->releaseAgreement(true);
+        picture(window, out.filePath(QStringLiteral("journey-01-sign-in.png")),
+                QStringLiteral("登录"));
+        login->pressGetCode();
+        settle([&] { return router.currentDisplayName() == QLatin1String("QXLoginVerify"); },
+               10000);
         const QRegularExpression codeLine(
             QStringLiteral("sign-in code for %1: (\\d{4})").arg(learner));
         QString code;
-        rig.settle(
+        settle(
             [&] {
                 code = codeLine.match(QString::fromUtf8(ownServer->output())).captured(1);
                 return !code.isEmpty();
             },
-            10000, false);
-        rig.call(QStringLiteral("/logic/user/loginByPhone"),
-                 {{"phoneNumber", learner}, {"code", code.toInt()}});
+            10000);
+        if (auto *verify = qobject_cast<QXLoginVerify *>(router.currentScreen())) {
+            verify->editBox(0, code.left(1));
+            picture(window, out.filePath(QStringLiteral("journey-01-code.png")),
+                    QStringLiteral("验证码"));
+            for (int box = 1; box < 4; ++box) {
+                verify->editBox(box, code.mid(box, 1));
+            }
+        }
+        settle([&] { return router.currentDisplayName() == QLatin1String("QxHome"); }, 10000);
+    } else {
+        picture(window, out.filePath(QStringLiteral("journey-01-sign-in.png")),
+                QStringLiteral("登录"));
+        rig.host.raise(QStringLiteral("QXLoginPassed"),
+                       {{"phoneNumber", QStringLiteral("13800138000")}});
     }
-    rig.host.raise(QStringLiteral("QXLoginPassed"), {{"phoneNumber", learner}});
     settle([&] { return rig.conf.hasUserInfo(); }, 10000);
     picture(window, out.filePath(QStringLiteral("journey-02-home.png")), QStringLiteral("首页"));
     router.commandBar()->pressTab(CommandBar::SCENE);
