@@ -36,9 +36,9 @@ std::optional<EvaluationResult> EvaluationResult::fromJson(const QJsonValue &eva
     result.text = record.value(QLatin1String("text")).toString();
     result.displayText = record.value(QLatin1String("displayText")).toString();
     if (record.contains(QLatin1String("words"))) {
-        result.words = WordTips::wordsFromJson(record.value(QLatin1String("words")),
-                                               result.displayText)
-                           .value_or(QList<EvaluatedWord>());
+        result.words =
+            WordTips::wordsFromJson(record.value(QLatin1String("words")), result.displayText)
+                .value_or(QList<EvaluatedWord>());
     }
     return result;
 }

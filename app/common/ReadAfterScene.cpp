@@ -229,9 +229,9 @@ void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, con
     m_actionPanel->displayScore(result->total);
     robot()->QXSpeak(verdictFor(result->total));
     audioPanel->hideRecordWait();
-    m_attempts.insert(index, PracticeAttempt{voiceId, result->displayText, result->flu,
-                                             result->pron, m_model->itemAt(index)->chineseText,
-                                             result->words});
+    m_attempts.insert(index,
+                      PracticeAttempt{voiceId, result->displayText, result->flu, result->pron,
+                                      m_model->itemAt(index)->chineseText, result->words});
 }
 
 void ReadAfterScene::finish()

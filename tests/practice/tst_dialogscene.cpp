@@ -180,9 +180,12 @@ private slots:
         const QJsonArray words{word("A", 90), word("table", 30, "ae_e", "æ 嘴张大、舌位放低"),
                                word("for", 88), word("two,", 85), word("please.", 20)};
         m_rig->server.setHandler(PracticeRig::EvalPath, [&](const ScriptedHttpServer::Request &r) {
-            const QJsonObject result{{"total", 85}, {"pron", 85}, {"flu", 85},
+            const QJsonObject result{{"total", 85},
+                                     {"pron", 85},
+                                     {"flu", 85},
                                      {"text", "a tebble for two please"},
-                                     {"displayText", marked}, {"words", words}};
+                                     {"displayText", marked},
+                                     {"words", words}};
             return Reply::json(QJsonDocument(QJsonObject{{"retCode", 0},
                                                          {"voiceId", r.json().value("voiceId")},
                                                          {"evalResult", result}})
@@ -243,9 +246,8 @@ private slots:
         QTest::addColumn<QJsonValue>("words");
         QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("not a list") << QJsonValue(QStringLiteral("table"));
-        QTest::newRow("count not matching")
-            << QJsonValue(QJsonArray{QJsonObject{{"word", "A"}, {"score", 30}, {"issue", "th"},
-                                                 {"tip", "t"}}});
+        QTest::newRow("count not matching") << QJsonValue(
+            QJsonArray{QJsonObject{{"word", "A"}, {"score", 30}, {"issue", "th"}, {"tip", "t"}}});
     }
 
     void repliesWithoutWordsShowAsBefore()
@@ -255,8 +257,12 @@ private slots:
         hearTeacher(1);
         QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
         m_rig->server.setHandler(PracticeRig::EvalPath, [&](const ScriptedHttpServer::Request &r) {
-            QJsonObject result{{"total", 85}, {"pron", 85}, {"flu", 85}, {"text", "a table"},
-                               {"displayText", "[color=#ff4d4f]A[/color] [color=#ff4d4f]table[/color]"}};
+            QJsonObject result{
+                {"total", 85},
+                {"pron", 85},
+                {"flu", 85},
+                {"text", "a table"},
+                {"displayText", "[color=#ff4d4f]A[/color] [color=#ff4d4f]table[/color]"}};
             if (!words.isUndefined()) {
                 result.insert("words", words);
             }

@@ -7,9 +7,9 @@
 #include "RecordContentItems.h"
 #include "RecordHead.h"
 #include "RecordScene.h"
-#include "WordTipPanel.h"
 #include "ReportItem.h"
 #include "ReportScene.h"
+#include "WordTipPanel.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -129,11 +129,13 @@ private slots:
         QJsonArray rows = shown.value("sentInfo").toArray();
         QJsonObject first = rows.at(0).toObject();
         first.insert("en", "[color=#ff4d4f]Think[/color] [color=#00ac73]so.[/color]");
-        first.insert("words",
-                     QJsonArray{QJsonObject{{"word", "Think"}, {"score", 20}, {"issue", "th"},
-                                            {"tip", "舌尖轻放在上下齿之间"}},
-                                QJsonObject{{"word", "so."}, {"score", 90}, {"issue", ""},
-                                            {"tip", ""}}});
+        first.insert(
+            "words",
+            QJsonArray{QJsonObject{{"word", "Think"},
+                                   {"score", 20},
+                                   {"issue", "th"},
+                                   {"tip", "舌尖轻放在上下齿之间"}},
+                       QJsonObject{{"word", "so."}, {"score", 90}, {"issue", ""}, {"tip", ""}}});
         rows.replace(0, first);
         // The second row's words do not fit its sentence: it shows as marked.
         QJsonObject second = rows.at(1).toObject();
