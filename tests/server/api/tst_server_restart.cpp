@@ -1,13 +1,17 @@
 // The real koutou-server binary: what it acknowledged survives kill -9, and
 // restarting never duplicates the seed or overwrites the learner's data.
+#include "Base64.h"
+#include "DataBounds.h"
 #include "FreePort.h"
 #include "SeedData.h"
+#include "TestEngines.h"
 #include "TestServer.h"
 
 #include <arpa/inet.h>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
@@ -238,4 +242,103 @@ TEST(SeedImport, AChangedSeedUpdatesTheSystemScenesAndKeepsTheLearnersData)
     ASSERT_EQ(mine["SceneInfoItems"].size(), 1u);
     EXPECT_EQ(mine["SceneInfoItems"][0]["scId"], own);
     EXPECT_EQ(server.post("/logic/user/getUserInfo", {{"userId", user}})["retCode"], 0);
+}
+
+// A data file of the first schema (no roles beside the scenes' lines, no
+// practice counts) is upgraded in place: every scene's roles are filled from
+// its lines and the counts from the reports, so the lists show what they
+// showed before.
+TEST(SchemaUpgrade, ScenesOfAnOlderFileGetTheirRolesAndPracticeCounts)
+{
+    TempDir dataDir;
+    const std::string user = "13877775555";
+    const auto lists = [&](TestServer &server) {
+        std::map<std::string, json> roles;
+        for (const char *type : {"system", "user"}) {
+            const json reply =
+                server.post("/logic/content/getRecommendScene",
+                            {{"userId", user}, {"type", type}, {"start", 0}, {"count", 100}});
+            for (const json &item : reply["SceneInfoItems"]) {
+                roles[item["scId"].get<std::string>()] = {item["roles"], item["times"]};
+            }
+        }
+        return roles;
+    };
+    std::map<std::string, json> before;
+    std::string own;
+    {
+        TestServer server({}, dataDir.path());
+        ASSERT_EQ(server.signIn(user)["retCode"], 0);
+        own = server.post("/logic/content/addScene",
+                          {{"userId", user},
+                           {"type", "DIALOG"},
+                           {"contentItems",
+                            {{{"role", "Ann"}, {"en", "Hello."}, {"cn", nullptr}},
+                             {{"role", "Bob"}, {"en", "Hi, Ann."}, {"cn", nullptr}},
+                             {{"role", "Ann"}, {"en", "Bye."}, {"cn", nullptr}}}}})["scId"];
+        for (int i = 0; i < 2; ++i) {
+            const json report{{"scId", own},
+                              {"scType", "DIALOG"},
+                              {"reportInfo",
+                               {{"totalScore", 80},
+                                {"fluScore", 80},
+                                {"pronScore", 80},
+                                {"sentInfo",
+                                 {{{"voiceId", "played#" + std::to_string(i)},
+                                   {"en", "Hello."},
+                                   {"score", 80},
+                                   {"cn", ""}}}}}}};
+            ASSERT_EQ(server.post("/logic/content/addPracticeReport",
+                                  {{"userId", user}, {"reportInfo", report}})["retCode"],
+                      0);
+        }
+        before = lists(server);
+    }
+    ASSERT_EQ(before.at(own), json::array({json::array({"Ann", "Bob"}), 2}));
+    std::size_t withRoles = 0;
+    for (const auto &[id, summary] : before) {
+        withRoles += summary[0].empty() ? 0 : 1;
+    }
+    ASSERT_GT(withRoles, 1u) << "the seed has dialog scenes";
+    {
+        SQLite::Database db((dataDir.path() / "koutou.db").string(), SQLite::OPEN_READWRITE);
+        db.exec("ALTER TABLE scenes DROP COLUMN roles");
+        db.exec("DROP TABLE practice_counts");
+        db.exec("DROP TABLE report_voices");
+        db.exec("UPDATE schema_version SET version = 1");
+        // The reports' recordings, older than more loose ones than are kept.
+        SQLite::Statement put(db, "INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, "
+                                  "created_at) VALUES (?, ?, x'0100', ?)");
+        for (int i = 0; i < koutou::data_bounds::kLooseRecordings + 2; ++i) {
+            const std::string voiceId =
+                i < 2 ? "played#" + std::to_string(i) : "loose#" + std::to_string(i);
+            put.bind(1, user);
+            put.bind(2, voiceId);
+            put.bind(3, i);
+            put.exec();
+            put.reset();
+        }
+    }
+    auto calls = std::make_shared<koutou::test::EngineCalls>();
+    TestServer server([calls](const koutou::EngineContext &) { return makeTestEngines(calls); },
+                      dataDir.path());
+    EXPECT_EQ(lists(server), before);
+    // One more scored recording bounds the loose ones: the reports' recordings
+    // are known as theirs after the upgrade, and stay.
+    const json scored =
+        server.post("/logic/api/qxScore",
+                    {{"userId", user},
+                     {"text", "Hello"},
+                     {"audioData", koutou::base64::encode(std::vector<std::uint8_t>(3200, 1))},
+                     {"voiceId", "new#0#1"}});
+    ASSERT_EQ(scored["retCode"], 0) << scored.dump();
+    for (const char *voiceId : {"played#0", "played#1", "new#0#1"}) {
+        EXPECT_EQ(server.post("/logic/content/getAudioData",
+                              {{"userId", user}, {"voiceId", voiceId}})["retCode"],
+                  0)
+            << voiceId;
+    }
+    EXPECT_NE(server.post("/logic/content/getAudioData",
+                          {{"userId", user}, {"voiceId", "loose#2"}})["retCode"],
+              0);
 }
