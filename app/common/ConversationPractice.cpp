@@ -140,6 +140,12 @@ void ConversationPractice::stopAllAudio()
     m_actionPanel->echoPlayer()->stop();
 }
 
+void ConversationPractice::dropRequests(bool keepTeacherSpeech)
+{
+    m_avatar->dropRequests(keepTeacherSpeech);
+    robot()->dropRequests();
+}
+
 void ConversationPractice::cancelRecording()
 {
     m_actionPanel->cancelRecord();

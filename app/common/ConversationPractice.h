@@ -77,6 +77,10 @@ public:
     void stopAllAudio();
     // A recording in progress is dropped.
     void cancelRecording();
+    // What the avatar and the robot were asked for is forgotten: nothing of
+    // it is sent or played (with keepTeacherSpeech the teacher's outstanding
+    // speech still plays).
+    void dropRequests(bool keepTeacherSpeech = false);
 
     void storeRecording(const QString &voiceId, const QByteArray &samples);
     const QHash<QString, QByteArray> &recordings() const { return m_recordings; }

@@ -245,6 +245,7 @@ bool FreeTalkScene::handleBack()
 
 void FreeTalkScene::onHidden()
 {
+    m_practice->dropRequests();
     m_practice->stopAllAudio();
     m_practice->cancelRecording();
 }

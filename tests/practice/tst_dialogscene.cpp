@@ -220,29 +220,31 @@ private slots:
         QCOMPARE(m_scene->retryCount(), 0);
     }
 
-    void lateResultOfAnEarlierPracticeIsDropped()
+    // A score still in flight when the learner left: it is given up, and
+    // the next practice's recording is scored at once.
+    void aScoreInFlightFromALeftPracticeDoesNotBlockTheNext()
     {
         startDialog();
         hearTeacher(1);
         QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
-        m_rig->server.setHandler(PracticeRig::EvalPath, nullptr);
-        m_rig->server.setReply(PracticeRig::EvalPath, Reply::hold());
+        m_rig->server.enqueueReply(PracticeRig::EvalPath, Reply::hold());
         recordAnswer();
         QTRY_COMPARE(m_rig->server.heldCount(), 1);
         const QString oldVoiceId = practice()->hint()->voiceId;
 
-        // The learner leaves and starts another scene; the old score arrives.
         m_scene->pressBack();
+        QTRY_COMPARE(m_rig->server.heldCount(), 0);
         m_scene->setClock([] { return PracticeRig::Now + 60; });
         startDialog();
         QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 2);
         QTRY_COMPARE(list()->itemCount(), 1);
         QVERIFY(practice()->hint()->voiceId != oldVoiceId);
-        QSignalSpy arrived(practice()->avatar(), &QXAIHuman::aihuman_eval_result_generated);
-        m_rig->server.releaseHeld(Reply::json(PracticeRig::evaluationReply(oldVoiceId, 99)));
-        QVERIFY(arrived.wait(5000));
-        QCOMPARE(list()->itemsOf<UserItem>().size(), 0);
-        QCOMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        recordAnswer();
+        QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
+        QVERIFY(list()->itemsOf<UserItem>().first()->voiceId() != oldVoiceId);
+        QVERIFY(!practice()->actionPanel()->isWaiting());
     }
 
     void hidingStopsAudioAndCancelsTheRecording()
