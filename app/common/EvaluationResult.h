@@ -14,6 +14,10 @@ struct EvaluationResult
     QString text;
     QString displayText;
 
+    // A score read from a reply, held to 0 … 100; 0 for anything that is not
+    // a finite number. Every score the app reads from a reply goes through it.
+    static double scoreOf(const QJsonValue &value);
+
     // None when the record is not an object or a score is missing or not a number.
     static std::optional<EvaluationResult> fromJson(const QJsonValue &evalResult);
 };
