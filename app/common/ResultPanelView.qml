@@ -19,11 +19,16 @@ Item {
         y: (root.height - height) / 2
         transformOrigin: Item.Center
 
-        // Covers the buttons beneath, so their labels do not show through.
+        // Covers the record button beneath the round badge, so it does not
+        // show through the glow; a disc no larger than the badge, so only the
+        // badge and its glow are seen.
         Rectangle {
-            anchors.fill: parent
-            anchors.margins: -20
-            radius: 80
+            objectName: "badgeBacking"
+            width: 284
+            height: 284
+            radius: width / 2
+            x: (parent.width - width) / 2
+            y: (360 - height) / 2
             color: Theme.screenBackground
         }
 

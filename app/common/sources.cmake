@@ -36,6 +36,7 @@ koutou_area(common
   QML_FILES
     PracticeBackdrop.qml
     PracticeDimFilter.qml
+    PracticeListFade.qml
     PracticeBackButton.qml
     RoundIconButton.qml
     DashedLine.qml
