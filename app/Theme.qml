@@ -20,6 +20,11 @@ QtObject {
     readonly property color textOnBrand: "#FFFFFF"
     readonly property color warning: "#FF8A1F"
     readonly property color divider: "#E4EBE8"
+    readonly property color courseUnit: "#694729"     // "Unit n:" of the recommended course
+    readonly property color badgePending: "#8A949E"   // study-state badges
+    readonly property color badgeStudying: "#FF8A1F"
+    readonly property color badgeFinished: "#00ac73"
+    readonly property color optionBorder: "#D7EFE5"   // answer buttons of the level test
     readonly property color textCaption: "#4A5550"    // captions under round buttons, status lines
     readonly property color textHint: "#7A8580"       // what to do while recording
     readonly property color textOnBrandSoft: "#E6FFF4" // a quieter label on the green
@@ -49,4 +54,11 @@ QtObject {
     readonly property int radiusSmall: 16
     readonly property int radiusCard: 36
     readonly property int radiusButton: 60
+
+    // Photo screens.
+    readonly property color photoBackground: "#20262B"   // behind a photo
+    readonly property color photoDim: "#99000000"        // outside the crop frame
+    readonly property color textBlockFrame: "#B300ac73"  // a text block on a photo
+    readonly property color textBlockFocus: "#FF8A1F"    // the text block tapped
+    readonly property color roleName: "#01D28C"          // a dialog role before its line
 }

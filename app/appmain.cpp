@@ -317,6 +317,11 @@ void appmain::onLoginVerify(const QVariantMap &loginInfo)
         qCCritical(lcShell) << "##invalid logininfo";
         return;
     }
+    // One code screen at a time: a new code replaces the one shown, so the
+    // back key always reaches the current one.
+    if (SceneNode *old = m_screens->find(QXConstants::QXLOGINVERIFY_SCENE_NAME)) {
+        removeScreen(old);
+    }
     SceneNode *node = createScreen(QXConstants::QXLOGINVERIFY_SCENE_NAME);
     if (!node) {
         return;

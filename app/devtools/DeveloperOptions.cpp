@@ -93,6 +93,9 @@ void DeveloperOptions::openScreens(appmain &router) const
 void DeveloperOptions::watchWindow(appmain &router, QQuickWindow *window,
                                    QCoreApplication *app) const
 {
+    if (m_launch.windowSize.isValid()) {
+        window->resize(m_launch.windowSize); // the layout follows the window
+    }
     if (m_launch.selfTest) {
         auto *selfTest = new ViewSelfTest(router, window, app);
         QObject::connect(selfTest, &ViewSelfTest::finished, app, [](int warnings) {

@@ -4,14 +4,16 @@
 #include "LoginConfigFile.h"
 #include "Mine.h"
 #include "MineMenuPanel.h"
+#include "QXLogin.h"
+#include "QXLoginVerify.h"
 #include "SceneNodeModel.h"
 #include "ServerRig.h"
 #include "Setting.h"
 #include "UserNamePopuppanel.h"
 
 #include <QRegularExpression>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 // The personal tab against the real koutou-server: a learner changes the
 // nickname, the level and the speed, signs out, another number signs in and
@@ -38,13 +40,19 @@ class TestMineE2e : public QObject
             m_rig->router->getSceneNodeByName(QXConstants::QXMINE_SCENE_NAME));
     }
 
-    // The host's own sign-in of a number: a code sent, read from the
-    // server's log, and entered.
-    bool hostSignsIn(const QString &phone)
+    // The sign-in of a number on the app's own screens: the number typed,
+    // the agreement ticked, the code read from the server's log and typed.
+    bool signsInOnTheScreens(const QString &phone)
     {
-        const QJsonObject sent = m_rig->call(QStringLiteral("/logic/user/getVerifyCode"),
-                                             {{"qxId", "QXOO1"}, {"phoneNumber", phone}});
-        if (sent.value("retCode").toInt(-1) != 0) {
+        auto *login = qobject_cast<QXLogin *>(m_rig->router->currentScreen());
+        if (!login) {
+            return false;
+        }
+        login->setPhoneText(phone);
+        login->releaseAgreement(true);
+        login->pressGetCode();
+        if (!QTest::qWaitFor([&] { return current() == QXConstants::QXLOGINVERIFY_SCENE_NAME; },
+                             30000)) {
             return false;
         }
         const QRegularExpression codeLine(
@@ -52,22 +60,18 @@ class TestMineE2e : public QObject
         QString code;
         const bool logged = QTest::qWaitFor(
             [&] {
-                const QRegularExpressionMatch match =
-                    codeLine.match(QString::fromUtf8(m_server->output()));
-                code = match.captured(1);
-                return match.hasMatch();
+                code = codeLine.match(QString::fromUtf8(m_server->output())).captured(1);
+                return !code.isEmpty();
             },
             10000);
-        if (!logged) {
+        auto *verify = qobject_cast<QXLoginVerify *>(m_rig->router->currentScreen());
+        if (!logged || !verify) {
             return false;
         }
-        const QJsonObject signedIn = m_rig->call(QStringLiteral("/logic/user/loginByPhone"),
-                                                 {{"phoneNumber", phone}, {"code", code.toInt()}});
-        if (signedIn.value("retCode").toInt(-1) != 0) {
-            return false;
+        for (int box = 0; box < 4; ++box) {
+            verify->editBox(box, code.mid(box, 1));
         }
-        m_rig->host.raise(QString::fromLatin1(AppPlugin::LoginPassed), {{"phoneNumber", phone}});
-        return true;
+        return QTest::qWaitFor([&] { return current() == QXConstants::QXHOME_SCENE_NAME; }, 30000);
     }
 
     bool signOutSaved() const
@@ -144,7 +148,8 @@ private slots:
         QCOMPARE(current(), QXConstants::QXLOGIN_SCENE_NAME);
 
         // Another number signs in; the kept personal tab acts for it.
-        QVERIFY(hostSignsIn(other));
+        QVERIFY(signsInOnTheScreens(other));
+        QVERIFY(!m_rig->conf.signedOutOnThisDevice());
         QCOMPARE(m_rig->conf.QXUserId(), other);
         QCOMPARE(current(), QXConstants::QXHOME_SCENE_NAME);
         const QString otherName =

@@ -177,8 +177,12 @@ private slots:
         } else {
             setting->pressSpeed(index);
         }
-        QTest::qWait(30);
-        QCOMPARE(m_server.requestCount(StorePath), actsOnPress ? 1 : 0);
+        if (actsOnPress) {
+            QVERIFY(m_rig->waitForRequests(StorePath, 1));
+        } else {
+            QTest::qWait(30);
+            QCOMPARE(m_server.requestCount(StorePath), 0);
+        }
         if (level) {
             setting->releaseLevel(index);
         }
