@@ -42,6 +42,9 @@ public:
         // Playing the learner's own recording stops the other audio and a
         // recording first (free talk) or leaves them be (dialog practice).
         bool userPlayStopsAudio = false;
+        // A recording no longer held in memory is fetched from the server,
+        // which keeps every scored recording (free talk lets old ones go).
+        bool fetchMissingRecordings = false;
     };
 
     static inline const QString TranslatingText = QStringLiteral("正在翻译...");
@@ -86,7 +89,8 @@ public:
     const QHash<QString, QByteArray> &recordings() const { return m_recordings; }
     void clearRecordings() { m_recordings.clear(); }
     void removeRecording(const QString &voiceId) { m_recordings.remove(voiceId); }
-    // Plays a stored recording on the echo player (16-bit, mono, 16 000 Hz).
+    // Plays a stored recording on the echo player (16-bit, mono, 16 000 Hz);
+    // one no longer held is fetched first when the options say so.
     void playRecording(const QString &voiceId);
 
 signals:
@@ -110,6 +114,8 @@ private:
     void onRobotStarted();
     void onTranslationArrived(const QString &text, const QString &resourceId);
     void connectLineItem(class LineItem *item);
+    void fetchRecording(const QString &voiceId);
+    void onRecordingFetched(int transferResult, int httpStatus, const QByteArray &body);
 
     const Options m_options;
     QXAIHuman *m_avatar;
@@ -117,4 +123,6 @@ private:
     ConversationModel *m_conversation;
     std::optional<PracticeHint> m_hint;
     QHash<QString, QByteArray> m_recordings;
+    class QXHttpRequest *m_audioRequest = nullptr;
+    QString m_fetchingVoiceId;
 };

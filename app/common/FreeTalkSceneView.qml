@@ -61,7 +61,7 @@ Item {
         x: root.layout.contentX
         y: root.layout.contentY
         width: 1200 * root.layout.contentScale
-        height: 110 * root.layout.contentScale
+        height: 70 * root.layout.contentScale
         pageHeight: root.height
         visible: !root.controller.stage.waiting
     }

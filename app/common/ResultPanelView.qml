@@ -3,7 +3,8 @@ import Koutou
 
 // The score feedback: the chosen image pops in with its animation ("perfect"
 // bounces and spins its sparkle, "good" pops, "tryAgain" shakes) and the
-// panel hides itself when the animation is over.
+// panel hides itself when the animation is over; the action panel hides its
+// buttons beneath it meanwhile.
 Item {
     id: root
     required property ResultPanel controller
@@ -18,19 +19,6 @@ Item {
         x: (root.width - width) / 2
         y: (root.height - height) / 2
         transformOrigin: Item.Center
-
-        // Covers the record button beneath the round badge, so it does not
-        // show through the glow; a disc no larger than the badge, so only the
-        // badge and its glow are seen.
-        Rectangle {
-            objectName: "badgeBacking"
-            width: 284
-            height: 284
-            radius: width / 2
-            x: (parent.width - width) / 2
-            y: (360 - height) / 2
-            color: Theme.screenBackground
-        }
 
         Image {
             width: 360
