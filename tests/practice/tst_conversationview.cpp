@@ -184,8 +184,14 @@ private slots:
         QImage image;
         QTRY_VERIFY((image = window.grabWindow(), !image.isNull()));
 
+        // The fade's opaque first step lies along the list's top edge.
+        auto *fade = view->findChild<QQuickItem *>(QStringLiteral("listFade"));
+        QVERIFY(fade);
+        QCOMPARE(fade->y(), layout.contentY);
         const int top = int(std::ceil(layout.contentY));
-        for (int y = top + 1; y < top + 6; ++y) {
+        const int firstStep = int(fade->height() / fade->property("steps").toInt());
+        QVERIFY(firstStep >= 3);
+        for (int y = top + 1; y < top + firstStep; ++y) {
             // The page's backdrop is a vertical gradient: one colour per row.
             const QColor page = image.pixelColor(1196, y);
             for (int x = 120; x < 900; x += 20) {
