@@ -18,8 +18,11 @@
 #include "QXLogin.h"
 #include "QXLoginVerify.h"
 #include "ReadAfterScene.h"
+#include "Scene.h"
 #include "SceneNode.h"
 #include "Setting.h"
+#include "UserFavorite.h"
+#include "UserHistory.h"
 #include "appmain.h"
 
 namespace {
@@ -57,7 +60,7 @@ ScreenFactory ScreenCatalog::screens()
     factory.add(C::QXHOME_SCENE_NAME, C::QXHOME_SCENE_PATH, L::Kept,
                 screen<QXHhome>(QStringLiteral("首页")));
     factory.add(C::QXSCENE_SCENE_NAME, C::QXSCENE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("场景")));
+                screen<Scene>(QStringLiteral("场景")));
     factory.add(C::QXCOURSE_SCENE_NAME, C::QXCOURSE_SCENE_PATH, L::Kept,
                 screen<CourseHome>(QStringLiteral("课程")));
     factory.add(C::QXMINE_SCENE_NAME, C::QXMINE_SCENE_PATH, L::Kept,
@@ -98,6 +101,12 @@ ScreenFactory ScreenCatalog::screens()
                 screen<ContactUs>(QStringLiteral("联系我们")));
     factory.add(AppInfo::SceneName, AppInfo::ViewPath, L::PerOpening,
                 screen<AppInfo>(QStringLiteral("关于口头英语")));
+
+    // Opened from the personal screen, one per opening.
+    factory.add(UserFavorite::SceneName, UserFavorite::ViewPath, L::PerOpening,
+                [](appmain &mainWindow) -> SceneNode * { return new UserFavorite(&mainWindow); });
+    factory.add(UserHistory::SceneName, UserHistory::ViewPath, L::PerOpening,
+                [](appmain &mainWindow) -> SceneNode * { return new UserHistory(&mainWindow); });
 
     return factory;
 }

@@ -49,6 +49,7 @@ QtObject {
     readonly property int fontLarge: 46
     readonly property int fontBody: 40
     readonly property int fontSmall: 34
+    readonly property int fontCaption: 30             // badges and captions on cards
 
     // Corner radii.
     readonly property int radiusSmall: 16

@@ -9,6 +9,9 @@ koutou_area(mine
     Setting.h Setting.cpp
     ContactUs.h ContactUs.cpp
     AppInfo.h AppInfo.cpp
+    SceneListScreen.h SceneListScreen.cpp
+    UserFavorite.h UserFavorite.cpp
+    UserHistory.h UserHistory.cpp
   QML_FILES
     MineView.qml
     MineBackButton.qml
@@ -18,6 +21,9 @@ koutou_area(mine
     SettingView.qml
     ContactUsView.qml
     AppInfoView.qml
+    SceneListView.qml
+    UserFavoriteView.qml
+    UserHistoryView.qml
 )
 
 # The about screen shows the version of the build.

@@ -31,6 +31,9 @@ public:
     // status, anything else = the transfer failed or the status was an HTTP
     // error (QNetworkReply::NetworkError, e.g. 401 for status 500).
     static constexpr int TransferOk = 0;
+    // The body grew past the limit set with setMaxBodyBytes(); the transfer
+    // was stopped (QNetworkReply::OperationCanceledError).
+    static constexpr int TransferTooLarge = 5;
 
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
@@ -47,6 +50,11 @@ public:
 
     bool isBusy() const { return !m_reply.isNull(); }
 
+    // A body longer than this stops the transfer, which then completes as
+    // failed with TransferTooLarge; 0 (the default) sets no limit.
+    void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
+    qint64 maxBodyBytes() const { return m_maxBodyBytes; }
+
     // Drops an outstanding request without raising completed().
     void cancel();
 
@@ -58,5 +66,9 @@ private:
     int start(QNetworkReply *reply);
     void onFinished();
 
+    void onDownloadProgress(qint64 received);
+
     QPointer<QNetworkReply> m_reply;
+    qint64 m_maxBodyBytes = 0;
+    bool m_tooLarge = false;
 };
