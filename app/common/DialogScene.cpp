@@ -285,7 +285,9 @@ void DialogScene::openReport(const QJsonObject &scores)
 
 void DialogScene::rePractice(const QString &sceneId)
 {
-    setSceneData(sceneId, m_lines);
+    // A copy: setSceneData() rebuilds m_lines from the lines it is given.
+    const QJsonArray lines = m_lines;
+    setSceneData(sceneId, lines);
     m_practice->clearRecordings();
 }
 

@@ -146,14 +146,16 @@ private slots:
         const QByteArray stored = PracticeRig::speechChunk();
         m_rig->server.setReply(
             "/logic/content/getAudioData",
-            Reply::json(QJsonDocument(QJsonObject{{"retCode", 0},
-                                                  {"voiceId", bubble->voiceId()},
-                                                  {"audioData", QString::fromLatin1(stored.toBase64())}})
-                            .toJson(QJsonDocument::Compact)));
+            Reply::json(
+                QJsonDocument(QJsonObject{{"retCode", 0},
+                                          {"voiceId", bubble->voiceId()},
+                                          {"audioData", QString::fromLatin1(stored.toBase64())}})
+                    .toJson(QJsonDocument::Compact)));
         QXAudioPlayer *echo = practice->actionPanel()->echoPlayer();
         bubble->pressPlay();
         QTRY_COMPARE(m_rig->server.requestCount("/logic/content/getAudioData"), 1);
-        const QJsonObject asked = m_rig->server.requests("/logic/content/getAudioData").first().json();
+        const QJsonObject asked =
+            m_rig->server.requests("/logic/content/getAudioData").first().json();
         QCOMPARE(asked.value("voiceId").toString(), bubble->voiceId());
         QCOMPARE(asked.value("userId").toString(), QStringLiteral("13800138000"));
         QTRY_VERIFY(echo->isPlaying());
