@@ -25,7 +25,8 @@ Item {
     AudioPanelView {
         controller: root.controller.audioPanel
         y: 280
-        visible: root.controller.buttonRowVisible
+        // The score feedback takes the buttons' place while it shows.
+        visible: root.controller.buttonRowVisible && !root.controller.resultPanel.visible
     }
 
     RecordPanelView {

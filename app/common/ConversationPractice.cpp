@@ -7,12 +7,18 @@
 #include "QXAIProxy.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
+#include "QXClientConf.h"
+#include "QXHttpRequest.h"
 #include "QXLogging.h"
+#include "QXReplyCheck.h"
 #include "RecordPanel.h"
 #include "RobotItem.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
 #include "WordTipPanel.h"
+
+#include <QJsonObject>
+#include <QUrl>
 
 ConversationPractice::ConversationPractice(const Options &options, QObject *parent)
     : QObject(parent), m_options(options), m_avatar(new QXAIHuman(this)),
@@ -183,6 +189,12 @@ void ConversationPractice::stopAllAudio()
     m_actionPanel->echoPlayer()->stop();
 }
 
+void ConversationPractice::dropRequests(bool keepTeacherSpeech)
+{
+    m_avatar->dropRequests(keepTeacherSpeech);
+    robot()->dropRequests();
+}
+
 void ConversationPractice::cancelRecording()
 {
     m_actionPanel->cancelRecord();
@@ -197,6 +209,9 @@ void ConversationPractice::playRecording(const QString &voiceId)
 {
     const auto found = m_recordings.constFind(voiceId);
     if (found == m_recordings.constEnd()) {
+        if (m_options.fetchMissingRecordings && !voiceId.isEmpty()) {
+            fetchRecording(voiceId);
+        }
         return;
     }
     if (found->isEmpty()) {
@@ -206,6 +221,55 @@ void ConversationPractice::playRecording(const QString &voiceId)
     QXAudioPlayer *echo = m_actionPanel->echoPlayer();
     echo->stop();
     echo->play(AudioClip::pcm16(*found, 16000, false));
+}
+
+void ConversationPractice::fetchRecording(const QString &voiceId)
+{
+    if (!m_audioRequest) {
+        m_audioRequest = new QXHttpRequest(this);
+        connect(m_audioRequest, &QXHttpRequest::completed, this,
+                &ConversationPractice::onRecordingFetched);
+    }
+    // The bubble pressed last is the one to play.
+    m_audioRequest->cancel();
+    m_fetchingVoiceId = voiceId;
+    const QXClientConf *conf = QXClientConf::instance();
+    const QString serverUrl = conf ? conf->QXLogicServerUrl() : QString();
+    const QString userId = conf ? conf->QXUserId() : QString();
+    const int started = m_audioRequest->postJson(
+        QUrl(serverUrl + QStringLiteral("/logic/content/getAudioData")),
+        QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("voiceId"), voiceId}});
+    if (started != 0) {
+        qCCritical(lcPractice, "An error occurred in the getAudioData HTTP request.");
+    }
+}
+
+void ConversationPractice::onRecordingFetched(int transferResult, int, const QByteArray &body)
+{
+    const QString voiceId = m_fetchingVoiceId;
+    m_fetchingVoiceId.clear();
+    if (transferResult != QXHttpRequest::TransferOk) {
+        qCCritical(lcPractice).noquote() << "##failed to fetch the recording" << voiceId;
+        return;
+    }
+    const QXReplyCheck::Wording wording{
+        QStringLiteral("##unexcepted response in getAudioData request:{0}"), QString(),
+        QStringLiteral("##server failed to getAudioData request,error: {0}"),
+        QStringLiteral("errorMsg")};
+    const auto result = QXReplyCheck::check(body, wording, lcPractice());
+    if (!result.ok()) {
+        return;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(
+        result.reply.value(QLatin1String("audioData")).toString().toLatin1(),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty()) {
+        qCCritical(lcPractice, "##audio data is empty.");
+        return;
+    }
+    QXAudioPlayer *echo = m_actionPanel->echoPlayer();
+    echo->stop();
+    echo->play(AudioClip::pcm16(decoded.decoded, 16000, false));
 }
 
 void ConversationPractice::onRecordButton()

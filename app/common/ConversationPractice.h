@@ -45,6 +45,9 @@ public:
         // Playing the learner's own recording stops the other audio and a
         // recording first (free talk) or leaves them be (dialog practice).
         bool userPlayStopsAudio = false;
+        // A recording no longer held in memory is fetched from the server,
+        // which keeps every scored recording (free talk lets old ones go).
+        bool fetchMissingRecordings = false;
     };
 
     static inline const QString TranslatingText = QStringLiteral("正在翻译...");
@@ -82,12 +85,17 @@ public:
     void stopAllAudio();
     // A recording in progress is dropped.
     void cancelRecording();
+    // What the avatar and the robot were asked for is forgotten: nothing of
+    // it is sent or played (with keepTeacherSpeech the teacher's outstanding
+    // speech still plays).
+    void dropRequests(bool keepTeacherSpeech = false);
 
     void storeRecording(const QString &voiceId, const QByteArray &samples);
     const QHash<QString, QByteArray> &recordings() const { return m_recordings; }
     void clearRecordings() { m_recordings.clear(); }
     void removeRecording(const QString &voiceId) { m_recordings.remove(voiceId); }
-    // Plays a stored recording on the echo player (16-bit, mono, 16 000 Hz).
+    // Plays a stored recording on the echo player (16-bit, mono, 16 000 Hz);
+    // one no longer held is fetched first when the options say so.
     void playRecording(const QString &voiceId);
 
 signals:
@@ -113,6 +121,8 @@ private:
     void connectLineItem(class LineItem *item);
     void onSpeechArrived(int retCode, const QString &voiceId);
     void sayTipWord(const QString &word, double speed);
+    void fetchRecording(const QString &voiceId);
+    void onRecordingFetched(int transferResult, int httpStatus, const QByteArray &body);
 
     const Options m_options;
     QXAIHuman *m_avatar;
@@ -124,4 +134,6 @@ private:
     // The voice id of a word the tip panel asked the teacher to say, while
     // its speech is awaited.
     QString m_tipVoiceId;
+    class QXHttpRequest *m_audioRequest = nullptr;
+    QString m_fetchingVoiceId;
 };

@@ -74,6 +74,7 @@ int DialogScene::startScene(const QString &sceneId)
     m_stage->setWaiting(true);
     setSceneId(sceneId);
     // Nothing of the previous practice may be scored against the new one.
+    m_practice->dropRequests();
     m_practice->clearHint();
     m_practice->actionPanel()->hideWait();
     m_retryCount = 0;
@@ -84,6 +85,7 @@ int DialogScene::startScene(const QString &sceneId)
 void DialogScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
 {
     setSceneId(sceneId);
+    m_practice->dropRequests();
     m_practice->clearConversation();
     m_practice->clearHint();
     m_practice->clearRecordings();
@@ -194,7 +196,11 @@ void DialogScene::onRecordingConfirmed(const QString &voiceId, const QByteArray 
         return;
     }
     m_scoring.begin(voiceId);
-    m_practice->avatar()->QXScore(samples, hint->en, voiceId);
+    if (m_practice->avatar()->QXScore(samples, hint->en, voiceId) != 0) {
+        m_scoring.reset();
+        m_practice->actionPanel()->hideWait();
+        m_stage->showBanner(QStringLiteral("评分失败，请再录一次"));
+    }
 }
 
 void DialogScene::onEvaluation(int retCode, const QJsonValue &evalResult, const QString &voiceId)
@@ -264,8 +270,11 @@ void DialogScene::finish()
 
 void DialogScene::openReport(const QJsonObject &scores)
 {
+    // The "Well Done!" still plays over the report that hides this screen.
+    m_leavingForReport = true;
     ReportScene *report = ReportScene::open(mainWindow(), scores, m_practice->recordings(),
                                             QXConstants::QXDIALOG_SCENE_NAME, sceneId());
+    m_leavingForReport = false;
     if (!report) {
         return;
     }
@@ -276,7 +285,9 @@ void DialogScene::openReport(const QJsonObject &scores)
 
 void DialogScene::rePractice(const QString &sceneId)
 {
-    setSceneData(sceneId, m_lines);
+    // A copy: setSceneData() rebuilds m_lines from the lines it is given.
+    const QJsonArray lines = m_lines;
+    setSceneData(sceneId, lines);
     m_practice->clearRecordings();
 }
 
@@ -293,6 +304,7 @@ bool DialogScene::handleBack()
 
 void DialogScene::onHidden()
 {
+    m_practice->dropRequests(m_leavingForReport);
     m_practice->stopAllAudio();
     m_practice->cancelRecording();
 }

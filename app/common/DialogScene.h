@@ -98,5 +98,7 @@ private:
     // The voice id of the recording being scored ("" when none).
     ScoringTracker m_scoring{m_stage};
     QPointer<ReportScene> m_report;
+    // Set while the report opens over this screen.
+    bool m_leavingForReport = false;
     Clock m_clock;
 };

@@ -26,7 +26,8 @@ Item {
         y: 280
         width: root.width
         height: 320
-        visible: root.controller.buttonRowVisible
+        // The score feedback takes the button's place while it shows.
+        visible: root.controller.buttonRowVisible && !root.controller.resultPanel.visible
 
         Column {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -12,10 +12,19 @@ std::optional<double> score(const QJsonObject &record, const char *key)
     if (!value.isDouble() || !std::isfinite(value.toDouble())) {
         return std::nullopt;
     }
-    return std::clamp(value.toDouble(), 0.0, 100.0);
+    return EvaluationResult::scoreOf(value);
 }
 
 } // namespace
+
+double EvaluationResult::scoreOf(const QJsonValue &value)
+{
+    const double number = value.toDouble();
+    if (!value.isDouble() || !std::isfinite(number)) {
+        return 0.0;
+    }
+    return std::clamp(number, 0.0, 100.0);
+}
 
 std::optional<EvaluationResult> EvaluationResult::fromJson(const QJsonValue &evalResult)
 {

@@ -18,6 +18,10 @@ struct EvaluationResult
     QString displayText;
     QList<EvaluatedWord> words;
 
+    // A score read from a reply, held to 0 … 100; 0 for anything that is not
+    // a finite number. Every score the app reads from a reply goes through it.
+    static double scoreOf(const QJsonValue &value);
+
     // None when the record is not an object or a score is missing or not a number.
     static std::optional<EvaluationResult> fromJson(const QJsonValue &evalResult);
 };

@@ -29,7 +29,7 @@ QString levelNow()
 
 FreeTalkScene::FreeTalkScene(QObject *parent, Clock clock)
     : SceneNode(parent), m_stage(new PracticeStage(WaitText1, WaitText2, this)),
-      m_practice(new ConversationPractice(ConversationPractice::Options{true}, this)),
+      m_practice(new ConversationPractice(ConversationPractice::Options{true, true}, this)),
       m_firstRequest(new QXHttpRequest(this)), m_nextRequest(new QXHttpRequest(this)),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentSecsSinceEpoch(); }))
 {
@@ -245,6 +245,7 @@ bool FreeTalkScene::handleBack()
 
 void FreeTalkScene::onHidden()
 {
+    m_practice->dropRequests();
     m_practice->stopAllAudio();
     m_practice->cancelRecording();
 }

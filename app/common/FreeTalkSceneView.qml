@@ -59,6 +59,17 @@ Item {
         }
     }
 
+    // Bubbles scrolled up beneath the teacher fade out.
+    PracticeListFade {
+        objectName: "listFade"
+        x: root.layout.contentX
+        y: root.layout.contentY
+        width: 1200 * root.layout.contentScale
+        height: 70 * root.layout.contentScale
+        pageHeight: root.height
+        visible: !root.controller.stage.waiting
+    }
+
     WaitPanelView {
         controller: root.controller.stage.waitPanel
         y: root.layout.waitPanelY

@@ -32,13 +32,21 @@ void PracticeReportSubmission::onCompleted(int transferResult, int, const QByteA
         qCCritical(lcReport, "##failed to submit reportinfo");
         return;
     }
-    // "retCode" must be there; its value is not looked at.
+    // "retCode" must be there; the screens go on whatever its value.
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject() || !document.object().contains(QLatin1String("retCode"))) {
         qCCritical(lcReport).noquote() << QXReplyCheck::fill(
             QStringLiteral("##unexcepted response in submitting reportinfo request:{0}"),
             QString::fromUtf8(body));
         return;
+    }
+    // A report the server refused is lost to the learner's history: say so.
+    const QJsonValue retCode = document.object().value(QLatin1String("retCode"));
+    if (retCode.toInt(-1) != 0) {
+        qCCritical(lcReport).noquote() << QXReplyCheck::fill(
+            QStringLiteral("##server refused the practice report: {0}"),
+            QString::number(retCode.toInt(-1)) + QLatin1Char(' ') +
+                document.object().value(QLatin1String("ErrorMsg")).toString());
     }
     emit submitted();
 }

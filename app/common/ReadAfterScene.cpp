@@ -55,6 +55,15 @@ ReadAfterScene::ReadAfterScene(QObject *parent)
     connect(m_actionPanel, &ActionPanel::actionpanel_record_stop, this,
             &ReadAfterScene::onRecordStop);
     connect(m_actionPanel, &ActionPanel::record_unavailable, m_stage, &PracticeStage::showBanner);
+    m_finishWait.setSingleShot(true);
+    m_finishWait.setInterval(FinishWaitMs);
+    connect(&m_finishWait, &QTimer::timeout, this, [this] {
+        qCWarning(lcPractice, "##score of the last sentence did not arrive; finishing without it");
+        m_finishAfterScore = false;
+        m_scoring.reset();
+        m_actionPanel->audioPanel()->hideRecordWait();
+        finish();
+    });
 }
 
 ReadAfterScene::~ReadAfterScene() = default;
@@ -92,12 +101,16 @@ void ReadAfterScene::setSceneData(const QString &sceneId, const QJsonArray &line
 
 void ReadAfterScene::startPractice()
 {
+    // Nothing asked for by the previous practice is sent or played now.
+    dropRequests();
     stopAllAudio();
     cancelRecording();
     m_recordings.clear();
     m_attempts.clear();
     m_scoring.reset();
-    m_pendingTranslationId.clear();
+    m_finishAfterScore = false;
+    m_finishWait.stop();
+    m_askedTranslations.clear();
     m_actionPanel->audioPanel()->hideRecordWait();
     m_count = m_model->count();
     m_currentIndex = 0;
@@ -132,32 +145,37 @@ void ReadAfterScene::requestTranslation(int index)
         return;
     }
     const QString resourceId = QString::number(index);
+    if (m_askedTranslations.contains(resourceId) &&
+        robot()->proxy()->isBusy(QStringLiteral("mt"))) {
+        return; // its answer is on the way
+    }
     if (robot()->QXMT2CN(item->englishText, resourceId) == 0) {
-        m_pendingTranslationId = resourceId;
-        m_pendingTranslationText = item->englishText;
+        m_askedTranslations.insert(resourceId, item->englishText);
     }
 }
 
 void ReadAfterScene::onTranslation(const QString &text, const QString &resourceId)
 {
-    const bool wasPending = resourceId == m_pendingTranslationId;
-    const QString askedFor = m_pendingTranslationText;
-    m_pendingTranslationId.clear();
+    // The English text asked for under that id, or null when this practice
+    // did not ask for it (an answer that is not ours).
+    const QString askedFor = m_askedTranslations.take(resourceId);
 
     bool isNumber = false;
     const int index = resourceId.toInt(&isNumber);
     const QXReadContentItem *item = isNumber ? m_model->itemAt(index) : nullptr;
     // A translation of another practice (index out of range, or another
     // English text at that index) is dropped.
-    if (!text.isEmpty() && wasPending && item && item->englishText == askedFor) {
+    const bool ours = !askedFor.isNull() && item && item->englishText == askedFor;
+    if (!text.isEmpty() && ours) {
         m_model->setChineseText(index, text);
         if (index == m_currentIndex) {
             m_sentence->setText(item->englishText, text);
         }
     }
-    // A sentence shown while that request was out asks again now.
+    // The sentence shown still without Chinese asks again, unless this was
+    // its own answer (an empty translation is not asked for again and again).
     const QXReadContentItem *current = m_model->itemAt(m_currentIndex);
-    if (current && current->chineseText.isEmpty() && index != m_currentIndex) {
+    if (current && current->chineseText.isEmpty() && (index != m_currentIndex || !ours)) {
         requestTranslation(m_currentIndex);
     }
 }
@@ -178,6 +196,9 @@ void ReadAfterScene::onTeacherSpeechFailed()
 
 void ReadAfterScene::pressPrevious()
 {
+    if (m_finishAfterScore) {
+        return; // the report is on its way
+    }
     if (m_currentIndex > 0) {
         showSentence(m_currentIndex - 1);
     }
@@ -187,7 +208,14 @@ void ReadAfterScene::pressNext()
 {
     if (m_currentIndex < m_count - 1) {
         showSentence(m_currentIndex + 1);
-    } else if (m_count > 0) {
+    } else if (m_count > 0 && !m_finishAfterScore) {
+        if (m_scoring.isScoring()) {
+            // The last sentence's score is on its way: it belongs in the
+            // report, so the report waits for it (not for ever).
+            m_finishAfterScore = true;
+            m_finishWait.start();
+            return;
+        }
         finish();
     }
 }
@@ -213,25 +241,40 @@ void ReadAfterScene::onRecordStop(const QString &voiceId, const QByteArray &samp
     m_recordings.insert(voiceId, samples);
     // Scored against the sentence the recording was made for.
     m_scoring.begin(voiceId);
-    m_avatar->QXScore(samples, m_model->itemAt(index)->englishText, voiceId);
+    if (m_avatar->QXScore(samples, m_model->itemAt(index)->englishText, voiceId) != 0) {
+        m_scoring.reset();
+        m_actionPanel->audioPanel()->hideRecordWait();
+        m_stage->showBanner(QStringLiteral("评分失败，请再录一次"));
+    }
 }
 
 void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, const QString &voiceId)
 {
     AudioPanel *audioPanel = m_actionPanel->audioPanel();
     const int index = indexOfVoiceId(voiceId);
-    const bool isCurrent = index >= 0 && QXSceneModel::getItemIndex(voiceId) >= 0;
+    const bool isCurrent = index >= 0;
     const auto result = m_scoring.accept(retCode, evalResult, voiceId, isCurrent,
                                          [audioPanel] { audioPanel->hideRecordWait(); });
-    if (!result) {
-        return;
+    if (result) {
+        m_actionPanel->displayScore(result->total);
+        robot()->QXSpeak(verdictFor(result->total));
+        audioPanel->hideRecordWait();
+        // The attempt counts for the sentence its voice id names; an id whose
+        // index cannot be read (a "#" in the scene id) is shown, not kept.
+        if (QXSceneModel::getItemIndex(voiceId) >= 0) {
+            m_attempts.insert(index,
+                              PracticeAttempt{voiceId, result->displayText, result->flu,
+                                              result->pron, m_model->itemAt(index)->chineseText,
+                                              result->words});
+        } else {
+            qCWarning(lcPractice).noquote() << "##attempt without a sentence index:" << voiceId;
+        }
     }
-    m_actionPanel->displayScore(result->total);
-    robot()->QXSpeak(verdictFor(result->total));
-    audioPanel->hideRecordWait();
-    m_attempts.insert(index,
-                      PracticeAttempt{voiceId, result->displayText, result->flu, result->pron,
-                                      m_model->itemAt(index)->chineseText, result->words});
+    if (m_finishAfterScore && !m_scoring.isScoring()) {
+        m_finishAfterScore = false;
+        m_finishWait.stop();
+        finish();
+    }
 }
 
 void ReadAfterScene::finish()
@@ -246,9 +289,12 @@ void ReadAfterScene::finish()
     m_avatar->QXSpeak(WellDoneText);
     m_submission->submit(m_stage->serverUrl(), m_stage->userId(),
                          PracticeReport::practiceRecord(m_model->sceneId(), m_sceneType, scores));
+    // The "Well Done!" still plays over the report that hides this screen.
+    m_leavingForReport = true;
     ReportScene *report =
         ReportScene::open(mainWindow(), PracticeReport::shownReport(scores, attempts), m_recordings,
                           QXConstants::QXREADAFTERSCENE_SCENE_NAME, m_model->sceneId());
+    m_leavingForReport = false;
     if (!report) {
         return;
     }
@@ -289,8 +335,15 @@ void ReadAfterScene::cancelRecording()
     m_actionPanel->cancelRecord();
 }
 
+void ReadAfterScene::dropRequests(bool keepSpeech)
+{
+    m_avatar->dropRequests(keepSpeech);
+    robot()->dropRequests();
+}
+
 void ReadAfterScene::onHidden()
 {
+    dropRequests(m_leavingForReport);
     stopAllAudio();
     cancelRecording();
 }

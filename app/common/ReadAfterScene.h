@@ -11,6 +11,7 @@
 #include <QJsonValue>
 #include <QMap>
 #include <QPointer>
+#include <QTimer>
 
 class ActionPanel;
 class PracticeReportSubmission;
@@ -46,6 +47,8 @@ public:
     static inline const QString WaitText1 = QStringLiteral("练习即将开始");
     static inline const QString WaitText2 = QStringLiteral("AI老师读完请跟读");
     static inline const QString WellDoneText = QStringLiteral("Well Done!");
+    // How long next on the last sentence waits for its score.
+    static constexpr int FinishWaitMs = 15000;
 
     explicit ReadAfterScene(QObject *parent = nullptr);
     ~ReadAfterScene() override;
@@ -98,6 +101,9 @@ private:
     void cancelRecording();
     void finish();
     void rePractice();
+    // What the avatar and the robot were asked for is forgotten (with
+    // keepSpeech the teacher's outstanding speech still plays).
+    void dropRequests(bool keepSpeech = false);
 
     PracticeStage *m_stage;
     QXSceneModel *m_model;
@@ -114,8 +120,13 @@ private:
     QMap<int, PracticeAttempt> m_attempts;
     // The voice id of the recording being scored ("" when none).
     ScoringTracker m_scoring{m_stage};
-    // The translation asked for last: its resource id and English text.
-    QString m_pendingTranslationId;
-    QString m_pendingTranslationText;
+    // The translations asked for and not answered: English text by resource id.
+    QHash<QString, QString> m_askedTranslations;
+    // Next on the last sentence while its score is on its way: the report
+    // follows the score, or the end of this wait.
+    bool m_finishAfterScore = false;
+    QTimer m_finishWait;
     QPointer<ReportScene> m_report;
+    // Set while the report opens over this screen.
+    bool m_leavingForReport = false;
 };

@@ -1,6 +1,7 @@
 #include "RecordScene.h"
 
 #include "AudioClip.h"
+#include "EvaluationResult.h"
 #include "QXAudioPlayer.h"
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
@@ -38,9 +39,9 @@ void RecordScene::updateContent(const QJsonValue &practiceInfo)
     }
     const QJsonObject record = practiceInfo.toObject();
     const QJsonObject report = record.value(QLatin1String("reportInfo")).toObject();
-    m_head->updateScores(report.value(QLatin1String("totalScore")).toDouble(),
-                         report.value(QLatin1String("pronScore")).toDouble(),
-                         report.value(QLatin1String("fluScore")).toDouble());
+    m_head->updateScores(EvaluationResult::scoreOf(report.value(QLatin1String("totalScore"))),
+                         EvaluationResult::scoreOf(report.value(QLatin1String("pronScore"))),
+                         EvaluationResult::scoreOf(report.value(QLatin1String("fluScore"))));
     m_items->updateContent(report.value(QLatin1String("sentInfo")).toArray());
     m_sceneId = record.value(QLatin1String("scId")).toString();
     m_sceneType = record.value(QLatin1String("scType")).toString();

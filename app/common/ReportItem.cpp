@@ -1,5 +1,6 @@
 #include "ReportItem.h"
 
+#include "EvaluationResult.h"
 #include "RankPanel.h"
 #include "RichTextMarkup.h"
 
@@ -10,7 +11,7 @@ void ReportItem::updateContent(const QJsonObject &sentInfo)
     m_voiceId = sentInfo.value(QLatin1String("voiceId")).toString();
     m_englishText = sentInfo.value(QLatin1String("en")).toString();
     m_chineseText = sentInfo.value(QLatin1String("cn")).toString();
-    m_score = sentInfo.value(QLatin1String("score")).toInt();
+    m_score = int(EvaluationResult::scoreOf(sentInfo.value(QLatin1String("score"))));
     m_words = WordTips::wordsFromJson(sentInfo.value(QLatin1String("words")), m_englishText)
                   .value_or(QList<EvaluatedWord>());
     // A score of 0 earns no star and leaves the stars as they were.

@@ -1,6 +1,7 @@
 #include "ReportScene.h"
 
 #include "AudioClip.h"
+#include "EvaluationResult.h"
 #include "QXAudioPlayer.h"
 #include "QXLogging.h"
 #include "RecordContentItems.h"
@@ -58,9 +59,9 @@ void ReportScene::updateContent(const QVariantList &practiceInfo)
         return;
     }
     const QJsonObject scores = practiceInfo.at(0).toJsonObject();
-    m_head->updateScores(scores.value(QLatin1String("totalScore")).toDouble(),
-                         scores.value(QLatin1String("pronScore")).toDouble(),
-                         scores.value(QLatin1String("fluScore")).toDouble());
+    m_head->updateScores(EvaluationResult::scoreOf(scores.value(QLatin1String("totalScore"))),
+                         EvaluationResult::scoreOf(scores.value(QLatin1String("pronScore"))),
+                         EvaluationResult::scoreOf(scores.value(QLatin1String("fluScore"))));
     m_items->updateContent(scores.value(QLatin1String("sentInfo")).toArray());
     m_recordings.clear();
     const QVariantMap audio = practiceInfo.at(1).toMap();

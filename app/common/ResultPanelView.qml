@@ -3,7 +3,8 @@ import Koutou
 
 // The score feedback: the chosen image pops in with its animation ("perfect"
 // bounces and spins its sparkle, "good" pops, "tryAgain" shakes) and the
-// panel hides itself when the animation is over.
+// panel hides itself when the animation is over; the action panel hides its
+// buttons beneath it meanwhile.
 Item {
     id: root
     required property ResultPanel controller
@@ -18,14 +19,6 @@ Item {
         x: (root.width - width) / 2
         y: (root.height - height) / 2
         transformOrigin: Item.Center
-
-        // Covers the buttons beneath, so their labels do not show through.
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -20
-            radius: 80
-            color: Theme.screenBackground
-        }
 
         Image {
             width: 360

@@ -71,13 +71,16 @@ Item {
             onActivated: root.controller.pressPlay()
         }
 
+        // The badge sits beside the bubble's upper left corner, clear of
+        // the text (which starts 44 units in).
         Image {
-            x: -width / 2
-            y: -24
-            width: 150
-            height: 150
-            sourceSize.width: 150
-            sourceSize.height: 150
+            objectName: "scoreBadge"
+            x: -width + 36
+            y: -12
+            width: 120
+            height: 120
+            sourceSize.width: 120
+            sourceSize.height: 120
             source: root.controller.badgeImage
             visible: root.controller.badgeImage.length > 0
         }

@@ -38,6 +38,7 @@ koutou_area(common
   QML_FILES
     PracticeBackdrop.qml
     PracticeDimFilter.qml
+    PracticeListFade.qml
     PracticeBackButton.qml
     RoundIconButton.qml
     DashedLine.qml

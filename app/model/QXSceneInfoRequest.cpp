@@ -21,6 +21,10 @@ bool QXSceneInfoRequest::isBusy() const
 int QXSceneInfoRequest::request(const QString &serverUrl, const QString &userId,
                                 const QString &sceneId)
 {
+    // The scene asked for last is the one the screen shows: a request still
+    // out for another scene is given up.
+    m_request->cancel();
+    m_askedSceneId = sceneId;
     const int started = m_request->postJson(
         QUrl(serverUrl + QStringLiteral("/logic/content/getSceneInfo")),
         QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("scId"), sceneId}});
@@ -51,6 +55,11 @@ void QXSceneInfoRequest::onCompleted(int transferResult, int, const QByteArray &
     if (!lines.isArray()) {
         qCCritical(lcPractice).noquote()
             << QXReplyCheck::fill(wording.missingKey, QString::fromUtf8(body));
+        return;
+    }
+    const QString sceneId = sceneInfo.value(QLatin1String("scId")).toString();
+    if (!sceneId.isEmpty() && sceneId != m_askedSceneId) {
+        qCInfo(lcPractice).noquote() << "scene info of another scene dropped:" << sceneId;
         return;
     }
     emit scene_info_loaded(sceneInfo.value(QLatin1String("scId")).toString(),

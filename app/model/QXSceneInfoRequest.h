@@ -8,7 +8,9 @@ class QXHttpRequest;
 
 // The "/logic/content/getSceneInfo" request of the practice screens: asks
 // for a scene's lines and hands them on once the reply passes its checks.
-// Failures are logged and raise nothing (the screen keeps waiting).
+// Failures are logged and raise nothing (the screen keeps waiting). Asking
+// for a scene gives up a request still out for another, and a reply for any
+// scene but the one asked for last is dropped.
 class QXSceneInfoRequest : public QObject
 {
     Q_OBJECT
@@ -29,4 +31,5 @@ private:
     void onCompleted(int transferResult, int httpStatus, const QByteArray &body);
 
     QXHttpRequest *m_request;
+    QString m_askedSceneId;
 };

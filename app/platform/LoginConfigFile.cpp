@@ -166,7 +166,10 @@ bool LoginConfigFile::load(const QString &path)
 bool LoginConfigFile::save(const QString &path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (a full disk) is seen here: a
+    // buffered one can fail at commit without being reported, and the old
+    // file would be replaced by a cut-off one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return false;
     }
     const QByteArray bytes = toText().toUtf8();

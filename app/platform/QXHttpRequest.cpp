@@ -147,11 +147,11 @@ void QXHttpRequest::onFinished()
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    // An HTTP error status still carries the server's answer, which the reply
-    // checks read; only a transfer without any answer counts as failed.
-    int transferResult = (reply->error() == QNetworkReply::NoError || status > 0)
-                             ? TransferOk
-                             : static_cast<int>(reply->error());
+    // An HTTP error status (4xx, 5xx) is a failed transfer, as the network
+    // reply reports it: its body is a proxy's or server's error page, not an
+    // answer of the logic server.
+    int transferResult =
+        reply->error() == QNetworkReply::NoError ? TransferOk : static_cast<int>(reply->error());
     QByteArray body;
     if (m_tooLarge) {
         transferResult = TransferTooLarge;

@@ -27,8 +27,9 @@ public:
     };
     Q_ENUM(StartError)
 
-    // Transfer results in completed(): 0 = the server answered (whatever its
-    // status), anything else = the transfer failed (QNetworkReply::NetworkError).
+    // Transfer results in completed(): 0 = the server answered with a success
+    // status, anything else = the transfer failed or the status was an HTTP
+    // error (QNetworkReply::NetworkError, e.g. 401 for status 500).
     static constexpr int TransferOk = 0;
     // The body grew past the limit set with setMaxBodyBytes(); the transfer
     // was stopped (QNetworkReply::OperationCanceledError).

@@ -358,19 +358,73 @@ private slots:
         QCOMPARE(rig.events, (QStringList{"start", "end"}));
     }
 
-    void aSecondRequestWhileOneIsOutstandingIsRefused()
+    // A line asked for while the previous one is being synthesised waits
+    // for the channel (the newest waiting line replaces an older one); a
+    // screen that leaves drops what waits and, unless it keeps its farewell,
+    // what is outstanding.
+    void aRequestMadeWhileBusyWaitsForItsChannel_data()
     {
+        QTest::addColumn<QStringList>("whileBusy");
+        QTest::addColumn<QString>("drop"); // "", "all" or "keepSpeech"
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<int>("starts");
+        QTest::newRow("one waits") << QStringList{"Two."} << "" << QStringList{"One.", "Two."} << 2;
+        QTest::newRow("only the newest waits")
+            << QStringList{"Two.", "Three."} << "" << QStringList{"One.", "Three."} << 2;
+        QTest::newRow("left: nothing sent, nothing played")
+            << QStringList{"Two."} << "all" << QStringList{"One."} << 0;
+        QTest::newRow("left keeping its farewell")
+            << QStringList{"Two."} << "keepSpeech" << QStringList{"One."} << 1;
+    }
+
+    void aRequestMadeWhileBusyWaitsForItsChannel()
+    {
+        QFETCH(QStringList, whileBusy);
+        QFETCH(QString, drop);
+        QFETCH(QStringList, sent);
+        QFETCH(int, starts);
+
         m_server.setReply(TtsPath, Reply::hold());
         Rig rig;
-        rig.avatar.QXSpeak("One.");
-        QTest::ignoreMessage(QtCriticalMsg, "An error occurred in the doTTS HTTP request.");
-        rig.avatar.QXSpeak("Two.");
-        QTRY_COMPARE(m_server.heldCount(), 1);
         QSignalSpy arrived(rig.avatar.proxy(), &QXAIProxy::tts_result_generated);
+        rig.avatar.QXSpeak("One.");
+        QTRY_COMPARE(m_server.heldCount(), 1);
+        for (const QString &text : whileBusy) {
+            rig.avatar.QXSpeak(text); // neither refused nor logged as a failure
+        }
+        QVERIFY(rig.avatar.proxy()->hasPending("tts"));
+        if (!drop.isEmpty()) {
+            rig.avatar.dropRequests(drop == "keepSpeech");
+            QVERIFY(!rig.avatar.proxy()->hasPending("tts"));
+        }
+        if (drop == "all") {
+            // The outstanding request is given up: its connection closes.
+            QTRY_COMPARE(m_server.heldCount(), 0);
+        }
+        m_server.setReply(TtsPath, Reply::json(ttsReply(m_mp3)));
         m_server.releaseHeld(Reply::json(ttsReply(m_mp3)));
-        QVERIFY(arrived.wait(5000));
-        QCOMPARE(rig.events, QStringList{"start"});
-        QCOMPARE(m_server.requestCount(TtsPath), 1);
+        if (starts > 0) {
+            QTRY_COMPARE(arrived.size(), starts);
+        }
+        // Time for anything else that would come.
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(TtsPath), int(sent.size()), 5000);
+        QTest::qWait(100);
+        QStringList texts;
+        for (const auto &request : m_server.requests(TtsPath)) {
+            texts << request.json().value("data").toString();
+        }
+        QCOMPARE(texts, sent);
+        QCOMPARE(arrived.size(), starts);
+        QCOMPARE(rig.events.count("start"), starts);
+    }
+
+    void aScoreRefusedOtherwiseIsReported()
+    {
+        QXClientConf::instance()->setQXLogicServerUrl("");
+        QXAIHuman avatar;
+        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
+        QTest::ignoreMessage(QtCriticalMsg, "An error occurred in the doEval HTTP request.");
+        QVERIFY(avatar.QXScore(QByteArray(320, '\0'), "Hi.", "v") != 0);
     }
 
     void scoresRelayTheEvaluation_data()

@@ -217,11 +217,14 @@ private slots:
             << "asr" << Reply::json(R"({"retCode":"0","text":"a","voiceId":"v"})") << -1
             << QString(
                    R"(##unexcepted response in asr request:{"retCode":"0","text":"a","voiceId":"v"})");
-        // An HTTP error status whose body is a proper failure reply.
+        // An HTTP error status is a failed transfer, whatever its body: -1,
+        // and for speech the transfer's own code (InternalServerError).
         QTest::newRow("llm failure with status 500")
             << "llm"
-            << Reply::json(R"({"retCode":9,"ErrorMsg":"gpu","questionId":"q","text":""})", 500) << 9
-            << QString("##server failed to handle llm request,error: gpu");
+            << Reply::json(R"({"retCode":9,"ErrorMsg":"gpu","questionId":"q","text":""})", 500)
+            << -1 << QString();
+        QTest::newRow("tts with status 500")
+            << "tts" << Reply::json(json(successReply("tts")), 500) << 401 << QString();
     }
 
     void replies()
@@ -234,7 +237,7 @@ private slots:
         if (!message.isEmpty()) {
             QTest::ignoreMessage(QtCriticalMsg, message.toUtf8().constData());
         }
-        if (kind == "eval" && reply.action == Reply::Action::Answer) {
+        if (kind == "eval" && reply.action == Reply::Action::Answer && reply.status < 400) {
             // The whole evaluation reply is traced before it is checked.
             QTest::ignoreMessage(QtInfoMsg, reply.body.constData());
         }
@@ -407,6 +410,36 @@ private slots:
             QTest::ignoreMessage(QtInfoMsg, json(successReply(kind)).constData());
         }
         QVERIFY(spy->wait(5000));
+    }
+
+    // A proxy that keeps refused requests sends the newest one it kept once
+    // the outstanding reply is in, on every channel alike.
+    void aKeepingProxySendsTheNewestWaitingRequest_data() { secondRequestOfAKindIsRefused_data(); }
+
+    void aKeepingProxySendsTheNewestWaitingRequest()
+    {
+        QFETCH(QString, kind);
+        m_server.setReply(pathOf(kind), Reply::hold());
+        QXAIProxy proxy;
+        proxy.setKeepsRefusedRequests(true);
+        auto spy = spyOf(proxy, kind);
+        QCOMPARE(start(proxy, kind), 0);
+        QTRY_COMPARE(m_server.heldCount(), 1);
+        QCOMPARE(start(proxy, kind), 0);
+        QCOMPARE(start(proxy, kind), 0);
+        QVERIFY(proxy.hasPending(kind));
+
+        if (kind == "eval") {
+            QTest::ignoreMessage(QtInfoMsg, json(successReply(kind)).constData());
+            QTest::ignoreMessage(QtInfoMsg, json(successReply(kind)).constData());
+        }
+        m_server.setReply(pathOf(kind), Reply::json(json(successReply(kind))));
+        m_server.releaseHeld(Reply::json(json(successReply(kind))));
+        QTRY_COMPARE(spy->size(), 2);
+        QCOMPARE(m_server.requestCount(pathOf(kind)), 2);
+        QVERIFY(!proxy.hasPending(kind));
+        QTest::qWait(100);
+        QCOMPARE(m_server.requestCount(pathOf(kind)), 2);
     }
 
     void urlAndUserAreCopiedAtCreation()

@@ -135,9 +135,9 @@ private slots:
         m_server.setReply(MtPath, Reply::hold());
         Robot r;
         QSignalSpy translated(&r.robot, &QXAIRobot::mt_result_generated);
-        r.robot.QXMT2CN("Nice to meet you.", "line#1");
-        QTest::ignoreMessage(QtCriticalMsg, "An error occurred in the doMTInference HTTP request.");
-        r.robot.QXMT2CN("Goodbye.", "line#2");
+        QCOMPARE(r.robot.QXMT2CN("Nice to meet you.", "line#1"), 0);
+        // Asked while the first is out: it waits for the channel.
+        QCOMPARE(r.robot.QXMT2CN("Goodbye.", "line#2"), 0);
         QTRY_COMPARE(m_server.heldCount(), 1);
         m_server.releaseHeld(Reply::json(
             json({{"retCode", 0}, {"text", "很高兴认识你。"}, {"resourceId", "line#1"}})));
@@ -150,14 +150,16 @@ private slots:
         QCOMPARE(sent.value("target").toString(), QString("Chinese"));
         QCOMPARE(sent.value("text").toString(), QString("Nice to meet you."));
         QCOMPARE(sent.value("resourceId").toString(), QString("line#1"));
+        QTRY_COMPARE(m_server.heldCount(), 1);
+        QCOMPARE(m_server.requests(MtPath).last().json().value("text").toString(),
+                 QString("Goodbye."));
 
         // A failed translation raises nothing.
-        m_server.setReply(MtPath, Reply::json(json({{"retCode", 5}, {"ErrorMsg", "x"}})));
         QSignalSpy proxied(r.robot.proxy(), &QXAIProxy::mt_result_generated);
         QTest::ignoreMessage(
             QtCriticalMsg,
             "##unexcepted response in mt request:{\"ErrorMsg\":\"x\",\"retCode\":5}");
-        r.robot.QXMT2CN("Goodbye.", "line#2");
+        m_server.releaseHeld(Reply::json(json({{"retCode", 5}, {"ErrorMsg", "x"}})));
         QVERIFY(proxied.wait(5000));
         QCOMPARE(translated.size(), 1);
     }

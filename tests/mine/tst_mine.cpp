@@ -358,8 +358,7 @@ private slots:
                                  << false << "昵称没有修改：昵称不能为空";
         QTest::newRow("no retCode")
             << Reply::json(R"({"ok":true})") << false << "服务器异常，昵称没有修改";
-        QTest::newRow("not json") << Reply::text("busy", 502) << false
-                                  << "服务器异常，昵称没有修改";
+        QTest::newRow("not json") << Reply::text("busy") << false << "服务器异常，昵称没有修改";
         QTest::newRow("transfer failed") << Reply::drop() << false << "网络异常，昵称没有修改";
     }
 
@@ -399,8 +398,7 @@ private slots:
         QTest::newRow("deleted") << Reply::json(R"({"retCode":0})") << true << "";
         QTest::newRow("refused") << Reply::json(R"({"retCode":4,"errorMsg":"用户不存在"})") << false
                                  << "账号没有注销：用户不存在";
-        QTest::newRow("not json") << Reply::text("oops", 500) << false
-                                  << "服务器异常，账号没有注销";
+        QTest::newRow("not json") << Reply::text("oops") << false << "服务器异常，账号没有注销";
         QTest::newRow("transfer failed") << Reply::drop() << false << "网络异常，账号没有注销";
     }
 

@@ -110,8 +110,7 @@ private slots:
             << configuredLevel << configuredSpeed;
         QTest::newRow("settingInfo missing")
             << Reply::json(R"({"retCode":0})") << configuredLevel << configuredSpeed;
-        QTest::newRow("not json") << Reply::text("<html>", 500) << configuredLevel
-                                  << configuredSpeed;
+        QTest::newRow("not json") << Reply::text("<html>") << configuredLevel << configuredSpeed;
         QTest::newRow("transfer failed") << Reply::drop() << configuredLevel << configuredSpeed;
     }
 
@@ -210,7 +209,7 @@ private slots:
         QTest::newRow("retCode not 0")
             << Reply::json(R"({"retCode":5,"ErrorMsg":"等级不存在"})") << false;
         QTest::newRow("retCode missing") << Reply::json(R"({"ok":1})") << false;
-        QTest::newRow("not json") << Reply::text("bad gateway", 502) << false;
+        QTest::newRow("not json") << Reply::text("bad gateway") << false;
         QTest::newRow("transfer failed") << Reply::drop() << false;
     }
 

@@ -110,8 +110,21 @@ private slots:
         QVERIFY(isGreen(buttons.pixel(530, 280 + 20 + 110)));
 
         panel.audioPanel()->displayPlayWait();
-        render(view, &panel, QSize(1200, 640), "actionpanel_playwait");
+        const QImage playWait = render(view, &panel, QSize(1200, 640), "actionpanel_playwait");
         panel.audioPanel()->hidePlayWait();
+        // The play button (centred at x 250) turns into its busy look; the
+        // echo button (at 950) stays as it was.
+        const auto changedIn = [&](int centre) {
+            int changed = 0;
+            for (int x = centre - 80; x < centre + 80; ++x) {
+                for (int y = 0; y < buttons.height(); ++y) {
+                    changed += playWait.pixel(x, y) != buttons.pixel(x, y);
+                }
+            }
+            return changed;
+        };
+        QVERIFY2(changedIn(250) > 500, qPrintable(QString::number(changedIn(250))));
+        QCOMPARE(changedIn(950), 0);
 
         panel.audioPanel()->recordReleased();
         QByteArray loud(3200, '\0');
@@ -144,22 +157,49 @@ private slots:
     {
         QTest::addColumn<double>("score");
         QTest::addColumn<QString>("shot");
-        QTest::newRow("try again") << 40.0 << "result_tryagain";
-        QTest::newRow("good") << 70.0 << "result_good";
-        QTest::newRow("perfect") << 95.0 << "result_perfect";
+        QTest::addColumn<QString>("middle"); // what the badge shows below its centre
+        QTest::newRow("try again") << 40.0 << "result_tryagain"
+                                   << "orange disc";
+        QTest::newRow("good") << 70.0 << "result_good"
+                              << "white thumb";
+        QTest::newRow("perfect") << 95.0 << "result_perfect"
+                                 << "gold cup";
     }
 
+    // Each score band shows its own badge, and nothing of the panel but the
+    // round badge and its glow: the page shows around it.
     void feedbackImages()
     {
         QFETCH(double, score);
         QFETCH(QString, shot);
+        QFETCH(QString, middle);
         ResultPanel result;
         result.displayScore(score);
         const QImage image = render(QStringLiteral("qrc:/Koutou/common/ResultPanelView.qml"),
                                     &result, QSize(1200, 520), shot);
         QVERIFY(!image.isNull());
-        const QRgb centre = image.pixel(600, 60 + 40);
-        QVERIFY2(centre != qRgb(255, 255, 255), "the feedback image is drawn");
+        // The badge (360 wide, drawn from a 400 unit picture) has its top at
+        // 20 and its centre at x 600: its disc near the top, (200, 60) of the
+        // picture, and the middle of its sign, (200, 220).
+        const QColor disc = image.pixelColor(600, 74);
+        const QColor sign = image.pixelColor(600, 218);
+        const bool orangeDisc = disc.red() > 230 && disc.green() > 120 && disc.blue() < 90;
+        const bool greenDisc = isGreen(disc.rgb());
+        const bool whiteSign = sign.red() > 240 && sign.green() > 240 && sign.blue() > 240;
+        const QString seen = orangeDisc                        ? QStringLiteral("orange disc")
+                             : greenDisc && whiteSign          ? QStringLiteral("white thumb")
+                             : greenDisc && isGold(sign.rgb()) ? QStringLiteral("gold cup")
+                                                               : disc.name() + sign.name();
+        QCOMPARE(seen, middle);
+        // Corners of the badge's box, outside its round glow, are the page's.
+        for (const QPoint &p :
+             {QPoint(395, 15), QPoint(805, 15), QPoint(395, 480), QPoint(805, 480)}) {
+            QVERIFY2(image.pixelColor(p) == QColor(Qt::white),
+                     qPrintable(QStringLiteral("(%1, %2) is %3")
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(image.pixelColor(p).name())));
+        }
     }
 };
 

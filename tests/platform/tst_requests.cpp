@@ -3,6 +3,7 @@
 #include "QXReplyCheck.h"
 #include "ScriptedHttpServer.h"
 
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -123,13 +124,23 @@ private slots:
         QVERIFY(!request.isBusy());
     }
 
-    void httpErrorStatusStillCarriesTheAnswer()
+    void httpErrorStatusIsAFailedTransfer_data()
     {
-        m_server.setReply("/error", ScriptedHttpServer::Reply::json(R"({"retCode":7})", 500));
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("transfer");
+        QTest::newRow("404") << 404 << int(QNetworkReply::ContentNotFoundError);
+        QTest::newRow("500") << 500 << int(QNetworkReply::InternalServerError);
+        QTest::newRow("502") << 502 << int(QNetworkReply::UnknownServerError);
+    }
+
+    void httpErrorStatusIsAFailedTransfer()
+    {
+        QFETCH(int, status);
+        QFETCH(int, transfer);
+        m_server.setReply("/error", ScriptedHttpServer::Reply::json(R"({"retCode":7})", status));
         const QList<QVariant> completion = roundTrip("/error");
-        QCOMPARE(completion.at(0).toInt(), 0);
-        QCOMPARE(completion.at(1).toInt(), 500);
-        QCOMPARE(completion.at(2).toByteArray(), QByteArray(R"({"retCode":7})"));
+        QCOMPARE(completion.at(0).toInt(), transfer);
+        QCOMPARE(completion.at(1).toInt(), status);
     }
 
     void busyRefusal()

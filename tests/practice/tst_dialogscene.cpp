@@ -339,29 +339,60 @@ private slots:
         QCOMPARE(m_scene->retryCount(), 0);
     }
 
-    void lateResultOfAnEarlierPracticeIsDropped()
+    // Practise again on the report at once, while the "Well Done!" is still
+    // being synthesised: the first line is heard and the farewell never.
+    void practisingAgainAtOnceHearsTheFirstLine()
+    {
+        const QJsonArray onePair{PracticeRig::line("Waiter", "Hello."),
+                                 PracticeRig::line("Guest", "Hi.", "嗨。")};
+        startDialog(onePair);
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        m_rig->server.enqueueReply(PracticeRig::TtsPath, Reply::hold());
+        m_rig->setScores({95});
+        recordAnswer();
+        QTRY_COMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        QCOMPARE(
+            m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString(),
+            DialogScene::WellDoneText);
+
+        QSignalSpy starts(practice()->avatar(), &QXAIHuman::aihuman_speak_start);
+        m_scene->reportScreen()->releaseBack();
+        QTRY_COMPARE(m_rig->server.heldCount(), 0);
+        QTRY_COMPARE(
+            m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString(),
+            QStringLiteral("Hello."));
+        QTRY_COMPARE(starts.size(), 1);
+        QVERIFY(!m_scene->isWaiting());
+        QCOMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+    }
+
+    // A score still in flight when the learner left: it is given up, and
+    // the next practice's recording is scored at once.
+    void aScoreInFlightFromALeftPracticeDoesNotBlockTheNext()
     {
         startDialog();
         hearTeacher(1);
         QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
-        m_rig->server.setHandler(PracticeRig::EvalPath, nullptr);
-        m_rig->server.setReply(PracticeRig::EvalPath, Reply::hold());
+        m_rig->server.enqueueReply(PracticeRig::EvalPath, Reply::hold());
         recordAnswer();
         QTRY_COMPARE(m_rig->server.heldCount(), 1);
         const QString oldVoiceId = practice()->hint()->voiceId;
 
-        // The learner leaves and starts another scene; the old score arrives.
         m_scene->pressBack();
+        QTRY_COMPARE(m_rig->server.heldCount(), 0);
         m_scene->setClock([] { return PracticeRig::Now + 60; });
         startDialog();
         QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 2);
         QTRY_COMPARE(list()->itemCount(), 1);
         QVERIFY(practice()->hint()->voiceId != oldVoiceId);
-        QSignalSpy arrived(practice()->avatar(), &QXAIHuman::aihuman_eval_result_generated);
-        m_rig->server.releaseHeld(Reply::json(PracticeRig::evaluationReply(oldVoiceId, 99)));
-        QVERIFY(arrived.wait(5000));
-        QCOMPARE(list()->itemsOf<UserItem>().size(), 0);
-        QCOMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        recordAnswer();
+        QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
+        QVERIFY(list()->itemsOf<UserItem>().first()->voiceId() != oldVoiceId);
+        QVERIFY(!practice()->actionPanel()->isWaiting());
     }
 
     void hidingStopsAudioAndCancelsTheRecording()

@@ -126,6 +126,41 @@ private slots:
         QVERIFY(!practice->actionPanel()->isWaiting());
     }
 
+    // A bubble whose recording was let go (a long talk) plays it again from
+    // the server, which keeps every scored recording.
+    void aRecordingLetGoIsFetchedFromTheServer()
+    {
+        m_rig->server.setReply(FirstPath, Reply::json(exchangeReply("firstPair", "Do you like tea?",
+                                                                    "Yes, I like tea.")));
+        m_rig->server.setReply(
+            NextPath, Reply::json(exchangeReply("nextQA", "What kind of tea?", "Green tea.", 85)));
+        FreeTalkScene *scene = open();
+        ConversationPractice *practice = scene->practice();
+        QTRY_VERIFY(!scene->isWaiting());
+        m_rig->clock.advanceMs(PracticeRig::ClipMs + 100);
+        answer(scene);
+        QTRY_COMPARE(practice->conversation()->itemsOf<UserItem>().size(), 1);
+        UserItem *bubble = practice->conversation()->itemsOf<UserItem>().first();
+        practice->removeRecording(bubble->voiceId());
+
+        const QByteArray stored = PracticeRig::speechChunk();
+        m_rig->server.setReply(
+            "/logic/content/getAudioData",
+            Reply::json(
+                QJsonDocument(QJsonObject{{"retCode", 0},
+                                          {"voiceId", bubble->voiceId()},
+                                          {"audioData", QString::fromLatin1(stored.toBase64())}})
+                    .toJson(QJsonDocument::Compact)));
+        QXAudioPlayer *echo = practice->actionPanel()->echoPlayer();
+        bubble->pressPlay();
+        QTRY_COMPARE(m_rig->server.requestCount("/logic/content/getAudioData"), 1);
+        const QJsonObject asked =
+            m_rig->server.requests("/logic/content/getAudioData").first().json();
+        QCOMPARE(asked.value("voiceId").toString(), bubble->voiceId());
+        QCOMPARE(asked.value("userId").toString(), QStringLiteral("13800138000"));
+        QTRY_VERIFY(echo->isPlaying());
+    }
+
     void firstReplyFailuresLeave_data()
     {
         QTest::addColumn<Reply>("reply");

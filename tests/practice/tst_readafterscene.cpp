@@ -1,7 +1,9 @@
 #include "ActionPanel.h"
 #include "AudioPanel.h"
+#include "PracticeReportSubmission.h"
 #include "PracticeRig.h"
 #include "QXAIHuman.h"
+#include "QXAIProxy.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
 #include "QXProgressBar.h"
@@ -13,6 +15,7 @@
 #include "ReportItem.h"
 #include "ReportScene.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -182,38 +185,184 @@ private slots:
         QCOMPARE(m_rig->server.requestCount(PracticeRig::ReportPath), 0);
     }
 
-    void translationOfAnEarlierPracticeIsDropped()
+    // Next on the last sentence while its score is on the way: the report
+    // waits for the score and holds it.
+    void finishingWaitsForThePendingScore()
     {
-        m_rig->server.setHandler(PracticeRig::MtPath, nullptr);
-        m_rig->server.setReply(PracticeRig::MtPath, Reply::hold());
-        startDrill(QJsonArray{PracticeRig::line("", "One."), PracticeRig::line("", "Two.")},
-                   QStringLiteral("A"));
-        QTRY_COMPARE(m_rig->server.heldCount(), 1);
-
-        startDrill(QJsonArray{PracticeRig::line("", "Uno."), PracticeRig::line("", "Dos.", "二。")},
-                   QStringLiteral("B"));
-        QSignalSpy arrived(m_scene->robot(), &QXAIRobot::mt_result_generated);
-        m_rig->server.releaseHeld(Reply::json(R"({"retCode":0,"text":"一。","resourceId":"0"})"));
-        QVERIFY(arrived.wait(5000));
-        QCOMPARE(m_scene->model()->itemAt(0)->chineseText, QString());
-        QCOMPARE(m_scene->sentence()->chineseText(), QString());
-    }
-
-    void lateScoreOfAnEarlierPracticeIsDropped()
-    {
-        m_rig->server.setHandler(PracticeRig::EvalPath, nullptr);
-        m_rig->server.setReply(PracticeRig::EvalPath, Reply::hold());
-        startDrill();
+        startDrill(QJsonArray{PracticeRig::line("", "Hello.", "你好。")});
+        QTRY_VERIFY(!m_scene->isWaiting());
+        m_rig->server.enqueueReply(PracticeRig::EvalPath, Reply::hold());
         recordCurrent();
         QTRY_COMPARE(m_rig->server.heldCount(), 1);
-        const QString oldVoiceId = m_scene->actionPanel()->voiceId();
+        m_scene->pressNext();
+        m_scene->pressNext();
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("ReadAfterScene"));
+        QVERIFY(m_scene->actionPanel()->audioPanel()->isRecordWaiting());
+
+        m_rig->server.releaseHeld(
+            Reply::json(PracticeRig::evaluationReply(m_scene->actionPanel()->voiceId(), 77)));
+        QTRY_COMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ReportPath), 1);
+        const QJsonArray rows = m_rig->server.requests(PracticeRig::ReportPath)
+                                    .first()
+                                    .json()
+                                    .value("reportInfo")
+                                    .toObject()
+                                    .value("reportInfo")
+                                    .toObject()
+                                    .value("sentInfo")
+                                    .toArray();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().toObject().value("score").toInt(), 77);
+    }
+
+    // A scene asked for while another still loads: the screen ends on the
+    // scene asked for last, whatever order the answers come in.
+    void theSceneAskedForLastIsPractised()
+    {
+        m_rig->server.enqueueReply(PracticeRig::ScenePath, Reply::hold());
+        m_rig->router->display(QStringLiteral("QxHome"));
+        m_rig->router->_on_start_practice_scene(QStringLiteral("A"), QStringLiteral("SENTENCE"));
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        startDrill(QJsonArray{PracticeRig::line("", "Bee.", "蜜蜂。")}, QStringLiteral("B"));
+        m_rig->server.releaseHeld(Reply::json(PracticeRig::sceneReply(
+            "A", "SENTENCE", QJsonArray{PracticeRig::line("", "Ay.", "啊。")})));
+        QTest::qWait(100);
+        QCOMPARE(m_scene->model()->sceneId(), QStringLiteral("B"));
+        QCOMPARE(m_scene->sentence()->englishText(), QStringLiteral("Bee."));
+        QCOMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 2);
+    }
+
+    // A "#" in the scene id: the score is shown and the wait ends; only the
+    // attempt, whose sentence cannot be read from its id, is not kept.
+    void aHashInTheSceneIdStillScores()
+    {
+        startDrill(sentences(), QStringLiteral("W#1"));
+        QTRY_VERIFY(!m_scene->isWaiting());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("attempt without a sentence index"));
+        recordCurrent();
+        QTRY_COMPARE(lastTtsText(), QStringLiteral("perfect"));
+        QVERIFY(!m_scene->actionPanel()->audioPanel()->isRecordWaiting());
+        QVERIFY(m_scene->attempts().isEmpty());
+        // Recording is not blocked.
+        recordCurrent();
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::EvalPath), 2);
+    }
+
+    void reportReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("stored") << QByteArray(R"({"retCode":0})") << QString();
+        QTest::newRow("refused") << QByteArray(R"({"retCode":3,"ErrorMsg":"报告过多"})")
+                                 << QStringLiteral(
+                                        "##server refused the practice report: 3 报告过多");
+    }
+
+    // Whatever the server says of the report, the report screen shows; a
+    // refusal is logged with the server's words.
+    void reportReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, logged);
+        m_rig->server.setReply(PracticeRig::ReportPath, Reply::json(reply));
+        startDrill(QJsonArray{PracticeRig::line("", "Hello.", "你好。")});
+        QTRY_VERIFY(!m_scene->isWaiting());
+        recordCurrent();
+        QTRY_COMPARE(m_scene->attempts().size(), 1);
+        if (!logged.isEmpty()) {
+            QTest::ignoreMessage(QtCriticalMsg, logged.toUtf8().constData());
+        }
+        QSignalSpy submitted(m_scene->findChild<PracticeReportSubmission *>(),
+                             &PracticeReportSubmission::submitted);
+        m_scene->pressNext();
+        QVERIFY(submitted.wait(5000));
+        QCOMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
+    }
+
+    // What a practice asked for and had no answer to when the learner left
+    // never reaches the next one, and does not keep its channel from it.
+    void nothingOfALeftPracticeReachesTheNext_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("translation") << PracticeRig::MtPath;
+        QTest::newRow("score in flight") << PracticeRig::EvalPath;
+        QTest::newRow("teacher's line") << PracticeRig::TtsPath;
+    }
+
+    void nothingOfALeftPracticeReachesTheNext()
+    {
+        QFETCH(QByteArray, path);
+        m_rig->server.enqueueReply(path, Reply::hold());
+        startDrill(QJsonArray{PracticeRig::line("", "One."), PracticeRig::line("", "Two.")},
+                   QStringLiteral("A"));
+        if (path == PracticeRig::EvalPath) {
+            QTRY_VERIFY(!m_scene->isWaiting());
+            recordCurrent();
+        }
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
 
         m_scene->model()->setClock([] { return PracticeRig::Now + 5; });
-        startDrill(sentences(), QStringLiteral("W2"));
-        QSignalSpy arrived(m_scene->avatar(), &QXAIHuman::aihuman_eval_result_generated);
-        m_rig->server.releaseHeld(Reply::json(PracticeRig::evaluationReply(oldVoiceId, 99)));
-        QVERIFY(arrived.wait(5000));
-        QVERIFY(m_scene->attempts().isEmpty());
+        QSignalSpy starts(m_scene->avatar(), &QXAIHuman::aihuman_speak_start);
+        startDrill(QJsonArray{PracticeRig::line("", "Uno."), PracticeRig::line("", "Dos.")},
+                   QStringLiteral("B"));
+        // The left practice's request was given up: its connection closed.
+        QTRY_COMPARE(m_rig->server.heldCount(), 0);
+        QTRY_COMPARE(m_scene->sentence()->chineseText(), QStringLiteral("译文：Uno."));
+        QTRY_VERIFY(!m_scene->isWaiting());
+        QCOMPARE(lastTtsText(), QStringLiteral("Uno."));
+        QCOMPARE(starts.size(), 1);
+
+        recordCurrent();
+        QTRY_COMPARE(m_scene->attempts().size(), 1);
+        QVERIFY(!m_scene->actionPanel()->audioPanel()->isRecordWaiting());
+        QCOMPARE(
+            m_rig->server.requests(PracticeRig::EvalPath).last().json().value("text").toString(),
+            QStringLiteral("Uno."));
+    }
+
+    // Practise again on the report at once, while the "Well Done!" is still
+    // being synthesised: the first line is heard and the farewell never.
+    void practisingAgainAtOnceHearsTheFirstLine()
+    {
+        startDrill(QJsonArray{PracticeRig::line("", "Hello.", "你好。")});
+        QTRY_VERIFY(!m_scene->isWaiting());
+        recordCurrent();
+        QTRY_COMPARE(m_scene->attempts().size(), 1);
+        QTRY_COMPARE(lastTtsText(), QStringLiteral("perfect"));
+
+        m_rig->server.enqueueReply(PracticeRig::TtsPath, Reply::hold());
+        m_scene->pressNext();
+        QCOMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        QCOMPARE(lastTtsText(), ReadAfterScene::WellDoneText);
+        // Over the report the farewell is still awaited.
+        QTest::qWait(50);
+        QCOMPARE(m_rig->server.heldCount(), 1);
+
+        QSignalSpy starts(m_scene->avatar(), &QXAIHuman::aihuman_speak_start);
+        m_scene->reportScreen()->releaseBack();
+        QTRY_COMPARE(m_rig->server.heldCount(), 0);
+        QTRY_VERIFY(!m_scene->isWaiting());
+        QCOMPARE(lastTtsText(), QStringLiteral("Hello."));
+        QCOMPARE(starts.size(), 1);
+    }
+
+    // Leaving while the teacher's line is synthesised and the next one waits
+    // for the channel: neither is sent or played.
+    void leavingDropsTheWaitingLine()
+    {
+        m_rig->server.enqueueReply(PracticeRig::TtsPath, Reply::hold());
+        startDrill();
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        m_scene->pressNext();
+        QVERIFY(m_scene->avatar()->proxy()->hasPending("tts"));
+        QSignalSpy starts(m_scene->avatar(), &QXAIHuman::aihuman_speak_start);
+        m_rig->router->display(QStringLiteral("QxHome"));
+        QTRY_COMPARE(m_rig->server.heldCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), 1);
+        QCOMPARE(starts.size(), 0);
     }
 };
 

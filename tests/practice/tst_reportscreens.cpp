@@ -91,6 +91,38 @@ private slots:
         QCOMPARE(row.rank()->rank(), stars);
     }
 
+    // Scores of a stored report as the server sends them: held to 0 … 100
+    // before they become stars or text.
+    void storedScoresAreHeldToTheRange_data()
+    {
+        QTest::addColumn<QJsonValue>("score");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("stars");
+        QTest::newRow("72") << QJsonValue(72) << "72" << 4;
+        QTest::newRow("1e300") << QJsonValue(1e300) << "100" << 5;
+        QTest::newRow("-1e300") << QJsonValue(-1e300) << "0" << 0;
+        QTest::newRow("text") << QJsonValue("88") << "0" << 0;
+    }
+
+    void storedScoresAreHeldToTheRange()
+    {
+        QFETCH(QJsonValue, score);
+        QFETCH(QString, total);
+        QFETCH(int, stars);
+        RecordScene viewer;
+        viewer.updateContent(QJsonObject{
+            {"scId", "S1"},
+            {"reportInfo",
+             QJsonObject{{"totalScore", score},
+                         {"pronScore", score},
+                         {"fluScore", score},
+                         {"sentInfo", QJsonArray{QJsonObject{
+                                          {"voiceId", "v"}, {"en", "x"}, {"score", score}}}}}}});
+        QCOMPARE(viewer.head()->totalText(), total);
+        QCOMPARE(viewer.head()->pronRank()->rank(), stars);
+        QCOMPARE(viewer.head()->fluRank()->rank(), stars);
+    }
+
     void reportShowsAndPlays()
     {
         QHash<QString, QByteArray> recordings{{"S#1#5", PracticeRig::speechChunk()},

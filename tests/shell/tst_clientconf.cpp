@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // The client configuration: defaults, the user record, the sign-in file
 // "qxlogin.cfg" and the start-up steps.
 class TestClientConf : public QObject
@@ -192,16 +195,23 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("qxlogin.cfg"));
         writeFile(path, "[Login]\nusername=\"keep\"\n");
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         LoginConfigFile file;
         QVERIFY(file.load(path));
         file.setValue(QStringLiteral("Login"), QStringLiteral("username"), QStringLiteral("new"));
+        // The disk takes no more than 8 bytes per file (a limit that holds
+        // for every user, root too), so the new text cannot be written whole.
+        struct rlimit before {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tight = before;
+        tight.rlim_cur = 8;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
         const bool saved = file.save(path);
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (saved) {
-            QSKIP("the folder stays writable (running as root)");
-        }
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved);
         QCOMPARE(readFile(path), QByteArray("[Login]\nusername=\"keep\"\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"qxlogin.cfg"});
     }
 
     void startUp_data()

@@ -52,6 +52,9 @@ QXAIHuman::QXAIHuman(QObject *parent)
     m_lips->setVisible(false);
     connect(m_lips, &QXVisemeLayer::currentFrameIdChanged, this, &QXAIHuman::currentFrameIdChanged);
 
+    // A line asked for while the previous one is being synthesised, or a
+    // score while the previous recording is scored, waits for its channel.
+    m_proxy->setKeepsRefusedRequests(true);
     connect(m_proxy, &QXAIProxy::tts_result_generated, this, &QXAIHuman::onSpeechArrived);
     connect(m_proxy, &QXAIProxy::eval_result_generated, this,
             &QXAIHuman::aihuman_eval_result_generated);
@@ -130,9 +133,18 @@ void QXAIHuman::setPosition(const QPointF &position)
     m_lips->shift(position);
 }
 
-void QXAIHuman::QXScore(const QByteArray &audioData, const QString &strRef, const QString &voiceId)
+int QXAIHuman::QXScore(const QByteArray &audioData, const QString &strRef, const QString &voiceId)
 {
-    m_proxy->doEval(audioData, strRef, voiceId);
+    return m_proxy->doEval(audioData, strRef, voiceId);
+}
+
+void QXAIHuman::dropRequests(bool keepSpeech)
+{
+    if (keepSpeech) {
+        m_proxy->dropAllBut(QStringLiteral("tts"));
+    } else {
+        m_proxy->dropAll();
+    }
 }
 
 void QXAIHuman::playVisemeList(const QString &aniName, const QJsonValue &visemeList)

@@ -60,13 +60,19 @@ public:
     Q_INVOKABLE bool isSpeaking() const;
     // Shifts every layer by the offset.
     Q_INVOKABLE void setPosition(const QPointF &position);
-    // Sends the learner's bare samples for evaluation against strRef.
-    Q_INVOKABLE void QXScore(const QByteArray &audioData, const QString &strRef,
-                             const QString &voiceId);
+    // Sends the learner's bare samples for evaluation against strRef; 0 when
+    // the request was sent or kept until the outstanding one is answered.
+    Q_INVOKABLE int QXScore(const QByteArray &audioData, const QString &strRef,
+                            const QString &voiceId);
     // The lips and emotion layers' operations, for screens that drive them.
     Q_INVOKABLE void playVisemeList(const QString &aniName, const QJsonValue &visemeList);
     Q_INVOKABLE void rePlay();
     Q_INVOKABLE void setEmotion(const QString &emotionName);
+
+    // The screen that owns the avatar leaves or starts anew: nothing asked
+    // before is sent or played. With keepSpeech the speech already asked for
+    // still plays when it arrives (a farewell heard over the next screen).
+    void dropRequests(bool keepSpeech = false);
 
     // Plays speech that has arrived: the clip with its lip animation, as
     // when the speech service answers. False (and nothing changes) when the

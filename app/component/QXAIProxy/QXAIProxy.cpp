@@ -82,6 +82,9 @@ QXAIProxy::QXAIProxy(QObject *parent) : QObject(parent)
         m_requests[kind] = new QXHttpRequest(this);
         connect(m_requests[kind], &QXHttpRequest::completed, this,
                 [this, kind](int transferResult, int, const QByteArray &body) {
+                    // The pending request goes out first, so that a request
+                    // the event's listeners make becomes pending after it.
+                    sendPending(Kind(kind));
                     onCompleted(Kind(kind), transferResult, body);
                 });
     }
@@ -135,6 +138,15 @@ int QXAIProxy::doMT(const QString &strText, const QString &src, const QString &t
 int QXAIProxy::send(Kind kind, const QJsonObject &fields)
 {
     const ServiceInfo &info = serviceInfo(int(kind));
+    if (m_keepsRefused && m_requests[int(kind)]->isBusy()) {
+        PendingRequest &pending = m_pending[int(kind)];
+        if (pending.held) {
+            qCInfo(lcProxy).noquote() << info.word << "request replaced by a newer one";
+        }
+        pending.held = true;
+        pending.fields = fields;
+        return QXHttpRequest::Started;
+    }
     QJsonObject body = fields;
     body.insert(QStringLiteral("userId"), m_userId);
     QXHttpRequest::Headers headers;
@@ -148,6 +160,68 @@ int QXAIProxy::send(Kind kind, const QJsonObject &fields)
         qCCritical(lcProxy) << info.startFailure;
     }
     return started;
+}
+
+void QXAIProxy::sendPending(Kind kind)
+{
+    PendingRequest &pending = m_pending[int(kind)];
+    if (!pending.held) {
+        return;
+    }
+    const QJsonObject fields = pending.fields;
+    pending = PendingRequest();
+    if (send(kind, fields) != QXHttpRequest::Started) {
+        // The request cannot go out at all (its message is logged): its
+        // caller hears of it as of any failed request.
+        raiseFailure(kind, -1);
+    }
+}
+
+void QXAIProxy::dropPending()
+{
+    for (PendingRequest &pending : m_pending) {
+        pending = PendingRequest();
+    }
+}
+
+namespace {
+int kindOfWord(const QString &service)
+{
+    for (int kind = 0; kind < 6; ++kind) {
+        if (service == QLatin1String(serviceInfo(kind).word)) {
+            return kind;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+void QXAIProxy::dropAll()
+{
+    dropAllBut(QString());
+}
+
+void QXAIProxy::dropAllBut(const QString &service)
+{
+    dropPending();
+    const int kept = kindOfWord(service);
+    for (int kind = 0; kind < 6; ++kind) {
+        if (kind != kept) {
+            m_requests[kind]->cancel();
+        }
+    }
+}
+
+bool QXAIProxy::hasPending(const QString &service) const
+{
+    const int kind = kindOfWord(service);
+    return kind >= 0 && m_pending[kind].held;
+}
+
+bool QXAIProxy::isBusy(const QString &service) const
+{
+    const int kind = kindOfWord(service);
+    return kind >= 0 && m_requests[kind]->isBusy();
 }
 
 void QXAIProxy::onCompleted(Kind kind, int transferResult, const QByteArray &body)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 #include <QQmlEngine>
@@ -18,8 +19,11 @@ class QXHttpRequest;
 // once (0 = started); the answer arrives later as an event whose first
 // argument is the result code, 0 on success, with null values on failure.
 //
-// Each service has its own channel that carries one request at a time. The
-// logic server URL and the user id are copied from QXClientConf when the
+// Each service has its own channel that carries one request at a time. A
+// request made while its channel is busy is refused, unless the proxy keeps
+// refused requests: then it becomes the channel's one pending request (a
+// newer one replaces it) and is sent as soon as the outstanding reply
+// arrives. The logic server URL and the user id are copied from QXClientConf when the
 // proxy is created and used for its whole life.
 class QXAIProxy : public QObject
 {
@@ -42,6 +46,22 @@ public:
                                    const QString &questionId);
     Q_INVOKABLE int doMT(const QString &strText, const QString &src, const QString &tgt,
                          const QString &resourceId);
+
+    // Requests refused as busy are kept as pending (see above); the operation
+    // then returns 0, as its request will be sent.
+    void setKeepsRefusedRequests(bool keep) { m_keepsRefused = keep; }
+    bool keepsRefusedRequests() const { return m_keepsRefused; }
+    // Forgets every pending request (nothing of them is sent).
+    void dropPending();
+    // Drops every outstanding request and every pending one: no event
+    // follows for them and the channels are free at once.
+    void dropAll();
+    // As dropAll(), but the outstanding request of one service stays.
+    void dropAllBut(const QString &service);
+    // Whether a channel holds a pending request, by the operation's name
+    // ("tts", "asr", "eval", "vl", "llm", "mt").
+    bool hasPending(const QString &service) const;
+    bool isBusy(const QString &service) const;
 
     QString serverUrl() const { return m_serverUrl; }
     QString userId() const { return m_userId; }
@@ -69,7 +89,14 @@ private:
         Mt
     };
 
+    struct PendingRequest
+    {
+        bool held = false;
+        QJsonObject fields;
+    };
+
     int send(Kind kind, const QJsonObject &fields);
+    void sendPending(Kind kind);
     void onCompleted(Kind kind, int transferResult, const QByteArray &body);
     void raiseFailure(Kind kind, int code);
     void raiseSuccess(Kind kind, const QJsonObject &reply, const QByteArray &body);
@@ -77,4 +104,6 @@ private:
     QString m_serverUrl;
     QString m_userId;
     QXHttpRequest *m_requests[6] = {};
+    PendingRequest m_pending[6];
+    bool m_keepsRefused = false;
 };

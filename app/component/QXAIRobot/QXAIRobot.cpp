@@ -12,6 +12,9 @@ QXAIRobot::QXAIRobot(QObject *parent)
     if (const QXClientConf *conf = QXClientConf::instance()) {
         m_speakerId = conf->QXAIRobotSpeakerId();
     }
+    // A verdict asked for while a hint is being synthesised, or a
+    // translation while another is out, waits for its channel.
+    m_proxy->setKeepsRefusedRequests(true);
     connect(m_proxy, &QXAIProxy::tts_result_generated, this, &QXAIRobot::onSpeechArrived);
     connect(m_proxy, &QXAIProxy::mt_result_generated, this, &QXAIRobot::onTranslated);
     connect(m_player, &QXAudioPlayer::finished, this, &QXAIRobot::robot_speak_end);
@@ -48,6 +51,11 @@ void QXAIRobot::repeat()
     if (m_player->replay()) {
         emit robot_speak_start();
     }
+}
+
+void QXAIRobot::dropRequests()
+{
+    m_proxy->dropAll();
 }
 
 bool QXAIRobot::isSpeaking() const

@@ -39,6 +39,9 @@ public:
     // 0 when the request started (one translation at a time).
     Q_INVOKABLE int QXMT2CN(const QString &text, const QString &resourceId);
     Q_INVOKABLE void stopSpeak();
+    // The screen that holds the robot leaves or starts anew: nothing asked
+    // before is sent, played or passed on.
+    void dropRequests();
     Q_INVOKABLE void repeat();
     Q_INVOKABLE bool isSpeaking() const;
     // Scales the robot to newSize (214 x 214 at creation).
