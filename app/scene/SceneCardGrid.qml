@@ -15,7 +15,10 @@ GridView {
     clip: true
     cellWidth: 570
     cellHeight: 630
-    cacheBuffer: 630
+    // Only the rows on the screen are made: a page's first frame makes four
+    // to six card views instead of ten, and a row scrolled into view is made
+    // in its own frame.
+    cacheBuffer: 0
     boundsBehavior: Flickable.StopAtBounds
     model: pager.cards
 

@@ -267,7 +267,7 @@ int main(int argc, char *argv[])
     // all loaded and scrolled past; frame times while the grid scrolls.
     {
         Rig rig;
-        if (!rig.start(QStringLiteral("DIALOG"))) {
+        if (!rig.start(qEnvironmentVariable("BENCH_SCENE_KIND", QStringLiteral("DIALOG")))) {
             return 1;
         }
         rig.frameMs();
@@ -300,6 +300,7 @@ int main(int argc, char *argv[])
                 rig.grid->setProperty("contentY", pass == 0 ? y : end - y);
                 scrolling.add(rig.frameMs());
             }
+            std::printf("  after scrolling pass %d: %.1f MiB\n", pass + 1, rssMiB());
         }
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
