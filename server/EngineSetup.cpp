@@ -6,9 +6,15 @@
 #include "Log.h"
 #include "ScriptedDialogEngine.h"
 #include "SeedPhrases.h"
+#include "SharedSpeechEngines.h"
 #include "SphinxSpeechRecognizer.h"
 #include "SphinxSpeechScorer.h"
 #include "TesseractPhotoReader.h"
+
+#ifdef KOUTOU_HAVE_NEURAL
+#include "ModelFolder.h"
+#include "NeuralSpeech.h"
+#endif
 
 #include <algorithm>
 #include <exception>
@@ -70,23 +76,95 @@ Engines createEngines(const EngineContext &context)
     } else {
         log::warn("tts: espeak-ng has no voice data");
     }
+    const auto text = [&context](const std::string &key, const std::string &fallback) {
+        const auto it = context.settings.find(key);
+        return it == context.settings.end() ? fallback : it->second;
+    };
+    // Evaluation and recognition: the neural models where they are found
+    // ("speech.*" settings), pocketsphinx otherwise and as their fallback.
+    std::shared_ptr<SpeechScorer> sphinxScorer;
+    std::shared_ptr<SpeechRecognizer> sphinxRecognizer;
+    const std::string backend = text("speech.backend", "neural");
+    if (backend != "neural" && backend != "sphinx") {
+        log::warn("speech.backend is neither neural nor sphinx; the neural models answer if found");
+    }
+    const bool neuralWanted = backend != "sphinx";
+#ifndef KOUTOU_HAVE_NEURAL
+    if (neuralWanted) {
+        log::info("scorer, recognizer: this build has no neural runtime; pocketsphinx answers");
+    }
+#endif
     const SphinxModel model = SphinxModel::installedEnUs();
+    std::shared_ptr<SphinxDecoderPool> pool;
     std::error_code error;
     if (std::filesystem::exists(model.acousticModel, error) &&
         std::filesystem::exists(model.dictionary, error) &&
         std::filesystem::exists(model.languageModel, error)) {
-        auto pool = std::make_shared<SphinxDecoderPool>(
+        pool = std::make_shared<SphinxDecoderPool>(
             model, static_cast<std::size_t>(std::clamp(setting("speech.decoders", 2), 1, 16)));
-        // "speech.warmup" 0 leaves the decoders to be made on first need.
-        if (setting("speech.warmup", 1) != 0) {
-            pool->warmUp();
-        }
-        engines.scorer = std::make_unique<SphinxSpeechScorer>(pool);
-        engines.recognizer = std::make_unique<SphinxSpeechRecognizer>(pool);
+        sphinxScorer = std::make_shared<SphinxSpeechScorer>(pool);
+        sphinxRecognizer = std::make_shared<SphinxSpeechRecognizer>(pool);
     } else {
         log::warn("scorer, recognizer: the pocketsphinx en-us model is not installed (",
                   model.acousticModel, ")");
     }
+    bool neuralScorer = false;
+    bool neuralRecognizer = false;
+#ifdef KOUTOU_HAVE_NEURAL
+    neural::NeuralSpeech neuralSpeech;
+    if (neuralWanted) {
+        neural::NeuralSpeechSettings speechSettings;
+        speechSettings.modelsDir = text("speech.models", "");
+        speechSettings.recognitionModel =
+            text("speech.recognition_model", speechSettings.recognitionModel);
+        speechSettings.scoringModel = text("speech.scoring_model", speechSettings.scoringModel);
+        speechSettings.context = text("speech.window", "recording") == "full"
+                                     ? neural::WhisperContext::Full
+                                     : neural::WhisperContext::Recording;
+        speechSettings.threadsPerRun = std::clamp(setting("speech.threads", 0), 0, 64);
+        speechSettings.lanes = std::clamp(setting("speech.lanes", 0), 0, 64);
+        neuralSpeech = neural::startNeuralSpeech(speechSettings, sphinxRecognizer,
+                                                 [](const std::string &why) { log::warn(why); });
+        neuralScorer = neuralSpeech.letters != nullptr;
+        neuralRecognizer = neuralSpeech.recognizer != nullptr;
+        if (!neuralScorer || !neuralRecognizer) {
+            log::info("scorer, recognizer: the model ",
+                      !neuralScorer ? speechSettings.scoringModel
+                                    : speechSettings.recognitionModel,
+                      " is not in ",
+                      speechSettings.modelsDir.empty() ? neural::hubCacheFolder().string()
+                                                       : speechSettings.modelsDir.string(),
+                      " (scripts/install-deps fetches it); pocketsphinx stands in");
+        }
+    }
+#endif
+    // "speech.warmup" 0 leaves the decoders to be made on first need;
+    // behind both neural engines they are only a fallback, made on need.
+    if (pool && setting("speech.warmup", 1) != 0 && !(neuralScorer && neuralRecognizer)) {
+        pool->warmUp();
+    }
+#ifdef KOUTOU_HAVE_NEURAL
+    std::shared_ptr<SpeechRecognizer> recognizer = sphinxRecognizer;
+    if (neuralRecognizer) {
+        recognizer = neuralSpeech.recognizer;
+        log::info("recognizer: ", neuralSpeech.recognitionFolder.string());
+    }
+    if (neuralScorer) {
+        log::info("scorer: ", neuralSpeech.scoringFolder.string());
+        engines.scorer = std::make_unique<CtcSpeechScorer>(neuralSpeech.letters, recognizer,
+                                                           sphinxScorer);
+    } else if (sphinxScorer) {
+        engines.scorer = std::make_unique<SharedSpeechScorer>(sphinxScorer);
+    }
+    if (recognizer) {
+        engines.recognizer = std::make_unique<SharedSpeechRecognizer>(recognizer);
+    }
+#else
+    if (sphinxScorer) {
+        engines.scorer = std::make_unique<SharedSpeechScorer>(sphinxScorer);
+        engines.recognizer = std::make_unique<SharedSpeechRecognizer>(sphinxRecognizer);
+    }
+#endif
     auto scripted = std::make_unique<ScriptedDialogEngine>(context.seed);
     std::string llmError;
     const LlmSettings llm = LlmSettings::fromEngineSettings(context.settings, llmError);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CtcAlignment.h"
+#include "PronunciationScoring.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace koutou {
+
+// The tokens of a letter CTC model (upper-case letters and the apostrophe,
+// a word separator, a blank).
+struct CtcVocabulary
+{
+    int blank = 0;
+    int separator = -1;                 // -1: the model has none
+    std::array<int, 128> letterToken{}; // by upper-case ASCII letter; -1: none
+
+    CtcVocabulary() { letterToken.fill(-1); }
+    int tokenOf(char letter) const;
+};
+
+// One letter of a reference word as the alignment found it.
+struct LetterScore
+{
+    char letter = 0;     // lower case
+    double gop = 0;      // path cost per letter (0 best, negative worse)
+    int score = 0;       // 0..100
+    int firstFrame = -1; // where it is emitted; -1: not aligned
+    int lastFrame = -1;
+};
+
+// One reference word: its letters' scores and its own, and where it was read.
+struct WordReading
+{
+    std::string word;
+    std::vector<LetterScore> letters; // the word's letters that the model spells
+    double gop = 0;
+    int score = 0;
+    int firstFrame = -1; // -1: not aligned
+    int lastFrame = -1;
+};
+
+struct CtcReadingScores
+{
+    PronunciationScores scores; // per word, pron, flu, total
+    std::vector<WordReading> words;
+};
+
+// Goodness of pronunciation per letter: the forced alignment's path against
+// the best token of each frame over the letter's stretch of the recording,
+// as a 0..100 score (full at kGopFull or better, 0 at kGopZero or worse).
+int letterGopScore(double gop);
+
+// Scores a reading of the reference words (lower-case dictionary words, in
+// order) from a letter CTC model's posteriors: the words are spelt in the
+// model's letters with optional separators before, between and after them
+// and force-aligned;
+// a word scores the mean goodness of its letters; pron is the
+// letter-weighted mean of the words; fluency is the speaking rate (phones
+// per second of speech; phonesPerWord from the dictionary) less long pauses
+// between words, times the share of words really read; total weighs
+// pronunciation 7 to fluency 3. A recording too short for the reference
+// scores 0.
+CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
+                                 const std::vector<std::string> &words,
+                                 const std::vector<int> &phonesPerWord,
+                                 const CtcVocabulary &vocabulary, double framesPerSecond);
+
+} // namespace koutou
