@@ -18,12 +18,12 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFFFFF"
+        color: Theme.surface
     }
     Rectangle {
         width: parent.width
         height: 2
-        color: "#E4EBE8"
+        color: Theme.divider
     }
 
     Row {
@@ -63,8 +63,8 @@ Item {
                     anchors.topMargin: 12
                     text: button.label
                     visible: button.boldLabelVisible
-                    color: "#00ac73"
-                    font.pixelSize: 40
+                    color: Theme.brand
+                    font.pixelSize: Theme.fontBody
                     font.bold: true
                 }
                 Text {
@@ -73,8 +73,8 @@ Item {
                     anchors.topMargin: 12
                     text: button.label
                     visible: button.normalLabelVisible
-                    color: "#8A949E"
-                    font.pixelSize: 40
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontBody
                 }
                 MouseArea {
                     anchors.fill: parent

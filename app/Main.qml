@@ -17,7 +17,7 @@ Window {
     minimumHeight: 480
     visible: true
     title: "口头英语"
-    color: "#F4F7F6"
+    color: Theme.screenBackground
 
     Item {
         id: stage

@@ -20,6 +20,12 @@ QtObject {
     readonly property color textOnBrand: "#FFFFFF"
     readonly property color warning: "#FF8A1F"
     readonly property color divider: "#E4EBE8"
+    readonly property color textCaption: "#4A5550"    // captions under round buttons, status lines
+    readonly property color textHint: "#7A8580"       // what to do while recording
+    readonly property color textOnBrandSoft: "#E6FFF4" // a quieter label on the green
+    readonly property color cameraTint: "#FFF3E3"     // the home's photo entry
+    readonly property color freeTalkTint: "#E8F1FF"   // the home's free-talk entry
+    readonly property color error: "#E5484D"          // error texts on panels
 
     // Type sizes.
     readonly property int fontTitle: 72

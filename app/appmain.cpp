@@ -15,7 +15,6 @@
 #include "QXReplyCheck.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
-#include "ScreenCatalog.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -55,11 +54,6 @@ appmain::~appmain()
     for (SceneNode *node : nodes) {
         delete node;
     }
-}
-
-ScreenFactory appmain::defaultScreens()
-{
-    return ScreenCatalog::screens();
 }
 
 void appmain::start()

@@ -44,14 +44,12 @@ class appmain : public QObject
                    currentDisplayNameChanged)
 
 public:
-    // conf and constants default to the process-wide objects; host is the
-    // host plug-in, or nullptr when there is none (desktop).
-    explicit appmain(QXClientConf *conf = nullptr, AppPlugin *host = nullptr,
-                     ScreenFactory factory = defaultScreens(), QXConstants *constants = nullptr,
-                     QObject *parent = nullptr);
+    // conf and constants default to the process-wide objects (when nullptr);
+    // host is the host plug-in, or nullptr when there is none (desktop);
+    // factory makes the screens (the app's are ScreenCatalog::screens()).
+    appmain(QXClientConf *conf, AppPlugin *host, ScreenFactory factory,
+            QXConstants *constants = nullptr, QObject *parent = nullptr);
     ~appmain() override;
-
-    static ScreenFactory defaultScreens();
 
     // Start of the main window: mounts the additional resource package,
     // connects the host's five events and reads its status bar height,

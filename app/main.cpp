@@ -1,19 +1,13 @@
 #include "AppLook.h"
 #include "AppPluginRegistry.h"
-#include "AvatarPreviewOptions.h"
-#include "CommandBar.h"
 #include "DesktopHost.h"
 #include "DesktopWidgetDialogs.h"
-#include "LaunchOptions.h"
-#include "PracticeLauncher.h"
+#include "DeveloperOptions.h"
 #include "QXClientConf.h"
-#include "QXAvatarPreview.h"
 #include "QXConstants.h"
 #include "QXLogging.h"
-#include "RecordLab.h"
-#include "ScreenshotCapture.h"
+#include "ScreenCatalog.h"
 #include "StartupSettings.h"
-#include "ViewSelfTest.h"
 #include "appmain.h"
 
 #include <QApplication>
@@ -25,32 +19,6 @@
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
-namespace {
-
-// Screenshots and the self-test need no display.
-void renderOffscreen()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) {
-        qputenv("QT_QUICK_BACKEND", "software");
-    }
-}
-
-// A tab screen is opened as if its tab was pressed, any other by name.
-void showScreen(appmain &router, const QString &name)
-{
-    const int tab = CommandBar::tabOf(name);
-    if (tab >= 0) {
-        router.commandBar()->pressTab(tab);
-    } else {
-        router.display(name);
-    }
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
@@ -60,14 +28,10 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
-    const LaunchOptions launch = LaunchOptions::parse(arguments);
-    const AvatarPreviewOptions avatarPreview = AvatarPreviewOptions::parse(arguments);
-    if (launch.rendersOffscreen() || avatarPreview.rendersOffscreen()) {
-        renderOffscreen();
-    }
-    if (launch.selfTest) {
-        ViewSelfTest::watchWarnings();
-    }
+    // Every developer option (previews, record lab, shortcuts, self-test,
+    // screenshots) is handled there; without one, each call does nothing.
+    const DeveloperOptions developer(arguments);
+    developer.prepareProcess();
 
     // A QApplication, since the desktop host's dialogs are widgets.
     QApplication app(argc, argv);
@@ -90,12 +54,11 @@ int main(int argc, char *argv[])
     QXClientConf conf;
     conf.setQXLogicServerUrl(settings.serverUrl);
     conf.start(QSizeF(600, 1067), host, settings.desktopTestUserId);
-    if (avatarPreview.isWanted()) {
-        // The developer screen of the teacher and the robot (--say).
-        return QXAvatarPreview::run(avatarPreview);
+    if (developer.replacesApp()) {
+        return developer.runPreview();
     }
 
-    appmain router(&conf, host);
+    appmain router(&conf, host, ScreenCatalog::screens());
     router.start();
 #ifndef Q_OS_ANDROID
     if (conf.QXUserId().isEmpty() && !(desktopHost && desktopHost->reportSavedSignIn())) {
@@ -104,24 +67,7 @@ int main(int argc, char *argv[])
         router.display(QXConstants::QXLOGIN_SCENE_NAME);
     }
 #endif
-    // Developer screen: record, play back and have a sentence scored by hand.
-    if (arguments.contains(QStringLiteral("--record-lab"))) {
-        auto *lab = new RecordLab(&router);
-        router.appendScreen(lab);
-        router.display(RecordLab::Name);
-    }
-
-    // Developer shortcuts into a practice, free talk or a stored report.
-    if (!launch.practiceSceneId.isEmpty() || launch.freeTalk || !launch.reportId.isEmpty()) {
-        auto *launcher = new PracticeLauncher(&router);
-        if (!launch.practiceSceneId.isEmpty()) {
-            launcher->openPractice(launch.practiceSceneId);
-        } else if (launch.freeTalk) {
-            launcher->openFreeTalk();
-        } else {
-            launcher->openReport(launch.reportId);
-        }
-    }
+    developer.openScreens(router);
 
     QQmlApplicationEngine engine;
     // The module's qmldir lies at qrc:/Koutou/: with it on the import path,
@@ -145,21 +91,6 @@ int main(int argc, char *argv[])
         [sinceStart] { qCInfo(lcShell) << "first frame after" << sinceStart.elapsed() << "ms"; },
         Qt::SingleShotConnection);
 
-    if (launch.selfTest) {
-        auto *selfTest = new ViewSelfTest(router, window, &app);
-        QObject::connect(selfTest, &ViewSelfTest::finished, &app, [](int warnings) {
-            qCInfo(lcShell) << "self-test:" << warnings << "QML warnings";
-            QCoreApplication::exit(warnings == 0 ? 0 : 1);
-        });
-        selfTest->start();
-    } else if (!launch.screenshotFile.isEmpty()) {
-        if (!launch.screenName.isEmpty()) {
-            showScreen(router, launch.screenName);
-        }
-        auto *capture = new ScreenshotCapture(window, launch.screenshotFile, launch.settleMs, &app);
-        QObject::connect(capture, &ScreenshotCapture::finished, &app,
-                         [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
-        capture->start();
-    }
+    developer.watchWindow(router, window, &app);
     return QApplication::exec();
 }

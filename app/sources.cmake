@@ -3,6 +3,7 @@ koutou_area(.
     QXClientConf.h QXClientConf.cpp QXClientConfForeign.h
     QXConstants.h QXConstants.cpp QXConstantsForeign.h
     appmain.h appmain.cpp
+    ScreenCatalog.h ScreenCatalog.cpp
     CommandBar.h CommandBar.cpp
     CommandBarButtonModel.h CommandBarButtonModel.cpp
     AlertPanel.h AlertPanel.cpp

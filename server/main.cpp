@@ -65,6 +65,10 @@ int main(int argc, char **argv)
     if (!server->bind()) {
         return 1;
     }
+    // Whatever started the server (a script, a test) waits for this line: from
+    // here on a request is answered, whatever the log level.
+    std::printf("koutou-server ready on port %d\n", server->port());
+    std::fflush(stdout);
     // Stopping waits for the workers, and a worker waits out its idle kept
     // connection (up to 5 s). Every acknowledged write is already on disk, so
     // after a short grace the process simply ends.

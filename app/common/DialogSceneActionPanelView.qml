@@ -48,8 +48,8 @@ Item {
             }
             Text {
                 text: "点击录音"
-                color: "#4A5550"
-                font.pixelSize: 34
+                color: Theme.textCaption
+                font.pixelSize: Theme.fontSmall
                 anchors.horizontalCenter: parent.horizontalCenter
             }
         }
@@ -61,7 +61,7 @@ Item {
             width: 520
             height: 200
             radius: 100
-            color: "#E6F6F0"
+            color: Theme.brandTint
             Row {
                 anchors.centerIn: parent
                 spacing: 28
@@ -83,8 +83,8 @@ Item {
                 }
                 Text {
                     text: "正在评分…"
-                    color: "#00ac73"
-                    font.pixelSize: 40
+                    color: Theme.brand
+                    font.pixelSize: Theme.fontBody
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

@@ -21,7 +21,7 @@ Item {
         width: 960
         // The Chinese line's bottom when the translation shows, else the button row's.
         height: (root.controller.translationShown ? chinese.y + chinese.height : buttons.y + buttons.height) + 30
-        radius: 36
+        radius: Theme.radiusCard
         color: root.bubbleColor
         border.color: Qt.darker(root.bubbleColor, 1.06)
         border.width: 2
@@ -34,7 +34,7 @@ Item {
             width: parent.width - 88
             text: root.controller.englishText
             color: root.textColor
-            font.pixelSize: 46
+            font.pixelSize: Theme.fontLarge
             wrapMode: Text.Wrap
         }
 
@@ -74,8 +74,8 @@ Item {
             y: separator.y + 28
             width: parent.width - 88
             text: root.controller.chineseText
-            color: "#5B6B66"
-            font.pixelSize: 40
+            color: Theme.textSecondary
+            font.pixelSize: Theme.fontBody
             wrapMode: Text.Wrap
             visible: root.controller.translationShown
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Koutou
 
 // The background of the practice screens: a soft green sky behind the
 // teacher.
@@ -6,6 +7,6 @@ Rectangle {
     gradient: Gradient {
         GradientStop { position: 0.0; color: "#DFF5EC" }
         GradientStop { position: 0.45; color: "#F4FAF7" }
-        GradientStop { position: 1.0; color: "#F4F7F6" }
+        GradientStop { position: 1.0; color: Theme.screenBackground }
     }
 }

@@ -53,7 +53,7 @@ Item {
             width: 1080
             height: root.layout.listHeight - 40
             radius: 48
-            color: "#FFFFFF"
+            color: Theme.surface
             border.color: "#D7EFE5"
             border.width: 3
 
@@ -67,7 +67,7 @@ Item {
                 Text {
                     width: parent.width
                     text: root.controller.sentence.englishText
-                    color: "#1F2D3D"
+                    color: Theme.textPrimary
                     font.pixelSize: 60
                     font.bold: true
                     wrapMode: Text.Wrap
@@ -76,7 +76,7 @@ Item {
                 Text {
                     width: parent.width
                     text: root.controller.sentence.chineseText
-                    color: "#5B6B66"
+                    color: Theme.textSecondary
                     font.pixelSize: 44
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter

@@ -15,8 +15,8 @@ Item {
         anchors.fill: parent
         radius: 56
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#01D28C" }
-            GradientStop { position: 1.0; color: "#00ac73" }
+            GradientStop { position: 0.0; color: Theme.brandBright }
+            GradientStop { position: 1.0; color: Theme.brand }
         }
     }
 
@@ -36,12 +36,12 @@ Item {
         spacing: 8
         Text {
             text: "总分"
-            color: "#E6FFF4"
+            color: Theme.textOnBrandSoft
             font.pixelSize: 44
         }
         Text {
             text: root.controller.totalText
-            color: "#FFFFFF"
+            color: Theme.textOnBrand
             font.pixelSize: 180
             font.bold: true
         }
@@ -67,7 +67,7 @@ Item {
                     spacing: 20
                     Text {
                         text: entry.modelData.label
-                        color: "#E6FFF4"
+                        color: Theme.textOnBrandSoft
                         font.pixelSize: 44
                         anchors.baseline: score.baseline
                     }
@@ -75,7 +75,7 @@ Item {
                         id: score
                         text: entry.modelData.text
                         textFormat: Text.StyledText
-                        color: "#FFFFFF"
+                        color: Theme.textOnBrand
                         font.pixelSize: 48
                     }
                 }

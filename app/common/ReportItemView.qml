@@ -26,14 +26,14 @@ Item {
             width: parent.width
             text: root.controller.styledEnglishText
             textFormat: Text.StyledText
-            color: "#1F2D3D"
-            font.pixelSize: 46
+            color: Theme.textPrimary
+            font.pixelSize: Theme.fontLarge
             wrapMode: Text.Wrap
         }
         Text {
             width: parent.width
             text: root.controller.chineseText
-            color: "#5B6B66"
+            color: Theme.textSecondary
             font.pixelSize: 38
             wrapMode: Text.Wrap
             visible: root.controller.chineseVisible

@@ -15,14 +15,14 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#F4F7F6"
+        color: Theme.screenBackground
     }
 
     Text {
         x: 180
         y: QXClientConf.QXStateBarHeight + 14
         text: "练习报告"
-        color: "#1F2D3D"
+        color: Theme.textPrimary
         font.pixelSize: 60
         font.bold: true
     }
@@ -75,7 +75,7 @@ Item {
 
                     width: 1124
                     height: row.height
-                    color: "#FFFFFF"
+                    color: Theme.surface
                     ReportItemView {
                         id: row
                         controller: rowBox.item
@@ -96,12 +96,12 @@ Item {
         width: 1200 - 2 * 77
         height: 150
         radius: 75
-        color: area.pressed ? "#00965F" : "#00ac73"
+        color: area.pressed ? Theme.brandPressed : Theme.brand
         Text {
             anchors.centerIn: parent
             text: root.buttonText
-            color: "#FFFFFF"
-            font.pixelSize: 52
+            color: Theme.textOnBrand
+            font.pixelSize: Theme.fontHeading
             font.bold: true
         }
         MouseArea {

@@ -24,7 +24,7 @@ Item {
             anchors.fill: parent
             anchors.margins: -20
             radius: 80
-            color: "#F4F7F6"
+            color: Theme.screenBackground
         }
 
         Image {
@@ -60,7 +60,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 56
             font.bold: true
-            color: root.controller.tryAgainVisible ? "#FF8A1F" : "#00ac73"
+            color: root.controller.tryAgainVisible ? Theme.warning : Theme.brand
             text: root.controller.perfectVisible ? "太棒了！" : root.controller.goodVisible ? "不错哦！" : "再试一次"
         }
     }

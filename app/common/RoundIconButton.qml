@@ -1,4 +1,5 @@
 import QtQuick
+import Koutou
 
 // A round icon button of a bubble; shows a spinner in its place while busy.
 Item {
@@ -15,7 +16,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: root.checked ? "#00ac73" : (area.pressed ? "#D5F2E6" : "#F1F5F3")
+        color: root.checked ? Theme.brand : (area.pressed ? Theme.brandTintPressed : Theme.controlBackground)
         visible: !root.busy
     }
     Image {

@@ -6,7 +6,7 @@ import Koutou
 // grey rule when the translation is shown.
 LineItemBubble {
     separatorColor: Qt.rgba(202 / 255, 202 / 255, 202 / 255, 1)
-    bubbleColor: "#FFFFFF"
-    textColor: "#1F2D3D"
+    bubbleColor: Theme.surface
+    textColor: Theme.textPrimary
     alignRight: false
 }

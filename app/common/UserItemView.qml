@@ -17,8 +17,8 @@ Item {
         x: root.width - width - 48
         width: 960
         height: content.height + 26 + 40
-        radius: 36
-        color: "#FFFFFF"
+        radius: Theme.radiusCard
+        color: Theme.surface
         border.color: "#BFEBD9"
         border.width: 3
 
@@ -34,20 +34,20 @@ Item {
                 width: parent.width
                 text: root.controller.styledDisplayText
                 textFormat: Text.StyledText
-                color: "#1F2D3D"
-                font.pixelSize: 46
+                color: Theme.textPrimary
+                font.pixelSize: Theme.fontLarge
                 wrapMode: Text.Wrap
             }
             Row {
                 spacing: 36
                 Text {
                     text: "流利度 " + root.controller.fluScoreText
-                    color: "#5B6B66"
+                    color: Theme.textSecondary
                     font.pixelSize: 36
                 }
                 Text {
                     text: "发音 " + root.controller.pronScoreText
-                    color: "#5B6B66"
+                    color: Theme.textSecondary
                     font.pixelSize: 36
                 }
             }
@@ -59,7 +59,7 @@ Item {
             Text {
                 width: parent.width
                 text: root.controller.chineseText
-                color: "#5B6B66"
+                color: Theme.textSecondary
                 font.pixelSize: 38
                 wrapMode: Text.Wrap
                 visible: text.length > 0

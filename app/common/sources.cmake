@@ -4,6 +4,8 @@ koutou_area(common
     PracticeReport.h PracticeReport.cpp
     PracticeReportSubmission.h PracticeReportSubmission.cpp
     PracticeHint.h
+    ImageTrimScreen.h ImageTrimScreen.cpp
+    ImageTransScreen.h ImageTransScreen.cpp
     PracticeLayout.h PracticeLayout.cpp
     PracticeStage.h PracticeStage.cpp
     EvaluationResult.h EvaluationResult.cpp
@@ -20,6 +22,7 @@ koutou_area(common
     ResultPanel.h ResultPanel.cpp
     QXSessionManager.h QXSessionManager.cpp
     ConversationPractice.h ConversationPractice.cpp
+    PracticeScreen.h PracticeScreen.cpp
     DialogScene.h DialogScene.cpp
     RecordHead.h RecordHead.cpp
     ReportItem.h ReportItem.cpp
@@ -30,7 +33,6 @@ koutou_area(common
     FreeTalkExchange.h FreeTalkExchange.cpp
     FreeTalkScene.h FreeTalkScene.cpp
     RecordScene.h RecordScene.cpp
-    PracticeLauncher.h PracticeLauncher.cpp
   QML_FILES
     PracticeBackdrop.qml
     PracticeDimFilter.qml

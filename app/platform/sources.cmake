@@ -9,8 +9,6 @@ koutou_area(platform
     LoginConfigFile.h LoginConfigFile.cpp
     audio/AudioClip.h
     AdditionalResourcePackage.h AdditionalResourcePackage.cpp
-    LaunchOptions.h LaunchOptions.cpp
-    ScreenshotCapture.h ScreenshotCapture.cpp
     RichTextMarkup.h RichTextMarkup.cpp
     DesktopHost.h DesktopHost.cpp
     DesktopHostDialogs.h DesktopHostDialogs.cpp

@@ -8,14 +8,14 @@ Rectangle {
 
     required property SceneNode controller
 
-    color: "#F4F7F6"
+    color: Theme.screenBackground
 
     Text {
         x: 72
         y: QXClientConf.QXStateBarHeight + 24
         text: screen.controller.title
-        color: "#1F2D3D"
-        font.pixelSize: 72
+        color: Theme.textPrimary
+        font.pixelSize: Theme.fontTitle
         font.bold: true
     }
 

@@ -7,21 +7,15 @@
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
-#include "FakeAppPlugin.h"
 #include "FreeTalkScene.h"
-#include "KoutouServerProcess.h"
-#include "ManualAudioClock.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
-#include "QXClientConf.h"
-#include "QXConstants.h"
 #include "ReadAfterScene.h"
 #include "RecordPanel.h"
 #include "ReportScene.h"
 #include "RobotItem.h"
-#include "ScreenCatalog.h"
-#include "SynthesizedVoice.h"
+#include "ServerRig.h"
 #include "UserItem.h"
 #include "appmain.h"
 
@@ -95,38 +89,14 @@ qint64 residentKiB()
     return 0;
 }
 
-class Bench
+// The app against a koutou-server of its own, with the practices it runs.
+class Bench : public ServerRig
 {
 public:
-    KoutouServerProcess server;
-    QXConstants constants;
-    QXClientConf conf;
-    FakeAppPlugin host;
-    ManualAudioClock clock;
-    std::unique_ptr<appmain> router;
-
     bool start()
     {
-        if (!server.start()) {
-            std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
-            return false;
-        }
-        conf.setQXLogicServerUrl(server.baseUrl().toString());
-        conf.setQXUserId(QStringLiteral("13800138000"));
         conf.updateViewport(QSizeF(600, 1067));
-        AppPluginRegistry::registerPlugin(&host);
-        router = std::make_unique<appmain>(&conf, &host, ScreenCatalog::screens(), &constants);
-        return true;
-    }
-
-    bool say(RecordPanel *panel, const QString &text)
-    {
-        const QByteArray voice = SynthesizedVoice::say(server.baseUrl(), text);
-        if (voice.isEmpty() || !settle([panel] { return panel->isRecording(); }, &clock, 5000)) {
-            return false;
-        }
-        host.enqueueSpeech(voice);
-        return true;
+        return ServerRig::start();
     }
 
     // A whole dialog practice; the figures of each step are added.
@@ -141,7 +111,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         router->_on_start_practice_scene(sceneId, QStringLiteral("DIALOG"));
-        if (!settle([&] { return practice->avatar()->isSpeaking(); }, nullptr, 30000)) {
+        if (!::settle([&] { return practice->avatar()->isSpeaking(); }, nullptr, 30000)) {
             return false;
         }
         if (toFirstAudio) {
@@ -149,7 +119,7 @@ public:
         }
         for (int turn = 0;
              turn < 12 && router->currentDisplayName() == QLatin1String("DialogScene"); ++turn) {
-            const bool ready = settle(
+            const bool ready = ::settle(
                 [&] {
                     return router->currentDisplayName() != QLatin1String("DialogScene") ||
                            (practice->hint() && practice->lastRobotItem() &&
@@ -170,7 +140,7 @@ public:
             }
             timer.restart();
             practice->actionPanel()->recordPanel()->confirm();
-            if (!settle(
+            if (!::settle(
                     [&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; },
                     nullptr)) {
                 return false;

@@ -3,6 +3,7 @@
 // and 32 concurrent keep-alive clients on loopback, and the server's peak
 // resident memory.
 //   bench_server [--seconds N] [--binary PATH]
+#include "FreePort.h"
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -26,19 +27,6 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-int freePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 long peakResidentKib(pid_t pid)
 {
@@ -125,7 +113,7 @@ int main(int argc, char **argv)
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("koutou-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
-    const int port = freePort();
+    const int port = koutou::test::freeLoopbackPort();
     const pid_t server = fork();
     if (server == 0) {
         const std::string portText = std::to_string(port);

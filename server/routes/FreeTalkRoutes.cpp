@@ -1,5 +1,6 @@
 #include "AudioInput.h"
 #include "EngineErrors.h"
+#include "FreeTalkTurns.h"
 #include "Routes.h"
 
 namespace koutou {
@@ -119,12 +120,8 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
             (*state)["exchanges"].push_back(pair);
             (*state)["answers"].push_back(
                 {{"voiceId", voiceId}, {"text", said}, {"total", evaluation.value.total}});
-            // The answer's recording and the conversation's next step together.
-            context.stores.database.write([&](SQLite::Database &db) {
-                RecordingStore::put(db, user.userId, voiceId, recording.bytes, context.now());
-                ConversationStore::save(db, user.userId, conversationId, level, *state,
-                                        context.now());
-            });
+            recordFreeTalkAnswer(context.stores, {user.userId, conversationId, level, voiceId,
+                                                  recording.bytes, *state, context.now()});
             return json{{"nextQA", pair}, {"evalResult", evaluationJson(evaluation.value)}};
         });
 }

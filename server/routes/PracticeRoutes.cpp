@@ -2,6 +2,7 @@
 #include "CoursePractice.h"
 #include "CourseProgress.h"
 #include "Paging.h"
+#include "PracticeRecords.h"
 #include "Routes.h"
 #include "SceneLists.h"
 #include "SceneSummary.h"
@@ -114,14 +115,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
             record["scType"] = scType;
             Report report{
                 "rp-" + secure_random::hex(8), user.userId, scId, scType, record, context.now()};
-            context.stores.database.write([&](SQLite::Database &db) {
-                ReportStore::insert(db, report);
-                if (courseId) {
-                    // A finished practice of a task finishes the task.
-                    CourseStore::raiseState(db, user.userId, courseId->level, courseId->unitId,
-                                            courseId->task, 2);
-                }
-            });
+            recordPractice(context.stores, report, courseId);
             return json{{"reportId", report.reportId}};
         });
 

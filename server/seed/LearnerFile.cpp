@@ -20,18 +20,6 @@ bool isDigits(const std::string &text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::vector<std::string> splitAtHash(const std::string &text)
-{
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == '#')
-            parts.emplace_back();
-        else
-            parts.back().push_back(c);
-    }
-    return parts;
-}
-
 std::size_t count(const std::string &text, const std::string &what)
 {
     std::size_t n = 0;
@@ -53,7 +41,7 @@ PracticeSentence readSentence(const SeedJson &json, const SeedSceneEntry &scene,
     row.score = static_cast<int>(json["score"].integer(0, 100));
     row.cn = json["cn"].text();
 
-    const std::vector<std::string> parts = splitAtHash(row.voiceId);
+    const std::vector<std::string> parts = seedtext::splitVoiceId(row.voiceId);
     if (parts.size() != 3 || parts[0] != scene.scene.id || !isDigits(parts[1]) ||
         !isDigits(parts[2]))
         json["voiceId"].fail("must read \"" + scene.scene.id + "#<line index>#<unix seconds>\"");

@@ -118,6 +118,18 @@ RoleSplit splitRole(std::string_view line)
     return {trim(line.substr(0, colon)), trim(line.substr(colon + 1))};
 }
 
+std::vector<std::string> splitVoiceId(std::string_view voiceId)
+{
+    std::vector<std::string> parts(1);
+    for (char c : voiceId) {
+        if (c == '#')
+            parts.emplace_back();
+        else
+            parts.back().push_back(c);
+    }
+    return parts;
+}
+
 std::string stripMarkup(std::string_view text)
 {
     std::string out;

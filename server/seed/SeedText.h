@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace koutou {
 
@@ -33,6 +34,11 @@ struct RoleSplit
     std::string content;
 };
 RoleSplit splitRole(std::string_view line);
+
+// A voice id of a recorded line, "<scene id>#<line index>#<unix seconds>",
+// split at every "#"; the parts in order, empty ones kept (so "a##b" gives
+// three parts).
+std::vector<std::string> splitVoiceId(std::string_view voiceId);
 
 // The text with the rich-text tags ("[color=#00ac73]", "[/color]", ...)
 // removed.

@@ -1,10 +1,8 @@
-#include "AvatarPreviewOptions.h"
 #include "ClockAudioOutput.h"
 #include "ManualAudioClock.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
-#include "QXAvatarPreview.h"
 #include "QXClientConf.h"
 #include "ViewRenderer.h"
 
@@ -119,25 +117,6 @@ private slots:
         }
         QVERIFY(inside > 1000);
         QCOMPARE(outside, 0);
-    }
-
-    void previewLoads()
-    {
-        AvatarPreviewOptions options;
-        options.demo = true;
-        QXAvatarPreview preview(options);
-        QVERIFY(!render("qrc:/Koutou/component/QXAIHumain/QXAvatarPreviewView.qml", &preview,
-                        QSize(600, 1067))
-                     .isNull());
-    }
-
-    void previewNamesTheVisemeDue()
-    {
-        const QJsonArray list{QJsonArray{"21", 100}, QJsonArray{"1 6", 100}, QJsonArray{"99", 50}};
-        QCOMPARE(QXAvatarPreview::visemeDueAt(list, 0), QString("viseme 21 (p b m)"));
-        QCOMPARE(QXAvatarPreview::visemeDueAt(list, 150), QString("viseme 1 (æ ə ʌ) + 6 (j i ɪ)"));
-        QCOMPARE(QXAvatarPreview::visemeDueAt(list, 220), QString("viseme 99"));
-        QCOMPARE(QXAvatarPreview::visemeDueAt(list, 250), QString("viseme 21 (p b m)"));
     }
 };
 

@@ -4,21 +4,24 @@
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
-#include "E2eRig.h"
 #include "FreeTalkScene.h"
+#include "KoutouServerProcess.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
 #include "QXSceneModel.h"
 #include "ReadAfterScene.h"
 #include "RecordContentItems.h"
+#include "RecordPanel.h"
 #include "RecordScene.h"
 #include "ReportItem.h"
 #include "ReportScene.h"
 #include "RobotItem.h"
+#include "ServerRig.h"
 #include "UserItem.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 // Every practice against the real koutou-server, with synthesised speech as
 // the learner's voice: real speech, real scoring, real storage.
@@ -26,7 +29,9 @@ class TestPracticeE2e : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<E2eRig> m_rig;
+    // One warmed server for every case; each case gets a fresh app.
+    KoutouServerProcess m_server;
+    std::unique_ptr<ServerRig> m_rig;
 
     QJsonArray history()
     {
@@ -38,13 +43,18 @@ class TestPracticeE2e : public QObject
     }
 
 private slots:
-    void init()
+    void initTestCase()
     {
         if (!KoutouServerProcess::isAvailable()) {
             QSKIP("this build has no koutou-server");
         }
-        m_rig = std::make_unique<E2eRig>();
-        QVERIFY(m_rig->start());
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    }
+
+    void init()
+    {
+        m_rig = std::make_unique<ServerRig>();
+        m_rig->start(m_server.baseUrl());
     }
 
     void cleanup() { m_rig.reset(); }

@@ -11,7 +11,6 @@
 #include "QXProgressBar.h"
 #include "QXSessionManager.h"
 #include "RankPanel.h"
-#include "RecordLab.h"
 #include "ResultPanel.h"
 #include "ScriptedHttpServer.h"
 
@@ -384,65 +383,6 @@ private slots:
 
     // A recording scored by the server ends in the feedback and the stars of
     // its total; a failed scoring leaves them as they were.
-    void scoredRecordingShowsFeedbackAndStars_data()
-    {
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<ResultPanel::Feedback>("feedback");
-        QTest::addColumn<int>("stars");
-        QTest::newRow("perfect")
-            << QByteArray(
-                   R"({"retCode":0,"voiceId":"v","evalResult":{"total":85,"pron":80,"flu":90,"text":"Nice to meet you","displayText":"x"}})")
-            << ResultPanel::Feedback::Perfect << 5;
-        QTest::newRow("good")
-            << QByteArray(
-                   R"({"retCode":0,"voiceId":"v","evalResult":{"total":61,"pron":60,"flu":62,"text":"t","displayText":"x"}})")
-            << ResultPanel::Feedback::Good << 4;
-        QTest::newRow("try again")
-            << QByteArray(
-                   R"({"retCode":0,"voiceId":"v","evalResult":{"total":30,"pron":30,"flu":30,"text":"t","displayText":"x"}})")
-            << ResultPanel::Feedback::TryAgain << 2;
-        QTest::newRow("server error")
-            << QByteArray(R"({"retCode":3,"voiceId":"v","evalResult":null,"ErrorMsg":"busy"})")
-            << ResultPanel::Feedback::None << 0;
-    }
-
-    void scoredRecordingShowsFeedbackAndStars()
-    {
-        QFETCH(QByteArray, reply);
-        QFETCH(ResultPanel::Feedback, feedback);
-        QFETCH(int, stars);
-        ScriptedHttpServer server;
-        QVERIFY(server.start());
-        server.setReply("/logic/api/qxScore", ScriptedHttpServer::Reply::json(reply));
-        QXClientConf conf;
-        conf.setQXLogicServerUrl(server.baseUrl().toString());
-        FakeAppPlugin host;
-        RecordLab lab(nullptr, new ActionPanel(nullptr, new PhoneRecordPanel(&host)));
-        ActionPanel *panel = lab.actionPanel();
-        QSignalSpy status(&lab, &RecordLab::statusChanged);
-
-        panel->audioPanel()->recordReleased();
-        QVERIFY(panel->recordPanel()->voiceId().startsWith(QLatin1String("RecordLab#0#")));
-        host.enqueueChunk(QByteArray(3200, '\x04'));
-        if (feedback == ResultPanel::Feedback::None) {
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("qxScore|score|busy"));
-        }
-        panel->recordPanel()->confirm();
-        QVERIFY(panel->audioPanel()->isRecordWaiting());
-        QTRY_VERIFY(!panel->audioPanel()->isRecordWaiting());
-        QCOMPARE(server.requestCount("/logic/api/qxScore"), 1);
-        const QJsonObject body = server.requests("/logic/api/qxScore").constFirst().json();
-        QCOMPARE(body.value(QStringLiteral("text")).toString(), RecordLab::DefaultSentence);
-        QCOMPARE(
-            QByteArray::fromBase64(body.value(QStringLiteral("audioData")).toString().toLatin1()),
-            QByteArray(3200, '\x04'));
-        QCOMPARE(panel->resultPanel()->feedback(), feedback);
-        QCOMPARE(panel->resultPanel()->isVisible(), feedback != ResultPanel::Feedback::None);
-        QCOMPARE(lab.rankPanel()->rank(), stars);
-        // The next recording goes under a new voice id.
-        QVERIFY(panel->voiceId().startsWith(QLatin1String("RecordLab#1#")));
-    }
-
     void recordingStore()
     {
         QXSessionManager *store = QXSessionManager::get_instance();

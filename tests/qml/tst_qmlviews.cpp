@@ -4,6 +4,7 @@
 #include "QXConstants.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
+#include "ScreenCatalog.h"
 #include "ScreenshotCapture.h"
 #include "ViewSelfTest.h"
 #include "appmain.h"
@@ -32,7 +33,7 @@ class TestQmlViews : public QObject
         std::unique_ptr<QQmlApplicationEngine> engine;
         QQuickWindow *window = nullptr;
 
-        explicit Window(ScreenFactory screens = appmain::defaultScreens())
+        explicit Window(ScreenFactory screens = ScreenCatalog::screens())
         {
             conf.setQXLogicServerUrl(QStringLiteral("http://127.0.0.1:1"));
             conf.updateViewport(QSizeF(600, 1067));
@@ -183,7 +184,7 @@ private slots:
 
     void aBrokenViewIsCounted()
     {
-        ScreenFactory screens = appmain::defaultScreens();
+        ScreenFactory screens = ScreenCatalog::screens();
         screens.add(QStringLiteral("Broken"), QStringLiteral("qrc:/Koutou/nowhere/BrokenView.qml"),
                     ScreenFactory::Lifetime::Kept,
                     [](appmain &main) { return new SceneNode(&main); });

@@ -1,6 +1,7 @@
 #include "AlertPanel.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
+#include "ScreenCatalog.h"
 #include "appmain.h"
 
 #include <QSignalSpy>
@@ -121,7 +122,7 @@ private slots:
         // screen change, the second goes 1 s after it appeared.
         QXConstants constants;
         QXClientConf conf;
-        appmain router(&conf, nullptr, appmain::defaultScreens(), &constants);
+        appmain router(&conf, nullptr, ScreenCatalog::screens(), &constants);
         ManualClock clock;
         router.alertPanel()->setScheduler(clock.scheduler());
 

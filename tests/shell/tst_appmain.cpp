@@ -10,6 +10,7 @@
 #include "QXConstants.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
+#include "ScreenCatalog.h"
 #include "ScriptedHttpServer.h"
 #include "appmain.h"
 
@@ -52,7 +53,7 @@ class TestAppMain : public QObject
     std::unique_ptr<FakeAppPlugin> m_host;
     std::unique_ptr<appmain> m_router;
 
-    appmain &makeRouter(bool withHost, ScreenFactory screens = appmain::defaultScreens())
+    appmain &makeRouter(bool withHost, ScreenFactory screens = ScreenCatalog::screens())
     {
         m_router.reset();
         m_host.reset(withHost ? new FakeAppPlugin : nullptr);
@@ -65,7 +66,7 @@ class TestAppMain : public QObject
     // A started router with a host and the crop screen above, on the library tab.
     void startOnTheLibraryWithFailingTrim()
     {
-        ScreenFactory screens = appmain::defaultScreens();
+        ScreenFactory screens = ScreenCatalog::screens();
         screens.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH,
                     ScreenFactory::Lifetime::Kept,
                     [](appmain &main) { return new FailingTrim(&main); });

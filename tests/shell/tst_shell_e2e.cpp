@@ -1,14 +1,13 @@
 #include "FakeAppPlugin.h"
+#include "KoutouServerProcess.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
+#include "ScreenCatalog.h"
 #include "appmain.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -18,8 +17,7 @@ class TestShellE2e : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_data;
-    QProcess m_server;
+    KoutouServerProcess m_server;
     QString m_baseUrl;
 
     QStringList visibleScreens(const appmain &router) const
@@ -36,31 +34,10 @@ class TestShellE2e : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_data.isValid());
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(QStringLiteral(KOUTOU_SERVER_BINARY),
-                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                        m_data.path(), QStringLiteral("--seed"), QStringLiteral(KOUTOU_SEED_DIR)});
-        QVERIFY(m_server.waitForStarted(10000));
-        const QRegularExpression listening(QStringLiteral(R"(listening on (http://[0-9.]+:\d+))"));
-        QByteArray output;
-        while (m_baseUrl.isEmpty() && m_server.waitForReadyRead(20000)) {
-            output += m_server.readAll();
-            const auto match = listening.match(QString::fromUtf8(output));
-            if (match.hasMatch()) {
-                m_baseUrl = match.captured(1);
-            }
-        }
-        QVERIFY2(!m_baseUrl.isEmpty(), output.constData());
-    }
-
-    void cleanupTestCase()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
+        QVERIFY2(m_server.start(KoutouServerProcess::DefaultReadyTimeoutMs,
+                                {QStringLiteral("--seed"), QStringLiteral(KOUTOU_SEED_DIR)}),
+                 qPrintable(m_server.errorString()));
+        m_baseUrl = m_server.baseUrl().toString();
     }
 
     void seedLearnerAtStart()
@@ -69,7 +46,7 @@ private slots:
         QXClientConf conf;
         conf.setQXLogicServerUrl(m_baseUrl);
         conf.start(QSizeF(600, 1067), nullptr, QStringLiteral("13800138000"));
-        appmain router(&conf, nullptr, appmain::defaultScreens(), &constants);
+        appmain router(&conf, nullptr, ScreenCatalog::screens(), &constants);
         QSignalSpy stored(&conf, &QXClientConf::QXUserInfoChanged);
         router.start();
         QVERIFY(stored.wait(10000));
@@ -85,7 +62,7 @@ private slots:
         QXClientConf conf;
         conf.setQXLogicServerUrl(m_baseUrl);
         conf.setQXUserId(QStringLiteral("13999999999"));
-        appmain router(&conf, nullptr, appmain::defaultScreens(), &constants);
+        appmain router(&conf, nullptr, ScreenCatalog::screens(), &constants);
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression(QStringLiteral(
                                  R"(^##server failed to getUserInfo request,error: .+)")));
@@ -101,7 +78,7 @@ private slots:
         QXClientConf conf;
         conf.setQXLogicServerUrl(m_baseUrl);
         FakeAppPlugin host;
-        appmain router(&conf, &host, appmain::defaultScreens(), &constants);
+        appmain router(&conf, &host, ScreenCatalog::screens(), &constants);
         router.start();
         QCOMPARE(visibleScreens(router), QStringList{});
         QSignalSpy stored(&conf, &QXClientConf::QXUserInfoChanged);

@@ -2,9 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
+#include <QRegularExpression>
 
 KoutouServerProcess::KoutouServerProcess()
 {
@@ -36,24 +34,13 @@ bool KoutouServerProcess::isAvailable()
     return !path.isEmpty() && QFileInfo(path).isExecutable();
 }
 
-quint16 KoutouServerProcess::freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) {
-        return 0;
-    }
-    return probe.serverPort();
-}
-
 bool KoutouServerProcess::start(int timeoutMs, const QStringList &extraArguments)
 {
     if (!isAvailable()) {
         m_error = QStringLiteral("koutou-server is not built");
         return false;
     }
-    if (m_port == 0) {
-        m_port = freePort();
-    }
+    // Port 0: the server binds a free port of its own and says which.
     QStringList arguments{QStringLiteral("--port"), QString::number(m_port),
                           QStringLiteral("--data"), m_dataDir.path()};
     arguments += extraArguments;
@@ -63,9 +50,9 @@ bool KoutouServerProcess::start(int timeoutMs, const QStringList &extraArguments
         m_error = m_process.errorString();
         return false;
     }
-    if (!waitUntilAnswering(timeoutMs)) {
-        m_error = QStringLiteral("koutou-server did not answer on port %1: %2")
-                      .arg(m_port)
+    if (!waitUntilReady(timeoutMs)) {
+        m_error = QStringLiteral("koutou-server did not say it was ready within %1 s: %2")
+                      .arg(timeoutMs / 1000)
                       .arg(QString::fromUtf8(m_output.right(2000)));
         stop();
         return false;
@@ -73,23 +60,28 @@ bool KoutouServerProcess::start(int timeoutMs, const QStringList &extraArguments
     return true;
 }
 
-bool KoutouServerProcess::waitUntilAnswering(int timeoutMs)
+bool KoutouServerProcess::waitUntilReady(int timeoutMs)
 {
+    static const QRegularExpression ready(QStringLiteral(R"(koutou-server ready on port (\d+)\n)"));
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < timeoutMs) {
+    for (;;) {
+        const QRegularExpressionMatch match = ready.match(QString::fromUtf8(m_output));
+        if (match.hasMatch()) {
+            m_port = quint16(match.captured(1).toUInt());
+            return m_port != 0;
+        }
+        const qint64 left = timeoutMs - timer.elapsed();
         if (m_process.state() != QProcess::Running) {
             m_output += m_process.readAll();
             return false;
         }
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (socket.waitForConnected(200)) {
-            return true;
+        if (left <= 0) {
+            return false;
         }
-        m_process.waitForReadyRead(50);
+        // The output arrives through readyRead, which this wait delivers.
+        m_process.waitForReadyRead(int(qMin<qint64>(left, 1000)));
     }
-    return false;
 }
 
 void KoutouServerProcess::stop()

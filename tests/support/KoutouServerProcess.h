@@ -4,8 +4,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-// The real koutou-server, started for one test on a free loopback port with
-// a fresh data folder, and stopped when the object goes away.
+// The real koutou-server with a fresh data folder, stopped when the object
+// goes away. The server picks its own loopback port on the first start and
+// says it on its output once it answers; a restart keeps that port.
 class KoutouServerProcess
 {
 public:
@@ -16,9 +17,12 @@ public:
     static bool isAvailable();
     static QString binaryPath();
 
-    // Starts the server and waits until it answers; false (with the reason in
-    // errorString()) when it does not come up within timeoutMs.
-    bool start(int timeoutMs = 30000, const QStringList &extraArguments = {});
+    // Starts the server and waits for its ready line; false (with the reason
+    // in errorString()) when the process ends first or the line does not come
+    // within timeoutMs (the seed import and the decoders' warm-up take a while
+    // on a busy machine, hence the generous default).
+    static constexpr int DefaultReadyTimeoutMs = 180000;
+    bool start(int timeoutMs = DefaultReadyTimeoutMs, const QStringList &extraArguments = {});
     void stop();
     // Ends the process the hard way (kill -9), for restart tests.
     void kill();
@@ -30,8 +34,7 @@ public:
     QByteArray output() const { return m_output; }
 
 private:
-    static quint16 freePort();
-    bool waitUntilAnswering(int timeoutMs);
+    bool waitUntilReady(int timeoutMs);
 
     QProcess m_process;
     QTemporaryDir m_dataDir;

@@ -3,27 +3,21 @@
 
 #include "ActionPanel.h"
 #include "AppLook.h"
-#include "AppPluginRegistry.h"
 #include "AudioPanel.h"
 #include "ClockAudioOutput.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
-#include "FakeAppPlugin.h"
 #include "FreeTalkScene.h"
-#include "ManualAudioClock.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
-#include "QXClientConf.h"
-#include "QXConstants.h"
 #include "ReadAfterContentItem.h"
 #include "ReadAfterScene.h"
 #include "RecordPanel.h"
 #include "RobotItem.h"
-#include "ScreenCatalog.h"
-#include "SynthesizedVoice.h"
+#include "ServerRig.h"
 #include "UserItem.h"
 #include "appmain.h"
 
@@ -40,20 +34,11 @@ Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 namespace {
 
-ManualAudioClock g_clock;
+ServerRig *g_rig = nullptr;
 
 bool settle(const std::function<bool()> &condition, int timeoutMs = 60000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        g_clock.advanceMs(50);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return g_rig->settle(condition, timeoutMs);
 }
 
 // Lets the window draw for a while (scrolling, animations), then saves it.
@@ -89,14 +74,12 @@ int main(int argc, char *argv[])
         argument(arguments, QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8765")));
     const QDir out(argument(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
 
-    QXConstants constants;
-    QXClientConf conf;
-    conf.setQXLogicServerUrl(server.toString());
-    conf.setQXUserId(QStringLiteral("13800138000"));
-    conf.updateViewport(QSizeF(600, 1067));
-    FakeAppPlugin host;
-    AppPluginRegistry::registerPlugin(&host);
-    appmain router(&conf, &host, ScreenCatalog::screens(), &constants);
+    ServerRig rig;
+    rig.clockStepMs = 50;
+    g_rig = &rig;
+    rig.conf.updateViewport(QSizeF(600, 1067));
+    rig.start(server);
+    appmain &router = *rig.router;
     router.start();
 
     QQmlApplicationEngine engine;
@@ -107,11 +90,7 @@ int main(int argc, char *argv[])
     if (!window) {
         return 1;
     }
-    const auto say = [&](RecordPanel *panel, const QString &text) {
-        const QByteArray voice = SynthesizedVoice::say(server, text);
-        settle([panel] { return panel->isRecording(); }, 5000);
-        host.enqueueSpeech(voice);
-    };
+    const auto say = [&](RecordPanel *panel, const QString &text) { rig.say(panel, text); };
 
     // The dialog practice.
     auto *dialog =
@@ -119,12 +98,12 @@ int main(int argc, char *argv[])
     ConversationPractice *practice = dialog->practice();
     for (QXAudioPlayer *player : {practice->avatar()->player(), practice->robot()->player(),
                                   practice->actionPanel()->echoPlayer()}) {
-        player->setOutput(new ClockAudioOutput(&g_clock));
+        player->setOutput(new ClockAudioOutput(&rig.clock));
     }
     router.display(QStringLiteral("Scene"));
     router._on_start_practice_scene(QStringLiteral("coffee-shop"), QStringLiteral("DIALOG"));
     settle([&] { return practice->avatar()->isSpeaking(); });
-    g_clock.advanceMs(350);
+    rig.clock.advanceMs(350);
     picture(window, out.filePath(QStringLiteral("practice-1-teacher.png")));
     const auto hintShown = [&] {
         return router.currentDisplayName() != QLatin1String("DialogScene") ||
@@ -158,8 +137,8 @@ int main(int argc, char *argv[])
     // A read-after drill.
     auto *readAfter =
         qobject_cast<ReadAfterScene *>(router.getSceneNodeByName(QStringLiteral("ReadAfterScene")));
-    readAfter->avatar()->player()->setOutput(new ClockAudioOutput(&g_clock));
-    readAfter->robot()->player()->setOutput(new ClockAudioOutput(&g_clock));
+    readAfter->avatar()->player()->setOutput(new ClockAudioOutput(&rig.clock));
+    readAfter->robot()->player()->setOutput(new ClockAudioOutput(&rig.clock));
     router.display(QStringLiteral("QxHome"));
     router._on_start_practice_scene(QStringLiteral("greetings"), QStringLiteral("SENTENCE"));
     settle([&] { return readAfter->avatar()->isSpeaking(); });
@@ -174,8 +153,8 @@ int main(int argc, char *argv[])
     // Free talk.
     router.display(QStringLiteral("QxHome"));
     FreeTalkScene *talk = FreeTalkScene::open(&router);
-    talk->practice()->avatar()->player()->setOutput(new ClockAudioOutput(&g_clock));
-    talk->practice()->robot()->player()->setOutput(new ClockAudioOutput(&g_clock));
+    talk->practice()->avatar()->player()->setOutput(new ClockAudioOutput(&rig.clock));
+    talk->practice()->robot()->player()->setOutput(new ClockAudioOutput(&rig.clock));
     ConversationPractice *chat = talk->practice();
     settle([&] {
         return chat->hint() && chat->lastRobotItem() &&
@@ -190,6 +169,5 @@ int main(int argc, char *argv[])
     });
     picture(window, out.filePath(QStringLiteral("practice-7-free-talk.png")));
 
-    AppPluginRegistry::registerPlugin(nullptr);
     return 0;
 }

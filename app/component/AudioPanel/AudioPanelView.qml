@@ -56,8 +56,8 @@ Item {
         Text {
             visible: !button.waiting
             text: button.label
-            color: "#4A5550"
-            font.pixelSize: 34
+            color: Theme.textCaption
+            font.pixelSize: Theme.fontSmall
             anchors.horizontalCenter: parent.horizontalCenter
         }
     }

@@ -1,2 +1,4 @@
 koutou_area(component/ContentSelector
+  SOURCES
+    ContentSelectorScreen.h ContentSelectorScreen.cpp
 )

@@ -1,2 +1,4 @@
 koutou_area(component/Login
+  SOURCES
+    LoginVerifyScreen.h LoginVerifyScreen.cpp
 )

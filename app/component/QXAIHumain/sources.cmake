@@ -10,10 +10,7 @@ koutou_area(component/QXAIHumain
     QXSpriteLayer.h QXSpriteLayer.cpp
     QXVisemeLayer.h QXVisemeLayer.cpp
     QXAIHuman.h QXAIHuman.cpp
-    AvatarPreviewOptions.h AvatarPreviewOptions.cpp
-    QXAvatarPreview.h QXAvatarPreview.cpp
   QML_FILES
     QXAIHumanView.qml
     AvatarLayerImage.qml
-    QXAvatarPreviewView.qml
 )

@@ -12,7 +12,7 @@ Row {
         width: root.controller.backgroundWidth
         height: root.controller.backgroundHeight
         radius: height / 2
-        color: "#E6F6F0"
+        color: Theme.brandTint
         anchors.verticalCenter: parent.verticalCenter
 
         Rectangle {
@@ -22,8 +22,8 @@ Row {
             visible: width > 0
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: "#01D28C" }
-                GradientStop { position: 1.0; color: "#00ac73" }
+                GradientStop { position: 0.0; color: Theme.brandBright }
+                GradientStop { position: 1.0; color: Theme.brand }
             }
             Behavior on width { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
         }
@@ -32,7 +32,7 @@ Row {
     Text {
         textFormat: Text.StyledText
         text: root.controller.labelStyledText
-        font.pixelSize: 40
+        font.pixelSize: Theme.fontBody
         font.bold: true
         anchors.verticalCenter: parent.verticalCenter
     }

@@ -58,7 +58,7 @@ Item {
         width: root.width
         horizontalAlignment: Text.AlignHCenter
         text: "正在录音，说完点击完成"
-        color: "#7A8580"
+        color: Theme.textHint
         font.pixelSize: 38
     }
 
@@ -78,7 +78,7 @@ Item {
         }
         Text {
             text: "取消"
-            color: "#7A8580"
+            color: Theme.textHint
             font.pixelSize: 32
             anchors.horizontalCenter: parent.horizontalCenter
         }
@@ -100,7 +100,7 @@ Item {
         }
         Text {
             text: "完成"
-            color: "#00ac73"
+            color: Theme.brand
             font.pixelSize: 32
             anchors.horizontalCenter: parent.horizontalCenter
         }

@@ -7,8 +7,6 @@ koutou_area(component/RecordPanel
     PhoneWaveform.h PhoneWaveform.cpp
     FrequencyWaveform.h FrequencyWaveform.cpp
     WaveformModel.h WaveformModel.cpp
-    RecordLab.h RecordLab.cpp
   QML_FILES
     RecordPanelView.qml
-    RecordLabView.qml
 )

@@ -38,7 +38,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: panel.controller.introduceLabel1
-        color: "#1F2D3D"
+        color: Theme.textPrimary
         font.pixelSize: 50
     }
     Text {
@@ -49,7 +49,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: panel.controller.introduceLabel2
-        color: "#8A949E"
-        font.pixelSize: 40
+        color: Theme.textMuted
+        font.pixelSize: Theme.fontBody
     }
 }

@@ -1,5 +1,6 @@
 // The real koutou-server binary: what it acknowledged survives kill -9, and
 // restarting never duplicates the seed or overwrites the learner's data.
+#include "FreePort.h"
 #include "SeedData.h"
 #include "TestServer.h"
 
@@ -17,19 +18,6 @@ using namespace koutou::test;
 using nlohmann::json;
 
 namespace {
-
-int freePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 class ServerProcess
 {
@@ -101,7 +89,7 @@ TEST(Restart, AcknowledgedWritesSurviveKillNine)
     std::size_t historyBefore = 0;
     std::string ownScene;
     {
-        ServerProcess server(dataDir.path(), freePort());
+        ServerProcess server(dataDir.path(), koutou::test::freeLoopbackPort());
         ASSERT_TRUE(server.waitUntilAnswering());
         systemScenes =
             server
@@ -134,7 +122,7 @@ TEST(Restart, AcknowledgedWritesSurviveKillNine)
         server.kill9();
     }
     for (int restart = 0; restart < 2; ++restart) {
-        ServerProcess server(dataDir.path(), freePort());
+        ServerProcess server(dataDir.path(), koutou::test::freeLoopbackPort());
         ASSERT_TRUE(server.waitUntilAnswering());
         EXPECT_EQ(
             server.post("/logic/user/getUserInfo", {{"userId", user}})["userInfo"]["nickName"],

@@ -80,7 +80,7 @@ TEST(SeedTranslation, GlossaryKnowsEveryWordOfTheContent)
     }
     EXPECT_TRUE(unknown.empty())
         << unknown.size()
-        << " words of the content are missing from server/mt/data/glossary.tsv: " << list;
+        << " words of the content are missing from server/text/data/glossary.tsv: " << list;
 }
 
 } // namespace

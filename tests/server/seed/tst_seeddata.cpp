@@ -20,18 +20,6 @@ const SeedData &shipped()
     return data;
 }
 
-std::vector<std::string> splitAtHash(const std::string &text)
-{
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == '#')
-            parts.emplace_back();
-        else
-            parts.back().push_back(c);
-    }
-    return parts;
-}
-
 bool isDialog(const std::string &type)
 {
     return type == "DIALOG" || type == "TEXT";
@@ -241,7 +229,7 @@ TEST(ShippedContent, LearnerPracticesPointAtLearnerLinesOfExistingScenes)
         long long sum = 0;
         for (const PracticeSentence &row : record.sentInfo) {
             // the report viewer reads the line index back from the voice id
-            const auto parts = splitAtHash(row.voiceId);
+            const auto parts = seedtext::splitVoiceId(row.voiceId);
             ASSERT_EQ(parts.size(), 3u) << row.voiceId;
             EXPECT_EQ(parts[0], record.scId);
             const std::size_t index = std::stoul(parts[1]);

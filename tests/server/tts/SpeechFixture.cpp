@@ -6,6 +6,7 @@
 #include <samplerate.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace koutou::fixture {
 
@@ -104,6 +105,20 @@ const std::vector<std::string> &everydaySentences()
         "Please turn off the lights when you leave.",
     };
     return sentences;
+}
+
+bool validVisemeText(const std::string &text)
+{
+    std::istringstream in(text);
+    int count = 0;
+    for (std::string id; in >> id; ++count) {
+        if (id.find_first_not_of("0123456789") != std::string::npos || std::stoi(id) > 21) {
+            return false;
+        }
+    }
+    // Single spaces only, none at either end.
+    return count > 0 && text.find("  ") == std::string::npos && text.front() != ' ' &&
+           text.back() != ' ';
 }
 
 } // namespace koutou::fixture

@@ -28,4 +28,8 @@ std::vector<std::int16_t> spokenAt16k(const std::string &text, const std::string
 // Everyday sentences of the practice scenes.
 const std::vector<std::string> &everydaySentences();
 
+// Whether text is a viseme list as the timeline writes it: ids 0 to 21
+// separated by single spaces.
+bool validVisemeText(const std::string &text);
+
 } // namespace koutou::fixture

@@ -1,6 +1,5 @@
 // Speech synthesis: the viseme list of espeak-ng's phoneme events, the text
 // the voices can read, the MP3 clips and their cache.
-#include "EspeakPhonemes.h"
 #include "EspeakTtsEngine.h"
 #include "SpeakableText.h"
 #include "SpeechClipCache.h"
@@ -33,20 +32,6 @@ std::string describe(const std::vector<VisemeEntry> &entries)
         out << '[' << e.visemes << ',' << e.durationMs << ']';
     }
     return out.str();
-}
-
-bool validVisemeText(const std::string &text)
-{
-    std::istringstream in(text);
-    int count = 0;
-    for (std::string id; in >> id; ++count) {
-        if (id.find_first_not_of("0123456789") != std::string::npos || std::stoi(id) > 21) {
-            return false;
-        }
-    }
-    // Single spaces only, none at either end.
-    return count > 0 && text.find("  ") == std::string::npos && text.front() != ' ' &&
-           text.back() != ' ';
 }
 
 } // namespace
@@ -107,55 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineCase{"no_marks", {}, 2205, 22050, "[0,100]"},
         TimelineCase{"empty_clip", {{"a", 0}}, 0, 22050, ""}),
     [](const testing::TestParamInfo<TimelineCase> &info) { return std::string(info.param.name); });
-
-// --- phoneme table -----------------------------------------------------------
-
-TEST(EspeakPhonemes, LooksUpNamesStressAndVariants)
-{
-    EXPECT_EQ(espeakPhoneme("oU").visemes, "8");
-    EXPECT_EQ(espeakPhoneme("'aI").visemes, "11");
-    EXPECT_EQ(espeakPhoneme(",eI").arpabet, "EY");
-    EXPECT_EQ(espeakPhoneme("_:").visemes, "0");
-    const PhonemeInfo variant = espeakPhoneme("t3");
-    EXPECT_FALSE(variant.known);
-    EXPECT_EQ(variant.visemes, "19");
-    EXPECT_EQ(espeakPhoneme("#!").visemes, "0");
-}
-
-// Every phoneme espeak-ng utters for a wide range of English is in the
-// table, with a well-formed viseme text.
-TEST(EspeakPhonemes, CoverEverythingTheVoicesSay)
-{
-    const std::string corpus =
-        "The quick brown fox jumps over the lazy dog. Pack my box with five dozen liquor jugs. "
-        "Thirty thousand pure cured hours, a bottle of water, the button, the judge, a measure "
-        "of leisure. Usually singing, I would rather hear the choir near the shore. Boys enjoy "
-        "toys; cows go out of the house. Father's car is far; the bird heard the word. Where "
-        "are your poor tours? Fire, hire, our, flour, player, lawyer. Little kitten, garden, "
-        "rhythm, prism. Cat, bath, cot, caught, cut, could, cute, kite, coat, coin, cow. "
-        "Twelve o'clock, 1999, 3.5 kilometres, Mr. Smith and Dr. Brown, e-mail, WiFi, OK.";
-    std::set<std::string> unknown;
-    for (const char *voice : {"en-us+f5", "en-us+robosoft"}) {
-        const EngineResult<EspeakSpeech> speech =
-            EspeakSession::instance().speak(corpus, {voice, 160}, 22050 * 120);
-        ASSERT_TRUE(speech.ok) << speech.error;
-        ASSERT_GT(speech.value.phonemes.size(), 300u);
-        for (const PhonemeMark &mark : speech.value.phonemes) {
-            const PhonemeInfo info = espeakPhoneme(mark.name);
-            if (!info.known) {
-                unknown.insert(mark.name);
-            }
-            EXPECT_TRUE(validVisemeText(std::string(info.visemes))) << mark.name;
-        }
-    }
-    EXPECT_TRUE(unknown.empty()) << "not in the table: " << [&] {
-        std::string names;
-        for (const std::string &n : unknown) {
-            names += n + ' ';
-        }
-        return names;
-    }();
-}
 
 // --- speakable text ----------------------------------------------------------
 
@@ -279,7 +215,7 @@ TEST_P(TtsClipTest, ClipDecodesAndVisemesCoverIt)
     EXPECT_EQ(clip.value.visemes.back().visemes, "0");
     std::set<std::string> spoken;
     for (const VisemeEntry &entry : clip.value.visemes) {
-        EXPECT_TRUE(validVisemeText(entry.visemes)) << entry.visemes;
+        EXPECT_TRUE(fixture::validVisemeText(entry.visemes)) << entry.visemes;
         EXPECT_GT(entry.durationMs, 0);
         spoken.insert(entry.visemes);
     }

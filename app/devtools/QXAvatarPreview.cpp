@@ -286,7 +286,7 @@ int QXAvatarPreview::run(const AvatarPreviewOptions &options)
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(600, 1067);
     view.setSource(
-        QUrl(QStringLiteral("qrc:/Koutou/component/QXAIHumain/QXAvatarPreviewView.qml")));
+        QUrl(QStringLiteral("qrc:/Koutou/devtools/QXAvatarPreviewView.qml")));
     if (view.status() != QQuickView::Ready) {
         return 1;
     }

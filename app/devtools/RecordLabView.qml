@@ -5,14 +5,14 @@ import Koutou
 Rectangle {
     id: screen
     required property RecordLab controller
-    color: "#F4F7F6"
+    color: Theme.screenBackground
 
     Text {
         x: 72
         y: QXClientConf.QXStateBarHeight + 24
         text: screen.controller.title
-        color: "#1F2D3D"
-        font.pixelSize: 72
+        color: Theme.textPrimary
+        font.pixelSize: Theme.fontTitle
         font.bold: true
     }
 
@@ -22,12 +22,12 @@ Rectangle {
         width: 1080
         height: 300
         radius: 40
-        color: "#ffffff"
+        color: Theme.surface
 
         Text {
             anchors.centerIn: parent
             text: screen.controller.sentence
-            color: "#1F2D3D"
+            color: Theme.textPrimary
             font.pixelSize: 64
         }
     }
@@ -43,8 +43,8 @@ Rectangle {
         y: QXClientConf.QXStateBarHeight + 620
         horizontalAlignment: Text.AlignHCenter
         text: screen.controller.status
-        color: "#4A5550"
-        font.pixelSize: 40
+        color: Theme.textCaption
+        font.pixelSize: Theme.fontBody
     }
 
     ActionPanelView {

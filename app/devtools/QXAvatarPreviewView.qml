@@ -11,7 +11,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#F4F7F6"
+        color: Theme.screenBackground
     }
 
     Item {
@@ -27,7 +27,7 @@ Item {
             y: 200
             width: 960
             height: 820
-            radius: 60
+            radius: Theme.radiusButton
             color: "#E3F6EE"
         }
 
@@ -57,8 +57,8 @@ Item {
             y: 1160
             width: 780
             text: root.controller.translation
-            color: "#00AC73"
-            font.pixelSize: 52
+            color: Theme.brand
+            font.pixelSize: Theme.fontHeading
             wrapMode: Text.Wrap
         }
 
@@ -80,7 +80,7 @@ Item {
 
             Text {
                 text: root.controller.status
-                color: "#5B6B66"
+                color: Theme.textSecondary
                 font.pixelSize: 44
             }
         }

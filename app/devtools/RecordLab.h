@@ -29,7 +29,7 @@ class RecordLab : public SceneNode
 public:
     static inline const QString Name = QStringLiteral("RecordLab");
     static inline const QString ViewPath =
-        QStringLiteral("qrc:/Koutou/component/RecordPanel/RecordLabView.qml");
+        QStringLiteral("qrc:/Koutou/devtools/RecordLabView.qml");
     static inline const QString DefaultSentence = QStringLiteral("Nice to meet you.");
 
     explicit RecordLab(QObject *parent = nullptr, ActionPanel *actionPanel = nullptr);

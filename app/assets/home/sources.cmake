@@ -1,0 +1,4 @@
+koutou_area(assets/home
+  RESOURCES
+    close.svg
+)

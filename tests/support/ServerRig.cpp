@@ -1,0 +1,87 @@
+#include "ServerRig.h"
+
+#include "AppPluginRegistry.h"
+#include "QXHttpRequest.h"
+#include "RecordPanel.h"
+#include "ScreenCatalog.h"
+#include "SynthesizedVoice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+ServerRig::ServerRig() = default;
+
+ServerRig::~ServerRig()
+{
+    router.reset();
+    AppPluginRegistry::registerPlugin(nullptr);
+}
+
+bool ServerRig::start()
+{
+    m_ownServer = std::make_unique<KoutouServerProcess>();
+    if (!m_ownServer->start()) {
+        qWarning().noquote() << m_ownServer->errorString();
+        return false;
+    }
+    start(m_ownServer->baseUrl());
+    return true;
+}
+
+void ServerRig::start(const QUrl &serverUrl)
+{
+    m_serverUrl = serverUrl;
+    conf.setQXLogicServerUrl(serverUrl.toString());
+    conf.setQXUserId(QStringLiteral("13800138000"));
+    AppPluginRegistry::registerPlugin(&host);
+    router = std::make_unique<appmain>(&conf, &host, ScreenCatalog::screens(), &constants);
+}
+
+bool ServerRig::settle(const std::function<bool()> &condition, int timeoutMs, bool moveClock)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        if (moveClock) {
+            clock.advanceMs(clockStepMs);
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+bool ServerRig::say(RecordPanel *panel, const QString &text)
+{
+    const QByteArray voice = SynthesizedVoice::say(m_serverUrl, text);
+    if (voice.isEmpty() || !settle([panel] { return panel->isRecording(); }, 5000)) {
+        return false;
+    }
+    host.enqueueSpeech(voice);
+    return true;
+}
+
+bool ServerRig::speak(RecordPanel *panel, const QString &text)
+{
+    if (!say(panel, text)) {
+        return false;
+    }
+    panel->confirm();
+    return true;
+}
+
+QJsonObject ServerRig::call(const QString &path, const QJsonObject &body) const
+{
+    QXHttpRequest request;
+    QSignalSpy completed(&request, &QXHttpRequest::completed);
+    request.postJson(QUrl(m_serverUrl.toString() + path), body);
+    if (!completed.wait(30000)) {
+        return {};
+    }
+    return QJsonDocument::fromJson(completed.first().at(2).toByteArray()).object();
+}
