@@ -1,5 +1,6 @@
 #include "EngineSetup.h"
 
+#include "CtcSpeechScorer.h"
 #include "EspeakTtsEngine.h"
 #include "GlossaryTranslator.h"
 #include "LlmDialogEngine.h"
@@ -10,6 +11,7 @@
 #include "SphinxSpeechRecognizer.h"
 #include "SphinxSpeechScorer.h"
 #include "TesseractPhotoReader.h"
+#include "TranscribingRecognizer.h"
 
 #ifdef KOUTOU_HAVE_NEURAL
 #include "ModelFolder.h"
@@ -123,10 +125,10 @@ Engines createEngines(const EngineContext &context)
                                      : neural::WhisperContext::Recording;
         speechSettings.threadsPerRun = std::clamp(setting("speech.threads", 0), 0, 64);
         speechSettings.lanes = std::clamp(setting("speech.lanes", 0), 0, 64);
-        neuralSpeech = neural::startNeuralSpeech(speechSettings, sphinxRecognizer,
+        neuralSpeech = neural::startNeuralSpeech(speechSettings,
                                                  [](const std::string &why) { log::warn(why); });
         neuralScorer = neuralSpeech.letters != nullptr;
-        neuralRecognizer = neuralSpeech.recognizer != nullptr;
+        neuralRecognizer = neuralSpeech.transcriber != nullptr;
         if (!neuralScorer || !neuralRecognizer) {
             log::info("scorer, recognizer: the model ",
                       !neuralScorer ? speechSettings.scoringModel
@@ -146,7 +148,8 @@ Engines createEngines(const EngineContext &context)
 #ifdef KOUTOU_HAVE_NEURAL
     std::shared_ptr<SpeechRecognizer> recognizer = sphinxRecognizer;
     if (neuralRecognizer) {
-        recognizer = neuralSpeech.recognizer;
+        recognizer =
+            std::make_shared<TranscribingRecognizer>(neuralSpeech.transcriber, sphinxRecognizer);
         log::info("recognizer: ", neuralSpeech.recognitionFolder.string());
     }
     if (neuralScorer) {

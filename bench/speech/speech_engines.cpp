@@ -18,6 +18,7 @@
 #include "SpeechFixture.h"
 #include "SphinxSpeechRecognizer.h"
 #include "SphinxSpeechScorer.h"
+#include "TranscribingRecognizer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -435,7 +436,9 @@ int main(int argc, char **argv)
         argc -= probeAt - 1;
         // One reading in detail: timings, the model's own spelling, each
         // letter's goodness.
-        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr, nullptr);
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
         const std::string reference = argv[2];
         const std::string spokenText = argc >= 5 ? argv[4] : reference;
         const auto raw = spokenBy(argc >= 4 ? argv[3] : "teacher", spokenText);
@@ -447,7 +450,7 @@ int main(int argc, char **argv)
             const auto post = speech.letters->posteriors(pcm).value;
             std::printf("posteriors %.3f s (%d frames)\n", secondsSince(t), post.frames);
             t = Clock::now();
-            const std::string heard = speech.recognizer->recognize(pcm, "en").value;
+            const std::string heard = recognizer->recognize(pcm, "en").value;
             std::printf("heard \"%s\" in %.3f s\n", heard.c_str(), secondsSince(t));
         }
         const auto post = speech.letters->posteriors(pcm).value;
@@ -473,7 +476,7 @@ int main(int argc, char **argv)
             last = best;
         }
         std::printf("greedy: %s\n", greedy.c_str());
-        CtcSpeechScorer scorer(speech.letters, speech.recognizer, nullptr);
+        CtcSpeechScorer scorer(speech.letters, recognizer, nullptr);
         const auto detailed = scorer.evaluateInDetail(pcm, reference).value;
         std::printf("total %d pron %d flu %d %s\n", detailed.evaluation.total,
                     detailed.evaluation.pron, detailed.evaluation.flu,
@@ -505,14 +508,16 @@ int main(int argc, char **argv)
     if (which == "both" || which == "neural") {
         const auto t = Clock::now();
         neural::NeuralSpeech speech = neural::startNeuralSpeech(
-            settings, nullptr, [](const std::string &why) { std::printf("%s\n", why.c_str()); });
-        if (!speech.letters || !speech.recognizer) {
+            settings, [](const std::string &why) { std::printf("%s\n", why.c_str()); });
+        if (!speech.letters || !speech.transcriber) {
             std::printf("the neural models are not in the hub's cache: run scripts/install-deps\n");
             return 1;
         }
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
         Engine e{"neural (" + settings.recognitionModel + ")",
-                 std::make_shared<CtcSpeechScorer>(speech.letters, speech.recognizer, nullptr),
-                 speech.recognizer};
+                 std::make_shared<CtcSpeechScorer>(speech.letters, recognizer, nullptr),
+                 recognizer};
         e.scorer->evaluate(probe, line);
         e.startToFirstAnswer = secondsSince(t);
         std::printf("measuring %s\n", e.name.c_str());

@@ -2,9 +2,6 @@
 
 #include "InferenceGate.h"
 #include "ModelFolder.h"
-#include "RecordingLimits.h"
-#include "SpeechActivity.h"
-#include "SphinxSpeechRecognizer.h"
 #include "Wav2Vec2Model.h"
 
 #include <c10/util/Exception.h>
@@ -83,54 +80,38 @@ private:
     BackgroundModel<Wav2Vec2Model> m_model;
 };
 
-class WhisperRecognizer : public SpeechRecognizer
+class WhisperTranscriber : public SpeechTranscriber
 {
 public:
-    WhisperRecognizer(const std::filesystem::path &folder, WhisperContext context,
-                      std::shared_ptr<InferenceGate> gate,
-                      std::shared_ptr<SpeechRecognizer> fallback,
-                      std::function<void(const std::string &)> warn)
-        : m_gate(std::move(gate)), m_fallback(std::move(fallback)),
+    WhisperTranscriber(const std::filesystem::path &folder, WhisperContext context,
+                       std::shared_ptr<InferenceGate> gate,
+                       std::function<void(const std::string &)> warn)
+        : m_gate(std::move(gate)),
           m_model([folder, context] { return std::make_shared<WhisperModel>(folder, context); },
                   "the speech recognition model", std::move(warn))
     {
     }
 
-    EngineResult<std::string> recognize(const std::vector<std::int16_t> &pcm16kMono,
-                                        const std::string &language) override
+    bool usable() override { return m_model.get() != nullptr; }
+
+    EngineResult<std::string> transcribe(const std::vector<std::int16_t> &pcm16kMono) override
     {
         using Result = EngineResult<std::string>;
         const WhisperModel *model = m_model.get();
-        if (!model && m_fallback) {
-            return m_fallback->recognize(pcm16kMono, language);
-        }
-        if (!SphinxSpeechRecognizer::isEnglish(language)) {
-            return Result::failure("only English speech can be recognised, not \"" + language +
-                                   "\"");
-        }
-        if (const std::string problem = recordingProblem(pcm16kMono); !problem.empty()) {
-            return Result::failure(problem);
-        }
         if (!model) {
             return Result::failure("the speech recognition model cannot be loaded");
         }
-        const SpeechActivity activity = speechActivity(pcm16kMono);
-        if (!activity.hasSpeech()) {
-            return Result::success({});
-        }
-        // The window holds 30 s: a longer recording is read in pieces.
-        const std::vector<std::int16_t> speech =
-            speechWithMargin(pcm16kMono, activity, SpeechActivity::kDecodingMarginFrames);
         try {
             InferenceGate::Pass pass(*m_gate);
+            // The window holds 30 s: a longer recording is read in pieces.
             std::string text;
-            for (std::size_t start = 0; start < speech.size();
+            for (std::size_t start = 0; start < pcm16kMono.size();
                  start += WhisperModel::kWindowSamples) {
                 const std::size_t end =
-                    std::min(speech.size(), start + WhisperModel::kWindowSamples);
+                    std::min(pcm16kMono.size(), start + WhisperModel::kWindowSamples);
                 const std::string piece = model->transcribe(
-                    std::vector<std::int16_t>(speech.begin() + static_cast<long>(start),
-                                              speech.begin() + static_cast<long>(end)));
+                    std::vector<std::int16_t>(pcm16kMono.begin() + static_cast<long>(start),
+                                              pcm16kMono.begin() + static_cast<long>(end)));
                 if (!piece.empty()) {
                     text += (text.empty() ? "" : " ") + piece;
                 }
@@ -143,14 +124,12 @@ public:
 
 private:
     std::shared_ptr<InferenceGate> m_gate;
-    std::shared_ptr<SpeechRecognizer> m_fallback;
     BackgroundModel<WhisperModel> m_model;
 };
 
 } // namespace
 
 NeuralSpeech startNeuralSpeech(const NeuralSpeechSettings &settings,
-                               std::shared_ptr<SpeechRecognizer> fallbackRecognizer,
                                std::function<void(const std::string &)> warn)
 {
     NeuralSpeech speech;
@@ -169,8 +148,8 @@ NeuralSpeech startNeuralSpeech(const NeuralSpeechSettings &settings,
     }
     if (recognition) {
         speech.recognitionFolder = *recognition;
-        speech.recognizer = std::make_shared<WhisperRecognizer>(
-            *recognition, settings.context, gate, std::move(fallbackRecognizer), warn);
+        speech.transcriber =
+            std::make_shared<WhisperTranscriber>(*recognition, settings.context, gate, warn);
     }
     return speech;
 }

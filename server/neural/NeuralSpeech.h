@@ -1,7 +1,6 @@
 #pragma once
 
-#include "CtcSpeechScorer.h"
-#include "SpeechScorer.h"
+#include "NeuralModels.h"
 #include "WhisperModel.h"
 
 #include <filesystem>
@@ -21,22 +20,20 @@ struct NeuralSpeechSettings
     int lanes = 0;
 };
 
-// The neural speech engines: a letter model for scoring and a recogniser.
+// The neural speech models: a letter model for scoring and a transcriber.
 // Either is empty when its model's files are not there; both load on
 // threads of their own from the start, and a request meanwhile waits for
 // its model. A model whose files turn out broken is logged through `warn`
-// and its engine answers through the fallback (the recogniser) or reports
-// itself unusable (the letter model).
+// and reports itself unusable.
 struct NeuralSpeech
 {
     std::shared_ptr<LetterPosteriorModel> letters;
-    std::shared_ptr<SpeechRecognizer> recognizer;
+    std::shared_ptr<SpeechTranscriber> transcriber;
     std::filesystem::path scoringFolder;
     std::filesystem::path recognitionFolder;
 };
 
 NeuralSpeech startNeuralSpeech(const NeuralSpeechSettings &settings,
-                               std::shared_ptr<SpeechRecognizer> fallbackRecognizer,
                                std::function<void(const std::string &)> warn);
 
 } // namespace koutou::neural

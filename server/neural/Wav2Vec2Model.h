@@ -1,7 +1,6 @@
 #pragma once
 
-#include "CtcAlignment.h"
-#include "CtcPronunciationScoring.h"
+#include "NeuralModels.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -6,12 +6,6 @@
 
 namespace koutou {
 
-float CtcPosteriors::best(int frame) const
-{
-    const auto row = logProbs.begin() + static_cast<std::ptrdiff_t>(frame) * tokens;
-    return *std::max_element(row, row + tokens);
-}
-
 namespace {
 
 constexpr double kImpossible = -std::numeric_limits<double>::infinity();
@@ -30,6 +24,10 @@ CtcAlignment ctcForcedAlignment(const CtcPosteriors &posteriors,
     }
     // State s: even = a blank, odd = target token (s - 1) / 2.
     const auto tokenOf = [&](int s) { return s % 2 == 0 ? blank : target[(s - 1) / 2].token; };
+    const auto emission = [&](int t, int s) {
+        const int token = tokenOf(s);
+        return token == CtcTargetToken::kAny ? posteriors.best(t) : posteriors.at(t, token);
+    };
     const auto optionalState = [&](int s) { return s % 2 == 1 && target[(s - 1) / 2].optional; };
 
     // The states a path may come from into s (besides staying).
@@ -60,10 +58,10 @@ CtcAlignment ctcForcedAlignment(const CtcPosteriors &posteriors,
     // Back pointers as the distance to the state the path came from.
     std::vector<std::uint8_t> back(static_cast<std::size_t>(frames) * states, 0);
     score[0] = posteriors.at(0, blank);
-    score[1] = posteriors.at(0, tokenOf(1));
+    score[1] = emission(0, 1);
     if (optionalState(1) && states > 3) {
         score[2] = score[0];
-        score[3] = posteriors.at(0, tokenOf(3));
+        score[3] = emission(0, 3);
         back[2] = 0;
     }
     for (int t = 1; t < frames; ++t) {
@@ -77,7 +75,7 @@ CtcAlignment ctcForcedAlignment(const CtcPosteriors &posteriors,
                 }
             }
             next[static_cast<std::size_t>(s)] =
-                bestScore == kImpossible ? kImpossible : bestScore + posteriors.at(t, tokenOf(s));
+                bestScore == kImpossible ? kImpossible : bestScore + emission(t, s);
             back[static_cast<std::size_t>(t) * states + s] =
                 static_cast<std::uint8_t>(s - bestFrom);
         }
@@ -145,7 +143,7 @@ CtcAlignment ctcForcedAlignment(const CtcPosteriors &posteriors,
         double cost = 0;
         for (int t = token.regionStart; t < token.regionEnd; ++t) {
             const int s = path[static_cast<std::size_t>(t)];
-            cost += posteriors.at(t, tokenOf(s)) - posteriors.best(t);
+            cost += emission(t, s) - posteriors.best(t);
         }
         token.pathCost = cost;
     }

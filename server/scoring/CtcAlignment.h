@@ -1,30 +1,17 @@
 #pragma once
 
+#include "NeuralModels.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace koutou {
 
-// The per-frame log posteriors of a CTC model: `frames` rows of `tokens`
-// values each (natural log, each row summing to 1 in probability).
-struct CtcPosteriors
-{
-    int frames = 0;
-    int tokens = 0;
-    std::vector<float> logProbs; // row-major, frames * tokens
-
-    float at(int frame, int token) const
-    {
-        return logProbs[static_cast<std::size_t>(frame) * tokens + token];
-    }
-    // The best token's log posterior at a frame.
-    float best(int frame) const;
-};
-
 // One target token of a forced alignment.
 struct CtcTargetToken
 {
-    int token = 0;
+    static constexpr int kAny = -1;
+    int token = 0;         // kAny: any token, held over any number of frames
     bool optional = false; // the path may pass it (a word separator)
 };
 
@@ -54,7 +41,8 @@ struct CtcAlignment
 // The most likely CTC path through the target (Viterbi): blanks may come
 // before, between and after the target tokens, a token may repeat over
 // frames, two equal tokens in a row need a blank between them, and an
-// optional token may be left out.
+// optional token may be left out. A kAny token stands for any stretch of
+// speech: each of its frames takes that frame's best token.
 CtcAlignment ctcForcedAlignment(const CtcPosteriors &posteriors,
                                 const std::vector<CtcTargetToken> &target, int blank);
 

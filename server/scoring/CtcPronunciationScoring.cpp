@@ -72,12 +72,6 @@ int fluency(const std::vector<WordReading> &words, const std::vector<int> &phone
 
 } // namespace
 
-int CtcVocabulary::tokenOf(char letter) const
-{
-    const auto c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(letter)));
-    return c < letterToken.size() ? letterToken[c] : -1;
-}
-
 int letterGopScore(double gop)
 {
     return clampScore(100.0 * (gop - kGopZero) / (kGopFull - kGopZero));
@@ -138,13 +132,25 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
 
     double weighted = 0;
     int weights = 0;
-    for (WordReading &word : result.words) {
+    for (std::size_t w = 0; w < result.words.size(); ++w) {
+        WordReading &word = result.words[w];
         if (alignment.ok && !word.letters.empty()) {
-            double gop = 0;
-            for (const LetterScore &letter : word.letters) {
-                gop += letter.gop;
+            // The word against the best competing path: the same alignment
+            // with this word's letters freed to be any speech, per letter.
+            std::vector<CtcTargetToken> freed;
+            bool inserted = false;
+            for (std::size_t i = 0; i < target.size(); ++i) {
+                if (letterAt[i].first != w) {
+                    freed.push_back(target[i]);
+                } else if (!inserted) {
+                    freed.push_back({CtcTargetToken::kAny, true});
+                    inserted = true;
+                }
             }
-            word.gop = gop / word.letters.size();
+            const CtcAlignment free = ctcForcedAlignment(posteriors, freed, vocabulary.blank);
+            word.gop = free.ok ? std::min(0.0, alignment.logLikelihood - free.logLikelihood) /
+                                     word.letters.size()
+                               : 0.0;
             word.score = letterGopScore(word.gop);
             word.firstFrame = word.letters.front().firstFrame;
             word.lastFrame = word.letters.back().lastFrame;

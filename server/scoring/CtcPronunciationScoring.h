@@ -9,18 +9,6 @@
 
 namespace koutou {
 
-// The tokens of a letter CTC model (upper-case letters and the apostrophe,
-// a word separator, a blank).
-struct CtcVocabulary
-{
-    int blank = 0;
-    int separator = -1;                 // -1: the model has none
-    std::array<int, 128> letterToken{}; // by upper-case ASCII letter; -1: none
-
-    CtcVocabulary() { letterToken.fill(-1); }
-    int tokenOf(char letter) const;
-};
-
 // One letter of a reference word as the alignment found it.
 struct LetterScore
 {
@@ -48,16 +36,18 @@ struct CtcReadingScores
     std::vector<WordReading> words;
 };
 
-// Goodness of pronunciation per letter: the forced alignment's path against
-// the best token of each frame over the letter's stretch of the recording,
-// as a 0..100 score (full at kGopFull or better, 0 at kGopZero or worse).
+// Goodness of pronunciation (log likelihood lost per letter, 0 or
+// negative) as a 0..100 score: full at kGopFull or better, 0 at kGopZero
+// or worse.
 int letterGopScore(double gop);
 
 // Scores a reading of the reference words (lower-case dictionary words, in
 // order) from a letter CTC model's posteriors: the words are spelt in the
 // model's letters with optional separators before, between and after them
-// and force-aligned;
-// a word scores the mean goodness of its letters; pron is the
+// and force-aligned; a letter scores its path cost over its stretch; a
+// word scores the alignment against the best competing path, the same
+// alignment with the word's letters freed to be any speech (per letter);
+// pron is the
 // letter-weighted mean of the words; fluency is the speaking rate (phones
 // per second of speech; phonesPerWord from the dictionary) less long pauses
 // between words, times the share of words really read; total weighs

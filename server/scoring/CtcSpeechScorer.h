@@ -1,24 +1,12 @@
 #pragma once
 
 #include "CtcPronunciationScoring.h"
+#include "NeuralModels.h"
 #include "SpeechScorer.h"
 
 #include <memory>
 
 namespace koutou {
-
-// A CTC acoustic model over letters (a neural one): the log posteriors of
-// its tokens for a recording. Thread-safe.
-class LetterPosteriorModel
-{
-public:
-    virtual ~LetterPosteriorModel() = default;
-    // Waits for the model to load; false when it cannot be used.
-    virtual bool usable() = 0;
-    virtual EngineResult<CtcPosteriors> posteriors(const std::vector<std::int16_t> &pcm16kMono) = 0;
-    virtual CtcVocabulary vocabulary() const = 0;
-    virtual double framesPerSecond() const = 0;
-};
 
 // Pronunciation evaluation on a letter CTC model: the reference is
 // force-aligned letter by letter to the model's posteriors (see

@@ -49,7 +49,8 @@ std::vector<CtcTargetToken> targetOf(const std::string &letters)
 {
     std::vector<CtcTargetToken> target;
     for (const char c : letters) {
-        target.push_back({tokenOf(c), c == '|'});
+        target.push_back(c == '*' ? CtcTargetToken{CtcTargetToken::kAny, true}
+                                  : CtcTargetToken{tokenOf(c), c == '|'});
     }
     return target;
 }
@@ -155,6 +156,23 @@ TEST(CtcAlignment, PathCostIsTheLossAgainstTheBestTokenOfEachFrame)
     const double loss = p.at(3, tokenOf('b')) - p.at(3, tokenOf('c'));
     EXPECT_NEAR(wrong.tokens[1].pathCost, loss, 1e-5);
     EXPECT_NEAR(wrong.logLikelihood, 4 * std::log(0.98) + p.at(3, tokenOf('b')), 1e-4);
+}
+
+// A freed stretch ("*") takes whatever is said: its path is the best one.
+TEST(CtcAlignment, AFreedStretchTakesAnySpeech)
+{
+    const CtcPosteriors p = sureOf("a_xyz_b");
+    const CtcAlignment freed = ctcForcedAlignment(p, targetOf("a*b"), kBlank);
+    ASSERT_TRUE(freed.ok);
+    EXPECT_NEAR(freed.logLikelihood, 7 * std::log(0.98), 1e-4);
+    EXPECT_EQ(freed.tokens[0].firstFrame, 0);
+    EXPECT_EQ(freed.tokens[2].firstFrame, 6);
+    const CtcAlignment forced = ctcForcedAlignment(p, targetOf("acb"), kBlank);
+    ASSERT_TRUE(forced.ok);
+    EXPECT_LT(forced.logLikelihood, freed.logLikelihood - 7.0);
+    // Nothing said where the freed stretch stands: it is passed over.
+    EXPECT_NEAR(ctcForcedAlignment(sureOf("a_b"), targetOf("a*b"), kBlank).logLikelihood,
+                3 * std::log(0.98), 1e-4);
 }
 
 TEST(CtcScoring, LetterScoresRunFromZeroToFull)

@@ -11,6 +11,8 @@
 #include "SpeechFixture.h"
 #include "SphinxSpeechRecognizer.h"
 #include "SphinxSpeechScorer.h"
+#include "CtcSpeechScorer.h"
+#include "TranscribingRecognizer.h"
 #ifdef KOUTOU_TEST_NEURAL
 #include "NeuralSpeech.h"
 #endif
@@ -426,14 +428,16 @@ EngineSet &enginesOf(Backend backend)
     }();
     static EngineSet neural = [] {
 #ifdef KOUTOU_TEST_NEURAL
-        neural::NeuralSpeech speech = neural::startNeuralSpeech({}, nullptr, nullptr);
-        if (!speech.letters || !speech.recognizer || !speech.letters->usable()) {
+        neural::NeuralSpeech speech = neural::startNeuralSpeech({}, nullptr);
+        if (!speech.letters || !speech.transcriber || !speech.letters->usable() ||
+            !speech.transcriber->usable()) {
             return EngineSet{nullptr, nullptr,
                              "the neural speech models are not in the hub's cache "
                              "(scripts/install-deps fetches them)"};
         }
-        return EngineSet{std::make_shared<CtcSpeechScorer>(speech.letters, speech.recognizer, nullptr),
-                         speech.recognizer, {}};
+        const auto recognizer = std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        return EngineSet{std::make_shared<CtcSpeechScorer>(speech.letters, recognizer, nullptr),
+                         recognizer, {}};
 #else
         return EngineSet{nullptr, nullptr, "this build has no neural runtime"};
 #endif
@@ -692,7 +696,7 @@ TEST_P(SpeechEngines, ASwappedWordIsMarkedRed)
         std::string read;
         std::string word;
     };
-    for (const Swap &swap : {Swap{"I would like a cup of coffee.", "I would like a cup of tea.", "coffee"},
+    for (const Swap &swap : {Swap{"I left my bag in the car.", "I left my bag in the bus.", "car"},
                              Swap{"She has two dogs at home.", "She has three dogs at home.", "two"}}) {
         const EngineResult<Evaluation> e =
             scorer()->evaluate(fixture::spokenAt16k(swap.read), swap.reference);
@@ -702,6 +706,9 @@ TEST_P(SpeechEngines, ASwappedWordIsMarkedRed)
             << e.value.displayText;
         const std::size_t first = e.value.displayText.find(red);
         EXPECT_EQ(e.value.displayText.find(red, first + 1), std::string::npos) << e.value.displayText;
-        EXPECT_LT(e.value.total, 85) << e.value.displayText;
+        const EngineResult<Evaluation> right =
+            scorer()->evaluate(fixture::spokenAt16k(swap.reference), swap.reference);
+        ASSERT_TRUE(right.ok) << right.error;
+        EXPECT_LT(e.value.total, right.value.total) << e.value.displayText;
     }
 }

@@ -127,7 +127,8 @@ private slots:
         QCOMPARE(reply.value("voiceId").toString(), QStringLiteral("asr1"));
         const QString text = reply.value("text").toString();
         QVERIFY2(text.contains("cup of tea"), qPrintable(text));
-        QCOMPARE(text, text.toLower());
+        // Words as heard, no decoder markup.
+        QVERIFY2(!text.contains('<') && !text.contains('['), qPrintable(text));
     }
 
     void unspeakableTextGetsAFailureReply()
