@@ -1,5 +1,7 @@
 #include "CtcPronunciationScoring.h"
 
+#include "PronunciationIssues.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,7 +11,7 @@ namespace koutou {
 namespace {
 
 constexpr double kGopFull = -0.5;
-constexpr double kGopZero = -6.0;
+constexpr double kGopZero = -4.0;
 
 // Fluency, as for the other engine.
 constexpr double kFluentPhonesPerSecond = 8.0;
@@ -19,6 +21,7 @@ constexpr double kPausePenalty = 1.5;
 constexpr double kMaxPausePenalty = 0.6;
 constexpr double kReadWordScore = 60.0;
 constexpr double kPronWeight = 0.7;
+constexpr int kHighestFairScore = 69;
 
 int clampScore(double value)
 {
@@ -152,6 +155,28 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                                      word.letters.size()
                                : 0.0;
             word.score = letterGopScore(word.gop);
+            int worstLetter = 100;
+            for (const LetterScore &letter : word.letters) {
+                worstLetter = std::min(worstLetter, letter.score);
+            }
+            if (free.ok && (gradeOf(word.score) != WordGrade::Good ||
+                            gradeOf(worstLetter) == WordGrade::Poor)) {
+                std::size_t first = target.size();
+                std::size_t last = 0;
+                for (std::size_t i = 0; i < target.size(); ++i) {
+                    if (letterAt[i].first == w) {
+                        first = std::min(first, i);
+                        last = i;
+                    }
+                }
+                word.issue = findIssue(posteriors, target, first, last, alignment.logLikelihood,
+                                       free.logLikelihood, word.word, vocabulary);
+                // A word with a sound said wrongly is not read well, however
+                // little its other letters lost.
+                if (!word.issue.empty() && gradeOf(word.score) == WordGrade::Good) {
+                    word.score = kHighestFairScore;
+                }
+            }
             word.firstFrame = word.letters.front().firstFrame;
             word.lastFrame = word.letters.back().lastFrame;
         }

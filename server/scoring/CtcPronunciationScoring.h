@@ -28,6 +28,7 @@ struct WordReading
     int score = 0;
     int firstFrame = -1; // -1: not aligned
     int lastFrame = -1;
+    std::string issue; // the typical error found in a word not read well (see findIssue)
 };
 
 struct CtcReadingScores
@@ -47,9 +48,10 @@ int letterGopScore(double gop);
 // and force-aligned; a letter scores its path cost over its stretch; a
 // word scores the alignment against the best competing path, the same
 // alignment with the word's letters freed to be any speech (per letter);
-// pron is the
-// letter-weighted mean of the words; fluency is the speaking rate (phones
-// per second of speech; phonesPerWord from the dictionary) less long pauses
+// a word not read well (not good, or with a poor letter) is checked for
+// the typical errors of Mandarin speakers (findIssue), and a word with
+// such an error scores fair at best; pron is the letter-weighted mean of the words; fluency is the
+// speaking rate (phones per second of speech; phonesPerWord from the dictionary) less long pauses
 // between words, times the share of words really read; total weighs
 // pronunciation 7 to fluency 3. A recording too short for the reference
 // scores 0.

@@ -2,10 +2,12 @@
 
 #include "EvaluationMarkup.h"
 #include "LetterToSound.h"
+#include "PronunciationIssues.h"
 #include "RecordingLimits.h"
 #include "ReferenceText.h"
 #include "SpeechActivity.h"
 
+#include <cmath>
 #include <future>
 #include <sstream>
 #include <system_error>
@@ -22,6 +24,37 @@ int phoneCount(const std::string &word)
         ++count;
     }
     return count;
+}
+
+// Per written word (a token with spoken words): the mean of its spoken
+// words' scores, as the markup colours it, and the first issue found in
+// them unless the word reads well on the whole.
+std::vector<EvaluatedWord> writtenWords(const std::vector<ReferenceToken> &tokens,
+                                        const std::vector<WordReading> &spoken)
+{
+    std::vector<EvaluatedWord> words;
+    std::size_t next = 0;
+    for (const ReferenceToken &token : tokens) {
+        if (token.spoken.empty()) {
+            continue;
+        }
+        EvaluatedWord word;
+        word.word = token.word;
+        int sum = 0;
+        for (std::size_t i = 0; i < token.spoken.size() && next < spoken.size(); ++i, ++next) {
+            sum += spoken[next].score;
+            if (word.issue.empty()) {
+                word.issue = spoken[next].issue;
+            }
+        }
+        word.score = static_cast<int>(std::lround(double(sum) / token.spoken.size()));
+        if (gradeOf(word.score) == WordGrade::Good) {
+            word.issue.clear();
+        }
+        word.tip = tipOf(word.issue);
+        words.push_back(std::move(word));
+    }
+    return words;
 }
 
 } // namespace
@@ -78,8 +111,9 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
         detailed.evaluation.displayText =
             evaluationMarkup(tokens, std::vector<WordScore>(words.size()));
         for (const std::string &word : words) {
-            detailed.words.push_back({word, {}, 0, 0, -1, -1});
+            detailed.words.push_back({word, {}, 0, 0, -1, -1, {}});
         }
+        detailed.evaluation.words = writtenWords(tokens, detailed.words);
         return Result::success(std::move(detailed));
     }
     const std::vector<std::int16_t> speech =
@@ -118,6 +152,7 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
     detailed.evaluation.pron = scores.scores.pron;
     detailed.evaluation.flu = scores.scores.flu;
     detailed.evaluation.displayText = evaluationMarkup(tokens, scores.scores.words);
+    detailed.evaluation.words = writtenWords(tokens, scores.words);
     detailed.words = std::move(scores.words);
     return Result::success(std::move(detailed));
 }

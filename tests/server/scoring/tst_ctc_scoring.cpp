@@ -1,10 +1,12 @@
-// Letter alignment and goodness of pronunciation on small fixed posteriors:
-// no model needed.
+// Letter alignment, goodness of pronunciation and the typical errors found
+// in a word, on small fixed posteriors: no model needed.
 #include "CtcAlignment.h"
 #include "CtcPronunciationScoring.h"
+#include "PronunciationIssues.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -179,9 +181,9 @@ TEST(CtcScoring, LetterScoresRunFromZeroToFull)
 {
     EXPECT_EQ(letterGopScore(0.0), 100);
     EXPECT_EQ(letterGopScore(-0.5), 100);
-    EXPECT_EQ(letterGopScore(-6.0), 0);
+    EXPECT_EQ(letterGopScore(-4.0), 0);
     EXPECT_EQ(letterGopScore(-40.0), 0);
-    EXPECT_EQ(letterGopScore(-3.25), 50);
+    EXPECT_EQ(letterGopScore(-2.25), 50);
     EXPECT_GT(letterGopScore(-2.0), letterGopScore(-4.0));
 }
 
@@ -271,6 +273,88 @@ TEST(CtcScoring, PausesAndSlowReadingLowerTheFluency)
     EXPECT_LT(paused, brisk);
     EXPECT_LT(slow, brisk);
     EXPECT_GT(slow, 0);
+}
+
+} // namespace
+
+namespace {
+
+struct IssueCase
+{
+    const char *name;
+    std::string said; // the letters the posteriors are sure of, one a frame, words split by "_|_"
+    std::string word; // the reference word in the middle of "i WORD so"
+    std::string issue;
+};
+
+// Frames that say each letter of `text` with blanks between, "|" between words.
+std::string framesOf(const std::string &text)
+{
+    std::string frames = "__";
+    for (const char c : text) {
+        frames += c == ' ' ? std::string("_|_") : std::string(1, c) + "_";
+    }
+    return frames + "_";
+}
+
+class PronunciationIssueTest : public testing::TestWithParam<IssueCase>
+{
+};
+
+// The class table: the reference word read with one typical error of
+// Mandarin speakers is named by that error; a word read well, or replaced
+// by an unrelated one, is named by none.
+TEST_P(PronunciationIssueTest, NamesTheErrorOfAWordReadWrongly)
+{
+    const IssueCase &c = GetParam();
+    const CtcReadingScores r = scoreCtcReading(sureOf(framesOf("i " + c.said + " so")),
+                                               {"i", c.word, "so"}, {1, 3, 2}, vocabulary(), 50);
+    ASSERT_EQ(r.words.size(), 3u);
+    EXPECT_EQ(r.words[1].issue, c.issue) << c.word << " said as " << c.said;
+    EXPECT_EQ(r.words[0].issue, "");
+    EXPECT_EQ(r.words[2].issue, "");
+    if (!c.issue.empty()) {
+        EXPECT_NE(tipOf(c.issue), "");
+        EXPECT_NE(gradeOf(r.words[1].score), WordGrade::Good);
+    }
+}
+
+std::vector<IssueCase> issueCases()
+{
+    return {
+        {"th_as_s", "sink", "think", "th"},
+        {"th_as_z", "zis", "this", "th"},
+        {"th_as_d", "dat", "that", "th"},
+        {"th_as_f", "fin", "thin", "th"},
+        {"v_as_w", "wery", "very", "v_w"},
+        {"w_as_v", "vine", "wine", "w_v"},
+        {"n_as_l", "light", "night", "l_n"},
+        {"l_as_r", "right", "light", "l_r"},
+        {"final_dropped", "goo", "good", "final_dropped"},
+        {"vowel_added", "gooda", "good", "vowel_added"},
+        {"long_i_short", "ship", "sheep", "long_short_i"},
+        {"ae_as_e", "bed", "bad", "ae_e"},
+        {"cluster_broken", "supeak", "speak", "cluster_broken"},
+        {"read_well", "think", "think", ""},
+        {"another_word", "dog", "cat", ""},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PronunciationIssueTest, testing::ValuesIn(issueCases()),
+                         [](const testing::TestParamInfo<IssueCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(PronunciationIssues, EveryIssueHasAChineseTip)
+{
+    for (const PronunciationIssue &issue : pronunciationIssues()) {
+        const std::string tip = issue.tip;
+        EXPECT_FALSE(tip.empty()) << issue.id;
+        EXPECT_TRUE(std::any_of(tip.begin(), tip.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0xe4;
+        })) << issue.id; // written in Chinese
+    }
+    EXPECT_EQ(tipOf("unknown"), "");
 }
 
 } // namespace
