@@ -9,8 +9,11 @@
 //  - recognition: word error rate on 42 synthesised sentences;
 //  - latency: a 4 s line's evaluation and recognition, median of warm runs;
 //  - memory: the process's peak resident size; start to first answer.
-//   speech_engines [--engine neural|sphinx|both] [--whisper NAME] [--window full|recording]
-//                  [-v]
+//  - (neural) the typical errors named on minimal pairs, and tips on words
+//    of correct readings.
+//   speech_engines [--engine neural|sphinx|both|issues] [--whisper NAME]
+//                  [--window full|recording] [--threads N] [-v]
+//   speech_engines --probe REFERENCE [VOICE] [SAID]   one reading in detail
 #include "CtcSpeechScorer.h"
 #include "EspeakSession.h"
 #include "NeuralSpeech.h"
@@ -247,6 +250,75 @@ std::vector<Swap> swaps()
     };
 }
 
+// Minimal pairs: a word said with one of the typical errors of Mandarin
+// speakers, and the error's class.
+struct MinimalPair
+{
+    std::string reference;
+    std::string spoken;
+    std::string word;
+    std::string issue;
+};
+
+std::vector<MinimalPair> minimalPairs()
+{
+    return {
+        {"I think so.", "I sink so.", "think", "th"},
+        {"Thank you very much.", "Sank you very much.", "thank", "th"},
+        {"That is my bag.", "Dat is my bag.", "that", "th"},
+        {"It is very cold.", "It is wery cold.", "very", "v_w"},
+        {"I like red wine.", "I like red vine.", "wine", "w_v"},
+        {"Turn on the light.", "Turn on the right.", "light", "l_r"},
+        {"Please read it again.", "Please lead it again.", "read", "l_r"},
+        {"Good night, mother.", "Good light, mother.", "night", "l_n"},
+        {"The sheep is white.", "The ship is white.", "sheep", "long_short_i"},
+        {"Please sit down.", "Please seat down.", "sit", "long_short_i"},
+        {"It was a bad day.", "It was a bed day.", "bad", "ae_e"},
+        {"I can speak English.", "I can supeak English.", "speak", "cluster_broken"},
+        {"Close the door.", "Close the doo.", "door", "final_dropped"},
+        {"The food is good.", "The food is goo.", "good", "final_dropped"},
+    };
+}
+
+struct IssueFigures
+{
+    int cases = 0;
+    int named = 0;         // the right class
+    int correctWords = 0;  // words of correct readings
+    int correctTipped = 0; // of them with a tip
+};
+
+IssueFigures measureIssues(SpeechScorer &scorer)
+{
+    IssueFigures f;
+    for (const std::string &voice : {"flite:slt", "flite:rms", "flite:awb", "festival"}) {
+        for (const MinimalPair &pair : minimalPairs()) {
+            const auto wrong = scorer.evaluate(spokenBy(voice, pair.spoken), pair.reference);
+            const auto right = scorer.evaluate(spokenBy(voice, pair.reference), pair.reference);
+            if (!wrong.ok || !right.ok) {
+                continue;
+            }
+            ++f.cases;
+            std::string found;
+            for (const EvaluatedWord &w : wrong.value.words) {
+                if (normalisedWords(w.word) == std::vector<std::string>{pair.word}) {
+                    found = w.issue;
+                }
+            }
+            f.named += found == pair.issue ? 1 : 0;
+            for (const EvaluatedWord &w : right.value.words) {
+                ++f.correctWords;
+                f.correctTipped += w.tip.empty() ? 0 : 1;
+            }
+            if (verbose) {
+                std::printf("  [%s] %s -> %s (want %s) %s\n", voice.c_str(), pair.spoken.c_str(),
+                            found.c_str(), pair.issue.c_str(), wrong.value.displayText.c_str());
+            }
+        }
+    }
+    return f;
+}
+
 // --- the engines -------------------------------------------------------------
 
 struct Engine
@@ -352,7 +424,7 @@ Figures measure(Engine &engine)
         const auto us =
             engine.scorer->evaluate(spokenBy("espeak:en-us", sentences[i]), sentences[i]).value;
         const auto gb =
-            engine.scorer->evaluate(spokenBy("espeak:en-gb", sentences[i]), sentences[i]).value;
+            engine.scorer->evaluate(spokenBy("espeak:en", sentences[i]), sentences[i]).value;
         enUs += us.total;
         enGb += gb.total;
         if (verbose) {
@@ -494,6 +566,49 @@ int main(int argc, char **argv)
     const std::string line = "Good morning, how are you?";
     const auto probe = fixture::spokenAt16k(line);
     std::vector<std::pair<std::string, Figures>> rows;
+    if (which == "asr") {
+        // Recognition alone: word error rate and the 4 s line's time.
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        int errors = 0, words = 0, errorsOther = 0;
+        for (const std::string &s : recognitionSentences()) {
+            const auto ref = normalisedWords(s);
+            errors += editDistance(
+                ref, normalisedWords(recognizer->recognize(fixture::spokenAt16k(s), "en").value));
+            errorsOther += editDistance(
+                ref, normalisedWords(recognizer->recognize(spokenBy("flite:slt", s), "en").value));
+            words += static_cast<int>(ref.size());
+        }
+        const auto line =
+            fixture::spokenAt16k("It is raining outside, so take an umbrella with you today.");
+        std::vector<double> times;
+        for (int i = 0; i < 9; ++i) {
+            const auto t = Clock::now();
+            recognizer->recognize(line, "en");
+            times.push_back(secondsSince(t));
+        }
+        std::printf(
+            "%s (%s window): WER teacher %.1f %%, flite slt %.1f %%; 4 s line %.3f s median\n",
+            settings.recognitionModel.c_str(),
+            settings.context == neural::WhisperContext::Full ? "full" : "recording",
+            100.0 * errors / words, 100.0 * errorsOther / words, median(times));
+        return 0;
+    }
+    if (which == "issues") {
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        CtcSpeechScorer scorer(speech.letters, recognizer, nullptr);
+        const IssueFigures issues = measureIssues(scorer);
+        std::printf(
+            "right class named for %d of %d swapped words (%.0f %%); %d of %d words of correct "
+            "readings got a tip (%.1f %%)\n",
+            issues.named, issues.cases, 100.0 * issues.named / std::max(issues.cases, 1),
+            issues.correctTipped, issues.correctWords,
+            100.0 * issues.correctTipped / std::max(issues.correctWords, 1));
+        return 0;
+    }
     if (which == "both" || which == "sphinx") {
         const auto t = Clock::now();
         auto pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 2);
@@ -522,6 +637,14 @@ int main(int argc, char **argv)
         e.startToFirstAnswer = secondsSince(t);
         std::printf("measuring %s\n", e.name.c_str());
         rows.emplace_back(e.name, measure(e));
+        const IssueFigures issues = measureIssues(*e.scorer);
+        std::printf("typical errors (%s): right class named for %d of %d swapped words (%.0f %%, "
+                    "goal >= 70 %%); %d of %d words of correct readings got a tip (%.1f %%, goal "
+                    "<= 3 %%)\n",
+                    e.name.c_str(), issues.named, issues.cases,
+                    100.0 * issues.named / std::max(issues.cases, 1), issues.correctTipped,
+                    issues.correctWords,
+                    100.0 * issues.correctTipped / std::max(issues.correctWords, 1));
     }
     std::printf("\n| goal | target |");
     for (const auto &[name, f] : rows) {
@@ -557,8 +680,8 @@ int main(int argc, char **argv)
         "espeak en-us correct (mean total)", ">= 80", [](const Figures &f) { return f.enUs; },
         "%.1f");
     row(
-        "espeak en-gb correct (mean total)", ">= 80", [](const Figures &f) { return f.enGb; },
-        "%.1f");
+        "espeak en (British) correct (mean total)", ">= 80",
+        [](const Figures &f) { return f.enGb; }, "%.1f");
     row(
         "WER, 42 sentences, teacher voice (%)", "<= 10", [](const Figures &f) { return f.wer; },
         "%.1f");

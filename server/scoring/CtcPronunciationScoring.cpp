@@ -11,7 +11,7 @@ namespace koutou {
 namespace {
 
 constexpr double kGopFull = -0.5;
-constexpr double kGopZero = -4.0;
+constexpr double kGopZero = -6.0;
 
 // Fluency, as for the other engine.
 constexpr double kFluentPhonesPerSecond = 8.0;
@@ -181,7 +181,10 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
             word.lastFrame = word.letters.back().lastFrame;
         }
         result.scores.words.push_back({word.score, gradeOf(word.score)});
-        const int weight = std::max<int>(static_cast<int>(word.letters.size()), 1);
+        // A word read wrongly weighs twice: one swapped word must not leave
+        // a sentence in the top band.
+        const int weight = std::max<int>(static_cast<int>(word.letters.size()), 1) *
+                           (gradeOf(word.score) == WordGrade::Poor ? 2 : 1);
         weighted += weight * word.score;
         weights += weight;
     }

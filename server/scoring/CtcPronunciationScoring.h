@@ -45,16 +45,19 @@ int letterGopScore(double gop);
 // Scores a reading of the reference words (lower-case dictionary words, in
 // order) from a letter CTC model's posteriors: the words are spelt in the
 // model's letters with optional separators before, between and after them
-// and force-aligned; a letter scores its path cost over its stretch; a
-// word scores the alignment against the best competing path, the same
-// alignment with the word's letters freed to be any speech (per letter);
-// a word not read well (not good, or with a poor letter) is checked for
-// the typical errors of Mandarin speakers (findIssue), and a word with
-// such an error scores fair at best; pron is the letter-weighted mean of the words; fluency is the
-// speaking rate (phones per second of speech; phonesPerWord from the dictionary) less long pauses
-// between words, times the share of words really read; total weighs
-// pronunciation 7 to fluency 3. A recording too short for the reference
-// scores 0.
+// and force-aligned.
+// - A letter scores its path cost over its stretch.
+// - A word scores the alignment against the best competing path, the same
+//   alignment with the word's letters freed to be any speech (per letter).
+// - A word not read well (not good, or with a poor letter) is checked for
+//   the typical errors of Mandarin speakers (findIssue); a word with such
+//   an error scores fair at best.
+// - pron is the letter-weighted mean of the words, a poor word weighing
+//   twice; fluency is the speaking rate (phones per second of speech;
+//   phonesPerWord from the dictionary) less long pauses between words, times
+//   the share of words really read; total weighs pronunciation 7 to
+//   fluency 3.
+// A recording too short for the reference scores 0.
 CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                                  const std::vector<std::string> &words,
                                  const std::vector<int> &phonesPerWord,

@@ -181,9 +181,9 @@ TEST(CtcScoring, LetterScoresRunFromZeroToFull)
 {
     EXPECT_EQ(letterGopScore(0.0), 100);
     EXPECT_EQ(letterGopScore(-0.5), 100);
-    EXPECT_EQ(letterGopScore(-4.0), 0);
+    EXPECT_EQ(letterGopScore(-6.0), 0);
     EXPECT_EQ(letterGopScore(-40.0), 0);
-    EXPECT_EQ(letterGopScore(-2.25), 50);
+    EXPECT_EQ(letterGopScore(-3.25), 50);
     EXPECT_GT(letterGopScore(-2.0), letterGopScore(-4.0));
 }
 
@@ -223,9 +223,10 @@ std::vector<ReadingCase> readingCases()
 {
     return {
         ReadingCase{"read_well", "__cat_|_is_|_ok__", {"cat", "is", "ok"}, {100, 100, 100}, 100},
-        // "dog" spoken for "cat": three letters out of seven lost.
+        // "dog" spoken for "cat": three letters out of seven lost, weighing
+        // twice as a poor word: 4 * 100 / (4 + 2 * 3).
         ReadingCase{
-            "one_word_swapped", "__dog_|_is_|_ok__", {"cat", "is", "ok"}, {0, 100, 100}, 57},
+            "one_word_swapped", "__dog_|_is_|_ok__", {"cat", "is", "ok"}, {0, 100, 100}, 40},
         ReadingCase{"nothing_read", "________________", {"cat", "is"}, {0, 0}, 0},
         ReadingCase{"too_short_for_the_words", "c", {"cat"}, {0}, 0},
     };
