@@ -152,6 +152,17 @@ bool QXClientConf::loadConf()
     return true;
 }
 
+bool QXClientConf::signedOutOnThisDevice() const
+{
+    LoginConfigFile file;
+    if (!file.load(loginConfigPath())) {
+        return false;
+    }
+    const QVariant loginNeed =
+        file.value(QString::fromLatin1(LoginSection), QStringLiteral("isLoginNeed"));
+    return loginNeed.typeId() == QMetaType::Bool && loginNeed.toBool();
+}
+
 #define KOUTOU_SETTER(Type, setter, member, signal)                                                \
     void QXClientConf::setter(Type value)                                                          \
     {                                                                                              \
@@ -188,4 +199,13 @@ void QXClientConf::setQXUserInfo(const QJsonObject &value)
     m_userInfo = value;
     m_hasUserInfo = true;
     emit QXUserInfoChanged();
+}
+
+void QXClientConf::setSupportContactId(const QString &value)
+{
+    if (m_supportContactId == value) {
+        return;
+    }
+    m_supportContactId = value;
+    emit supportContactIdChanged();
 }

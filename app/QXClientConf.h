@@ -42,6 +42,8 @@ class QXClientConf : public QObject
     Q_PROPERTY(double QXScreenHeight READ QXScreenHeight WRITE setQXScreenHeight NOTIFY
                    QXScreenHeightChanged)
     Q_PROPERTY(double QXBackgroudWidth READ QXBackgroudWidth CONSTANT)
+    Q_PROPERTY(QString supportContactId READ supportContactId WRITE setSupportContactId NOTIFY
+                   supportContactIdChanged)
 
 public:
     static constexpr const char *LoginConfigFileName = "qxlogin.cfg";
@@ -74,6 +76,9 @@ public:
     // QXUserId = "username" (default ""), isLoginNeed = "isLoginNeed" (default
     // true); a file that does not load changes nothing.
     Q_INVOKABLE bool loadConf();
+    // Whether "qxlogin.cfg" says a sign-in is needed ("isLoginNeed" written
+    // true by a sign-out); a missing file or key says no.
+    bool signedOutOnThisDevice() const;
 
     // Folder of "qxlogin.cfg": the per-user data folder unless set.
     QString dataDirectory() const;
@@ -114,6 +119,10 @@ public:
     double QXScreenHeight() const { return m_screenHeight; }
     void setQXScreenHeight(double value);
     double QXBackgroudWidth() const { return 1200.0; }
+    // The support contact's account id, which the contact screen copies;
+    // a setting of the app, empty unless configured.
+    QString supportContactId() const { return m_supportContactId; }
+    void setSupportContactId(const QString &value);
 
 signals:
     void QXLogicServerUrlChanged();
@@ -131,6 +140,7 @@ signals:
     void QXUserInfoChanged();
     void QXSceleChanged();
     void QXScreenHeightChanged();
+    void supportContactIdChanged();
 
 private:
     bool saveLoginValue(const QString &key, const QVariant &value);
@@ -152,4 +162,5 @@ private:
     double m_scale = 1.0;
     double m_screenHeight = 1800.0;
     QString m_dataDirectory;
+    QString m_supportContactId;
 };

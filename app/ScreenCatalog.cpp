@@ -1,14 +1,28 @@
 #include "ScreenCatalog.h"
 
-#include "ContentSelectorScreen.h"
+#include "AppInfo.h"
+#include "ContactUs.h"
+#include "ContentSelector.h"
+#include "CourseHome.h"
+#include "CourseTask.h"
+#include "EnglishLevelResult.h"
+#include "QXLevelTest.h"
 #include "DialogScene.h"
-#include "ReadAfterScene.h"
-#include "ImageTransScreen.h"
-#include "ImageTrimScreen.h"
+#include "ImageTrans.h"
+#include "ImageTrim.h"
 #include "LoginVerifyScreen.h"
+#include "Mine.h"
 #include "PracticeScreen.h"
 #include "QXConstants.h"
+#include "QXHhome.h"
+#include "QXLogin.h"
+#include "QXLoginVerify.h"
+#include "ReadAfterScene.h"
+#include "Scene.h"
 #include "SceneNode.h"
+#include "Setting.h"
+#include "UserFavorite.h"
+#include "UserHistory.h"
 #include "appmain.h"
 
 namespace {
@@ -44,13 +58,13 @@ ScreenFactory ScreenCatalog::screens()
 
     // The four tab screens.
     factory.add(C::QXHOME_SCENE_NAME, C::QXHOME_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("首页")));
+                screen<QXHhome>(QStringLiteral("首页")));
     factory.add(C::QXSCENE_SCENE_NAME, C::QXSCENE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("场景")));
+                screen<Scene>(QStringLiteral("场景")));
     factory.add(C::QXCOURSE_SCENE_NAME, C::QXCOURSE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("课程")));
+                screen<CourseHome>(QStringLiteral("课程")));
     factory.add(C::QXMINE_SCENE_NAME, C::QXMINE_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("我的")));
+                screen<Mine>(QStringLiteral("我的")));
 
     // Practice.
     factory.add(C::QXDIALOG_SCENE_NAME, C::QXDIALOG_SCENE_PATH, L::Kept,
@@ -58,19 +72,41 @@ ScreenFactory ScreenCatalog::screens()
     factory.add(C::QXREADAFTERSCENE_SCENE_NAME, C::QXREADAFTERSCENE_SCENE_PATH, L::Kept,
                 screen<ReadAfterScene>(QStringLiteral("跟读练习")));
 
+    // Courses and the level test, made for each opening.
+    factory.add(CourseTask::SceneName, CourseTask::ViewPath, L::PerOpening,
+                screen<CourseTask>(QStringLiteral("课程")));
+    factory.add(QXLevelTest::SceneName, QXLevelTest::ViewPath, L::PerOpening,
+                screen<QXLevelTest>(QStringLiteral("水平测试")));
+    factory.add(EnglishLevelResult::SceneName, EnglishLevelResult::ViewPath, L::PerOpening,
+                screen<EnglishLevelResult>(QStringLiteral("测试结果")));
+
     // Photos.
     factory.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH, L::Kept,
-                placeholder<ImageTrimScreen>(QStringLiteral("拍照识别")));
+                screen<ImageTrim>(QStringLiteral("拍照识别")));
     factory.add(C::QXCONTENTSELECTOR_SCENE_NAME, C::QXCONTENTSELECTOR_SCENE_PATH, L::Kept,
-                placeholder<ContentSelectorScreen>(QStringLiteral("内容选择")));
+                screen<ContentSelector>(QStringLiteral("内容选择")));
     factory.add(C::QXIMAGETRANS_SCENE_NAME, C::QXIMAGETRANS_SCENE_PATH, L::Kept,
-                placeholder<ImageTransScreen>(QStringLiteral("拍照翻译")));
+                screen<ImageTrans>(QStringLiteral("拍照翻译")));
 
     // Sign-in.
     factory.add(C::QXLOGIN_SCENE_NAME, C::QXLOGIN_SCENE_PATH, L::Kept,
-                placeholder<SceneNode>(QStringLiteral("登录")));
+                screen<QXLogin>(QStringLiteral("登录")));
     factory.add(C::QXLOGINVERIFY_SCENE_NAME, C::QXLOGINVERIFY_SCENE_PATH, L::PerOpening,
-                placeholder<LoginVerifyScreen>(QStringLiteral("验证码")));
+                screen<QXLoginVerify>(QStringLiteral("验证码")));
+
+    // Opened from the personal tab.
+    factory.add(Setting::SceneName, Setting::ViewPath, L::PerOpening,
+                screen<Setting>(QStringLiteral("练习设置")));
+    factory.add(ContactUs::SceneName, ContactUs::ViewPath, L::PerOpening,
+                screen<ContactUs>(QStringLiteral("联系我们")));
+    factory.add(AppInfo::SceneName, AppInfo::ViewPath, L::PerOpening,
+                screen<AppInfo>(QStringLiteral("关于口头英语")));
+
+    // Opened from the personal screen, one per opening.
+    factory.add(UserFavorite::SceneName, UserFavorite::ViewPath, L::PerOpening,
+                [](appmain &mainWindow) -> SceneNode * { return new UserFavorite(&mainWindow); });
+    factory.add(UserHistory::SceneName, UserHistory::ViewPath, L::PerOpening,
+                [](appmain &mainWindow) -> SceneNode * { return new UserHistory(&mainWindow); });
 
     return factory;
 }

@@ -43,7 +43,9 @@ int main(int argc, char *argv[])
 
     // The host plug-in: on the desktop none, unless the desktop host is asked for.
     std::unique_ptr<DesktopHost> desktopHost;
-    if (settings.hostName == QLatin1String(DesktopHost::Name)) {
+    // Photos for scripts and tests come through the desktop host's camera.
+    const DesktopHost::PhotoScript photos = DesktopHost::photoScript(arguments);
+    if (settings.hostName == QLatin1String(DesktopHost::Name) || !photos.files.isEmpty()) {
         desktopHost = std::make_unique<DesktopHost>(std::make_unique<DesktopWidgetDialogs>(),
                                                     DesktopHost::defaultSettingsPath());
         AppPluginRegistry::registerPlugin(desktopHost.get());
@@ -53,7 +55,11 @@ int main(int argc, char *argv[])
     QXConstants constants;
     QXClientConf conf;
     conf.setQXLogicServerUrl(settings.serverUrl);
-    conf.start(QSizeF(600, 1067), host, settings.desktopTestUserId);
+    conf.setSupportContactId(settings.supportContactId);
+    // A learner who signed out here signs in again at the next start, test user or not.
+    const QString desktopTestUserId =
+        conf.signedOutOnThisDevice() ? QString() : settings.desktopTestUserId;
+    conf.start(QSizeF(600, 1067), host, desktopTestUserId);
     if (developer.replacesApp()) {
         return developer.runPreview();
     }
@@ -67,6 +73,9 @@ int main(int argc, char *argv[])
         router.display(QXConstants::QXLOGIN_SCENE_NAME);
     }
 #endif
+    if (desktopHost && !photos.files.isEmpty()) {
+        desktopHost->takePhotos(photos.files, photos.cameraMode);
+    }
     developer.openScreens(router);
 
     QQmlApplicationEngine engine;

@@ -17,6 +17,12 @@ PracticeStage::PracticeStage(const QString &waitText1, const QString &waitText2,
     updateLayout();
 }
 
+QString PracticeStage::userId() const
+{
+    const QXClientConf *conf = QXClientConf::instance();
+    return conf ? conf->QXUserId() : m_userId;
+}
+
 void PracticeStage::updateLayout()
 {
     const double screenHeight =

@@ -38,7 +38,9 @@ public:
     void showBanner(const QString &message) const;
 
     QString serverUrl() const { return m_serverUrl; }
-    QString userId() const { return m_userId; }
+    // The signed-in learner when a request is built: practice screens are
+    // kept for the app's life and must follow a new sign-in.
+    QString userId() const;
 
 signals:
     void waitingChanged();

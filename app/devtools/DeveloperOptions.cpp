@@ -5,6 +5,7 @@
 #include "QXAvatarPreview.h"
 #include "QXLogging.h"
 #include "RecordLab.h"
+#include "SceneNode.h"
 #include "ScreenshotCapture.h"
 #include "ViewSelfTest.h"
 #include "appmain.h"
@@ -29,8 +30,14 @@ void renderOffscreen()
 void showScreen(appmain &router, const QString &name)
 {
     const int tab = CommandBar::tabOf(name);
+    const ScreenFactory::Entry *entry = router.screenFactory().find(name);
     if (tab >= 0) {
         router.commandBar()->pressTab(tab);
+    } else if (entry && entry->lifetime == ScreenFactory::Lifetime::PerOpening) {
+        // A screen made for each opening (settings, contact, ...).
+        if (SceneNode *node = router.createScreen(name)) {
+            router.display(node->name());
+        }
     } else {
         router.display(name);
     }
@@ -86,6 +93,9 @@ void DeveloperOptions::openScreens(appmain &router) const
 void DeveloperOptions::watchWindow(appmain &router, QQuickWindow *window,
                                    QCoreApplication *app) const
 {
+    if (m_launch.windowSize.isValid()) {
+        window->resize(m_launch.windowSize); // the layout follows the window
+    }
     if (m_launch.selfTest) {
         auto *selfTest = new ViewSelfTest(router, window, app);
         QObject::connect(selfTest, &ViewSelfTest::finished, app, [](int warnings) {

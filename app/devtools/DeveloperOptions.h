@@ -35,8 +35,8 @@ public:
     // After the router started: opens the record lab or a practice shortcut.
     void openScreens(appmain &router) const;
 
-    // Once the window exists: starts the self-test or the screenshot, each of
-    // which ends the application when done.
+    // Once the window exists: gives it the size of --size, and starts the
+    // self-test or the screenshot, each of which ends the application when done.
     void watchWindow(appmain &router, QQuickWindow *window, QCoreApplication *app) const;
 
 private:

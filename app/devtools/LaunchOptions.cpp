@@ -29,6 +29,15 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             options.settleMs = ms;
         }
     }
+    QString size;
+    if (value(QStringLiteral("size"), &size)) {
+        const QStringList parts = size.split(QLatin1Char('x'));
+        const int width = parts.size() == 2 ? parts.at(0).toInt() : 0;
+        const int height = parts.size() == 2 ? parts.at(1).toInt() : 0;
+        if (width > 0 && height > 0) {
+            options.windowSize = QSize(width, height);
+        }
+    }
     options.selfTest = arguments.contains(QStringLiteral("--self-test"));
     value(QStringLiteral("practice"), &options.practiceSceneId);
     value(QStringLiteral("report"), &options.reportId);

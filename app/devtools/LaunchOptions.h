@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 //                       screen is shown as if its tab was pressed)
 //   --settle MS         with --screenshot: time to let replies and images
 //                       arrive after the first frame (default 400)
+//   --size WxH          the window's size in pixels at start (600x1067)
 //   --self-test         load every view offscreen; exit 1 on any QML warning
 class LaunchOptions
 {
@@ -23,6 +25,8 @@ public:
     QString screenshotFile;
     QString screenName;
     int settleMs = 400;
+    // Empty unless --size gave a width and a height above 0.
+    QSize windowSize;
     bool selfTest = false;
     // Developer shortcuts into the practices: --practice SCENE_ID,
     // --free-talk and --report REPORT_ID.

@@ -65,6 +65,10 @@ void SceneByTextRequest::onCompleted(int transferResult, int /*httpStatus*/, con
         return;
     }
     if (reply.value(QLatin1String("retCode")).toDouble() != 0) {
+        if (m_refusalQuiet) {
+            emit refused();
+            return;
+        }
         qCCritical(lcScene) << "##failed to create scene by text";
         emit failed();
         return;

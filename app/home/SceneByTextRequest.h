@@ -39,12 +39,17 @@ public:
     // failure is logged.
     int createSceneByText(const QString &text);
     bool isBusy() const;
+    // A screen that treats a refusal by the server ("retCode" not 0) as no
+    // failure at all: refused() then comes in place of failed(), unlogged.
+    void setRefusalQuiet(bool quiet) { m_refusalQuiet = quiet; }
 
 signals:
     // The new scene's id.
     void succeeded(const QString &sceneId);
     // The transfer failed or the reply was not a usable success (logged).
     void failed();
+    // The server refused the topic, with setRefusalQuiet(true).
+    void refused();
     void busyChanged();
 
 private:
@@ -52,4 +57,5 @@ private:
 
     QPointer<QXClientConf> m_conf;
     QXHttpRequest *m_request;
+    bool m_refusalQuiet = false;
 };

@@ -2,6 +2,10 @@ koutou_area(home
   SOURCES
     SceneByTextRequest.h SceneByTextRequest.cpp
     TextTopicPopup.h TextTopicPopup.cpp
+    QXHhome.h QXHhome.cpp
   QML_FILES
     TextTopicPopupView.qml
+    HomeBackdrop.qml
+    HomeEntryCard.qml
+    QXHhomeView.qml
 )

@@ -1,2 +1,31 @@
 koutou_area(mine
+  SOURCES
+    TapRule.h TapRule.cpp
+    MineMenuPanel.h MineMenuPanel.cpp
+    UserNamePopuppanel.h UserNamePopuppanel.cpp
+    DeleteUserPopupPanel.h DeleteUserPopupPanel.cpp
+    Mine.h Mine.cpp
+    SettingButtonModel.h SettingButtonModel.cpp
+    Setting.h Setting.cpp
+    ContactUs.h ContactUs.cpp
+    AppInfo.h AppInfo.cpp
+    SceneListScreen.h SceneListScreen.cpp
+    UserFavorite.h UserFavorite.cpp
+    UserHistory.h UserHistory.cpp
+  QML_FILES
+    MineView.qml
+    MineBackButton.qml
+    PopupButton.qml
+    UserNamePopupView.qml
+    DeleteUserPopupView.qml
+    SettingView.qml
+    ContactUsView.qml
+    AppInfoView.qml
+    SceneListView.qml
+    UserFavoriteView.qml
+    UserHistoryView.qml
 )
+
+# The about screen shows the version of the build.
+set_source_files_properties(mine/AppInfo.cpp PROPERTIES
+  COMPILE_DEFINITIONS "KOUTOU_APP_VERSION=\"${PROJECT_VERSION}\"")

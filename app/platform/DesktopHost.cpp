@@ -104,9 +104,99 @@ void DesktopHost::checkRecordPermission()
     qCInfo(lcHost) << "microphone permission: nothing to ask on the desktop";
 }
 
+void DesktopHost::takePhotos(const QStringList &filePaths, const QString &cameraMode)
+{
+    m_queue = filePaths.mid(0, MaxBatchPhotos);
+    if (filePaths.size() > MaxBatchPhotos) {
+        qCWarning(lcHost) << "a batch holds at most" << MaxBatchPhotos
+                          << "photos; the rest is left";
+    }
+    m_queueMode = cameraMode.isEmpty() ? QStringLiteral("WORD") : cameraMode;
+    m_queueBatch = m_queue.size() > 1;
+    m_endWithQueue = m_queueBatch;
+    deliverQueued(0);
+}
+
+DesktopHost::PhotoScript DesktopHost::photoScript(const QStringList &arguments)
+{
+    PhotoScript script;
+    // "--name value" or "--name=value".
+    const auto value = [&arguments](const QString &flag, QString *out) {
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const QString &argument = arguments.at(i);
+            if (argument.startsWith(flag + QLatin1Char('='))) {
+                *out = argument.mid(flag.size() + 1);
+                return true;
+            }
+            if (argument == flag && i + 1 < arguments.size()) {
+                *out = arguments.at(i + 1);
+                return true;
+            }
+        }
+        return false;
+    };
+    QString files;
+    if (value(QStringLiteral("--photo"), &files)) {
+        for (const QString &file : files.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            script.files.append(file.trimmed());
+        }
+    }
+    QString mode;
+    if (value(QStringLiteral("--photo-mode"), &mode) && !mode.trimmed().isEmpty()) {
+        script.cameraMode = mode.trimmed().toUpper();
+    }
+    return script;
+}
+
+bool DesktopHost::deliverQueued(int imageNum)
+{
+    if (!m_queue.isEmpty()) {
+        deliverPhoto(m_queue.takeFirst(), m_queueMode, m_queueBatch, imageNum);
+        return true;
+    }
+    if (m_endWithQueue) {
+        m_endWithQueue = false;
+        deliverFinish(m_queueMode, imageNum);
+        return true;
+    }
+    return false;
+}
+
+void DesktopHost::deliverPhoto(const QString &filePath, const QString &cameraMode, bool multiSelect,
+                               int imageNum)
+{
+    const QByteArray jpeg = photoAsJpeg(filePath);
+    if (jpeg.isEmpty()) {
+        qCCritical(lcHost).noquote() << "##failed to read the photo" << filePath;
+        m_queue.clear();
+        m_endWithQueue = false;
+        raiseLater(QString::fromLatin1(GetImageCancel), {});
+        return;
+    }
+    raiseLater(QString::fromLatin1(GetImageDone),
+               {{QStringLiteral("CameraMode"), cameraMode},
+                {QStringLiteral("isMultiSelectMode"), multiSelect},
+                {QStringLiteral("ImageNum"), imageNum},
+                {QStringLiteral("ImageData"), jpeg}});
+}
+
+void DesktopHost::deliverFinish(const QString &cameraMode, int imageNum)
+{
+    raiseLater(QString::fromLatin1(GetImageDone), {{QStringLiteral("CameraMode"), cameraMode},
+                                                   {QStringLiteral("isMultiSelectMode"), true},
+                                                   {QStringLiteral("ImageNum"), imageNum},
+                                                   {QStringLiteral("ImageData"), QByteArray()},
+                                                   {QStringLiteral("isFinish"), true}});
+}
+
 void DesktopHost::getImagesByCamera()
 {
-    pickPhoto(DesktopHostDialogs::PhotoRequest{});
+    // A new start at the camera forgets photos left from an earlier batch.
+    m_queue.clear();
+    m_endWithQueue = false;
+    DesktopHostDialogs::PhotoRequest request;
+    request.maxPhotos = MaxBatchPhotos;
+    pickPhoto(request);
 }
 
 void DesktopHost::getImagesByCameraHistory(const QVariantMap &intentInfo)
@@ -119,6 +209,15 @@ void DesktopHost::getImagesByCameraHistory(const QVariantMap &intentInfo)
     request.multiSelect = intentInfo.value(QStringLiteral("isMultiSelectMode")).toBool();
     request.imageNum = qMax(0, intentInfo.value(QStringLiteral("ImageNum")).toInt());
     request.canFinish = request.multiSelect && request.imageNum > 0;
+    if (deliverQueued(request.imageNum)) {
+        return;
+    }
+    if (request.multiSelect && request.imageNum >= MaxBatchPhotos) {
+        // The batch is full: it ends as if the learner pressed done.
+        deliverFinish(request.cameraMode, request.imageNum);
+        return;
+    }
+    request.maxPhotos = MaxBatchPhotos - (request.multiSelect ? request.imageNum : 0);
     pickPhoto(request);
 }
 
@@ -152,14 +251,15 @@ void DesktopHost::onPhotoChosen(const DesktopHostDialogs::PhotoRequest &request,
         raiseLater(QString::fromLatin1(GetImageDone), info);
         return;
     }
-    const QByteArray jpeg = photoAsJpeg(choice->filePath);
-    if (jpeg.isEmpty()) {
-        qCCritical(lcHost).noquote() << "##failed to read the photo" << choice->filePath;
-        raiseLater(QString::fromLatin1(GetImageCancel), {});
-        return;
+    if (choice->multiSelect && !choice->morePaths.isEmpty()) {
+        // Several photos at once: the rest follow each time the app comes
+        // back to the camera, and the batch ends after the last.
+        m_queue = choice->morePaths.mid(0, qMax(0, request.maxPhotos - 1));
+        m_queueMode = choice->cameraMode;
+        m_queueBatch = true;
+        m_endWithQueue = true;
     }
-    info.insert(QStringLiteral("ImageData"), jpeg);
-    raiseLater(QString::fromLatin1(GetImageDone), info);
+    deliverPhoto(choice->filePath, choice->cameraMode, choice->multiSelect, request.imageNum);
 }
 
 void DesktopHost::displayAgreementDoc()

@@ -4,6 +4,7 @@
 #include "DesktopHostDialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The host of the desktop build, enabled with --host=desktop: it makes the
@@ -35,6 +36,24 @@ public:
     // after its own sign-in; false when nobody is recorded.
     bool reportSavedSignIn();
 
+    // The most photos a batch holds: as many as the content selector shows.
+    static constexpr int MaxBatchPhotos = 3;
+
+    // Photos for scripts and tests (--photo FILE[,FILE...] --photo-mode
+    // MODE): the first is delivered at once, as if taken with the camera;
+    // with several, they form a batch, each taken when the app goes back to
+    // the camera, and the batch ends after the last one.
+    void takePhotos(const QStringList &filePaths, const QString &cameraMode);
+
+    // The photos of --photo FILE[,FILE...] and the mode of --photo-mode MODE
+    // ("WORD" when not given); no files without --photo.
+    struct PhotoScript
+    {
+        QStringList files;
+        QString cameraMode = QStringLiteral("WORD");
+    };
+    static PhotoScript photoScript(const QStringList &arguments);
+
     // A photo file as JPEG bytes: a JPEG as it is, any other image encoded;
     // empty when the file cannot be read as an image.
     static QByteArray photoAsJpeg(const QString &filePath);
@@ -60,6 +79,12 @@ public:
 
 private:
     void pickPhoto(const DesktopHostDialogs::PhotoRequest &request);
+    // Delivers the next queued photo or, for a batch whose queue has run
+    // out, its end; false when nothing was queued.
+    bool deliverQueued(int imageNum);
+    void deliverPhoto(const QString &filePath, const QString &cameraMode, bool multiSelect,
+                      int imageNum);
+    void deliverFinish(const QString &cameraMode, int imageNum);
     void onPhotoChosen(const DesktopHostDialogs::PhotoRequest &request,
                        const std::optional<DesktopHostDialogs::PhotoChoice> &choice);
     // Host events arrive later, never inside the call that caused them.
@@ -68,4 +93,10 @@ private:
     std::unique_ptr<DesktopHostDialogs> m_dialogs;
     QString m_settingsPath;
     HostMicrophone *m_microphone;
+    // Photos chosen together (or scripted) and not yet delivered.
+    QStringList m_queue;
+    QString m_queueMode;
+    bool m_queueBatch = false;
+    // The batch of the queue ends by itself once the queue is delivered.
+    bool m_endWithQueue = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -17,12 +18,15 @@ public:
         bool multiSelect = false;
         int imageNum = 0;       // photos the batch holds so far
         bool canFinish = false; // a batch with photos can be ended instead
+        int maxPhotos = 1;      // how many photos may be chosen at once in a batch
     };
     struct PhotoChoice
     {
         QString cameraMode;
         bool multiSelect = false;
         QString filePath; // the photo chosen; empty when the batch was ended
+        // Further photos chosen at once in a batch, taken one after the other.
+        QStringList morePaths;
         bool finish = false;
     };
     using PhotoDone = std::function<void(const std::optional<PhotoChoice> &choice)>;

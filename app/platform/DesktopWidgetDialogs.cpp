@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -74,16 +75,31 @@ void DesktopWidgetDialogs::choosePhoto(const PhotoRequest &request, PhotoDone do
         return c;
     };
 
-    QObject::connect(pick, &QPushButton::clicked, dialog, [dialog, choice, finishWith] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        const QString file =
-            QFileDialog::getOpenFileName(dialog, QStringLiteral("选择照片"), folder,
-                                         QStringLiteral("图片 (*.jpg *.jpeg *.png)"));
-        if (file.isEmpty()) {
+    const int maxPhotos = qMax(1, request.maxPhotos);
+    QObject::connect(pick, &QPushButton::clicked, dialog, [dialog, choice, finishWith, maxPhotos] {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!QDir(folder).exists()) {
+            folder = QDir::homePath(); // a desktop without a pictures folder
+        }
+        const QString filter = QStringLiteral("图片 (*.jpg *.jpeg *.png)");
+        PhotoChoice c = choice();
+        QStringList files;
+        if (c.multiSelect && maxPhotos > 1) {
+            // A batch: several photos at once, at most as many as it still takes.
+            files = QFileDialog::getOpenFileNames(
+                dialog, QStringLiteral("选择照片（最多 %1 张）").arg(maxPhotos), folder, filter);
+        } else {
+            const QString file =
+                QFileDialog::getOpenFileName(dialog, QStringLiteral("选择照片"), folder, filter);
+            if (!file.isEmpty()) {
+                files.append(file);
+            }
+        }
+        if (files.isEmpty()) {
             return; // back to the dialog
         }
-        PhotoChoice c = choice();
-        c.filePath = file;
+        c.filePath = files.takeFirst();
+        c.morePaths = files.mid(0, maxPhotos - 1);
         finishWith(c);
         dialog->accept();
     });

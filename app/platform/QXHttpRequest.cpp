@@ -99,7 +99,18 @@ int QXHttpRequest::get(const QUrl &url)
 int QXHttpRequest::start(QNetworkReply *reply)
 {
     m_reply = reply;
+    m_tooLarge = false;
     connect(reply, &QNetworkReply::finished, this, &QXHttpRequest::onFinished);
+    if (m_maxBodyBytes > 0) {
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_maxBodyBytes) {
+                m_tooLarge = true;
+                reply->abort();
+            }
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this, &QXHttpRequest::onDownloadProgress);
+    }
     emit busyChanged();
     return Started;
 }
@@ -117,6 +128,14 @@ void QXHttpRequest::cancel()
     emit busyChanged();
 }
 
+void QXHttpRequest::onDownloadProgress(qint64 received)
+{
+    if (!m_tooLarge && m_maxBodyBytes > 0 && received > m_maxBodyBytes && m_reply) {
+        m_tooLarge = true;
+        m_reply->abort();
+    }
+}
+
 void QXHttpRequest::onFinished()
 {
     QNetworkReply *reply = m_reply.data();
@@ -128,12 +147,17 @@ void QXHttpRequest::onFinished()
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const QByteArray body = reply->readAll();
     // An HTTP error status still carries the server's answer, which the reply
     // checks read; only a transfer without any answer counts as failed.
-    const int transferResult = (reply->error() == QNetworkReply::NoError || status > 0)
-                                   ? TransferOk
-                                   : static_cast<int>(reply->error());
+    int transferResult = (reply->error() == QNetworkReply::NoError || status > 0)
+                             ? TransferOk
+                             : static_cast<int>(reply->error());
+    QByteArray body;
+    if (m_tooLarge) {
+        transferResult = TransferTooLarge;
+    } else {
+        body = reply->readAll();
+    }
     if (transferResult != TransferOk) {
         qCDebug(lcHttp) << "transfer failed:" << reply->url().path() << reply->errorString();
     }

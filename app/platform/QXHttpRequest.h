@@ -30,6 +30,9 @@ public:
     // Transfer results in completed(): 0 = the server answered (whatever its
     // status), anything else = the transfer failed (QNetworkReply::NetworkError).
     static constexpr int TransferOk = 0;
+    // The body grew past the limit set with setMaxBodyBytes(); the transfer
+    // was stopped (QNetworkReply::OperationCanceledError).
+    static constexpr int TransferTooLarge = 5;
 
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
@@ -46,6 +49,11 @@ public:
 
     bool isBusy() const { return !m_reply.isNull(); }
 
+    // A body longer than this stops the transfer, which then completes as
+    // failed with TransferTooLarge; 0 (the default) sets no limit.
+    void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
+    qint64 maxBodyBytes() const { return m_maxBodyBytes; }
+
     // Drops an outstanding request without raising completed().
     void cancel();
 
@@ -57,5 +65,9 @@ private:
     int start(QNetworkReply *reply);
     void onFinished();
 
+    void onDownloadProgress(qint64 received);
+
     QPointer<QNetworkReply> m_reply;
+    qint64 m_maxBodyBytes = 0;
+    bool m_tooLarge = false;
 };

@@ -66,6 +66,8 @@ StartupSettings StartupSettings::resolve(const QStringList &arguments)
     settings.recordingsDir =
         pick(arguments, QStringLiteral("recordings"), "KOUTOU_RECORDINGS", file,
              QStringLiteral("desktop/recordingsDir"), QDir::currentPath());
+    settings.supportContactId = pick(arguments, QStringLiteral("support-id"), "KOUTOU_SUPPORT_ID",
+                                     file, QStringLiteral("contact/supportId"), QString());
     while (settings.serverUrl.endsWith(QLatin1Char('/'))) {
         settings.serverUrl.chop(1);
     }

@@ -12,6 +12,7 @@
 //   desktop test user id    --user ID        KOUTOU_TEST_USER    desktop/testUserId
 //   host plug-in            --host NAME      KOUTOU_HOST         host/name ("desktop" or "")
 //   recordings folder       --recordings DIR KOUTOU_RECORDINGS   desktop/recordingsDir
+//   support contact id      --support-id ID  KOUTOU_SUPPORT_ID   contact/supportId
 class StartupSettings
 {
 public:
@@ -25,6 +26,7 @@ public:
     QString desktopTestUserId;
     QString hostName;
     QString recordingsDir;
+    QString supportContactId;
 
     // Path of the settings file that was (or would have been) read.
     QString settingsFile;

@@ -14,4 +14,6 @@ koutou_area(platform
     DesktopHostDialogs.h DesktopHostDialogs.cpp
     DesktopWidgetDialogs.h DesktopWidgetDialogs.cpp
     AppLook.h AppLook.cpp
+    PhotoImage.h PhotoImage.cpp
+    PhotoItem.h PhotoItem.cpp
 )

@@ -29,3 +29,12 @@ int RankPanel::starsForScore(double score)
     }
     return int(std::ceil(score / 20.0));
 }
+
+QList<QUrl> RankPanel::starUrls() const
+{
+    QList<QUrl> urls;
+    for (const QString &source : starSources()) {
+        urls.append(QUrl(source));
+    }
+    return urls;
+}

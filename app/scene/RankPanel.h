@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
+#include <QUrl>
 
 // The five-star rating: a value from 1 to 5 as filled and empty stars.
 class RankPanel : public QObject
@@ -14,6 +15,8 @@ class RankPanel : public QObject
     Q_PROPERTY(int rank READ rank NOTIFY rankChanged)
     // The image of each of the five stars, in order.
     Q_PROPERTY(QStringList starSources READ starSources NOTIFY rankChanged)
+    // The same as picture addresses, for the view's five stars.
+    Q_PROPERTY(QList<QUrl> starUrls READ starUrls NOTIFY rankChanged)
 
 public:
     static constexpr int StarCount = 5;
@@ -27,6 +30,7 @@ public:
     // 0 while never updated (every star shows as laid out: empty).
     int rank() const { return m_rank; }
     QStringList starSources() const;
+    QList<QUrl> starUrls() const;
     // Stars 1 … rank filled; ranks outside 1 … 5 change nothing.
     Q_INVOKABLE void updateRank(int rank);
 

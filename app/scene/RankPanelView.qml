@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Koutou
 
@@ -8,13 +10,14 @@ Row {
     required property RankPanel controller
     spacing: 12
 
+    // Always five stars: a new rank changes their pictures, not the stars.
     Repeater {
-        model: root.controller.starSources
+        model: 5
         delegate: Image {
-            required property string modelData
+            required property int index
             width: 60
             height: 60
-            source: modelData
+            source: root.controller.starUrls[index]
             sourceSize.width: 60
             sourceSize.height: 60
         }

@@ -47,7 +47,7 @@ InferenceGate::InferenceGate(int lanes, int threadsPerRun)
 
 int InferenceGate::defaultThreads()
 {
-    return std::clamp(cores() / 4, 1, 4);
+    return 1;
 }
 
 int InferenceGate::defaultLanes(int threadsPerRun)

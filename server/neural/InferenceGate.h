@@ -30,9 +30,9 @@ public:
     int lanes() const { return m_lanes; }
     int threadsPerRun() const { return m_threads; }
 
-    // The defaults for this machine: threadsPerRun = a quarter of the cores,
-    // at most four (larger teams gain little on these small matrices and
-    // lose much when the machine is busy); as many lanes as fit the cores.
+    // The defaults: one thread per run, as many lanes as cores. Teams of
+    // threads spin at their barriers: on a machine whose cores are all busy
+    // a run of 2 or 3 threads took 5 to 10 times as long as a run of one.
     static int defaultThreads();
     static int defaultLanes(int threadsPerRun);
 

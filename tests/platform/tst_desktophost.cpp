@@ -231,6 +231,96 @@ private slots:
         QVERIFY(!file.contains("login/userId"));
     }
 
+    void photosChosenTogetherFormABatch()
+    {
+        const QString first = writeImage("p1.jpg", "JPG");
+        const QString second = writeImage("p2.png", "PNG");
+        const QString third = writeImage("p3.jpg", "JPG");
+        auto choice = photo(first, "SENTENCE");
+        choice.multiSelect = true;
+        choice.morePaths = {second, third};
+        m_dialogs->choices.append(choice);
+        QSignalSpy events(m_host.get(), &AppPlugin::hostEvent);
+        m_host->getImagesByCamera();
+        QCOMPARE(m_dialogs->requests.last().maxPhotos, int(DesktopHost::MaxBatchPhotos));
+        auto [name, info] = nextEvent(events);
+        QCOMPARE(info.value("ImageNum").toInt(), 0);
+        QCOMPARE(info.value("isMultiSelectMode").toBool(), true);
+
+        // Each return to the camera takes the next one without a dialog,
+        // and the batch ends after the last.
+        for (int taken = 1; taken <= 3; ++taken) {
+            m_host->getImagesByCameraHistory(
+                {{"CameraMode", "SENTENCE"}, {"isMultiSelectMode", true}, {"ImageNum", taken}});
+            std::tie(name, info) = nextEvent(events);
+            QCOMPARE(name, QString(AppPlugin::GetImageDone));
+            QCOMPARE(info.value("ImageNum").toInt(), taken);
+            QCOMPARE(info.value("isFinish").toBool(), taken == 3);
+            QCOMPARE(info.value("ImageData").toByteArray().isEmpty(), taken == 3);
+        }
+        QCOMPARE(m_dialogs->requests.size(), 1);
+    }
+
+    void fullBatchEndsWithoutDialog()
+    {
+        QSignalSpy events(m_host.get(), &AppPlugin::hostEvent);
+        m_host->getImagesByCameraHistory(
+            {{"CameraMode", "WORD"}, {"isMultiSelectMode", true}, {"ImageNum", 3}});
+        const auto [name, info] = nextEvent(events);
+        QCOMPARE(info.value("isFinish").toBool(), true);
+        QCOMPARE(info.value("ImageNum").toInt(), 3);
+        QVERIFY(m_dialogs->requests.isEmpty());
+        // A batch of one may still take two more at once.
+        m_dialogs->choices.append(std::nullopt);
+        m_host->getImagesByCameraHistory(
+            {{"CameraMode", "WORD"}, {"isMultiSelectMode", true}, {"ImageNum", 1}});
+        QCOMPARE(m_dialogs->requests.last().maxPhotos, 2);
+    }
+
+    void scriptedPhotos_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("one") << QStringList{"--photo", "a.jpg"} << QStringList{"a.jpg"} << "WORD";
+        QTest::newRow("several, a mode")
+            << QStringList{"--photo=a.jpg,b.png,", "--photo-mode", "dialog"}
+            << QStringList{"a.jpg", "b.png"} << "DIALOG";
+        QTest::newRow("none") << QStringList{"--photo-mode=TRANSLATE"} << QStringList{}
+                              << "TRANSLATE";
+    }
+
+    void scriptedPhotos()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        QFETCH(QString, mode);
+        const DesktopHost::PhotoScript script = DesktopHost::photoScript(arguments);
+        QCOMPARE(script.files, files);
+        QCOMPARE(script.cameraMode, mode);
+    }
+
+    void scriptedPhotosArriveAsFromTheCamera()
+    {
+        QSignalSpy events(m_host.get(), &AppPlugin::hostEvent);
+        // One photo in translate mode: delivered at once, alone.
+        m_host->takePhotos({writeImage("t.jpg", "JPG")}, "TRANSLATE");
+        auto [name, info] = nextEvent(events);
+        QCOMPARE(info.value("CameraMode").toString(), QStringLiteral("TRANSLATE"));
+        QCOMPARE(info.value("isMultiSelectMode").toBool(), false);
+
+        // Two: a batch that ends by itself; an unreadable one cancels.
+        m_host->takePhotos({writeImage("a.jpg", "JPG"), m_dir.filePath("missing.jpg")}, "WORD");
+        std::tie(name, info) = nextEvent(events);
+        QCOMPARE(info.value("isMultiSelectMode").toBool(), true);
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable("##failed to read the photo " +
+                                                       m_dir.filePath("missing.jpg")));
+        m_host->getImagesByCameraHistory(
+            {{"CameraMode", "WORD"}, {"isMultiSelectMode", true}, {"ImageNum", 1}});
+        QCOMPARE(nextEvent(events).first, QString(AppPlugin::GetImageCancel));
+        QVERIFY(m_dialogs->requests.isEmpty());
+    }
+
     void desktopBasics()
     {
         QCOMPARE(m_host->getStatusBarHeight(), 0);

@@ -2,13 +2,18 @@
 #include "CommandBar.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
+#include "QXHhome.h"
+#include "QXLogin.h"
+#include "QXLoginVerify.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
 #include "ScreenCatalog.h"
 #include "ScreenshotCapture.h"
+#include "TextTopicPopup.h"
 #include "ViewSelfTest.h"
 #include "appmain.h"
 
+#include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -18,6 +23,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+// With KOUTOU_VIEW_SHOTS set, a picture a test checks is kept there.
+static void saveShot(const QImage &image, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("KOUTOU_VIEW_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        image.save(QDir(shots).filePath(name + QLatin1String(".png")));
+    }
+}
 
 // The root view and every screen's view, loaded offscreen: any QML warning
 // fails.
@@ -180,6 +195,115 @@ private slots:
         QCOMPARE(greenIn(0), 0);
         QCOMPARE(greenIn(150), 0);
         QCOMPARE(greenIn(450), 0);
+    }
+
+    // The topic popup is a window over the scaled screen: it is scaled once,
+    // by its own factor, to the window's width.
+    void topicPopupIsScaledOnce_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(600, 1067);
+        QTest::newRow("desktop") << QSize(1200, 1600);
+    }
+
+    void topicPopupIsScaledOnce()
+    {
+        QFETCH(QSize, size);
+        Window w;
+        QVERIFY(w.window);
+        w.window->resize(size);
+        w.conf.updateViewport(QSizeF(size));
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        w.router->commandBar()->pressTab(CommandBar::HOME);
+        auto *home = qobject_cast<QXHhome *>(w.router->getSceneNodeByName("QxHome"));
+        QVERIFY(home);
+        home->pressTopicEntry();
+        const double s = size.width() / 1200.0;
+        // The panel spans 60 to 1140 units across, from 600 units down.
+        const auto at = [s](double x, double y) { return QPoint(int(x * s), int(y * s)); };
+        const auto isPanel = [&w](QPoint p) {
+            return w.window->grabWindow().pixelColor(p) == QColor(Qt::white);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(isPanel(at(600, 640)), 5000);
+        saveShot(w.window->grabWindow(), QStringLiteral("home-topic-popup-%1").arg(size.width()));
+        QVERIFY(isPanel(at(75, 1420)));
+        QVERIFY(isPanel(at(1125, 640)));
+        QVERIFY(!isPanel(at(40, 900)));
+        QVERIFY(!isPanel(at(1160, 900)));
+        QVERIFY(!isPanel(at(600, 560)));
+    }
+
+    // The phone-number screen from the keyboard and the pointer: the number
+    // typed, the agreement ticked and the button pressed send the request
+    // (here to a port where nothing listens, so the error panel shows).
+    void phoneNumberScreenTakesTheKeysAndTaps()
+    {
+        Window w;
+        QVERIFY(w.window);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        w.router->display("QXLogin");
+        auto *login = qobject_cast<QXLogin *>(w.router->getSceneNodeByName("QXLogin"));
+        QVERIFY(login);
+        w.window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(w.window->activeFocusItem() &&
+                                     w.window->activeFocusItem()->inherits("QQuickTextInput"),
+                                 5000);
+        for (const char digit : QByteArrayLiteral("1380013800")) {
+            QTest::keyClick(w.window, digit);
+        }
+        QVERIFY(!login->isGetCodeEnabled());
+        QTest::keyClick(w.window, Qt::Key_0);
+        QCOMPARE(login->phoneText(), QStringLiteral("13800138000"));
+        QVERIFY(login->isGetCodeEnabled());
+
+        const auto centreOf = [&w](const char *name) {
+            QList<QQuickItem *> pending{w.window->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                if (item->objectName() == QLatin1String(name) && item->isVisible()) {
+                    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2))
+                        .toPoint();
+                }
+                pending.append(item->childItems());
+            }
+            return QPoint(-1, -1);
+        };
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, centreOf("getCodeButton"));
+        QVERIFY(login->isNoticeVisible());
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, centreOf("agreementTickBox"));
+        QVERIFY(login->isAgreed());
+        QVERIFY(!login->isNoticeVisible());
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "##server failed to handle getVefiryCode request,error");
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, centreOf("getCodeButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(login->isErrorVisible(), 10000);
+        QCOMPARE(login->errorText(), QXLogin::NetworkError);
+        saveShot(w.window->grabWindow(), QStringLiteral("sign-in-error"));
+    }
+
+    // Keys typed on the code screen go box by box, digits only.
+    void codeBoxesTakeTheKeys()
+    {
+        Window w;
+        QVERIFY(w.window);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        auto *verify = qobject_cast<QXLoginVerify *>(w.router->createScreen("QXLoginVerify"));
+        QVERIFY(verify);
+        verify->updatePhoneNumber(QStringLiteral("13912345678"));
+        w.router->display(verify->name());
+        w.window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(w.window->activeFocusItem() &&
+                                     w.window->activeFocusItem()->inherits("QQuickTextInput"),
+                                 5000);
+        QTest::keyClick(w.window, Qt::Key_4);
+        QTest::keyClick(w.window, Qt::Key_A);
+        QTest::keyClick(w.window, Qt::Key_7);
+        QTRY_COMPARE_WITH_TIMEOUT(verify->boxes(), (QStringList{"4", "7", "", ""}), 5000);
+        QCOMPARE(verify->focusedBox(), 2);
+        saveShot(w.window->grabWindow(), QStringLiteral("code-screen"));
     }
 
     void aBrokenViewIsCounted()

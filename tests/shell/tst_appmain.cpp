@@ -15,6 +15,8 @@
 #include "appmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -523,8 +525,15 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, screen);
         router().start();
+        // A photo the screens can decode, so that they keep it.
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        QImage photo(8, 8, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        photo.save(&out, "JPG");
         const QVariantMap info{{"CameraMode", mode},
-                               {"ImageData", QByteArray("\xff\xd8jpeg")},
+                               {"ImageData", jpeg},
                                {"isMultiSelectMode", false},
                                {"ImageNum", 0}};
         m_host->raise(AppPlugin::GetImageDone, info);
@@ -610,8 +619,9 @@ private slots:
             << false << C::QXMINE_SCENE_NAME << 0 << C::QXMINE_SCENE_NAME;
         QTest::newRow("photo screen, host")
             << true << C::QXIMAGETRANS_SCENE_NAME << 0 << C::QXCOURSE_SCENE_NAME;
+        // The phone-number screen hands its back key to the host itself.
         QTest::newRow("sign-in, host")
-            << true << C::QXLOGIN_SCENE_NAME << 0 << C::QXLOGIN_SCENE_NAME;
+            << true << C::QXLOGIN_SCENE_NAME << 1 << C::QXLOGIN_SCENE_NAME;
     }
 
     void backKey()

@@ -12,6 +12,13 @@ ScriptedHttpServer::Reply ScriptedHttpServer::Reply::json(const QByteArray &body
     return reply;
 }
 
+ScriptedHttpServer::Reply ScriptedHttpServer::Reply::redirect(const QByteArray &location)
+{
+    Reply reply = text(QByteArray(), 302);
+    reply.headers.append({"Location", location});
+    return reply;
+}
+
 ScriptedHttpServer::Reply ScriptedHttpServer::Reply::text(const QByteArray &body, int status)
 {
     Reply reply = json(body, status);
@@ -214,6 +221,9 @@ void ScriptedHttpServer::answer(QTcpSocket *socket, const Reply &reply)
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
     response += "Content-Type: " + reply.contentType + "\r\n";
     response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto &[name, value] : reply.headers) {
+        response += name + ": " + value + "\r\n";
+    }
     response += "Connection: keep-alive\r\n\r\n";
     response += reply.body;
     socket->write(response);

@@ -34,11 +34,14 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        QList<QPair<QByteArray, QByteArray>> headers; // sent besides the usual ones
 
         static Reply json(const QByteArray &body, int status = 200);
         static Reply text(const QByteArray &body, int status = 200);
         static Reply drop();
         static Reply hold();
+        // A 302 to another place.
+        static Reply redirect(const QByteArray &location);
     };
 
     struct Request

@@ -1,31 +1,52 @@
-// Walks through a dialog practice, a read-after drill and free talk against
-// a running koutou-server and writes a picture of the window at each stage.
+// Walks a new learner through the whole app against koutou-server, from the
+// sign-in through home, the library, a dialog practice and its report, a
+// read-after drill, free talk, the history, the courses, the level test, the
+// personal tab and the settings, and writes a picture of the window at each
+// stage plus a contact sheet of them all.
+//
+//   koutou-practice-tour [--server URL] [--out DIR]
+//
+// Without --server it starts a koutou-server of its own, whose log gives the
+// sign-in code of the new learner; with one it signs in the seed learner.
 
 #include "ActionPanel.h"
 #include "AppLook.h"
 #include "AudioPanel.h"
 #include "ClockAudioOutput.h"
+#include "CommandBar.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
 #include "FreeTalkScene.h"
+#include "KoutouServerProcess.h"
+#include "Mine.h"
+#include "MineMenuPanel.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
+#include "QXLogin.h"
+#include "QXLoginVerify.h"
 #include "ReadAfterContentItem.h"
 #include "ReadAfterScene.h"
 #include "RecordPanel.h"
 #include "RobotItem.h"
+#include "SceneNodeModel.h"
 #include "ServerRig.h"
+#include "Setting.h"
 #include "UserItem.h"
+#include "UserNamePopuppanel.h"
 #include "appmain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <functional>
@@ -41,8 +62,16 @@ bool settle(const std::function<bool()> &condition, int timeoutMs = 60000)
     return g_rig->settle(condition, timeoutMs);
 }
 
-// Lets the window draw for a while (scrolling, animations), then saves it.
-void picture(QQuickWindow *window, const QString &file)
+struct Shot
+{
+    QString file;
+    QString caption;
+};
+QList<Shot> g_shots;
+
+// Lets the window draw for a while (scrolling, animations), then saves it;
+// with a caption it also goes on the contact sheet.
+void picture(QQuickWindow *window, const QString &file, const QString &caption = {})
 {
     QElapsedTimer timer;
     timer.start();
@@ -52,6 +81,47 @@ void picture(QQuickWindow *window, const QString &file)
     }
     const bool ok = window->grabWindow().save(file);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    if (ok && !caption.isEmpty()) {
+        g_shots.append({file, caption});
+    }
+}
+
+// Every captioned picture, small, in rows of five with its caption below.
+void contactSheet(const QString &file)
+{
+    constexpr int Columns = 5;
+    constexpr int ThumbWidth = 240;
+    constexpr int ThumbHeight = 427;
+    constexpr int CaptionHeight = 44;
+    constexpr int Gap = 16;
+    const int rows = int((g_shots.size() + Columns - 1) / Columns);
+    QImage sheet(Gap + Columns * (ThumbWidth + Gap),
+                 Gap + rows * (ThumbHeight + CaptionHeight + Gap), QImage::Format_RGB32);
+    sheet.fill(QColor(0xF4, 0xF7, 0xF6));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QFont font = painter.font();
+    font.setPixelSize(20);
+    painter.setFont(font);
+    for (int i = 0; i < g_shots.size(); ++i) {
+        const int x = Gap + (i % Columns) * (ThumbWidth + Gap);
+        const int y = Gap + (i / Columns) * (ThumbHeight + CaptionHeight + Gap);
+        const QImage shot(g_shots.at(i).file);
+        painter.drawImage(
+            QRect(x, y, ThumbWidth, ThumbHeight),
+            shot.scaled(ThumbWidth, ThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.setPen(QColor(0x1F, 0x2D, 0x3D));
+        painter.drawText(QRect(x, y + ThumbHeight, ThumbWidth, CaptionHeight), Qt::AlignCenter,
+                         QStringLiteral("%1 %2").arg(i + 1).arg(g_shots.at(i).caption));
+    }
+    painter.end();
+    const bool ok = sheet.save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+}
+
+bool hasScreen(appmain &router, const QString &name)
+{
+    return router.screenFactory().find(name) != nullptr;
 }
 
 QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
@@ -70,15 +140,28 @@ int main(int argc, char *argv[])
     // The app's font and style, so that text is laid out as in the app.
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    const QUrl server(
-        argument(arguments, QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8765")));
+    QUrl server(argument(arguments, QStringLiteral("--server"), QString()));
     const QDir out(argument(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
+    std::unique_ptr<KoutouServerProcess> ownServer;
+    if (server.isEmpty()) {
+        ownServer = std::make_unique<KoutouServerProcess>();
+        if (!ownServer->start()) {
+            std::fprintf(stderr, "%s\n", qPrintable(ownServer->errorString()));
+            return 1;
+        }
+        server = ownServer->baseUrl();
+    }
 
     ServerRig rig;
     rig.clockStepMs = 50;
     g_rig = &rig;
+    // The tour's sign-in and sign-out stay out of the user's own files.
+    QTemporaryDir dataDir;
+    rig.conf.setDataDirectory(dataDir.path());
     rig.conf.updateViewport(QSizeF(600, 1067));
     rig.start(server);
+    // Nobody is signed in: the learner starts on the sign-in screen.
+    rig.conf.setQXUserId(QString());
     appmain &router = *rig.router;
     router.start();
 
@@ -92,6 +175,50 @@ int main(int argc, char *argv[])
     }
     const auto say = [&](RecordPanel *panel, const QString &text) { rig.say(panel, text); };
 
+    // Sign-in: with a server of its own (whose log holds the code) a new
+    // learner signs in on the app's screens; against another server the host
+    // reports the seed learner signed in, as the phone's does.
+    router.display(QStringLiteral("QXLogin"));
+    auto *login = qobject_cast<QXLogin *>(router.currentScreen());
+    if (ownServer && login) {
+        const QString learner = QStringLiteral("13700137000");
+        login->setPhoneText(learner);
+        login->releaseAgreement(true);
+        picture(window, out.filePath(QStringLiteral("journey-01-sign-in.png")),
+                QStringLiteral("登录"));
+        login->pressGetCode();
+        settle([&] { return router.currentDisplayName() == QLatin1String("QXLoginVerify"); },
+               10000);
+        const QRegularExpression codeLine(
+            QStringLiteral("sign-in code for %1: (\\d{4})").arg(learner));
+        QString code;
+        settle(
+            [&] {
+                code = codeLine.match(QString::fromUtf8(ownServer->output())).captured(1);
+                return !code.isEmpty();
+            },
+            10000);
+        if (auto *verify = qobject_cast<QXLoginVerify *>(router.currentScreen())) {
+            verify->editBox(0, code.left(1));
+            picture(window, out.filePath(QStringLiteral("journey-01-code.png")),
+                    QStringLiteral("验证码"));
+            for (int box = 1; box < 4; ++box) {
+                verify->editBox(box, code.mid(box, 1));
+            }
+        }
+        settle([&] { return router.currentDisplayName() == QLatin1String("QxHome"); }, 10000);
+    } else {
+        picture(window, out.filePath(QStringLiteral("journey-01-sign-in.png")),
+                QStringLiteral("登录"));
+        rig.host.raise(QStringLiteral("QXLoginPassed"),
+                       {{"phoneNumber", QStringLiteral("13800138000")}});
+    }
+    settle([&] { return rig.conf.hasUserInfo(); }, 10000);
+    picture(window, out.filePath(QStringLiteral("journey-02-home.png")), QStringLiteral("首页"));
+    router.commandBar()->pressTab(CommandBar::SCENE);
+    picture(window, out.filePath(QStringLiteral("journey-03-library.png")),
+            QStringLiteral("场景库"));
+
     // The dialog practice.
     auto *dialog =
         qobject_cast<DialogScene *>(router.getSceneNodeByName(QStringLiteral("DialogScene")));
@@ -104,7 +231,8 @@ int main(int argc, char *argv[])
     router._on_start_practice_scene(QStringLiteral("coffee-shop"), QStringLiteral("DIALOG"));
     settle([&] { return practice->avatar()->isSpeaking(); });
     rig.clock.advanceMs(350);
-    picture(window, out.filePath(QStringLiteral("practice-1-teacher.png")));
+    picture(window, out.filePath(QStringLiteral("practice-1-teacher.png")),
+            QStringLiteral("老师说"));
     const auto hintShown = [&] {
         return router.currentDisplayName() != QLatin1String("DialogScene") ||
                (practice->hint() && practice->lastRobotItem() &&
@@ -112,13 +240,14 @@ int main(int argc, char *argv[])
                 !practice->actionPanel()->isWaiting() && !practice->avatar()->isSpeaking());
     };
     settle(hintShown);
-    picture(window, out.filePath(QStringLiteral("practice-2-hint.png")));
+    picture(window, out.filePath(QStringLiteral("practice-2-hint.png")), QStringLiteral("提示"));
     practice->actionPanel()->recordReleased();
     say(practice->actionPanel()->recordPanel(), practice->hint()->en);
-    picture(window, out.filePath(QStringLiteral("practice-3-recording.png")));
+    picture(window, out.filePath(QStringLiteral("practice-3-recording.png")),
+            QStringLiteral("录音"));
     practice->actionPanel()->recordPanel()->confirm();
     settle([&] { return !practice->conversation()->itemsOf<UserItem>().isEmpty(); });
-    picture(window, out.filePath(QStringLiteral("practice-4-scored.png")));
+    picture(window, out.filePath(QStringLiteral("practice-4-scored.png")), QStringLiteral("评分"));
     for (int turn = 0; turn < 10 && router.currentDisplayName() == QLatin1String("DialogScene");
          ++turn) {
         settle(hintShown);
@@ -132,7 +261,8 @@ int main(int argc, char *argv[])
         settle([&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; });
     }
     settle([&] { return router.currentDisplayName() == QLatin1String("ReportScene"); });
-    picture(window, out.filePath(QStringLiteral("practice-5-report.png")));
+    picture(window, out.filePath(QStringLiteral("practice-5-report.png")),
+            QStringLiteral("练习报告"));
 
     // A read-after drill.
     auto *readAfter =
@@ -148,7 +278,8 @@ int main(int argc, char *argv[])
     say(readAfter->actionPanel()->recordPanel(), readAfter->sentence()->englishText());
     readAfter->actionPanel()->recordPanel()->confirm();
     settle([&] { return readAfter->attempts().contains(1); });
-    picture(window, out.filePath(QStringLiteral("practice-6-read-after.png")));
+    picture(window, out.filePath(QStringLiteral("practice-6-read-after.png")),
+            QStringLiteral("跟读"));
 
     // Free talk.
     router.display(QStringLiteral("QxHome"));
@@ -167,7 +298,64 @@ int main(int argc, char *argv[])
     settle([&] {
         return chat->lastRobotItem() && chat->lastRobotItem()->voiceId() == chat->hint()->voiceId;
     });
-    picture(window, out.filePath(QStringLiteral("practice-7-free-talk.png")));
+    picture(window, out.filePath(QStringLiteral("practice-7-free-talk.png")),
+            QStringLiteral("自由对话"));
 
+    // The personal tab and what it opens.
+    router.commandBar()->pressTab(CommandBar::MINE);
+    auto *mine = qobject_cast<Mine *>(router.getSceneNodeByName(QStringLiteral("Mine")));
+    settle([&] { return !mine->isLoading(); }, 10000);
+    const auto openEntry = [&](int entry) {
+        mine->pressEntry(entry);
+        mine->releaseEntry(entry);
+    };
+    if (hasScreen(router, Mine::HistoryName)) {
+        openEntry(Mine::HistoryEntry);
+        picture(window, out.filePath(QStringLiteral("journey-04-history.png")),
+                QStringLiteral("练习记录"));
+    }
+    router.commandBar()->pressTab(CommandBar::COURSE);
+    picture(window, out.filePath(QStringLiteral("journey-05-courses.png")), QStringLiteral("课程"));
+    router.commandBar()->pressTab(CommandBar::MINE);
+    if (hasScreen(router, Mine::LevelTestName)) {
+        mine->menu()->setPressIsTap(true);
+        const QRectF test = MineMenuPanel::areaRect(MineMenuPanel::EnglishTest);
+        mine->menu()->pressAt(test.center().x(), test.center().y());
+        picture(window, out.filePath(QStringLiteral("journey-06-level-test.png")),
+                QStringLiteral("水平测试"));
+        router.commandBar()->pressTab(CommandBar::MINE);
+    }
+    settle([&] { return !mine->isLoading(); }, 10000);
+    picture(window, out.filePath(QStringLiteral("journey-07-mine.png")), QStringLiteral("我的"));
+    mine->releaseName();
+    mine->namePopup()->setText(QStringLiteral("小口"));
+    picture(window, out.filePath(QStringLiteral("journey-08-nickname.png")),
+            QStringLiteral("修改昵称"));
+    mine->namePopup()->releaseModify();
+    settle([&] { return !mine->namePopup()->isOpened(); }, 10000);
+    openEntry(Mine::SettingsEntry);
+    if (auto *setting = qobject_cast<Setting *>(router.currentScreen())) {
+        settle([&] { return setting->busyText().isEmpty(); }, 10000);
+        // A tap on the A2 button (it acts on release).
+        const int a2 = int(Setting::levelNames().indexOf(QStringLiteral("A2")));
+        setting->pressLevel(a2);
+        setting->releaseLevel(a2);
+        settle([&] { return setting->busyText().isEmpty(); }, 10000);
+        picture(window, out.filePath(QStringLiteral("journey-09-settings.png")),
+                QStringLiteral("练习设置"));
+        setting->pressBack();
+    }
+    mine->menu()->setPressIsTap(true);
+    const QRectF contact = MineMenuPanel::areaRect(MineMenuPanel::ContactUs);
+    mine->menu()->pressAt(contact.center().x(), contact.center().y());
+    picture(window, out.filePath(QStringLiteral("journey-10-contact.png")),
+            QStringLiteral("联系我们"));
+    router.handleBack();
+    const QRectF about = MineMenuPanel::areaRect(MineMenuPanel::AboutApp);
+    mine->menu()->pressAt(about.center().x(), about.center().y());
+    picture(window, out.filePath(QStringLiteral("journey-11-about.png")), QStringLiteral("关于"));
+    router.handleBack();
+
+    contactSheet(out.filePath(QStringLiteral("journey-sheet.png")));
     return 0;
 }

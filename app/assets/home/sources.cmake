@@ -1,4 +1,4 @@
 koutou_area(assets/home
   RESOURCES
-    close.svg
+    topic.svg camera.svg freetalk.svg close.svg
 )

@@ -1,2 +1,6 @@
 koutou_area(component/QXSmartLabel
+  SOURCES
+    QXSmartLabel.h QXSmartLabel.cpp
+  QML_FILES
+    QXSmartLabelView.qml
 )

@@ -1,2 +1,11 @@
 koutou_area(course/contentItems
+  SOURCES
+    ChoiceItem.h ChoiceItem.cpp
+    TransItem.h
+    GramarItem.h
+    ListenItem.h ListenItem.cpp
+    ReadAfterItem.h ReadAfterItem.cpp
+  QML_FILES
+    ChoiceItemView.qml
+    ReadAfterItemView.qml
 )

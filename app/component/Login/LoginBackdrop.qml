@@ -1,0 +1,23 @@
+import QtQuick
+import Koutou
+
+// The background of the sign-in screens: the app's soft green sky with the
+// app's mark and name.
+Rectangle {
+    id: backdrop
+
+    gradient: Gradient {
+        GradientStop { position: 0.0; color: "#D7F2E7" }
+        GradientStop { position: 0.4; color: "#F1FAF6" }
+        GradientStop { position: 1.0; color: Theme.screenBackground }
+    }
+
+    Rectangle {
+        x: 760
+        y: -140
+        width: 620
+        height: 620
+        radius: 310
+        color: "#33FFFFFF"
+    }
+}

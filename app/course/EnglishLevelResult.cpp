@@ -1,0 +1,37 @@
+#include "EnglishLevelResult.h"
+
+#include "QXConstants.h"
+#include "appmain.h"
+
+EnglishLevelResult::EnglishLevelResult(QObject *parent) : SceneNode(parent)
+{
+    setName(SceneName);
+    setTitle(QStringLiteral("测试结果"));
+    setViewUrl(QUrl(ViewPath));
+}
+
+void EnglishLevelResult::setLevel(const QString &level)
+{
+    if (m_level == level) {
+        return;
+    }
+    m_level = level;
+    emit levelChanged();
+}
+
+void EnglishLevelResult::releaseButton()
+{
+    appmain *main = mainWindow();
+    if (m_leaving || !main) {
+        return;
+    }
+    m_leaving = true;
+    main->display(QXConstants::QXCOURSE_SCENE_NAME);
+    main->removeScreen(this);
+}
+
+bool EnglishLevelResult::handleBack()
+{
+    releaseButton();
+    return true;
+}

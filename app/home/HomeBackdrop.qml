@@ -1,0 +1,30 @@
+import QtQuick
+
+// The sky behind the teacher on the home screen: the practice screens' soft
+// green, with two pale rings for depth.
+Rectangle {
+    gradient: Gradient {
+        GradientStop { position: 0.0; color: "#D7F2E7" }
+        GradientStop { position: 0.35; color: "#EEF8F4" }
+        GradientStop { position: 1.0; color: "#F4F7F6" }
+    }
+
+    Rectangle {
+        x: -260
+        y: -180
+        width: 760
+        height: 760
+        radius: 380
+        color: "transparent"
+        border.width: 90
+        border.color: "#12FFFFFF"
+    }
+    Rectangle {
+        x: 820
+        y: 180
+        width: 560
+        height: 560
+        radius: 280
+        color: "#2EFFFFFF"
+    }
+}

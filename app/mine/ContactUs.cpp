@@ -1,0 +1,46 @@
+#include "ContactUs.h"
+
+#include "QXClientConf.h"
+#include "QXConstants.h"
+#include "appmain.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QUrl>
+
+ContactUs::ContactUs(QObject *parent) : SceneNode(parent)
+{
+    setName(SceneName);
+    setTitle(QStringLiteral("联系我们"));
+    setViewUrl(QUrl(ViewPath));
+}
+
+QString ContactUs::supportContactId() const
+{
+    const QXClientConf *conf = QXClientConf::instance();
+    return conf ? conf->supportContactId() : QString();
+}
+
+void ContactUs::pressCopy()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(supportContactId());
+    }
+}
+
+void ContactUs::pressBack()
+{
+    if (appmain *main = mainWindow()) {
+        main->display(QXConstants::QXMINE_SCENE_NAME);
+        main->removeScreen(this);
+    }
+}
+
+bool ContactUs::handleBack()
+{
+    if (!isVisible()) {
+        return false;
+    }
+    pressBack();
+    return true;
+}

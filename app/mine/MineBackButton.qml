@@ -1,0 +1,24 @@
+import QtQuick
+import Koutou
+
+// The round back button at the top left of the screens opened from the
+// personal tab; it acts when pressed.
+Image {
+    id: root
+
+    signal activated
+
+    x: 48
+    y: QXClientConf.QXStateBarHeight
+    width: 104
+    height: 104
+    sourceSize.width: 104
+    sourceSize.height: 104
+    source: "qrc:/Koutou/assets/bubbles/back.svg"
+
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -20
+        onPressed: root.activated()
+    }
+}

@@ -1,0 +1,282 @@
+#include "Setting.h"
+
+#include "QXClientConf.h"
+#include "QXConstants.h"
+#include "QXLogging.h"
+#include "QXReplyCheck.h"
+#include "SettingButtonModel.h"
+#include "appmain.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+QString baseUrl()
+{
+    const QXClientConf *conf = QXClientConf::instance();
+    return conf ? conf->QXLogicServerUrl() : QString();
+}
+
+QString userId()
+{
+    const QXClientConf *conf = QXClientConf::instance();
+    return conf ? conf->QXUserId() : QString();
+}
+
+// A text value of the record, or an empty text when it is missing or not a text.
+QString textOf(const QJsonObject &record, const char *key)
+{
+    const QJsonValue value = record.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+} // namespace
+
+const QStringList &Setting::levelNames()
+{
+    static const QStringList names{
+        QStringLiteral("PreA"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1"),
+        QStringLiteral("B2"),   QStringLiteral("C1"), QStringLiteral("C2"),
+    };
+    return names;
+}
+
+const QStringList &Setting::speedNames()
+{
+    static const QStringList names{QStringLiteral("慢速"), QStringLiteral("正常"),
+                                   QStringLiteral("快速")};
+    return names;
+}
+
+Setting::Setting(QObject *parent)
+    : SceneNode(parent), m_levelButtons(new SettingButtonModel(levelNames(), this)),
+      m_speedButtons(new SettingButtonModel(speedNames(), this)),
+      m_backNodeName(QXConstants::QXMINE_SCENE_NAME)
+{
+    setName(SceneName);
+    setTitle(QStringLiteral("练习设置"));
+    setViewUrl(QUrl(ViewPath));
+    connect(&m_readRequest, &QXHttpRequest::completed, this, &Setting::onReadCompleted);
+    connect(&m_storeRequest, &QXHttpRequest::completed, this, &Setting::onStoreCompleted);
+    connect(&m_readRequest, &QXHttpRequest::busyChanged, this, &Setting::busyTextChanged);
+    connect(&m_storeRequest, &QXHttpRequest::busyChanged, this, &Setting::busyTextChanged);
+
+    // The configured values until the server's record arrives.
+    const QXClientConf *conf = QXClientConf::instance();
+    setSelected(conf ? conf->QXUserLevel() : QStringLiteral("PreA"),
+                conf ? conf->QXUserSpeed() : QStringLiteral("正常"));
+    getSettingInfo();
+}
+
+Setting::~Setting() = default;
+
+QString Setting::selectedLevel() const
+{
+    return m_levelButtons->selected();
+}
+
+QString Setting::selectedSpeed() const
+{
+    return m_speedButtons->selected();
+}
+
+QString Setting::busyText() const
+{
+    if (m_storeRequest.isBusy()) {
+        return QStringLiteral("正在保存…");
+    }
+    if (m_readRequest.isBusy()) {
+        return QStringLiteral("正在读取…");
+    }
+    return {};
+}
+
+void Setting::setBackNodeName(const QString &name)
+{
+    if (m_backNodeName == name) {
+        return;
+    }
+    m_backNodeName = name;
+    emit backNodeNameChanged();
+}
+
+void Setting::setSelected(const QString &level, const QString &speed)
+{
+    if (level != selectedLevel()) {
+        m_levelButtons->setSelected(level);
+        emit selectedLevelChanged();
+    }
+    if (speed != selectedSpeed()) {
+        m_speedButtons->setSelected(speed);
+        emit selectedSpeedChanged();
+    }
+}
+
+bool Setting::getSettingInfo()
+{
+    const int started = m_readRequest.postJson(QUrl(baseUrl() + ReadPath),
+                                               QJsonObject{{QStringLiteral("userId"), userId()}});
+    if (started != QXHttpRequest::Started) {
+        qCCritical(lcMine) << "##An error occurred in the getSettingInfo HTTP request.";
+        return false;
+    }
+    return true;
+}
+
+bool Setting::submitSettingInfo()
+{
+    if (m_storeRequest.isBusy()) {
+        // Sent as soon as the store on its way is answered.
+        m_storePending = true;
+        return true;
+    }
+    m_storePending = false;
+    m_sentLevel = selectedLevel();
+    m_sentSpeed = selectedSpeed();
+    const int started = m_storeRequest.postJson(
+        QUrl(baseUrl() + StorePath), QJsonObject{{QStringLiteral("userId"), userId()},
+                                                 {QStringLiteral("level"), m_sentLevel},
+                                                 {QStringLiteral("speed"), m_sentSpeed}});
+    if (started != QXHttpRequest::Started) {
+        qCCritical(lcMine) << "##An error occurred in the submitSettingInfo HTTP request.";
+        return false;
+    }
+    return true;
+}
+
+void Setting::onReadCompleted(int transferResult, int /*httpStatus*/, const QByteArray &body)
+{
+    if (transferResult != QXHttpRequest::TransferOk) {
+        qCCritical(lcMine) << "##failed to get settingInfo";
+        return;
+    }
+    const QXReplyCheck::Wording wording{
+        QStringLiteral("##unexcepted response in getSettingInfo request:{0}"), QString(),
+        QStringLiteral("##server failed to handle getSettingInfo request,error: {0}"),
+        QStringLiteral("ErrorMsg")};
+    const QXReplyCheck::Result result =
+        QXReplyCheck::check(body, wording, lcMine(), {QStringLiteral("settingInfo")});
+    if (!result.ok() || m_chosen) {
+        return;
+    }
+    const QJsonObject record = result.reply.value(QLatin1String("settingInfo")).toObject();
+    const QString level = textOf(record, "level");
+    const QString speed = textOf(record, "speed");
+    // A value the record lacks keeps the one shown, so the next store sends both.
+    setSelected(level.isEmpty() ? selectedLevel() : level,
+                speed.isEmpty() ? selectedSpeed() : speed);
+}
+
+void Setting::onStoreCompleted(int transferResult, int /*httpStatus*/, const QByteArray &body)
+{
+    bool stored = false;
+    if (transferResult != QXHttpRequest::TransferOk) {
+        qCCritical(lcMine) << "##failed to submit settingInfo";
+    } else {
+        const QXReplyCheck::Wording wording{
+            QStringLiteral("##unexcepted response in submitSettingInfo request:{0}"), QString(),
+            QStringLiteral("##server failed to handle submitSettingInfo request,error: {0}"),
+            QStringLiteral("ErrorMsg")};
+        stored = QXReplyCheck::check(body, wording, lcMine()).ok();
+    }
+    if (stored) {
+        // The values the server has just stored, not the ones chosen since.
+        if (QXClientConf *conf = QXClientConf::instance()) {
+            conf->setQXUserLevel(m_sentLevel);
+            conf->setQXUserSpeed(m_sentSpeed);
+        }
+    }
+    if (m_storePending) {
+        submitSettingInfo();
+        return;
+    }
+    if (m_leaving) {
+        if (appmain *main = mainWindow()) {
+            main->removeScreen(this);
+        }
+        return;
+    }
+    if (!stored) {
+        if (appmain *main = mainWindow()) {
+            main->displayError(QStringLiteral("设置没有保存，请重试"));
+        }
+    }
+}
+
+bool Setting::levelActsOnRelease(int index)
+{
+    return index == 1 || index == 2;
+}
+
+void Setting::pressLevel(int index)
+{
+    if (!levelActsOnRelease(index)) {
+        chooseLevel(index);
+    }
+}
+
+void Setting::releaseLevel(int index)
+{
+    if (levelActsOnRelease(index)) {
+        chooseLevel(index);
+    }
+}
+
+void Setting::pressSpeed(int index)
+{
+    chooseSpeed(index);
+}
+
+void Setting::chooseLevel(int index)
+{
+    if (index < 0 || index >= levelNames().size()) {
+        return;
+    }
+    m_chosen = true;
+    setSelected(levelNames().at(index), selectedSpeed());
+    submitSettingInfo();
+}
+
+void Setting::chooseSpeed(int index)
+{
+    if (index < 0 || index >= speedNames().size()) {
+        return;
+    }
+    m_chosen = true;
+    setSelected(selectedLevel(), speedNames().at(index));
+    submitSettingInfo();
+}
+
+void Setting::pressBack()
+{
+    leave();
+}
+
+bool Setting::handleBack()
+{
+    if (!isVisible()) {
+        return false;
+    }
+    leave();
+    return true;
+}
+
+void Setting::leave()
+{
+    if (m_leaving) {
+        return;
+    }
+    appmain *main = mainWindow();
+    if (!main) {
+        return;
+    }
+    m_leaving = true;
+    m_readRequest.cancel();
+    main->display(m_backNodeName);
+    // A store on its way is kept: the configuration takes its values when
+    // the server has answered, and the screen goes then.
+    if (!m_storeRequest.isBusy()) {
+        main->removeScreen(this);
+    }
+}

@@ -1,0 +1,318 @@
+#include "SceneCard.h"
+
+#include "QXClientConf.h"
+#include "QXHttpRequest.h"
+#include "QXLogging.h"
+#include "RankPanel.h"
+#include "ScenePicture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <atomic>
+
+namespace {
+
+quint64 nextSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+
+// The size the picture area is drawn at (design units; the picture is
+// decoded at this size once, then scaled with the whole window).
+const QSize PictureSize(540, 338);
+
+bool readText(const QJsonObject &summary, const char *key, QString *value)
+{
+    const QJsonValue found = summary.value(QLatin1String(key));
+    if (!found.isString()) {
+        return false;
+    }
+    *value = found.toString();
+    return true;
+}
+
+} // namespace
+
+SceneCard::SceneCard(QObject *parent)
+    : QObject(parent), m_serial(nextSerial()), m_favoriteRequest(new QXHttpRequest(this)),
+      m_pictureRequest(new QXHttpRequest(this)), m_rank(new RankPanel(this))
+{
+    m_tap.setClock([this] { return m_touchMs; });
+    m_pictureRequest->setMaxBodyBytes(ScenePicture::MaxBodyBytes);
+    connect(m_favoriteRequest, &QXHttpRequest::completed, this, &SceneCard::onFavoriteReply);
+    connect(m_pictureRequest, &QXHttpRequest::completed, this, &SceneCard::onPictureReply);
+}
+
+SceneCard::~SceneCard()
+{
+    // The requests go with the card (a download under way is aborted).
+    ScenePicture::forget(m_serial);
+}
+
+void SceneCard::abandon()
+{
+    m_favoriteRequest->cancel();
+    m_pictureRequest->cancel();
+}
+
+void SceneCard::updateButtons(const QString &mode)
+{
+    setButtons(mode == QLatin1String("system"), mode == QLatin1String("user"));
+}
+
+void SceneCard::setButtons(bool favoriteButton, bool deleteButton)
+{
+    if (m_favoriteButton == favoriteButton && m_deleteButton == deleteButton) {
+        return;
+    }
+    m_favoriteButton = favoriteButton;
+    m_deleteButton = deleteButton;
+    emit buttonsChanged();
+}
+
+void SceneCard::place()
+{
+    if (QXClientConf *conf = QXClientConf::instance()) {
+        place(conf->QXUserId(), conf->QXLogicServerUrl());
+    }
+}
+
+void SceneCard::place(const QString &userId, const QString &serverUrl)
+{
+    m_userId = userId;
+    m_serverUrl = serverUrl;
+}
+
+bool SceneCard::updateContent(const QJsonValue &summary)
+{
+    if (!summary.isObject() || !readSummary(summary.toObject())) {
+        qCCritical(lcScene).noquote()
+            << QStringLiteral("##unexcepted scene summary:") +
+                   QString::fromUtf8(
+                       QJsonDocument(summary.toObject()).toJson(QJsonDocument::Compact));
+        return false;
+    }
+    m_filled = true;
+    setIconFavorite(m_favorite);
+    emit favoriteChanged();
+    emit contentChanged();
+    showContent();
+    return true;
+}
+
+bool SceneCard::readSummary(const QJsonObject &summary)
+{
+    QString scId;
+    QString title;
+    QString type;
+    if (!readText(summary, "scId", &scId) || !readText(summary, "title", &title) ||
+        !readText(summary, "type", &type)) {
+        return false;
+    }
+    const QJsonValue favorite = summary.value(QLatin1String("isFavorite"));
+    if (!favorite.isBool()) {
+        return false;
+    }
+    QStringList urls;
+    if (kind() == QLatin1String("image")) {
+        const QJsonValue images = summary.value(QLatin1String("imageURLs"));
+        if (!images.isArray() || images.toArray().isEmpty()) {
+            return false;
+        }
+        for (const QJsonValue &url : images.toArray()) {
+            if (!url.isString()) {
+                return false;
+            }
+            urls.append(url.toString());
+        }
+    } else if (!readText(summary, "text", &m_text)) {
+        return false;
+    }
+    m_scId = scId;
+    m_title = title;
+    m_type = type;
+    m_favorite = favorite.toBool();
+    m_imageUrls = urls;
+    m_reportId = summary.value(QLatin1String("reportId")).toString();
+    readDetails(summary, false);
+    return true;
+}
+
+bool SceneCard::readDetails(const QJsonObject &summary, bool required)
+{
+    const QJsonValue difficult = summary.value(QLatin1String("difficult"));
+    const QJsonValue times = summary.value(QLatin1String("times"));
+    const QJsonValue roles = summary.value(QLatin1String("roles"));
+    const bool present = difficult.isDouble() && times.isDouble() && roles.isArray();
+    if (!present) {
+        return !required;
+    }
+    m_hasDetails = true;
+    m_rank->updateRank(difficult.toInt());
+    m_times = times.toInt();
+    const QJsonArray names = roles.toArray();
+    if (names.size() >= 2) {
+        m_role1 = names.at(0).toString();
+        m_role2 = names.at(1).toString();
+    }
+    return true;
+}
+
+void SceneCard::showContent()
+{
+    startPictureDownload();
+}
+
+QString SceneCard::timesText() const
+{
+    return QStringLiteral("%1次练习").arg(m_times);
+}
+
+void SceneCard::startPictureDownload()
+{
+    if (m_imageUrls.isEmpty()) {
+        return;
+    }
+    if (m_pictureRequest->get(QUrl(m_imageUrls.constFirst())) != QXHttpRequest::Started) {
+        qCCritical(lcScene, "An error occurred download image.");
+    }
+}
+
+void SceneCard::onPictureReply(int transferResult, int httpStatus, const QByteArray &body)
+{
+    if (transferResult != QXHttpRequest::TransferOk) {
+        qCCritical(lcScene).noquote()
+            << QStringLiteral("HTTP request failed with result: %1").arg(transferResult);
+        return;
+    }
+    if (httpStatus != 200) {
+        qCCritical(lcScene).noquote()
+            << QStringLiteral("HTTP request failed with response code: %1").arg(httpStatus);
+        return;
+    }
+    const ScenePicture::Check check = ScenePicture::inspect(body);
+    // Decoding once here also puts the picture into the cache for its first drawing.
+    if (!check.ok || ScenePicture::cached(m_serial, body, PictureSize).isNull()) {
+        qCCritical(lcScene, "Failed to load image from bytes");
+        if (!check.ok) {
+            qCDebug(lcScene).noquote() << check.error;
+        }
+        return;
+    }
+    m_pictureBytes = body;
+    emit pictureChanged();
+}
+
+QImage SceneCard::picture(const QSize &size) const
+{
+    if (m_pictureBytes.isEmpty() || size.isEmpty()) {
+        return {};
+    }
+    return ScenePicture::cached(m_serial, m_pictureBytes, size);
+}
+
+bool SceneCard::isFavoriteBusy() const
+{
+    return m_favoriteRequest->isBusy();
+}
+
+void SceneCard::pressFavorite()
+{
+    // One change at a time: a press while the last one is under way would
+    // otherwise leave the server and the icon on different sides.
+    if (!m_filled || m_favoriteRequest->isBusy()) {
+        return;
+    }
+    m_favorite = !m_favorite;
+    emit favoriteChanged();
+    const QString name =
+        m_favorite ? QStringLiteral("favoriteScene") : QStringLiteral("unfavoriteScene");
+    const int started = m_favoriteRequest->postJson(
+        QUrl(m_serverUrl + QStringLiteral("/logic/content/") + name),
+        QJsonObject{{QStringLiteral("userId"), m_userId}, {QStringLiteral("scId"), m_scId}});
+    if (started != QXHttpRequest::Started) {
+        qCCritical(lcScene).noquote()
+            << QStringLiteral("##An error occurred in the %1 HTTP request.").arg(name);
+        m_favorite = !m_favorite;
+        emit favoriteChanged();
+    }
+}
+
+void SceneCard::onFavoriteReply(int transferResult, int httpStatus, const QByteArray &body)
+{
+    bool taken =
+        transferResult == QXHttpRequest::TransferOk && httpStatus >= 200 && httpStatus < 300;
+    if (taken) {
+        const QJsonDocument reply = QJsonDocument::fromJson(body);
+        const QJsonValue retCode = reply.object().value(QLatin1String("retCode"));
+        taken = !retCode.isDouble() || retCode.toInt() == 0;
+    }
+    if (!taken) {
+        qCCritical(lcScene, "##Failed to report favorite state.");
+        // The server kept the old state: so does the card.
+        m_favorite = !m_favorite;
+        emit favoriteChanged();
+        return;
+    }
+    setIconFavorite(m_favorite);
+    emit favorite_state_saved(m_scId, m_favorite);
+}
+
+void SceneCard::setIconFavorite(bool favorite)
+{
+    if (m_iconFavorite == favorite) {
+        return;
+    }
+    m_iconFavorite = favorite;
+    emit favoriteIconChanged();
+}
+
+void SceneCard::releaseDelete()
+{
+    if (m_filled && m_deleteButton) {
+        emit scene_delete_clicked(m_scId);
+    }
+}
+
+bool SceneCard::isDesktopBuild()
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return false;
+#else
+    return true;
+#endif
+}
+
+void SceneCard::pressAt(double x, double y, bool leftButton)
+{
+    press(QPointF(x, y), TapRule::monotonicMs(), leftButton);
+}
+
+void SceneCard::releaseAt(double x, double y)
+{
+    release(QPointF(x, y), TapRule::monotonicMs());
+}
+
+void SceneCard::press(const QPointF &position, qint64 ms, bool leftButton)
+{
+    m_touchMs = ms;
+    if (m_desktop) {
+        // The press is the tap; its release is not a second one.
+        m_tap.cancel();
+        if (leftButton && m_filled) {
+            emit scene_card_clicked(tapId(), m_type);
+        }
+        return;
+    }
+    m_tap.press(position);
+}
+
+void SceneCard::release(const QPointF &position, qint64 ms)
+{
+    m_touchMs = ms;
+    if (m_tap.release(position) && m_filled) {
+        emit scene_card_clicked(tapId(), m_type);
+    }
+}

@@ -1,0 +1,63 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Koutou
+
+// A paged grid of scene cards, two to a row, ending in the end-of-list panel,
+// whose place on the screen it reports after every scroll and layout change.
+GridView {
+    id: grid
+
+    required property ScenePager pager
+    // The item whose coordinates are the screen's design units.
+    required property Item screen
+
+    clip: true
+    cellWidth: 570
+    cellHeight: 630
+    cacheBuffer: 630
+    boundsBehavior: Flickable.StopAtBounds
+    model: pager.cards
+
+    delegate: Item {
+        id: cell
+
+        required property SceneCard card
+
+        width: 570
+        height: 630
+
+        SceneCardView {
+            x: 15
+            y: 20
+            card: cell.card
+            screen: grid.screen
+        }
+    }
+
+    // The end panel follows the last row, in room kept below the rows.
+    bottomMargin: endPanel.height
+    EndPanelView {
+        id: endPanel
+        y: grid.originY + grid.contentHeight
+        width: grid.width
+        controller: grid.pager.endPanel
+    }
+
+    function reportEnd() {
+        if (!screen || !pager)
+            return;
+        // From the grid's own numbers, not the panel's y: its binding may
+        // not have followed a new content height yet when this runs.
+        const top = mapToItem(screen, 0, originY + contentHeight - contentY).y;
+        const listTop = mapToItem(screen, 0, 0).y;
+        const inView = visible && height > 0 && top < listTop + height && top + endPanel.height > listTop;
+        pager.endPanel.reportPosition(top, inView);
+    }
+
+    onContentYChanged: reportEnd()
+    onOriginYChanged: reportEnd()
+    onContentHeightChanged: reportEnd()
+    onHeightChanged: reportEnd()
+    onVisibleChanged: reportEnd()
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import Koutou
+
+// Every kind of scene card (image, text, detailed text) in one view, so that
+// a scrolling grid can hand a view on from one card to the next: the image
+// card's picture once it has arrived (the placeholder art until then, and
+// for good when the picture was refused), or the scene's text.
+SceneCardFrame {
+    id: root
+
+    readonly property bool showsPicture: root.card.kind === "image"
+
+    Image {
+        anchors.fill: parent
+        visible: root.showsPicture && !root.card.hasPicture
+        source: "qrc:/Koutou/scene/art/picture.svg"
+        sourceSize.width: 540
+        sourceSize.height: 338
+    }
+    ScenePictureItem {
+        anchors.fill: parent
+        card: root.showsPicture ? root.card : null
+        radius: Theme.radiusCard
+        visible: root.showsPicture && root.card.hasPicture
+    }
+    SceneTextArea {
+        anchors.fill: parent
+        visible: !root.showsPicture
+        text: visible ? root.card.text : ""
+    }
+}

@@ -1,0 +1,175 @@
+#include "ScenePager.h"
+
+#include "EndPanel.h"
+#include "QXHttpRequest.h"
+#include "QXLogging.h"
+#include "QXReplyCheck.h"
+#include "SceneCard.h"
+#include "SceneCardModel.h"
+#include "TextSceneCard.h"
+#include "TextSceneCardV1.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+ScenePager::ScenePager(const Setup &setup, QObject *parent)
+    : QObject(parent), m_setup(setup), m_request(new QXHttpRequest(this)),
+      m_cards(new SceneCardModel(this)), m_endPanel(new EndPanel(this))
+{
+    connect(m_request, &QXHttpRequest::completed, this, &ScenePager::onReply);
+    connect(m_request, &QXHttpRequest::busyChanged, this, &ScenePager::loadingChanged);
+    connect(m_endPanel, &EndPanel::scroll_end_reached, this, &ScenePager::onScrollEndReached);
+}
+
+ScenePager::~ScenePager() = default;
+
+void ScenePager::setUser(const QString &userId, const QString &serverUrl)
+{
+    m_userId = userId;
+    m_serverUrl = serverUrl;
+}
+
+void ScenePager::setListEdges(double top, double bottom)
+{
+    m_listTop = top;
+    m_listBottom = bottom;
+}
+
+bool ScenePager::isLoading() const
+{
+    return m_request->isBusy();
+}
+
+int ScenePager::requestPage()
+{
+    m_endPanel->displayWait();
+    QJsonObject body = m_extraKeys;
+    body.insert(QStringLiteral("userId"), m_userId);
+    body.insert(QStringLiteral("start"), m_currentIndex);
+    body.insert(QStringLiteral("count"), PageSize);
+    const int started = m_request->postJson(QUrl(m_serverUrl + m_setup.path), body);
+    if (started != QXHttpRequest::Started) {
+        qCCritical(lcScene).noquote()
+            << QStringLiteral("##An error occurred in the %1 HTTP request.")
+                   .arg(m_setup.requestName);
+    } else {
+        m_requestGeneration = m_generation;
+    }
+    return started;
+}
+
+void ScenePager::reload()
+{
+    ++m_generation;
+    m_currentIndex = 0;
+    m_allFetched = false;
+    m_cards->clear();
+    if (m_request->isBusy()) {
+        // The reply under way belongs to the list before this reload: it is
+        // dropped when it arrives, and page 1 asked for then.
+        m_endPanel->displayWait();
+        return;
+    }
+    requestPage();
+}
+
+bool ScenePager::removeScene(const QString &scId, bool goneFromServer)
+{
+    if (!m_cards->removeScene(scId)) {
+        return false;
+    }
+    if (goneFromServer && m_currentIndex > 0) {
+        --m_currentIndex;
+    }
+    setEmptyPanel(m_cards->cardCount() == 0);
+    return true;
+}
+
+void ScenePager::onScrollEndReached(double positionY)
+{
+    // A page under way: its arrival re-arms the panel, which then asks again
+    // if it is still in view.
+    if (m_allFetched || m_request->isBusy()) {
+        return;
+    }
+    // The panel's top near the bottom of the list, or the whole panel inside
+    // it (a list shorter than the screen, or a fling that carried it past
+    // the last 90 units in one frame).
+    const bool atBottom = positionY + EndMargin > m_listBottom;
+    const bool inside = positionY >= m_listTop && positionY < m_listBottom;
+    if (atBottom || inside) {
+        requestPage();
+    }
+}
+
+void ScenePager::onReply(int transferResult, int, const QByteArray &body)
+{
+    if (m_requestGeneration != m_generation) {
+        // A reply of another category or of an earlier reload.
+        requestPage();
+        return;
+    }
+    const QString name = m_setup.requestName;
+    if (transferResult != QXHttpRequest::TransferOk) {
+        qCCritical(lcScene).noquote()
+            << QStringLiteral("##server failed to handle %1 request,error").arg(name);
+        return;
+    }
+    m_endPanel->hideWait();
+    const QXReplyCheck::Wording wording{
+        QStringLiteral("##unexcepted response in %1 request:{0}").arg(name), QString(),
+        QStringLiteral("##server failed to handle %1 request,error: {0}").arg(name),
+        QStringLiteral("ErrorMsg")};
+    const auto result =
+        QXReplyCheck::check(body, wording, lcScene(), {QStringLiteral("SceneInfoItems")});
+    if (result.outcome == QXReplyCheck::Outcome::NotJson) {
+        return;
+    }
+    const QJsonValue items = result.reply.value(QLatin1String("SceneInfoItems"));
+    if (!result.ok() || !items.isArray()) {
+        if (result.ok()) {
+            qCCritical(lcScene).noquote()
+                << QXReplyCheck::fill(wording.notJson, QString::fromUtf8(body));
+        }
+        if (m_setup.emptyPanelOnFailure) {
+            setEmptyPanel(true);
+        }
+        return;
+    }
+    const QJsonArray summaries = items.toArray();
+    m_currentIndex += int(summaries.size());
+    if (summaries.size() < PageSize) {
+        m_allFetched = true;
+    }
+    for (const QJsonValue &summary : summaries) {
+        SceneCard *card = makeCard(summary.toObject().value(QLatin1String("type")).toString());
+        card->updateButtons(m_setup.buttonMode);
+        card->place(m_userId, m_serverUrl);
+        m_cards->append(card);
+        emit card_added(card);
+        card->updateContent(summary);
+    }
+    setEmptyPanel(m_cards->cardCount() == 0);
+    m_endPanel->rearm();
+    emit page_received(int(summaries.size()));
+}
+
+SceneCard *ScenePager::makeCard(const QString &type) const
+{
+    if (type != QLatin1String("TEXT")) {
+        return new SceneCard;
+    }
+    // The lists of favorite buttons show a text scene in full detail.
+    if (m_setup.buttonMode == QLatin1String("system")) {
+        return new TextSceneCardV1;
+    }
+    return new TextSceneCard;
+}
+
+void ScenePager::setEmptyPanel(bool visible)
+{
+    if (m_emptyPanel != visible) {
+        m_emptyPanel = visible;
+        emit emptyPanelVisibleChanged();
+    }
+}

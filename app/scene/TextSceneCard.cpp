@@ -1,0 +1,3 @@
+#include "TextSceneCard.h"
+
+TextSceneCard::TextSceneCard(QObject *parent) : SceneCard(parent) {}

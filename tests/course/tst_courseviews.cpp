@@ -1,0 +1,177 @@
+#include "ChoiceItem.h"
+#include "CourseHome.h"
+#include "CourseHomeHead.h"
+#include "CourseItem.h"
+#include "CourseItemModel.h"
+#include "CourseRig.h"
+#include "QXAIHuman.h"
+#include "QXAudioPlayer.h"
+#include "QXLevelTest.h"
+#include "TransItem.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KoutouPlugin)
+
+// The course views draw their controllers' state, and load without a QML
+// warning or a component that is not ready (which the views' own
+// self-test does not see). With KOUTOU_VIEW_SHOTS set to a folder, each
+// picture is also saved there.
+class TestCourseViews : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CourseRig> m_rig;
+    static inline QStringList s_messages;
+    static inline QtMessageHandler s_previous = nullptr;
+
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg &&
+            !QByteArray(context.category ? context.category : "").startsWith("koutou.")) {
+            s_messages.append(message);
+        }
+        if (s_previous) {
+            s_previous(type, context, message);
+        }
+    }
+
+    // A screen view drawn at 1200 × 2133 design units, one unit a pixel.
+    QImage render(const QString &view, QObject *controller, const QString &shotName)
+    {
+        QQmlEngine &engine = m_engine;
+        QQmlComponent component(&engine, QUrl(view));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(
+            {{QStringLiteral("controller"), QVariant::fromValue(controller)},
+             {QStringLiteral("width"), 1200},
+             {QStringLiteral("height"), 2133}}));
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        if (!item) {
+            qWarning() << component.errors();
+            return {};
+        }
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(1200, 2133);
+        item->setParentItem(window.contentItem());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return {};
+        }
+        QTest::qWait(300);
+        QImage image = window.grabWindow();
+        const QString shots = qEnvironmentVariable("KOUTOU_VIEW_SHOTS");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            image.save(QDir(shots).filePath(shotName + QLatin1String(".png")));
+        }
+        item->setParentItem(nullptr);
+        return image;
+    }
+
+    static bool isBrand(QRgb c)
+    {
+        return qAbs(qRed(c) - 0x00) < 12 && qAbs(qGreen(c) - 0xac) < 12 &&
+               qAbs(qBlue(c) - 0x73) < 12;
+    }
+    static bool isBadgePending(QRgb c)
+    {
+        return qAbs(qRed(c) - 0x8A) < 10 && qAbs(qGreen(c) - 0x94) < 10;
+    }
+
+    QQmlEngine m_engine;
+
+private slots:
+    void initTestCase()
+    {
+        // One configuration for the whole run: the engine keeps the
+        // singleton it was first given.
+        m_rig = std::make_unique<CourseRig>();
+        QVERIFY(m_rig->start());
+        m_rig->conf.setQXUserIsTested(true);
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        s_previous = qInstallMessageHandler(collect);
+    }
+
+    void init() { s_messages.clear(); }
+
+    void cleanup() { QVERIFY2(s_messages.isEmpty(), qPrintable(s_messages.join('\n'))); }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(s_previous);
+        m_engine.clearSingletons();
+    }
+
+    void courseHomeShowsHeadAndCards()
+    {
+        m_rig->server.setReply(CourseRig::RecommendPath,
+                               CourseRig::recommend(CourseRig::course("Lesson 1", 0)));
+        m_rig->server.setReply(
+            CourseRig::ListPath,
+            CourseRig::list({CourseRig::course("Lesson 1", 2), CourseRig::course("Lesson 2", 0)}));
+        CourseHome home;
+        QTRY_COMPARE(home.cards()->rowCount(), 2);
+        QTRY_COMPARE(home.head()->panel(), CourseHomeHead::CoursePanel);
+        const QImage image = render("qrc:/Koutou/course/CourseHomeView.qml", &home, "course-home");
+        QVERIFY(!image.isNull());
+        // The list starts 160 units under the status bar allowance (141): the
+        // head (520 high) with its start button at its right, then the cards
+        // (360 high, 36 apart) with their badges at the bottom right.
+        const int headTop = 141 + 160;
+        QVERIFY(isBrand(image.pixel(1090, headTop + 372 + 56)));
+        const int firstCard = headTop + 520 + 36;
+        const int secondCard = firstCard + 360 + 36;
+        QVERIFY(isBrand(image.pixel(1100, firstCard + 360 - 32 - 32)));
+        QVERIFY(isBadgePending(image.pixel(1100, secondCard + 360 - 32 - 32)));
+    }
+
+    void levelTestHighlightsTheChoice()
+    {
+        m_rig->server.setReply(
+            CourseRig::FirstPath,
+            ScriptedHttpServer::Reply::json(CourseRig::json(
+                {{"retCode", 0},
+                 {"testId", "t"},
+                 {"totalNum", 3},
+                 {"testItem",
+                  QJsonObject{{"type", 1},
+                              {"seq", 0},
+                              {"question", "“早上好！”用英语怎么说？"},
+                              {"options", QJsonArray{"A. Good night!", "B. Good morning!"}},
+                              {"answer", "B"}}}})));
+        QXLevelTest test;
+        m_rig->silence(test.avatar()->player());
+        QVERIFY(test.getFirstTestItem());
+        QTRY_COMPARE(test.currentType(), 1);
+        test.transItem()->releaseOption(1);
+        const QImage image = render("qrc:/Koutou/course/QXLevelTestView.qml", &test, "level-test");
+        QVERIFY(!image.isNull());
+        // The chosen button (B) is drawn with the green border, A is not.
+        const PracticeLayout layout = test.layout();
+        const auto at = [&](double x, double y) {
+            return image.pixel(int(layout.contentX + x * layout.contentScale),
+                               int(layout.contentY + y * layout.contentScale));
+        };
+        // Card at (36, 0), view at (24, 48) inside it, question ~70 high, then
+        // 60 units, buttons 132 high and 32 apart; the border is 4 wide.
+        const double left = 36 + 24 + 1;
+        QVERIFY(!isBrand(at(left, 48 + 130 + 132 / 2)));
+        bool found = false;
+        for (double y = 48 + 130 + 132; y < 48 + 130 + 2 * 132 + 80 && !found; y += 2) {
+            found = isBrand(at(left, y));
+        }
+        QVERIFY2(found, "no green border on the chosen option");
+    }
+};
+
+QTEST_MAIN(TestCourseViews)
+#include "tst_courseviews.moc"

@@ -1,0 +1,434 @@
+#include "QXHttpRequest.h"
+#include "RankPanel.h"
+#include "SceneCard.h"
+#include "SceneCardModel.h"
+#include "ScenePicture.h"
+#include "SceneRig.h"
+#include "TextSceneCard.h"
+#include "TextSceneCardV1.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+using Reply = ScriptedHttpServer::Reply;
+
+namespace {
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray chunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    out += type + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(type + data), crc.data());
+    return out + crc;
+}
+
+// A PNG whose header claims a size its data does not have.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(width, ihdr.data());
+    qToBigEndian<quint32>(height, ihdr.data() + 4);
+    ihdr[8] = 8; // bit depth
+    ihdr[9] = 2; // RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+           chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", {});
+}
+
+QByteArray noisyPng(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    auto *random = QRandomGenerator::global();
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            line[x] = random->generate() | 0xFF000000u;
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// One scene card: what it reads from a summary, its buttons, its tap, its
+// favorite requests and its picture.
+class TestSceneCards : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SceneRig> m_rig;
+
+    std::unique_ptr<SceneCard> filledCard(const QJsonObject &summary)
+    {
+        auto card = std::make_unique<SceneCard>();
+        card->place(QStringLiteral("13800138000"), m_rig->server.baseUrl().toString());
+        card->updateContent(summary);
+        return card;
+    }
+
+private slots:
+    void init()
+    {
+        m_rig = std::make_unique<SceneRig>();
+        QVERIFY(m_rig->start());
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void tapRule_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<bool>("leftButton");
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<double>("moved");
+        QTest::addColumn<int>("taps");
+        QTest::newRow("quick and still") << false << true << 120 << 0.0 << 1;
+        QTest::newRow("199 ms") << false << true << 199 << 0.0 << 1;
+        QTest::newRow("200 ms") << false << true << 200 << 0.0 << 0;
+        QTest::newRow("held long") << false << true << 900 << 0.0 << 0;
+        QTest::newRow("moved 9.9") << false << true << 50 << 9.9 << 1;
+        QTest::newRow("moved 10") << false << true << 50 << 10.0 << 0;
+        QTest::newRow("slow and moved") << false << true << 300 << 40.0 << 0;
+        QTest::newRow("desktop: press is the tap") << true << true << 900 << 40.0 << 1;
+        QTest::newRow("desktop: quick click fires once") << true << true << 50 << 0.0 << 1;
+        QTest::newRow("desktop: right button") << true << false << 50 << 0.0 << 0;
+    }
+
+    void tapRule()
+    {
+        QFETCH(bool, desktop);
+        QFETCH(bool, leftButton);
+        QFETCH(int, heldMs);
+        QFETCH(double, moved);
+        QFETCH(int, taps);
+        auto card = filledCard(m_rig->summary(QStringLiteral("s1")));
+        card->setDesktop(desktop);
+        QSignalSpy clicked(card.get(), &SceneCard::scene_card_clicked);
+        card->press(QPointF(300, 800), 10000, leftButton);
+        card->release(QPointF(300, 800 + moved), 10000 + heldMs);
+        QCOMPARE(clicked.count(), taps);
+        if (taps) {
+            QCOMPARE(clicked.first().at(0).toString(), QStringLiteral("s1"));
+            QCOMPARE(clicked.first().at(1).toString(), QStringLiteral("DIALOG"));
+        }
+    }
+
+    void tapHandsReportIdFirst_data()
+    {
+        QTest::addColumn<QJsonValue>("reportId");
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("report id") << QJsonValue("r-7") << "r-7";
+        QTest::newRow("empty report id") << QJsonValue("") << "s1";
+        QTest::newRow("no report id") << QJsonValue(QJsonValue::Undefined) << "s1";
+    }
+
+    void tapHandsReportIdFirst()
+    {
+        QFETCH(QJsonValue, reportId);
+        QFETCH(QString, handed);
+        QJsonObject summary = m_rig->summary(QStringLiteral("s1"));
+        if (!reportId.isUndefined()) {
+            summary.insert("reportId", reportId);
+        }
+        auto card = filledCard(summary);
+        card->setDesktop(false);
+        QSignalSpy clicked(card.get(), &SceneCard::scene_card_clicked);
+        card->press(QPointF(1, 1), 0);
+        card->release(QPointF(1, 1), 10);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().at(0).toString(), handed);
+    }
+
+    void buttonModes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("favorite");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("image system") << "image"
+                                      << "system" << true << false;
+        QTest::newRow("image user") << "image"
+                                    << "user" << false << true;
+        QTest::newRow("image history") << "image"
+                                       << "history" << false << false;
+        QTest::newRow("text user") << "text"
+                                   << "user" << false << true;
+        QTest::newRow("text history") << "text"
+                                      << "history" << false << false;
+        QTest::newRow("detailed has no modes") << "detailed"
+                                               << "user" << true << false;
+    }
+
+    void buttonModes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, mode);
+        QFETCH(bool, favorite);
+        QFETCH(bool, remove);
+        std::unique_ptr<SceneCard> card;
+        if (kind == "image") {
+            card = std::make_unique<SceneCard>();
+        } else if (kind == "text") {
+            card = std::make_unique<TextSceneCard>();
+        } else {
+            card = std::make_unique<TextSceneCardV1>();
+        }
+        card->updateButtons(mode);
+        QVERIFY(card->updateContent(m_rig->summary("s1", "TEXT")));
+        QCOMPARE(card->isFavoriteButtonVisible(), favorite);
+        QCOMPARE(card->isDeleteButtonVisible(), remove);
+        QSignalSpy deleted(card.get(), &SceneCard::scene_delete_clicked);
+        card->releaseDelete();
+        QCOMPARE(deleted.count(), remove ? 1 : 0);
+    }
+
+    void summariesMissingKeys_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("filled");
+        for (const char *key : {"scId", "title", "type", "isFavorite", "imageURLs"}) {
+            QTest::addRow("image without %s", key) << "image" << key << false;
+        }
+        QTest::newRow("image without text") << "image"
+                                            << "text" << true;
+        QTest::newRow("image without roles") << "image"
+                                             << "roles" << true;
+        QTest::newRow("text without text") << "text"
+                                           << "text" << false;
+        QTest::newRow("text without imageURLs") << "text"
+                                                << "imageURLs" << true;
+        QTest::newRow("text without difficult") << "text"
+                                                << "difficult" << true;
+        for (const char *key : {"difficult", "times", "roles", "text"}) {
+            QTest::addRow("detailed without %s", key) << "detailed" << key << false;
+        }
+    }
+
+    void summariesMissingKeys()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(bool, filled);
+        QJsonObject summary = m_rig->summary("s1", kind == "image" ? "DIALOG" : "TEXT");
+        summary.remove(key);
+        std::unique_ptr<SceneCard> card;
+        if (kind == "image") {
+            card = std::make_unique<SceneCard>();
+        } else if (kind == "text") {
+            card = std::make_unique<TextSceneCard>();
+        } else {
+            card = std::make_unique<TextSceneCardV1>();
+        }
+        if (!filled) {
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^##unexcepted scene summary:"));
+        }
+        QCOMPARE(card->updateContent(summary), filled);
+        QCOMPARE(card->isFilled(), filled);
+        // An unfilled card is no tap target.
+        QSignalSpy clicked(card.get(), &SceneCard::scene_card_clicked);
+        card->setDesktop(true);
+        card->press(QPointF(), 0);
+        QCOMPARE(clicked.count(), filled ? 1 : 0);
+    }
+
+    void emptyImageListIsMalformed()
+    {
+        QJsonObject summary = m_rig->summary("s1");
+        summary.insert("imageURLs", QJsonArray());
+        SceneCard card;
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^##unexcepted scene summary:"));
+        QVERIFY(!card.updateContent(summary));
+    }
+
+    void details_data()
+    {
+        QTest::addColumn<QJsonArray>("roles");
+        QTest::addColumn<QString>("role1");
+        QTest::addColumn<QString>("role2");
+        QTest::newRow("two roles") << QJsonArray{"Waiter", "Guest"} << "Waiter"
+                                   << "Guest";
+        QTest::newRow("three roles") << QJsonArray{"A", "B", "C"} << "A"
+                                     << "B";
+        QTest::newRow("one role keeps the labels")
+            << QJsonArray{"Waiter"} << SceneCard::LaidOutRole1 << SceneCard::LaidOutRole2;
+    }
+
+    void details()
+    {
+        QFETCH(QJsonArray, roles);
+        QFETCH(QString, role1);
+        QFETCH(QString, role2);
+        QJsonObject summary = m_rig->summary("s1", "TEXT");
+        summary.insert("roles", roles);
+        summary.insert("times", 12);
+        summary.insert("difficult", 4);
+        TextSceneCardV1 card;
+        QVERIFY(card.updateContent(summary));
+        QCOMPARE(card.role1(), role1);
+        QCOMPARE(card.role2(), role2);
+        QCOMPARE(card.timesText(), QStringLiteral("12次练习"));
+        QCOMPARE(card.rank()->rank(), 4);
+        QCOMPARE(card.text(), QStringLiteral("A: Hello. B: Hi there."));
+    }
+
+    // A second press while the first change is on its way is ignored; the
+    // icon follows the flag once the server has taken it.
+    void favoriteDoublePress()
+    {
+        m_rig->server.setReply(SceneRig::FavoritePath, Reply::hold());
+        auto card = filledCard(m_rig->summary("s1"));
+        QSignalSpy saved(card.get(), &SceneCard::favorite_state_saved);
+        card->pressFavorite();
+        QVERIFY(card->isFavorite());
+        QCOMPARE(card->favoriteIcon(), SceneCard::NotFavoriteIcon);
+        card->pressFavorite();
+        QVERIFY(card->isFavorite());
+        QVERIFY(m_rig->waitForRequests(SceneRig::FavoritePath, 1));
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        m_rig->server.releaseHeld(Reply::json(R"({"retCode":0})"));
+        QTRY_COMPARE(saved.count(), 1);
+        QVERIFY(card->isFavorite());
+        QCOMPARE(card->favoriteIcon(), SceneCard::FavoriteIcon);
+        QCOMPARE(m_rig->server.requestCount(SceneRig::FavoritePath), 1);
+        QCOMPARE(m_rig->server.requestCount(SceneRig::UnfavoritePath), 0);
+        const QJsonObject body = m_rig->server.requests(SceneRig::FavoritePath).first().json();
+        QCOMPARE(body.value("scId").toString(), QStringLiteral("s1"));
+        QCOMPARE(body.value("userId").toString(), QStringLiteral("13800138000"));
+
+        // And back.
+        m_rig->server.setReply(SceneRig::UnfavoritePath, Reply::json(R"({"retCode":0})"));
+        card->pressFavorite();
+        QTRY_COMPARE(saved.count(), 2);
+        QVERIFY(!card->isFavorite());
+        QCOMPARE(card->favoriteIcon(), SceneCard::NotFavoriteIcon);
+    }
+
+    void favoriteNotTaken_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::newRow("transfer failed") << Reply::drop();
+        QTest::newRow("server refused") << Reply::json(R"({"retCode":2,"ErrorMsg":"场景不存在"})");
+        QTest::newRow("server fault") << Reply::json("", 500);
+    }
+
+    void favoriteNotTaken()
+    {
+        QFETCH(Reply, reply);
+        m_rig->server.setReply(SceneRig::FavoritePath, reply);
+        auto card = filledCard(m_rig->summary("s1"));
+        QSignalSpy saved(card.get(), &SceneCard::favorite_state_saved);
+        QTest::ignoreMessage(QtCriticalMsg, "##Failed to report favorite state.");
+        card->pressFavorite();
+        QVERIFY(card->isFavorite());
+        QTRY_VERIFY(!card->isFavoriteBusy());
+        QVERIFY(!card->isFavorite());
+        QCOMPARE(card->favoriteIcon(), SceneCard::NotFavoriteIcon);
+        QCOMPARE(saved.count(), 0);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("png") << SceneRig::pictureReply(SceneRig::png(QSize(640, 400))) << true;
+        QImage jpeg(QSize(320, 200), QImage::Format_RGB32);
+        jpeg.fill(Qt::blue);
+        QByteArray jpegBytes;
+        QBuffer buffer(&jpegBytes);
+        buffer.open(QIODevice::WriteOnly);
+        jpeg.save(&buffer, "JPEG");
+        QTest::newRow("jpeg") << SceneRig::pictureReply(jpegBytes) << true;
+        QTest::newRow("truncated")
+            << SceneRig::pictureReply(noisyPng(QSize(320, 200)).left(2000)) << false;
+        QTest::newRow("1 x 100000")
+            << SceneRig::pictureReply(SceneRig::png(QSize(1, 100000))) << false;
+        QTest::newRow("20000 x 20000 header")
+            << SceneRig::pictureReply(pngHeader(20000, 20000)) << false;
+        QTest::newRow("wrong type") << SceneRig::pictureReply("GIF89a\x01\x00\x01\x00") << false;
+        QTest::newRow("text") << Reply::text("not a picture") << false;
+        QTest::newRow("404") << Reply::text("missing", 404) << false;
+        QTest::newRow("over 10 MiB") << SceneRig::pictureReply(SceneRig::png(QSize(8, 8)) +
+                                                               QByteArray(11 * 1024 * 1024, '\0'))
+                                     << false;
+        QTest::newRow("redirect to file:") << Reply::redirect("file:///etc/hostname") << false;
+        QTest::newRow("transfer failed") << Reply::drop() << false;
+    }
+
+    void pictures()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(bool, shown);
+        m_rig->server.setReply(SceneRig::PicturePath, reply);
+        auto card = filledCard(m_rig->summary("s1"));
+        QSignalSpy picture(card.get(), &SceneCard::pictureChanged);
+        QVERIFY(m_rig->waitForRequests(SceneRig::PicturePath, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!card->pictureRequest()->isBusy(), 20000);
+        QCOMPARE(card->hasPicture(), shown);
+        QCOMPARE(picture.count(), shown ? 1 : 0);
+        const QImage drawn = card->picture(QSize(270, 169));
+        QCOMPARE(drawn.isNull(), !shown);
+        if (shown) {
+            QCOMPARE(drawn.size(), QSize(270, 169));
+        }
+    }
+
+    void pictureOnlyOverHttp()
+    {
+        QJsonObject summary = m_rig->summary("s1");
+        summary.insert("imageURLs", QJsonArray{"file:///etc/hostname"});
+        QTest::ignoreMessage(QtCriticalMsg, "An error occurred download image.");
+        auto card = filledCard(summary);
+        QVERIFY(!card->pictureRequest()->isBusy());
+        QVERIFY(!card->hasPicture());
+    }
+
+    void pictureSizeIsReadBeforeDecoding()
+    {
+        const ScenePicture::Check huge = ScenePicture::inspect(pngHeader(20000, 20000));
+        QVERIFY(!huge.ok);
+        const ScenePicture::Check limit = ScenePicture::inspect(pngHeader(8000, 5000));
+        QVERIFY(limit.ok);
+        QCOMPARE(limit.size, QSize(8000, 5000));
+        QVERIFY(!ScenePicture::inspect(pngHeader(8000, 5001)).ok);
+    }
+
+    // A card discarded while its picture is on its way gets no reply.
+    void discardedCardStopsItsDownload()
+    {
+        m_rig->server.setReply(SceneRig::PicturePath, Reply::hold());
+        SceneCardModel model;
+        auto *card = new SceneCard;
+        card->place(QStringLiteral("13800138000"), m_rig->server.baseUrl().toString());
+        model.append(card);
+        card->updateContent(m_rig->summary("s1"));
+        QPointer<SceneCard> watched(card);
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        QVERIFY(card->pictureRequest()->isBusy());
+        QVERIFY(model.removeScene("s1"));
+        QVERIFY(!card->pictureRequest()->isBusy());
+        m_rig->server.releaseHeld(SceneRig::pictureReply(SceneRig::png(QSize(64, 40))));
+        QTRY_VERIFY(watched.isNull());
+        QCOMPARE(model.cardCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestSceneCards)
+#include "tst_scenecards.moc"

@@ -1,0 +1,216 @@
+// Walks through the photo screens against a running koutou-server and
+// writes a picture of the window at each: a textbook page in the crop
+// screen, the sentences parsed from it in the content selector, and the
+// page in photo translation with a block tapped.
+//
+// Run: build/dev/bin/koutou-photo-tour --server URL --out docs [--size 600x1067]
+
+#include "AppLook.h"
+#include "AppPluginRegistry.h"
+#include "ClockAudioOutput.h"
+#include "ContentItems.h"
+#include "ContentSelector.h"
+#include "FakeAppPlugin.h"
+#include "ImageTranImageContainer.h"
+#include "ImageTrans.h"
+#include "ImageTrim.h"
+#include "ManualAudioClock.h"
+#include "PhotoImage.h"
+#include "QXAIRobot.h"
+#include "QXAudioPlayer.h"
+#include "QXClientConf.h"
+#include "QXConstants.h"
+#include "QXTextBlock.h"
+#include "ScreenCatalog.h"
+#include "SelectPanel.h"
+#include "TransInfoPanel.h"
+#include "appmain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(KoutouPlugin)
+
+namespace {
+
+ManualAudioClock g_clock;
+
+bool settle(const std::function<bool()> &condition, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        g_clock.advanceMs(50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void picture(QQuickWindow *window, const QString &file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 700) {
+        window->update();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+    }
+    const bool ok = window->grabWindow().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+}
+
+QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
+{
+    const int at = int(arguments.indexOf(name));
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+}
+
+// A photo of a textbook page: a unit heading, a short text and its task.
+QByteArray textbookPage()
+{
+    QImage page(1200, 1500, QImage::Format_RGB32);
+    page.fill(QColor(250, 248, 240));
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(0, 0, 1200, 150, QColor(0, 150, 110));
+    QFont heading(QStringLiteral("DejaVu Serif"));
+    heading.setPixelSize(64);
+    heading.setBold(true);
+    painter.setFont(heading);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(70, 0, 1100, 150), Qt::AlignVCenter, QStringLiteral("Unit 3  My Day"));
+    QFont body(QStringLiteral("DejaVu Serif"));
+    body.setPixelSize(44);
+    painter.setFont(body);
+    painter.setPen(QColor(30, 30, 34));
+    const QStringList lines{
+        QStringLiteral("Tom gets up at seven every morning."),
+        QStringLiteral("He has bread and milk for breakfast."),
+        QStringLiteral("Then he goes to school by bike."),
+        QStringLiteral("His school is not far from his home."),
+        QStringLiteral("After school he plays football."),
+    };
+    int y = 260;
+    for (const QString &line : lines) {
+        painter.drawText(90, y, line);
+        y += 84;
+    }
+    painter.setPen(QColor(0, 150, 110));
+    painter.drawRoundedRect(70, y + 10, 1060, 380, 24, 24);
+    painter.setPen(QColor(30, 30, 34));
+    y += 110;
+    for (const QString &line :
+         {QStringLiteral("Read the text and answer."), QStringLiteral("When does Tom get up?"),
+          QStringLiteral("How does he go to school?")}) {
+        painter.drawText(110, y, line);
+        y += 84;
+    }
+    painter.end();
+    return PhotoImage::encodeJpeg(page, 90);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    AppLook::apply();
+    const QStringList arguments = app.arguments();
+    const QUrl server(
+        argument(arguments, QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8765")));
+    const QDir out(argument(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
+    const QStringList size =
+        argument(arguments, QStringLiteral("--size"), QStringLiteral("600x1067")).split('x');
+    const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
+    const QString suffix = argument(arguments, QStringLiteral("--suffix"), QString());
+
+    QXConstants constants;
+    QXClientConf conf;
+    conf.setQXLogicServerUrl(server.toString());
+    conf.setQXUserId(QStringLiteral("13800138000"));
+    conf.updateViewport(QSizeF(windowSize));
+    FakeAppPlugin host;
+    AppPluginRegistry::registerPlugin(&host);
+    appmain router(&conf, &host, ScreenCatalog::screens(), &constants);
+    router.start();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window) {
+        return 1;
+    }
+    window->resize(windowSize);
+    conf.updateViewport(QSizeF(windowSize));
+    const QByteArray page = textbookPage();
+    const auto name = [&](const char *base) {
+        return out.filePath(QString::fromLatin1(base) + suffix + QStringLiteral(".png"));
+    };
+
+    // The crop screen, the frame pulled over the text.
+    router.display(QStringLiteral("QxHome"));
+    host.raise(QStringLiteral("QXGetImageDone"),
+               {{QStringLiteral("ImageData"), page},
+                {QStringLiteral("CameraMode"), QStringLiteral("SENTENCE")},
+                {QStringLiteral("isMultiSelectMode"), false},
+                {QStringLiteral("ImageNum"), 0}});
+    auto *trim = qobject_cast<ImageTrim *>(router.currentScreen());
+    if (!trim) {
+        return 1;
+    }
+    const double area = trim->areaHeight();
+    trim->selectPanel()->updateRect(QPointF(40, area * 0.11), QSizeF(1120, area * 0.34));
+    picture(window, name("photo-1-crop"));
+
+    // The parsed sentences.
+    trim->pressConfirm();
+    settle([&] { return router.currentDisplayName() != QLatin1String("ImageTrim"); });
+    auto *selector = qobject_cast<ContentSelector *>(router.currentScreen());
+    if (!selector) {
+        std::fprintf(stderr, "the page was not parsed: is koutou-server running at %s?\n",
+                     qPrintable(server.toString()));
+        return 1;
+    }
+    if (selector->items()->rowCount() > 3) {
+        selector->items()->setRowChecked(3, false);
+    }
+    picture(window, name("photo-2-select"));
+
+    // Photo translation with a block tapped.
+    host.raise(QStringLiteral("QXGetImageDone"),
+               {{QStringLiteral("ImageData"), page},
+                {QStringLiteral("CameraMode"), QStringLiteral("TRANSLATE")}});
+    auto *trans = qobject_cast<ImageTrans *>(router.currentScreen());
+    if (!trans) {
+        return 1;
+    }
+    trans->display()->transInfo()->robot()->player()->setOutput(new ClockAudioOutput(&g_clock));
+    settle([&] { return !trans->isWaiting(); });
+    if (router.currentScreen() != trans) {
+        std::fprintf(stderr, "the page was not translated\n");
+        return 1;
+    }
+    if (QXTextBlock *block = trans->imageContainer()->block(1)) {
+        block->press();
+        TransInfoPanel *info = trans->display()->transInfo();
+        settle([&] { return info->chineseText() != TransInfoPanel::TranslatingText; });
+    }
+    picture(window, name("photo-3-translate"));
+
+    AppPluginRegistry::registerPlugin(nullptr);
+    return 0;
+}
