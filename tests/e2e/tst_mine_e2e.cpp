@@ -1,9 +1,12 @@
 #include "CommandBar.h"
+#include "CourseHome.h"
+#include "CourseItemModel.h"
 #include "DeleteUserPopupPanel.h"
 #include "KoutouServerProcess.h"
 #include "LoginConfigFile.h"
 #include "Mine.h"
 #include "MineMenuPanel.h"
+#include "QXLevelTest.h"
 #include "QXLogin.h"
 #include "QXLoginVerify.h"
 #include "SceneNodeModel.h"
@@ -139,6 +142,24 @@ private slots:
         QCOMPARE(stored.value("level").toString(), QStringLiteral("B1"));
         QCOMPARE(stored.value("speed").toString(), QStringLiteral("快速"));
         setting->pressBack();
+        QCOMPARE(current(), QXConstants::QXMINE_SCENE_NAME);
+        // The course tab lists the courses of the new level.
+        m_rig->router->commandBar()->pressTab(CommandBar::COURSE);
+        auto *courses = qobject_cast<CourseHome *>(m_rig->router->currentScreen());
+        QVERIFY(courses);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            courses->listLevel() == QStringLiteral("B1") && !courses->isListPending(), 30000);
+        QVERIFY(courses->cards()->rowCount() > 0);
+
+        // The level test opens from the menu and its back button returns here.
+        openMine();
+        mine->menu()->setPressIsTap(true);
+        const QRectF test = MineMenuPanel::areaRect(MineMenuPanel::EnglishTest);
+        mine->menu()->pressAt(test.center().x(), test.center().y());
+        auto *levelTest = qobject_cast<QXLevelTest *>(m_rig->router->currentScreen());
+        QVERIFY(levelTest);
+        QCOMPARE(levelTest->backNodeName(), QXConstants::QXMINE_SCENE_NAME);
+        levelTest->releaseBack();
         QCOMPARE(current(), QXConstants::QXMINE_SCENE_NAME);
 
         // Sign-out: the host's, the file's, the phone-number screen.

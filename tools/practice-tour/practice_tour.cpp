@@ -25,6 +25,7 @@
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
+#include "QXLevelTest.h"
 #include "QXLogin.h"
 #include "QXLoginVerify.h"
 #include "ReadAfterContentItem.h"
@@ -321,6 +322,10 @@ int main(int argc, char *argv[])
         mine->menu()->setPressIsTap(true);
         const QRectF test = MineMenuPanel::areaRect(MineMenuPanel::EnglishTest);
         mine->menu()->pressAt(test.center().x(), test.center().y());
+        if (auto *levelTest = qobject_cast<QXLevelTest *>(router.currentScreen())) {
+            levelTest->avatar()->player()->setOutput(new ClockAudioOutput(&rig.clock));
+            settle([&] { return levelTest->currentType() != 0; }, 10000);
+        }
         picture(window, out.filePath(QStringLiteral("journey-06-level-test.png")),
                 QStringLiteral("水平测试"));
         router.commandBar()->pressTab(CommandBar::MINE);
