@@ -1,14 +1,22 @@
 #include "EngineSetup.h"
 
+#include "CtcSpeechScorer.h"
 #include "EspeakTtsEngine.h"
 #include "GlossaryTranslator.h"
 #include "LlmDialogEngine.h"
 #include "Log.h"
 #include "ScriptedDialogEngine.h"
 #include "SeedPhrases.h"
+#include "SharedSpeechEngines.h"
 #include "SphinxSpeechRecognizer.h"
 #include "SphinxSpeechScorer.h"
 #include "TesseractPhotoReader.h"
+#include "TranscribingRecognizer.h"
+
+#ifdef KOUTOU_HAVE_NEURAL
+#include "ModelFolder.h"
+#include "NeuralSpeech.h"
+#endif
 
 #include <algorithm>
 #include <exception>
@@ -16,6 +24,104 @@
 #include <set>
 
 namespace koutou {
+
+namespace {
+
+// Evaluation and recognition: the neural models where they are found
+// ("speech.*" settings), pocketsphinx otherwise and as their fallback.
+void startSpeechEngines(Engines &engines, const EngineContext &context,
+                        const std::function<int(const std::string &, int)> &setting)
+{
+    const auto text = [&context](const std::string &key, const std::string &fallback) {
+        const auto it = context.settings.find(key);
+        return it == context.settings.end() ? fallback : it->second;
+    };
+    std::shared_ptr<SpeechScorer> sphinxScorer;
+    std::shared_ptr<SpeechRecognizer> sphinxRecognizer;
+    const std::string backend = text("speech.backend", "neural");
+    if (backend != "neural" && backend != "sphinx") {
+        log::warn("speech.backend is neither neural nor sphinx; the neural models answer if found");
+    }
+    const bool neuralWanted = backend != "sphinx";
+#ifndef KOUTOU_HAVE_NEURAL
+    if (neuralWanted) {
+        log::info("scorer, recognizer: this build has no neural runtime; pocketsphinx answers");
+    }
+#endif
+    const SphinxModel model = SphinxModel::installedEnUs();
+    std::shared_ptr<SphinxDecoderPool> pool;
+    std::error_code error;
+    if (std::filesystem::exists(model.acousticModel, error) &&
+        std::filesystem::exists(model.dictionary, error) &&
+        std::filesystem::exists(model.languageModel, error)) {
+        pool = std::make_shared<SphinxDecoderPool>(
+            model, static_cast<std::size_t>(std::clamp(setting("speech.decoders", 2), 1, 16)));
+        sphinxScorer = std::make_shared<SphinxSpeechScorer>(pool);
+        sphinxRecognizer = std::make_shared<SphinxSpeechRecognizer>(pool);
+    } else {
+        log::warn("scorer, recognizer: the pocketsphinx en-us model is not installed (",
+                  model.acousticModel, ")");
+    }
+    bool neuralScorer = false;
+    bool neuralRecognizer = false;
+#ifdef KOUTOU_HAVE_NEURAL
+    neural::NeuralSpeech neuralSpeech;
+    if (neuralWanted) {
+        neural::NeuralSpeechSettings speechSettings;
+        speechSettings.modelsDir = text("speech.models", "");
+        speechSettings.recognitionModel =
+            text("speech.recognition_model", speechSettings.recognitionModel);
+        speechSettings.scoringModel = text("speech.scoring_model", speechSettings.scoringModel);
+        speechSettings.context = text("speech.window", "recording") == "full"
+                                     ? neural::WhisperContext::Full
+                                     : neural::WhisperContext::Recording;
+        speechSettings.threadsPerRun = std::clamp(setting("speech.threads", 0), 0, 64);
+        speechSettings.lanes = std::clamp(setting("speech.lanes", 0), 0, 64);
+        neuralSpeech = neural::startNeuralSpeech(speechSettings,
+                                                 [](const std::string &why) { log::warn(why); });
+        neuralScorer = neuralSpeech.letters != nullptr;
+        neuralRecognizer = neuralSpeech.transcriber != nullptr;
+        if (!neuralScorer || !neuralRecognizer) {
+            log::info("scorer, recognizer: the model ",
+                      !neuralScorer ? speechSettings.scoringModel : speechSettings.recognitionModel,
+                      " is not in ",
+                      speechSettings.modelsDir.empty() ? neural::hubCacheFolder().string()
+                                                       : speechSettings.modelsDir.string(),
+                      " (scripts/install-deps fetches it); pocketsphinx stands in");
+        }
+    }
+#endif
+    // "speech.warmup" 0 leaves the decoders to be made on first need;
+    // behind both neural engines they are only a fallback, made on need.
+    if (pool && setting("speech.warmup", 1) != 0 && !(neuralScorer && neuralRecognizer)) {
+        pool->warmUp();
+    }
+#ifdef KOUTOU_HAVE_NEURAL
+    std::shared_ptr<SpeechRecognizer> recognizer = sphinxRecognizer;
+    if (neuralRecognizer) {
+        recognizer =
+            std::make_shared<TranscribingRecognizer>(neuralSpeech.transcriber, sphinxRecognizer);
+        log::info("recognizer: ", neuralSpeech.recognitionFolder.string());
+    }
+    if (neuralScorer) {
+        log::info("scorer: ", neuralSpeech.scoringFolder.string());
+        engines.scorer =
+            std::make_unique<CtcSpeechScorer>(neuralSpeech.letters, recognizer, sphinxScorer);
+    } else if (sphinxScorer) {
+        engines.scorer = std::make_unique<SharedSpeechScorer>(sphinxScorer);
+    }
+    if (recognizer) {
+        engines.recognizer = std::make_unique<SharedSpeechRecognizer>(recognizer);
+    }
+#else
+    if (sphinxScorer) {
+        engines.scorer = std::make_unique<SharedSpeechScorer>(sphinxScorer);
+        engines.recognizer = std::make_unique<SharedSpeechRecognizer>(sphinxRecognizer);
+    }
+#endif
+}
+
+} // namespace
 
 Engines startEngines(const std::vector<EngineStart> &starts)
 {
@@ -90,28 +196,9 @@ std::vector<EngineStart> engineStarts(const EngineContext &context)
              engines.tts = std::make_unique<EspeakTtsEngine>(tts);
          }});
     // Scoring and recognition share their decoders: they start together.
-    starts.push_back(
-        {"scorer", [setting](Engines &engines) {
-             const SphinxModel model = SphinxModel::installedEnUs();
-             std::error_code error;
-             if (!std::filesystem::exists(model.acousticModel, error) ||
-                 !std::filesystem::exists(model.dictionary, error) ||
-                 !std::filesystem::exists(model.languageModel, error)) {
-                 log::warn("scorer, recognizer: the pocketsphinx en-us model is not "
-                           "installed (",
-                           model.acousticModel, ")");
-                 return;
-             }
-             auto pool = std::make_shared<SphinxDecoderPool>(
-                 model, static_cast<std::size_t>(std::clamp(setting("speech.decoders", 2), 1, 16)));
-             // "speech.warmup" 0 leaves the decoders to be made on first need.
-             if (setting("speech.warmup", 1) != 0) {
-                 pool->warmUp();
-             }
-             auto scorer = std::make_unique<SphinxSpeechScorer>(pool);
-             engines.recognizer = std::make_unique<SphinxSpeechRecognizer>(pool);
-             engines.scorer = std::move(scorer);
-         }});
+    starts.push_back({"scorer", [setting, &context](Engines &engines) {
+                          startSpeechEngines(engines, context, setting);
+                      }});
     starts.push_back(
         {"dialog", [&context](Engines &engines) {
              auto scripted = std::make_unique<ScriptedDialogEngine>(context.seed);

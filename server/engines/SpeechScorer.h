@@ -8,14 +8,27 @@
 
 namespace koutou {
 
+// One word of the reference as written, with its score and, when it was
+// not read well, the typical error found in it and a tip in Chinese (both
+// empty when none was found).
+struct EvaluatedWord
+{
+    std::string word;
+    int score = 0;
+    std::string issue;
+    std::string tip;
+};
+
 // The scoring of one recording against its reference sentence.
-struct Evaluation {
-    int total = 0; // 0..100
-    int pron = 0;  // 0..100
-    int flu = 0;   // 0..100
+struct Evaluation
+{
+    int total = 0;           // 0..100
+    int pron = 0;            // 0..100
+    int flu = 0;             // 0..100
     std::string text;        // what was recognised
     std::string displayText; // the reference marked word by word:
                              // "[color=#00ac73]Good[/color] [color=#ff4d4f]morning[/color]"
+    std::vector<EvaluatedWord> words; // per written word; empty when the engine gives none
 };
 
 // Pronunciation evaluation of 16 kHz mono 16-bit PCM. Thread-safe.

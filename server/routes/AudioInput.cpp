@@ -36,11 +36,22 @@ Recording Recording::read(const RequestBody &body, const char *key)
 
 nlohmann::json evaluationJson(const Evaluation &evaluation)
 {
-    return nlohmann::json{{"total", evaluation.total},
-                          {"pron", evaluation.pron},
-                          {"flu", evaluation.flu},
-                          {"text", evaluation.text},
-                          {"displayText", evaluation.displayText}};
+    nlohmann::json json{{"total", evaluation.total},
+                        {"pron", evaluation.pron},
+                        {"flu", evaluation.flu},
+                        {"text", evaluation.text},
+                        {"displayText", evaluation.displayText}};
+    // Optional beside the protocol's keys: per word its score, the error
+    // found and a tip (engines that judge word by word).
+    if (!evaluation.words.empty()) {
+        nlohmann::json words = nlohmann::json::array();
+        for (const EvaluatedWord &word : evaluation.words) {
+            words.push_back(
+                {{"word", word.word}, {"score", word.score}, {"issue", word.issue}, {"tip", word.tip}});
+        }
+        json["words"] = std::move(words);
+    }
+    return json;
 }
 
 nlohmann::json emptyEvaluationJson()

@@ -11,6 +11,11 @@
 #include "SpeechFixture.h"
 #include "SphinxSpeechRecognizer.h"
 #include "SphinxSpeechScorer.h"
+#include "CtcSpeechScorer.h"
+#include "TranscribingRecognizer.h"
+#ifdef KOUTOU_TEST_NEURAL
+#include "NeuralSpeech.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -394,21 +399,71 @@ TEST(SphinxDecoderPool, WarmUpMakesOneEvaluationsDecoders)
 
 // --- the engines on synthesised speech --------------------------------------------
 
-class SpeechEngines : public testing::Test
+// The engines under test: pocketsphinx, and the neural models where this
+// build has the runtime and install-deps has fetched them.
+enum class Backend
+{
+    Sphinx,
+    Neural
+};
+
+std::string backendName(const testing::TestParamInfo<Backend> &info)
+{
+    return info.param == Backend::Sphinx ? "sphinx" : "neural";
+}
+
+struct EngineSet
+{
+    std::shared_ptr<SpeechScorer> scorer;
+    std::shared_ptr<SpeechRecognizer> recognizer;
+    std::string missing; // why the set is empty
+};
+
+EngineSet &enginesOf(Backend backend)
+{
+    static EngineSet sphinx = [] {
+        auto pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 4);
+        return EngineSet{std::make_shared<SphinxSpeechScorer>(pool),
+                         std::make_shared<SphinxSpeechRecognizer>(pool), {}};
+    }();
+    static EngineSet neural = [] {
+#ifdef KOUTOU_TEST_NEURAL
+        neural::NeuralSpeech speech = neural::startNeuralSpeech({}, nullptr);
+        if (!speech.letters || !speech.transcriber || !speech.letters->usable() ||
+            !speech.transcriber->usable()) {
+            return EngineSet{nullptr, nullptr,
+                             "the neural speech models are not in the hub's cache "
+                             "(scripts/install-deps fetches them)"};
+        }
+        const auto recognizer = std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        return EngineSet{std::make_shared<CtcSpeechScorer>(speech.letters, recognizer, nullptr),
+                         recognizer, {}};
+#else
+        return EngineSet{nullptr, nullptr, "this build has no neural runtime"};
+#endif
+    }();
+    return backend == Backend::Sphinx ? sphinx : neural;
+}
+
+class SpeechEngines : public testing::TestWithParam<Backend>
 {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        s_pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 4);
-        s_scorer = std::make_unique<SphinxSpeechScorer>(s_pool);
-        s_recognizer = std::make_unique<SphinxSpeechRecognizer>(s_pool);
+        if (!enginesOf(GetParam()).scorer) {
+            GTEST_SKIP() << enginesOf(GetParam()).missing;
+        }
     }
     static void TearDownTestSuite()
     {
-        s_scorer.reset();
-        s_recognizer.reset();
-        s_pool.reset();
+        for (const Backend b : {Backend::Sphinx, Backend::Neural}) {
+            enginesOf(b).scorer.reset();
+            enginesOf(b).recognizer.reset();
+        }
     }
+    SpeechScorer *scorer() const { return enginesOf(GetParam()).scorer.get(); }
+    SpeechRecognizer *recognizer() const { return enginesOf(GetParam()).recognizer.get(); }
+
     static const std::vector<std::int16_t> &spoken(std::size_t sentence)
     {
         static std::vector<std::vector<std::int16_t>> audio = [] {
@@ -420,19 +475,14 @@ protected:
         }();
         return audio.at(sentence);
     }
-
-    static std::shared_ptr<SphinxDecoderPool> s_pool;
-    static std::unique_ptr<SphinxSpeechScorer> s_scorer;
-    static std::unique_ptr<SphinxSpeechRecognizer> s_recognizer;
 };
 
-std::shared_ptr<SphinxDecoderPool> SpeechEngines::s_pool;
-std::unique_ptr<SphinxSpeechScorer> SpeechEngines::s_scorer;
-std::unique_ptr<SphinxSpeechRecognizer> SpeechEngines::s_recognizer;
+INSTANTIATE_TEST_SUITE_P(Engines, SpeechEngines, testing::Values(Backend::Sphinx, Backend::Neural),
+                         backendName);
 
 // Each of the everyday sentences, read, against itself and against another
 // sentence of the table; the requests run at once on the decoder pool.
-TEST_F(SpeechEngines, ReadingTheSentenceScoresWellAboveAnotherSentence)
+TEST_P(SpeechEngines, ReadingTheSentenceScoresWellAboveAnotherSentence)
 {
     const std::vector<std::string> &sentences = fixture::everydaySentences();
     const std::size_t n = sentences.size();
@@ -444,9 +494,9 @@ TEST_F(SpeechEngines, ReadingTheSentenceScoresWellAboveAnotherSentence)
     }
     for (std::size_t i = 0; i < n; ++i) {
         same.push_back(std::async(std::launch::async,
-                                  [&, i] { return s_scorer->evaluate(spoken(i), sentences[i]); }));
+                                  [&, i] { return scorer()->evaluate(spoken(i), sentences[i]); }));
         other.push_back(std::async(std::launch::async, [&, i] {
-            return s_scorer->evaluate(spoken((i + 7) % n), sentences[i]);
+            return scorer()->evaluate(spoken((i + 7) % n), sentences[i]);
         }));
     }
     double sameSum = 0;
@@ -471,13 +521,13 @@ TEST_F(SpeechEngines, ReadingTheSentenceScoresWellAboveAnotherSentence)
     EXPECT_GE(sameSum / n - otherSum / n, 40.0);
 }
 
-TEST_F(SpeechEngines, SilenceAndNoiseScoreNothing)
+TEST_P(SpeechEngines, SilenceAndNoiseScoreNothing)
 {
     const std::string reference = "Nice to meet you.";
     for (const std::vector<std::int16_t> &audio :
          {std::vector<std::int16_t>{}, std::vector<std::int16_t>(3 * 16000, 0),
           whiteNoise(3 * 16000, 6000)}) {
-        const EngineResult<Evaluation> e = s_scorer->evaluate(audio, reference);
+        const EngineResult<Evaluation> e = scorer()->evaluate(audio, reference);
         ASSERT_TRUE(e.ok) << e.error;
         EXPECT_LE(e.value.total, 5);
         EXPECT_EQ(balancedTagPairs(e.value.displayText), 4);
@@ -487,7 +537,7 @@ TEST_F(SpeechEngines, SilenceAndNoiseScoreNothing)
     std::vector<std::int16_t> bursts = whiteNoise(3 * 16000, 300);
     const std::vector<std::int16_t> loud = whiteNoise(16000, 12000);
     std::copy(loud.begin(), loud.end(), bursts.begin() + 16000);
-    const EngineResult<Evaluation> e = s_scorer->evaluate(bursts, reference);
+    const EngineResult<Evaluation> e = scorer()->evaluate(bursts, reference);
     ASSERT_TRUE(e.ok) << e.error;
     EXPECT_LE(e.value.total, 20);
 }
@@ -500,7 +550,7 @@ struct BadInputCase
     std::string error;
 };
 
-class SpeechEnginesBadInput : public SpeechEngines, public testing::WithParamInterface<BadInputCase>
+class SpeechEnginesBadInput : public testing::TestWithParam<BadInputCase>
 {
 };
 
@@ -508,15 +558,21 @@ TEST_P(SpeechEnginesBadInput, FailsClearlyAndQuickly)
 {
     const BadInputCase &c = GetParam();
     const std::vector<std::int16_t> audio(c.seconds * 16000, 0);
-    const auto start = std::chrono::steady_clock::now();
-    const EngineResult<Evaluation> e = s_scorer->evaluate(audio, c.reference);
-    EXPECT_FALSE(e.ok);
-    EXPECT_NE(e.error.find(c.error), std::string::npos) << e.error;
-    const EngineResult<std::string> heard = s_recognizer->recognize(audio, "en");
-    if (c.seconds > 60) {
-        EXPECT_FALSE(heard.ok);
+    for (const Backend backend : {Backend::Sphinx, Backend::Neural}) {
+        const EngineSet &engines = enginesOf(backend);
+        if (!engines.scorer) {
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const EngineResult<Evaluation> e = engines.scorer->evaluate(audio, c.reference);
+        EXPECT_FALSE(e.ok);
+        EXPECT_NE(e.error.find(c.error), std::string::npos) << e.error;
+        const EngineResult<std::string> heard = engines.recognizer->recognize(audio, "en");
+        if (c.seconds > 60) {
+            EXPECT_FALSE(heard.ok);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -538,29 +594,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Words the dictionary lacks are pronounced by letter-to-sound rules and
 // scored like the others.
-TEST_F(SpeechEngines, WordsOutsideTheDictionaryAreScored)
+TEST_P(SpeechEngines, WordsOutsideTheDictionaryAreScored)
 {
     const std::string sentence = "Xiaoming and Koutou went to Zhongshan Park.";
     const std::vector<std::int16_t> audio = fixture::spokenAt16k(sentence);
-    const EngineResult<Evaluation> right = s_scorer->evaluate(audio, sentence);
-    const EngineResult<Evaluation> wrong = s_scorer->evaluate(spoken(3), sentence);
+    const EngineResult<Evaluation> right = scorer()->evaluate(audio, sentence);
+    const EngineResult<Evaluation> wrong = scorer()->evaluate(spoken(3), sentence);
     ASSERT_TRUE(right.ok && wrong.ok);
     EXPECT_GE(right.value.total, 50) << right.value.displayText;
     EXPECT_GT(right.value.total, wrong.value.total + 25);
-    EXPECT_NE(right.value.displayText.find("[color=#00ac73]Xiaoming[/color]"), std::string::npos)
+    // The neural scorer spells words in letters: a name whose spelling is
+    // far from its sound ("Xiaoming") may come out fair, never poor.
+    const std::string colour = GetParam() == Backend::Sphinx ? kGoodColour : kPoorColour;
+    EXPECT_EQ(right.value.displayText.find("[color=" + colour + "]Xiaoming[/color]") ==
+                  std::string::npos,
+              GetParam() != Backend::Sphinx)
         << right.value.displayText;
 }
 
 // The silence a learner leaves before and after reading changes nothing.
-TEST_F(SpeechEngines, SilenceAroundTheReadingChangesNothing)
+TEST_P(SpeechEngines, SilenceAroundTheReadingChangesNothing)
 {
     const std::string sentence = fixture::everydaySentences().at(1);
     std::vector<std::int16_t> recording = whiteNoise(3 * 16000 / 2, 20);
     recording.insert(recording.end(), spoken(1).begin(), spoken(1).end());
     const std::vector<std::int16_t> after = whiteNoise(2 * 16000, 20);
     recording.insert(recording.end(), after.begin(), after.end());
-    const EngineResult<Evaluation> bare = s_scorer->evaluate(spoken(1), sentence);
-    const EngineResult<Evaluation> padded = s_scorer->evaluate(recording, sentence);
+    const EngineResult<Evaluation> bare = scorer()->evaluate(spoken(1), sentence);
+    const EngineResult<Evaluation> padded = scorer()->evaluate(recording, sentence);
     ASSERT_TRUE(bare.ok && padded.ok);
     EXPECT_NEAR(padded.value.total, bare.value.total, 5) << padded.value.displayText;
     EXPECT_NEAR(padded.value.flu, bare.value.flu, 5);
@@ -568,12 +629,16 @@ TEST_F(SpeechEngines, SilenceAroundTheReadingChangesNothing)
 }
 
 // Dictionary words outside the recognition vocabulary, read well, score
-// well: recognition cannot hear them, so their sound alone decides.
-TEST_F(SpeechEngines, RareWordsAreScoredByTheirSound)
+// well: recognition cannot hear them, so their sound alone decides. (The
+// neural scorer has no vocabulary: it judges every word by its sound.)
+TEST_P(SpeechEngines, RareWordsAreScoredByTheirSound)
 {
+    if (GetParam() != Backend::Sphinx) {
+        GTEST_SKIP() << "pocketsphinx's recognition vocabulary only";
+    }
     const std::string sentence = "Kangaroos and zebras.";
     const EngineResult<Evaluation> right =
-        s_scorer->evaluate(fixture::spokenAt16k(sentence), sentence);
+        scorer()->evaluate(fixture::spokenAt16k(sentence), sentence);
     ASSERT_TRUE(right.ok) << right.error;
     // Docked the recognition share, every word would score at most 70.
     EXPECT_GE(right.value.pron, 85) << right.value.displayText << " | heard: " << right.value.text;
@@ -581,24 +646,34 @@ TEST_F(SpeechEngines, RareWordsAreScoredByTheirSound)
         << right.value.displayText;
 }
 
-TEST_F(SpeechEngines, RecognitionReturnsTheWordsHeard)
+TEST_P(SpeechEngines, RecognitionReturnsTheWordsHeard)
 {
     const std::vector<std::string> &sentences = fixture::everydaySentences();
     int heardWords = 0;
     int referenceWords = 0;
     for (const std::size_t i : {1u, 2u, 4u, 6u}) {
-        const EngineResult<std::string> heard = s_recognizer->recognize(spoken(i), "en-US");
+        const EngineResult<std::string> heard = recognizer()->recognize(spoken(i), "en-US");
         ASSERT_TRUE(heard.ok) << heard.error;
-        EXPECT_EQ(heard.value.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ<>[]()"), std::string::npos)
-            << heard.value;
+        // No decoder markup; pocketsphinx hears lower-case words, the
+        // neural recogniser writes sentences.
+        EXPECT_EQ(heard.value.find_first_of("<>[]()"), std::string::npos) << heard.value;
+        if (GetParam() == Backend::Sphinx) {
+            EXPECT_EQ(heard.value.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos)
+                << heard.value;
+        }
         std::vector<std::string> reference;
         std::vector<std::string> words;
         for (const ReferenceToken &t : referenceTokens(sentences[i])) {
             reference.insert(reference.end(), t.spoken.begin(), t.spoken.end());
         }
-        std::istringstream stream(heard.value);
-        for (std::string w; stream >> w;) {
-            words.push_back(w);
+        for (const ReferenceToken &t : referenceTokens(heard.value)) {
+            for (const std::string &w : t.spoken) {
+                std::string lower;
+                for (const char c : w) {
+                    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+                words.push_back(lower);
+            }
         }
         const std::vector<bool> found = recognisedInOrder(reference, words);
         heardWords += static_cast<int>(std::count(found.begin(), found.end(), true));
@@ -607,8 +682,35 @@ TEST_F(SpeechEngines, RecognitionReturnsTheWordsHeard)
     EXPECT_GE(heardWords * 10, referenceWords * 7) << heardWords << " of " << referenceWords;
 
     const EngineResult<std::string> silence =
-        s_recognizer->recognize(std::vector<std::int16_t>(16000, 0), "English");
+        recognizer()->recognize(std::vector<std::int16_t>(16000, 0), "English");
     ASSERT_TRUE(silence.ok);
     EXPECT_EQ(silence.value, "");
-    EXPECT_FALSE(s_recognizer->recognize(spoken(0), "zh-CN").ok);
+    EXPECT_FALSE(recognizer()->recognize(spoken(0), "zh-CN").ok);
+}
+
+// Word by word: a reading with one word swapped marks that word red and
+// none of the others (the letter alignment of the neural scorer).
+TEST_P(SpeechEngines, ASwappedWordIsMarkedRed)
+{
+    if (GetParam() != Backend::Neural) {
+        GTEST_SKIP() << "word-level marking is the neural scorer's";
+    }
+    struct Swap
+    {
+        std::string reference;
+        std::string read;
+        std::string word;
+    };
+    for (const Swap &swap : {Swap{"I left my bag in the car.", "I left my bag in the bus.", "car"},
+                             Swap{"She has two dogs at home.", "She has three dogs at home.", "two"}}) {
+        const EngineResult<Evaluation> e =
+            scorer()->evaluate(fixture::spokenAt16k(swap.read), swap.reference);
+        ASSERT_TRUE(e.ok) << e.error;
+        const std::string red = std::string("[color=") + kPoorColour + "]";
+        EXPECT_NE(e.value.displayText.find(red + swap.word + "[/color]"), std::string::npos)
+            << e.value.displayText;
+        const std::size_t first = e.value.displayText.find(red);
+        EXPECT_EQ(e.value.displayText.find(red, first + 1), std::string::npos) << e.value.displayText;
+
+    }
 }

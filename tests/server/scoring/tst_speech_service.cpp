@@ -113,6 +113,28 @@ private slots:
         QVERIFY2(bad.value("total").toInt() <= 40, qPrintable(bad.value("displayText").toString()));
         QVERIFY(good.value("displayText").toString().startsWith("[color=#"));
         QVERIFY(good.contains("pron") && good.contains("flu") && good.contains("text"));
+
+        // Beside the protocol's keys, engines that judge word by word give
+        // "words": every written word in order with its score, the error
+        // found and its tip (both empty when none).
+        if (good.contains("words")) {
+            for (const auto &[result, reference] :
+                 {std::pair{good, QStringLiteral("Thank you very much for your help")},
+                  std::pair{bad, QStringLiteral("Where is the nearest train station")}}) {
+                const QStringList written = reference.split(' ');
+                const QJsonArray words = result.value("words").toArray();
+                QCOMPARE(words.size(), written.size());
+                for (int i = 0; i < words.size(); ++i) {
+                    const QJsonObject word = words.at(i).toObject();
+                    QCOMPARE(word.value("word").toString(), written.at(i));
+                    QVERIFY(word.value("score").isDouble());
+                    QVERIFY(word.value("score").toInt() >= 0 && word.value("score").toInt() <= 100);
+                    QVERIFY(word.value("issue").isString() && word.value("tip").isString());
+                    QCOMPARE(word.value("issue").toString().isEmpty(),
+                             word.value("tip").toString().isEmpty());
+                }
+            }
+        }
     }
 
     void recognitionReturnsTheWords()
@@ -127,7 +149,8 @@ private slots:
         QCOMPARE(reply.value("voiceId").toString(), QStringLiteral("asr1"));
         const QString text = reply.value("text").toString();
         QVERIFY2(text.contains("cup of tea"), qPrintable(text));
-        QCOMPARE(text, text.toLower());
+        // Words as heard, no decoder markup.
+        QVERIFY2(!text.contains('<') && !text.contains('['), qPrintable(text));
     }
 
     void unspeakableTextGetsAFailureReply()

@@ -1,0 +1,703 @@
+// The two speech engines side by side, on one run:
+//  - word level on voices the scoring was not tuned on (flite and festival
+//    voices) and sentences outside the seed content: how often a one-word
+//    swap is marked worse than the rest of its sentence and red, and how
+//    many words of correct readings are red;
+//  - sentence level: right sentence minus wrong sentence (the everyday
+//    sentences, the teacher's voice), silence, correct readings by espeak's
+//    en-us and en-gb voices;
+//  - recognition: word error rate on 42 synthesised sentences;
+//  - latency: a 4 s line's evaluation and recognition, median of warm runs;
+//  - memory: the process's peak resident size; start to first answer.
+//  - (neural) the typical errors named on minimal pairs, and tips on words
+//    of correct readings.
+//   speech_engines [--engine neural|sphinx|both|issues] [--whisper NAME]
+//                  [--window full|recording] [--threads N] [-v]
+//   speech_engines --probe REFERENCE [VOICE] [SAID]   one reading in detail
+#include "CtcSpeechScorer.h"
+#include "EspeakSession.h"
+#include "NeuralSpeech.h"
+#include "SpeechActivity.h"
+#include "SpeechFixture.h"
+#include "SphinxSpeechRecognizer.h"
+#include "SphinxSpeechScorer.h"
+#include "TranscribingRecognizer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace koutou;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool verbose = false;
+
+// --- voices ---------------------------------------------------------------
+
+std::vector<std::int16_t> readWav(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
+        return {};
+    }
+    int rate = 0;
+    int channels = 1;
+    std::size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const std::string id(bytes.data() + pos, 4);
+        std::uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + pos + 4, 4);
+        if (id == "fmt ") {
+            std::uint16_t ch = 0;
+            std::memcpy(&ch, bytes.data() + pos + 10, 2);
+            std::uint32_t r = 0;
+            std::memcpy(&r, bytes.data() + pos + 12, 4);
+            rate = static_cast<int>(r);
+            channels = ch;
+        } else if (id == "data") {
+            const std::size_t n = std::min<std::size_t>(size, bytes.size() - pos - 8) / 2;
+            std::vector<std::int16_t> pcm(n);
+            std::memcpy(pcm.data(), bytes.data() + pos + 8, n * 2);
+            if (channels == 2) {
+                std::vector<std::int16_t> mono(n / 2);
+                for (std::size_t i = 0; i < mono.size(); ++i) {
+                    mono[i] = static_cast<std::int16_t>((pcm[2 * i] + pcm[2 * i + 1]) / 2);
+                }
+                pcm.swap(mono);
+            }
+            return rate == 16000 ? pcm : fixture::resample(pcm, rate, 16000);
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+std::string shellQuoted(const std::string &text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// A synthesiser outside this project: "flite:slt", "festival".
+std::vector<std::int16_t> spokenBy(const std::string &voice, const std::string &text)
+{
+    static int counter = 0;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::filesystem::path wav = dir / ("speech-engines-" + std::to_string(getpid()) + "-" +
+                                             std::to_string(++counter) + ".wav");
+    std::string command;
+    if (voice.rfind("flite:", 0) == 0) {
+        command =
+            "flite -voice " + voice.substr(6) + " -t " + shellQuoted(text) + " -o " + wav.string();
+    } else if (voice == "festival") {
+        command = "echo " + shellQuoted(text) + " | text2wave -o " + wav.string();
+    } else if (voice.rfind("espeak:", 0) == 0) {
+        const EngineResult<EspeakSpeech> speech =
+            EspeakSession::instance().speak(text, {voice.substr(7), 160}, 60 * 22050);
+        return speech.ok ? fixture::resample(speech.value.pcm, speech.value.sampleRate, 16000)
+                         : std::vector<std::int16_t>{};
+    } else {
+        return fixture::spokenAt16k(text);
+    }
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
+        return {};
+    }
+    std::vector<std::int16_t> pcm = readWav(wav);
+    std::filesystem::remove(wav);
+    // Half a second of quiet on either side, like a recording.
+    std::vector<std::int16_t> padded(8000, 0);
+    padded.insert(padded.end(), pcm.begin(), pcm.end());
+    padded.insert(padded.end(), 8000, 0);
+    return padded;
+}
+
+// --- text -------------------------------------------------------------------
+
+std::vector<std::string> normalisedWords(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'') {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+int editDistance(const std::vector<std::string> &a, const std::vector<std::string> &b)
+{
+    std::vector<int> prev(b.size() + 1);
+    std::vector<int> cur(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        prev[j] = static_cast<int>(j);
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            cur[j] = std::min(
+                {prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        }
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+// Word scores out of the evaluation markup, one per spoken word of the tokens.
+std::vector<std::pair<std::string, std::string>> markedWords(const std::string &markup)
+{
+    std::vector<std::pair<std::string, std::string>> words;
+    static const std::regex tag(R"(\[color=(#[0-9a-f]{6})\]([^\[]*)\[/color\])");
+    for (auto it = std::sregex_iterator(markup.begin(), markup.end(), tag);
+         it != std::sregex_iterator(); ++it) {
+        words.emplace_back((*it)[2].str(), (*it)[1].str());
+    }
+    return words;
+}
+
+// --- sentences ---------------------------------------------------------------
+
+// Forty-two sentences for recognition: the twenty everyday ones and
+// twenty-two from outside the seed content.
+std::vector<std::string> recognitionSentences()
+{
+    std::vector<std::string> s = fixture::everydaySentences();
+    const std::vector<std::string> more = {
+        "The children are playing football in the garden.",
+        "Please close the window before you go to bed.",
+        "He bought a new computer last week.",
+        "The restaurant on the corner serves very good noodles.",
+        "We missed the bus because it left early.",
+        "My sister is learning to play the piano.",
+        "The weather will be cold and windy tomorrow.",
+        "Could you tell me the way to the post office?",
+        "I have never been to London before.",
+        "They watched a film at the cinema last night.",
+        "Don't forget to bring your passport.",
+        "The doctor told him to drink more water.",
+        "Our teacher gave us a lot of homework today.",
+        "This book is much more interesting than that one.",
+        "I need to buy some bread and milk.",
+        "The museum is closed on Mondays.",
+        "She runs five kilometres every morning.",
+        "Turn left at the traffic lights.",
+        "What would you like to eat for dinner?",
+        "The train to Shanghai leaves at half past eight.",
+        "I think it is going to rain this afternoon.",
+        "He speaks English and a little French.",
+    };
+    s.insert(s.end(), more.begin(), more.end());
+    return s;
+}
+
+struct Swap
+{
+    std::string reference;
+    std::string spoken; // one word changed
+    std::string word;   // the reference word that was swapped, lower case
+};
+
+std::vector<Swap> swaps()
+{
+    return {
+        {"I would like a cup of coffee.", "I would like a cup of tea.", "coffee"},
+        {"She has two dogs at home.", "She has three dogs at home.", "two"},
+        {"The cat is sleeping on the sofa.", "The dog is sleeping on the sofa.", "cat"},
+        {"We will meet at the station.", "We will meet at the airport.", "station"},
+        {"He is reading a long letter.", "He is writing a long letter.", "reading"},
+        {"Open the door, please.", "Close the door, please.", "open"},
+        {"My brother likes green apples.", "My brother likes red apples.", "green"},
+        {"The shop opens at nine.", "The shop opens at ten.", "nine"},
+        {"I left my bag in the car.", "I left my bag in the bus.", "car"},
+        {"They live near the river.", "They live near the sea.", "river"},
+        {"Put the milk in the fridge.", "Put the fish in the fridge.", "milk"},
+        {"Her shoes are very small.", "Her shoes are very big.", "small"},
+        {"Can I borrow your pencil?", "Can I borrow your phone?", "pencil"},
+        {"The film starts at seven.", "The film ends at seven.", "starts"},
+        {"Let's walk to the market.", "Let's drive to the market.", "walk"},
+        {"It was a cold winter morning.", "It was a warm winter morning.", "cold"},
+    };
+}
+
+// Minimal pairs: a word said with one of the typical errors of Mandarin
+// speakers, and the error's class.
+struct MinimalPair
+{
+    std::string reference;
+    std::string spoken;
+    std::string word;
+    std::string issue;
+};
+
+std::vector<MinimalPair> minimalPairs()
+{
+    return {
+        {"I think so.", "I sink so.", "think", "th"},
+        {"Thank you very much.", "Sank you very much.", "thank", "th"},
+        {"That is my bag.", "Dat is my bag.", "that", "th"},
+        {"It is very cold.", "It is wery cold.", "very", "v_w"},
+        {"I like red wine.", "I like red vine.", "wine", "w_v"},
+        {"Turn on the light.", "Turn on the right.", "light", "l_r"},
+        {"Please read it again.", "Please lead it again.", "read", "l_r"},
+        {"Good night, mother.", "Good light, mother.", "night", "l_n"},
+        {"The sheep is white.", "The ship is white.", "sheep", "long_short_i"},
+        {"Please sit down.", "Please seat down.", "sit", "long_short_i"},
+        {"It was a bad day.", "It was a bed day.", "bad", "ae_e"},
+        {"I can speak English.", "I can supeak English.", "speak", "cluster_broken"},
+        {"Close the door.", "Close the doo.", "door", "final_dropped"},
+        {"The food is good.", "The food is goo.", "good", "final_dropped"},
+    };
+}
+
+struct IssueFigures
+{
+    int cases = 0;
+    int named = 0;         // the right class
+    int correctWords = 0;  // words of correct readings
+    int correctTipped = 0; // of them with a tip
+};
+
+IssueFigures measureIssues(SpeechScorer &scorer)
+{
+    IssueFigures f;
+    for (const std::string &voice : {"flite:slt", "flite:rms", "flite:awb", "festival"}) {
+        for (const MinimalPair &pair : minimalPairs()) {
+            const auto wrong = scorer.evaluate(spokenBy(voice, pair.spoken), pair.reference);
+            const auto right = scorer.evaluate(spokenBy(voice, pair.reference), pair.reference);
+            if (!wrong.ok || !right.ok) {
+                continue;
+            }
+            ++f.cases;
+            std::string found;
+            for (const EvaluatedWord &w : wrong.value.words) {
+                if (normalisedWords(w.word) == std::vector<std::string>{pair.word}) {
+                    found = w.issue;
+                }
+            }
+            f.named += found == pair.issue ? 1 : 0;
+            for (const EvaluatedWord &w : right.value.words) {
+                ++f.correctWords;
+                f.correctTipped += w.tip.empty() ? 0 : 1;
+            }
+            if (verbose) {
+                std::printf("  [%s] %s -> %s (want %s) %s\n", voice.c_str(), pair.spoken.c_str(),
+                            found.c_str(), pair.issue.c_str(), wrong.value.displayText.c_str());
+            }
+        }
+    }
+    return f;
+}
+
+// --- the engines -------------------------------------------------------------
+
+struct Engine
+{
+    std::string name;
+    std::shared_ptr<SpeechScorer> scorer;
+    std::shared_ptr<SpeechRecognizer> recognizer;
+    double startToFirstAnswer = 0;
+};
+
+long peakRssMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6) / 1024;
+        }
+    }
+    return 0;
+}
+
+struct Figures
+{
+    double swapWorse = 0, swapRed = 0, correctRed = 0;
+    int swapCases = 0, correctWords = 0;
+    double same = 0, other = 0, silence = 0, enUs = 0, enGb = 0;
+    double wer = 0, werOther = 0;
+    double evalMedian = 0, asrMedian = 0;
+    long peakMiB = 0;
+    double start = 0;
+};
+
+Figures measure(Engine &engine)
+{
+    Figures f;
+    const std::vector<std::string> voices = {"flite:slt", "flite:rms", "flite:awb", "festival"};
+    // Word level.
+    int worse = 0, red = 0, cases = 0, correctRed = 0, correctWords = 0;
+    for (const std::string &voice : voices) {
+        for (const Swap &swap : swaps()) {
+            const auto wrong =
+                engine.scorer->evaluate(spokenBy(voice, swap.spoken), swap.reference);
+            const auto right =
+                engine.scorer->evaluate(spokenBy(voice, swap.reference), swap.reference);
+            if (!wrong.ok || !right.ok) {
+                std::printf("  %s failed: %s%s\n", voice.c_str(), wrong.error.c_str(),
+                            right.error.c_str());
+                continue;
+            }
+            const auto marked = markedWords(wrong.value.displayText);
+            double swapped = -1;
+            double restMin = 1e9;
+            bool swappedRed = false;
+            // Grades by colour; the swapped word by its written form.
+            for (const auto &[word, colour] : marked) {
+                std::string lower = normalisedWords(word).empty() ? "" : normalisedWords(word)[0];
+                const double rank = colour == "#00ac73" ? 2 : colour == "#faad14" ? 1 : 0;
+                if (lower == swap.word && swapped < 0) {
+                    swapped = rank;
+                    swappedRed = colour == "#ff4d4f";
+                } else {
+                    restMin = std::min(restMin, rank);
+                }
+            }
+            ++cases;
+            worse += swapped >= 0 && swapped < restMin ? 1 : 0;
+            red += swappedRed ? 1 : 0;
+            for (const auto &[word, colour] : markedWords(right.value.displayText)) {
+                ++correctWords;
+                correctRed += colour == "#ff4d4f" ? 1 : 0;
+            }
+            if (verbose) {
+                std::printf("  [%s] wrong %d %s\n  [%s] right %d %s\n", voice.c_str(),
+                            wrong.value.total, wrong.value.displayText.c_str(), voice.c_str(),
+                            right.value.total, right.value.displayText.c_str());
+            }
+        }
+    }
+    f.swapCases = cases;
+    f.correctWords = correctWords;
+    f.swapWorse = 100.0 * worse / std::max(cases, 1);
+    f.swapRed = 100.0 * red / std::max(cases, 1);
+    f.correctRed = 100.0 * correctRed / std::max(correctWords, 1);
+
+    // Sentence level.
+    const auto &sentences = fixture::everydaySentences();
+    const std::size_t n = sentences.size();
+    std::vector<std::vector<std::int16_t>> audio;
+    for (const auto &s : sentences) {
+        audio.push_back(fixture::spokenAt16k(s));
+    }
+    double same = 0, other = 0, silence = 0, enUs = 0, enGb = 0;
+    int otherCount = 0;
+    const std::vector<std::int16_t> quiet(2 * 16000, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto right = engine.scorer->evaluate(audio[i], sentences[i]).value;
+        same += right.total;
+        for (const std::size_t shift : {1u, 7u, 13u}) {
+            other += engine.scorer->evaluate(audio[(i + shift) % n], sentences[i]).value.total;
+            ++otherCount;
+        }
+        silence += engine.scorer->evaluate(quiet, sentences[i]).value.total;
+        const auto us =
+            engine.scorer->evaluate(spokenBy("espeak:en-us", sentences[i]), sentences[i]).value;
+        const auto gb =
+            engine.scorer->evaluate(spokenBy("espeak:en", sentences[i]), sentences[i]).value;
+        enUs += us.total;
+        enGb += gb.total;
+        if (verbose) {
+            std::printf("  same %d | en-us %d %s | en-gb %d\n", right.total, us.total,
+                        us.displayText.c_str(), gb.total);
+        }
+    }
+    f.same = same / n;
+    f.other = other / otherCount;
+    f.silence = silence / n;
+    f.enUs = enUs / n;
+    f.enGb = enGb / n;
+
+    // Recognition.
+    int errors = 0, words = 0, errorsOther = 0, wordsOther = 0;
+    for (const std::string &s : recognitionSentences()) {
+        const auto ref = normalisedWords(s);
+        const auto heard = engine.recognizer->recognize(fixture::spokenAt16k(s), "en");
+        errors += editDistance(ref, normalisedWords(heard.value));
+        words += static_cast<int>(ref.size());
+        const auto heardOther = engine.recognizer->recognize(spokenBy("flite:slt", s), "en");
+        errorsOther += editDistance(ref, normalisedWords(heardOther.value));
+        wordsOther += static_cast<int>(ref.size());
+        if (verbose) {
+            std::printf("  asr: %s | %s\n", heard.value.c_str(), heardOther.value.c_str());
+        }
+    }
+    f.wer = 100.0 * errors / words;
+    f.werOther = 100.0 * errorsOther / wordsOther;
+
+    // Latency of a 4 s line (the teacher's voice, with a recording's quiet).
+    const std::string line = "It is raining outside, so take an umbrella with you today.";
+    std::vector<std::int16_t> pcm(8000, 0);
+    const auto spoken = fixture::spokenAt16k(line);
+    pcm.insert(pcm.end(), spoken.begin(), spoken.end());
+    pcm.resize(4 * 16000, 0);
+    std::vector<double> evalTimes, asrTimes;
+    for (int i = 0; i < 9; ++i) {
+        auto t = Clock::now();
+        engine.scorer->evaluate(pcm, line);
+        evalTimes.push_back(secondsSince(t));
+        t = Clock::now();
+        engine.recognizer->recognize(pcm, "en");
+        asrTimes.push_back(secondsSince(t));
+    }
+    f.evalMedian = median(evalTimes);
+    f.asrMedian = median(asrTimes);
+    f.peakMiB = peakRssMiB();
+    f.start = engine.startToFirstAnswer;
+    std::printf("  (spoken line %.2f s)\n", spoken.size() / 16000.0);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string which = "both";
+    neural::NeuralSpeechSettings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-v") {
+            verbose = true;
+        } else if (a == "--engine" && i + 1 < argc) {
+            which = argv[++i];
+        } else if (a == "--whisper" && i + 1 < argc) {
+            settings.recognitionModel = argv[++i];
+        } else if (a == "--threads" && i + 1 < argc) {
+            settings.threadsPerRun = std::atoi(argv[++i]);
+        } else if (a == "--window" && i + 1 < argc) {
+            settings.context = std::string(argv[++i]) == "full" ? neural::WhisperContext::Full
+                                                                : neural::WhisperContext::Recording;
+        }
+    }
+    int probeAt = 0;
+    for (int i = 1; i < argc; ++i) {
+        probeAt = std::string(argv[i]) == "--probe" ? i : probeAt;
+    }
+    if (probeAt > 0 && probeAt + 1 < argc) {
+        argv += probeAt - 1;
+        argc -= probeAt - 1;
+        // One reading in detail: timings, the model's own spelling, each
+        // letter's goodness.
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        const std::string reference = argv[2];
+        const std::string spokenText = argc >= 5 ? argv[4] : reference;
+        const auto raw = spokenBy(argc >= 4 ? argv[3] : "teacher", spokenText);
+        const auto pcm =
+            speechWithMargin(raw, speechActivity(raw), SpeechActivity::kDecodingMarginFrames);
+        speech.letters->usable();
+        for (int i = 0; i < 3; ++i) {
+            auto t = Clock::now();
+            const auto post = speech.letters->posteriors(pcm).value;
+            std::printf("posteriors %.3f s (%d frames)\n", secondsSince(t), post.frames);
+            t = Clock::now();
+            const std::string heard = recognizer->recognize(pcm, "en").value;
+            std::printf("heard \"%s\" in %.3f s\n", heard.c_str(), secondsSince(t));
+        }
+        const auto post = speech.letters->posteriors(pcm).value;
+        const CtcVocabulary vocabulary = speech.letters->vocabulary();
+        std::string greedy;
+        int last = -1;
+        for (int t = 0; t < post.frames; ++t) {
+            int best = 0;
+            for (int v = 1; v < post.tokens; ++v) {
+                best = post.at(t, v) > post.at(t, best) ? v : best;
+            }
+            if (best != vocabulary.blank && verbose) {
+                std::printf("%d:%d(%.1f) ", t, best, post.at(t, best));
+            }
+            if (best != last && best != vocabulary.blank) {
+                for (int c = 0; c < 128; ++c) {
+                    if (vocabulary.letterToken[c] == best) {
+                        greedy += static_cast<char>(c);
+                    }
+                }
+                greedy += best == vocabulary.separator ? "|" : "";
+            }
+            last = best;
+        }
+        std::printf("greedy: %s\n", greedy.c_str());
+        CtcSpeechScorer scorer(speech.letters, recognizer, nullptr);
+        const auto detailed = scorer.evaluateInDetail(pcm, reference).value;
+        std::printf("total %d pron %d flu %d %s\n", detailed.evaluation.total,
+                    detailed.evaluation.pron, detailed.evaluation.flu,
+                    detailed.evaluation.displayText.c_str());
+        for (const WordReading &w : detailed.words) {
+            std::printf("%-12s %3d gop %6.2f [%d..%d]:", w.word.c_str(), w.score, w.gop,
+                        w.firstFrame, w.lastFrame);
+            for (const LetterScore &l : w.letters) {
+                std::printf(" %c%.1f@%d", l.letter, l.gop, l.firstFrame);
+            }
+            std::printf("\n");
+        }
+        return 0;
+    }
+    const std::string line = "Good morning, how are you?";
+    const auto probe = fixture::spokenAt16k(line);
+    std::vector<std::pair<std::string, Figures>> rows;
+    if (which == "asr") {
+        // Recognition alone: word error rate and the 4 s line's time.
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        int errors = 0, words = 0, errorsOther = 0;
+        for (const std::string &s : recognitionSentences()) {
+            const auto ref = normalisedWords(s);
+            errors += editDistance(
+                ref, normalisedWords(recognizer->recognize(fixture::spokenAt16k(s), "en").value));
+            errorsOther += editDistance(
+                ref, normalisedWords(recognizer->recognize(spokenBy("flite:slt", s), "en").value));
+            words += static_cast<int>(ref.size());
+        }
+        const auto line =
+            fixture::spokenAt16k("It is raining outside, so take an umbrella with you today.");
+        std::vector<double> times;
+        for (int i = 0; i < 9; ++i) {
+            const auto t = Clock::now();
+            recognizer->recognize(line, "en");
+            times.push_back(secondsSince(t));
+        }
+        std::printf(
+            "%s (%s window): WER teacher %.1f %%, flite slt %.1f %%; 4 s line %.3f s median\n",
+            settings.recognitionModel.c_str(),
+            settings.context == neural::WhisperContext::Full ? "full" : "recording",
+            100.0 * errors / words, 100.0 * errorsOther / words, median(times));
+        return 0;
+    }
+    if (which == "issues") {
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        CtcSpeechScorer scorer(speech.letters, recognizer, nullptr);
+        const IssueFigures issues = measureIssues(scorer);
+        std::printf(
+            "right class named for %d of %d swapped words (%.0f %%); %d of %d words of correct "
+            "readings got a tip (%.1f %%)\n",
+            issues.named, issues.cases, 100.0 * issues.named / std::max(issues.cases, 1),
+            issues.correctTipped, issues.correctWords,
+            100.0 * issues.correctTipped / std::max(issues.correctWords, 1));
+        return 0;
+    }
+    if (which == "both" || which == "sphinx") {
+        const auto t = Clock::now();
+        auto pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 2);
+        pool->warmUp();
+        Engine e{"pocketsphinx", std::make_shared<SphinxSpeechScorer>(pool),
+                 std::make_shared<SphinxSpeechRecognizer>(pool)};
+        e.scorer->evaluate(probe, line);
+        e.startToFirstAnswer = secondsSince(t);
+        std::printf("measuring %s\n", e.name.c_str());
+        rows.emplace_back(e.name, measure(e));
+    }
+    if (which == "both" || which == "neural") {
+        const auto t = Clock::now();
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(
+            settings, [](const std::string &why) { std::printf("%s\n", why.c_str()); });
+        if (!speech.letters || !speech.transcriber) {
+            std::printf("the neural models are not in the hub's cache: run scripts/install-deps\n");
+            return 1;
+        }
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        Engine e{"neural (" + settings.recognitionModel + ")",
+                 std::make_shared<CtcSpeechScorer>(speech.letters, recognizer, nullptr),
+                 recognizer};
+        e.scorer->evaluate(probe, line);
+        e.startToFirstAnswer = secondsSince(t);
+        std::printf("measuring %s\n", e.name.c_str());
+        rows.emplace_back(e.name, measure(e));
+        const IssueFigures issues = measureIssues(*e.scorer);
+        std::printf("typical errors (%s): right class named for %d of %d swapped words (%.0f %%, "
+                    "goal >= 70 %%); %d of %d words of correct readings got a tip (%.1f %%, goal "
+                    "<= 3 %%)\n",
+                    e.name.c_str(), issues.named, issues.cases,
+                    100.0 * issues.named / std::max(issues.cases, 1), issues.correctTipped,
+                    issues.correctWords,
+                    100.0 * issues.correctTipped / std::max(issues.correctWords, 1));
+    }
+    std::printf("\n| goal | target |");
+    for (const auto &[name, f] : rows) {
+        std::printf(" %s |", name.c_str());
+    }
+    std::printf("\n|---|---|%s\n", rows.size() == 2 ? "---|---|" : "---|");
+    const auto row = [&](const char *goal, const char *target, auto get, const char *format) {
+        std::printf("| %s | %s |", goal, target);
+        for (const auto &[name, f] : rows) {
+            std::printf(" ");
+            std::printf(format, get(f));
+            std::printf(" |");
+        }
+        std::printf("\n");
+    };
+    row(
+        "swap marked worse than the rest (%)", ">= 90",
+        [](const Figures &f) { return f.swapWorse; }, "%.0f");
+    row(
+        "swap marked red (%)", ">= 80", [](const Figures &f) { return f.swapRed; }, "%.0f");
+    row(
+        "words of correct readings red (%)", "<= 5", [](const Figures &f) { return f.correctRed; },
+        "%.1f");
+    row(
+        "right sentence (mean total)", "", [](const Figures &f) { return f.same; }, "%.1f");
+    row(
+        "wrong sentence (mean total)", "", [](const Figures &f) { return f.other; }, "%.1f");
+    row(
+        "separation (points)", ">= 78", [](const Figures &f) { return f.same - f.other; }, "%.1f");
+    row(
+        "silence (mean total)", "<= 20", [](const Figures &f) { return f.silence; }, "%.1f");
+    row(
+        "espeak en-us correct (mean total)", ">= 80", [](const Figures &f) { return f.enUs; },
+        "%.1f");
+    row(
+        "espeak en (British) correct (mean total)", ">= 80",
+        [](const Figures &f) { return f.enGb; }, "%.1f");
+    row(
+        "WER, 42 sentences, teacher voice (%)", "<= 10", [](const Figures &f) { return f.wer; },
+        "%.1f");
+    row(
+        "WER, 42 sentences, flite slt (%)", "", [](const Figures &f) { return f.werOther; },
+        "%.1f");
+    row(
+        "4 s line: evaluation median (s)", "<= 0.5", [](const Figures &f) { return f.evalMedian; },
+        "%.3f");
+    row(
+        "4 s line: recognition median (s)", "<= 0.6", [](const Figures &f) { return f.asrMedian; },
+        "%.3f");
+    row(
+        "peak RSS so far (MiB)", "<= 1536", [](const Figures &f) { return double(f.peakMiB); },
+        "%.0f");
+    row(
+        "start to first answer (s)", "<= 5", [](const Figures &f) { return f.start; }, "%.2f");
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "InferenceGate.h"
+
+#include <ATen/Parallel.h>
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace koutou::neural {
+
+namespace {
+
+// OpenBLAS's own thread pool, when the BLAS under libtorch is OpenBLAS.
+void setBlasThreads(int threads)
+{
+    using SetThreads = void (*)(int);
+    static const auto set =
+        reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"));
+    if (set) {
+        set(threads);
+    }
+}
+
+int cores()
+{
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
+InferenceGate::InferenceGate(int lanes, int threadsPerRun)
+    : m_lanes(std::max(1, lanes)), m_threads(std::max(1, threadsPerRun))
+{
+    setBlasThreads(m_threads);
+    // The models run no work between operators: one inter-op thread. It can
+    // only be set once per process, before any such work.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        try {
+            at::set_num_interop_threads(1);
+        } catch (const std::exception &) {
+        }
+    });
+}
+
+int InferenceGate::defaultThreads()
+{
+    return 1;
+}
+
+int InferenceGate::defaultLanes(int threadsPerRun)
+{
+    return std::max(1, cores() / std::max(1, threadsPerRun));
+}
+
+InferenceGate::Pass::Pass(InferenceGate &gate) : m_gate(gate)
+{
+    std::unique_lock lock(gate.m_mutex);
+    gate.m_freed.wait(lock, [&] { return gate.m_running < gate.m_lanes; });
+    ++gate.m_running;
+    lock.unlock();
+    // The calling thread's own team size for libtorch's parallel loops.
+    at::set_num_threads(gate.m_threads);
+}
+
+InferenceGate::Pass::~Pass()
+{
+    {
+        std::lock_guard lock(m_gate.m_mutex);
+        --m_gate.m_running;
+    }
+    m_gate.m_freed.notify_one();
+}
+
+} // namespace koutou::neural

@@ -1,0 +1,157 @@
+#include "NeuralSpeech.h"
+
+#include "InferenceGate.h"
+#include "ModelFolder.h"
+#include "Wav2Vec2Model.h"
+
+#include <c10/util/Exception.h>
+
+#include <future>
+
+namespace koutou::neural {
+
+namespace {
+
+// A model loading on a thread of its own; get() waits for it and is null
+// when it could not be loaded.
+template<class Model> class BackgroundModel
+{
+public:
+    BackgroundModel(std::function<std::shared_ptr<Model>()> load, std::string name,
+                    std::function<void(const std::string &)> warn)
+    {
+        m_model = std::async(std::launch::async, [load = std::move(load), name = std::move(name),
+                                                  warn = std::move(warn)]() {
+                      try {
+                          return load();
+                      } catch (const std::exception &failure) {
+                          if (warn) {
+                              warn(name + " cannot be loaded: " + failure.what());
+                          }
+                      }
+                      return std::shared_ptr<Model>();
+                  }).share();
+    }
+    Model *get() const { return m_model.get().get(); }
+
+private:
+    std::shared_future<std::shared_ptr<Model>> m_model;
+};
+
+class Wav2Vec2LetterModel : public LetterPosteriorModel
+{
+public:
+    Wav2Vec2LetterModel(const std::filesystem::path &folder, std::shared_ptr<InferenceGate> gate,
+                        std::function<void(const std::string &)> warn)
+        : m_gate(std::move(gate)),
+          m_model([folder] { return std::make_shared<Wav2Vec2Model>(folder); },
+                  "the speech scoring model", std::move(warn))
+    {
+    }
+
+    bool usable() override { return m_model.get() != nullptr; }
+
+    EngineResult<CtcPosteriors> posteriors(const std::vector<std::int16_t> &pcm16kMono) override
+    {
+        const Wav2Vec2Model *model = m_model.get();
+        if (!model) {
+            return EngineResult<CtcPosteriors>::failure(
+                "the speech scoring model cannot be loaded");
+        }
+        try {
+            InferenceGate::Pass pass(*m_gate);
+            return EngineResult<CtcPosteriors>::success(model->posteriors(pcm16kMono));
+        } catch (const std::exception &failure) {
+            return EngineResult<CtcPosteriors>::failure(std::string("speech scoring failed: ") +
+                                                        failure.what());
+        }
+    }
+
+    CtcVocabulary vocabulary() const override
+    {
+        const Wav2Vec2Model *model = m_model.get();
+        return model ? model->vocabulary() : CtcVocabulary{};
+    }
+
+    double framesPerSecond() const override { return Wav2Vec2Model::kFramesPerSecond; }
+
+private:
+    std::shared_ptr<InferenceGate> m_gate;
+    BackgroundModel<Wav2Vec2Model> m_model;
+};
+
+class WhisperTranscriber : public SpeechTranscriber
+{
+public:
+    WhisperTranscriber(const std::filesystem::path &folder, WhisperContext context,
+                       std::shared_ptr<InferenceGate> gate,
+                       std::function<void(const std::string &)> warn)
+        : m_gate(std::move(gate)),
+          m_model([folder, context] { return std::make_shared<WhisperModel>(folder, context); },
+                  "the speech recognition model", std::move(warn))
+    {
+    }
+
+    bool usable() override { return m_model.get() != nullptr; }
+
+    EngineResult<std::string> transcribe(const std::vector<std::int16_t> &pcm16kMono) override
+    {
+        using Result = EngineResult<std::string>;
+        const WhisperModel *model = m_model.get();
+        if (!model) {
+            return Result::failure("the speech recognition model cannot be loaded");
+        }
+        try {
+            InferenceGate::Pass pass(*m_gate);
+            // The window holds 30 s: a longer recording is read in pieces.
+            std::string text;
+            for (std::size_t start = 0; start < pcm16kMono.size();
+                 start += WhisperModel::kWindowSamples) {
+                const std::size_t end =
+                    std::min(pcm16kMono.size(), start + WhisperModel::kWindowSamples);
+                const std::string piece = model->transcribe(
+                    std::vector<std::int16_t>(pcm16kMono.begin() + static_cast<long>(start),
+                                              pcm16kMono.begin() + static_cast<long>(end)));
+                if (!piece.empty()) {
+                    text += (text.empty() ? "" : " ") + piece;
+                }
+            }
+            return Result::success(std::move(text));
+        } catch (const std::exception &failure) {
+            return Result::failure(std::string("speech recognition failed: ") + failure.what());
+        }
+    }
+
+private:
+    std::shared_ptr<InferenceGate> m_gate;
+    BackgroundModel<WhisperModel> m_model;
+};
+
+} // namespace
+
+NeuralSpeech startNeuralSpeech(const NeuralSpeechSettings &settings,
+                               std::function<void(const std::string &)> warn)
+{
+    NeuralSpeech speech;
+    const auto scoring = findModelFolder(settings.scoringModel, settings.modelsDir);
+    const auto recognition = findModelFolder(settings.recognitionModel, settings.modelsDir);
+    if (!scoring && !recognition) {
+        return speech;
+    }
+    const int threads =
+        settings.threadsPerRun > 0 ? settings.threadsPerRun : InferenceGate::defaultThreads();
+    const int lanes = settings.lanes > 0 ? settings.lanes : InferenceGate::defaultLanes(threads);
+    auto gate = std::make_shared<InferenceGate>(lanes, threads);
+    if (scoring) {
+        speech.scoringFolder = *scoring;
+        speech.letters = std::make_shared<Wav2Vec2LetterModel>(*scoring, gate, warn);
+    }
+    if (recognition) {
+        speech.recognitionFolder = *recognition;
+        speech.transcriber =
+            std::make_shared<WhisperTranscriber>(*recognition, settings.context, gate, warn);
+    }
+    return speech;
+}
+
+} // namespace koutou::neural

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "NeuralModels.h"
+#include "WhisperModel.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace koutou::neural {
+
+struct NeuralSpeechSettings
+{
+    std::filesystem::path modelsDir; // empty: the hub's cache
+    std::string scoringModel = "facebook/wav2vec2-base-960h";
+    std::string recognitionModel = "openai/whisper-base";
+    WhisperContext context = WhisperContext::Recording;
+    int threadsPerRun = 0; // 0: InferenceGate's defaults
+    int lanes = 0;
+};
+
+// The neural speech models: a letter model for scoring and a transcriber.
+// Either is empty when its model's files are not there; both load on
+// threads of their own from the start, and a request meanwhile waits for
+// its model. A model whose files turn out broken is logged through `warn`
+// and reports itself unusable.
+struct NeuralSpeech
+{
+    std::shared_ptr<LetterPosteriorModel> letters;
+    std::shared_ptr<SpeechTranscriber> transcriber;
+    std::filesystem::path scoringFolder;
+    std::filesystem::path recognitionFolder;
+};
+
+NeuralSpeech startNeuralSpeech(const NeuralSpeechSettings &settings,
+                               std::function<void(const std::string &)> warn);
+
+} // namespace koutou::neural

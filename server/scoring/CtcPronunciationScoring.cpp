@@ -1,0 +1,198 @@
+#include "CtcPronunciationScoring.h"
+
+#include "PronunciationIssues.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace koutou {
+
+namespace {
+
+constexpr double kGopFull = -0.5;
+constexpr double kGopZero = -6.0;
+
+// Fluency, as for the other engine.
+constexpr double kFluentPhonesPerSecond = 8.0;
+constexpr double kSlowPhonesPerSecond = 3.0;
+constexpr double kLongPauseSeconds = 0.3;
+constexpr double kPausePenalty = 1.5;
+constexpr double kMaxPausePenalty = 0.6;
+constexpr double kReadWordScore = 60.0;
+constexpr double kPronWeight = 0.7;
+constexpr int kHighestFairScore = 69;
+
+int clampScore(double value)
+{
+    return static_cast<int>(std::lround(std::clamp(value, 0.0, 100.0)));
+}
+
+int fluency(const std::vector<WordReading> &words, const std::vector<int> &phonesPerWord,
+            double framesPerSecond)
+{
+    int phones = 0;
+    int first = -1;
+    int last = -1;
+    int previousEnd = -1;
+    int longPauseFrames = 0;
+    const int longPause = static_cast<int>(std::lround(kLongPauseSeconds * framesPerSecond));
+    double coverage = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        coverage += std::clamp(words[i].score / kReadWordScore, 0.0, 1.0);
+        if (words[i].firstFrame < 0) {
+            continue;
+        }
+        phones += i < phonesPerWord.size() ? std::max(phonesPerWord[i], 1) : 1;
+        if (first < 0) {
+            first = words[i].firstFrame;
+        }
+        last = words[i].lastFrame;
+        if (previousEnd >= 0) {
+            const int gap = words[i].firstFrame - previousEnd - 1;
+            if (gap >= longPause) {
+                longPauseFrames += gap;
+            }
+        }
+        previousEnd = words[i].lastFrame;
+    }
+    if (first < 0 || words.empty()) {
+        return 0;
+    }
+    const int span = last - first + 1;
+    const double speakingSeconds = std::max(span - longPauseFrames, 1) / framesPerSecond;
+    const double rate = phones / speakingSeconds;
+    double rateScore = 100.0;
+    if (rate < kSlowPhonesPerSecond) {
+        rateScore = 30.0 * rate / kSlowPhonesPerSecond;
+    } else if (rate < kFluentPhonesPerSecond) {
+        rateScore = 30.0 + 70.0 * (rate - kSlowPhonesPerSecond) /
+                               (kFluentPhonesPerSecond - kSlowPhonesPerSecond);
+    }
+    const double pause = std::min(kMaxPausePenalty, kPausePenalty * double(longPauseFrames) / span);
+    return clampScore(rateScore * (1.0 - pause) * coverage / words.size());
+}
+
+} // namespace
+
+int letterGopScore(double gop)
+{
+    return clampScore(100.0 * (gop - kGopZero) / (kGopFull - kGopZero));
+}
+
+CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
+                                 const std::vector<std::string> &words,
+                                 const std::vector<int> &phonesPerWord,
+                                 const CtcVocabulary &vocabulary, double framesPerSecond)
+{
+    CtcReadingScores result;
+    // The target: each word's letters, an optional separator between words.
+    std::vector<CtcTargetToken> target;
+    std::vector<std::pair<std::size_t, std::size_t>> letterAt; // target index -> word, letter
+    std::vector<std::size_t> targetIndex;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        WordReading reading;
+        reading.word = words[w];
+        bool spelt = false;
+        for (const char c : words[w]) {
+            const int token = vocabulary.tokenOf(c);
+            if (token < 0) {
+                continue;
+            }
+            if (!spelt && vocabulary.separator >= 0) {
+                target.push_back({vocabulary.separator, true});
+                letterAt.emplace_back(words.size(), 0);
+            }
+            spelt = true;
+            LetterScore letter;
+            letter.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            letterAt.emplace_back(w, reading.letters.size());
+            reading.letters.push_back(letter);
+            target.push_back({token, false});
+        }
+        result.words.push_back(std::move(reading));
+    }
+    // The model ends a reading with a separator, as it starts each word.
+    if (!target.empty() && vocabulary.separator >= 0) {
+        target.push_back({vocabulary.separator, true});
+        letterAt.emplace_back(words.size(), 0);
+    }
+
+    const CtcAlignment alignment =
+        target.empty() ? CtcAlignment{} : ctcForcedAlignment(posteriors, target, vocabulary.blank);
+    for (std::size_t i = 0; alignment.ok && i < target.size(); ++i) {
+        const auto [w, l] = letterAt[i];
+        if (w >= result.words.size()) {
+            continue; // a separator
+        }
+        const CtcAlignedToken &aligned = alignment.tokens[i];
+        LetterScore &letter = result.words[w].letters[l];
+        letter.gop = aligned.pathCost;
+        letter.score = letterGopScore(letter.gop);
+        letter.firstFrame = aligned.firstFrame;
+        letter.lastFrame = aligned.lastFrame;
+    }
+
+    double weighted = 0;
+    int weights = 0;
+    for (std::size_t w = 0; w < result.words.size(); ++w) {
+        WordReading &word = result.words[w];
+        if (alignment.ok && !word.letters.empty()) {
+            // The word against the best competing path: the same alignment
+            // with this word's letters freed to be any speech, per letter.
+            std::vector<CtcTargetToken> freed;
+            bool inserted = false;
+            for (std::size_t i = 0; i < target.size(); ++i) {
+                if (letterAt[i].first != w) {
+                    freed.push_back(target[i]);
+                } else if (!inserted) {
+                    freed.push_back({CtcTargetToken::kAny, true});
+                    inserted = true;
+                }
+            }
+            const CtcAlignment free = ctcForcedAlignment(posteriors, freed, vocabulary.blank);
+            word.gop = free.ok ? std::min(0.0, alignment.logLikelihood - free.logLikelihood) /
+                                     word.letters.size()
+                               : 0.0;
+            word.score = letterGopScore(word.gop);
+            int worstLetter = 100;
+            for (const LetterScore &letter : word.letters) {
+                worstLetter = std::min(worstLetter, letter.score);
+            }
+            if (free.ok && (gradeOf(word.score) != WordGrade::Good ||
+                            gradeOf(worstLetter) == WordGrade::Poor)) {
+                std::size_t first = target.size();
+                std::size_t last = 0;
+                for (std::size_t i = 0; i < target.size(); ++i) {
+                    if (letterAt[i].first == w) {
+                        first = std::min(first, i);
+                        last = i;
+                    }
+                }
+                word.issue = findIssue(posteriors, target, first, last, alignment.logLikelihood,
+                                       free.logLikelihood, word.word, vocabulary);
+                // A word with a sound said wrongly is not read well, however
+                // little its other letters lost.
+                if (!word.issue.empty() && gradeOf(word.score) == WordGrade::Good) {
+                    word.score = kHighestFairScore;
+                }
+            }
+            word.firstFrame = word.letters.front().firstFrame;
+            word.lastFrame = word.letters.back().lastFrame;
+        }
+        result.scores.words.push_back({word.score, gradeOf(word.score)});
+        // A word read wrongly weighs twice: one swapped word must not leave
+        // a sentence in the top band.
+        const int weight = std::max<int>(static_cast<int>(word.letters.size()), 1) *
+                           (gradeOf(word.score) == WordGrade::Poor ? 2 : 1);
+        weighted += weight * word.score;
+        weights += weight;
+    }
+    PronunciationScores &scores = result.scores;
+    scores.pron = weights > 0 ? clampScore(weighted / weights) : 0;
+    scores.flu = alignment.ok ? fluency(result.words, phonesPerWord, framesPerSecond) : 0;
+    scores.total = clampScore(kPronWeight * scores.pron + (1.0 - kPronWeight) * scores.flu);
+    return result;
+}
+
+} // namespace koutou

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "CtcAlignment.h"
+#include "PronunciationScoring.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace koutou {
+
+// One letter of a reference word as the alignment found it.
+struct LetterScore
+{
+    char letter = 0;     // lower case
+    double gop = 0;      // path cost per letter (0 best, negative worse)
+    int score = 0;       // 0..100
+    int firstFrame = -1; // where it is emitted; -1: not aligned
+    int lastFrame = -1;
+};
+
+// One reference word: its letters' scores and its own, and where it was read.
+struct WordReading
+{
+    std::string word;
+    std::vector<LetterScore> letters; // the word's letters that the model spells
+    double gop = 0;
+    int score = 0;
+    int firstFrame = -1; // -1: not aligned
+    int lastFrame = -1;
+    std::string issue; // the typical error found in a word not read well (see findIssue)
+};
+
+struct CtcReadingScores
+{
+    PronunciationScores scores; // per word, pron, flu, total
+    std::vector<WordReading> words;
+};
+
+// Goodness of pronunciation (log likelihood lost per letter, 0 or
+// negative) as a 0..100 score: full at kGopFull or better, 0 at kGopZero
+// or worse.
+int letterGopScore(double gop);
+
+// Scores a reading of the reference words (lower-case dictionary words, in
+// order) from a letter CTC model's posteriors: the words are spelt in the
+// model's letters with optional separators before, between and after them
+// and force-aligned.
+// - A letter scores its path cost over its stretch.
+// - A word scores the alignment against the best competing path, the same
+//   alignment with the word's letters freed to be any speech (per letter).
+// - A word not read well (not good, or with a poor letter) is checked for
+//   the typical errors of Mandarin speakers (findIssue); a word with such
+//   an error scores fair at best.
+// - pron is the letter-weighted mean of the words, a poor word weighing
+//   twice; fluency is the speaking rate (phones per second of speech;
+//   phonesPerWord from the dictionary) less long pauses between words, times
+//   the share of words really read; total weighs pronunciation 7 to
+//   fluency 3.
+// A recording too short for the reference scores 0.
+CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
+                                 const std::vector<std::string> &words,
+                                 const std::vector<int> &phonesPerWord,
+                                 const CtcVocabulary &vocabulary, double framesPerSecond);
+
+} // namespace koutou

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CtcAlignment.h"
+
+#include <string>
+#include <vector>
+
+namespace koutou {
+
+// The errors Mandarin speakers typically make in English, each with a
+// short tip in Chinese on how to make the sound.
+struct PronunciationIssue
+{
+    const char *id;  // "th", "v_w", ...
+    const char *tip; // in Chinese
+};
+
+const std::vector<PronunciationIssue> &pronunciationIssues();
+// The tip of an issue id; empty for an unknown id.
+std::string tipOf(const std::string &issueId);
+
+// One way a learner with an issue might say a word: its spelling in the
+// letters of a letter model ("sink" for "think" with the th issue).
+struct IssueVariant
+{
+    std::string issue;
+    std::string spelling; // upper case
+};
+
+// The variants of a word (lower-case dictionary word) under each issue of
+// the table that applies to its spelling.
+std::vector<IssueVariant> issueVariants(const std::string &word);
+
+// Which issue explains a poorly read word: the alignment with that word
+// spelt as each variant against the alignment as written (`target` with
+// the word's letters at [first, last] of it, `writtenLikelihood` its log
+// likelihood). An issue is named when its best variant gains at least
+// kMinimumGain per letter of the word and explains at least half of what a
+// freed word would (`freedLikelihood`). Empty when none does.
+std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTargetToken> &target,
+                      std::size_t first, std::size_t last, double writtenLikelihood,
+                      double freedLikelihood, const std::string &word,
+                      const CtcVocabulary &vocabulary);
+
+inline constexpr double kMinimumIssueGainPerLetter = 0.5;
+
+} // namespace koutou

@@ -1,0 +1,361 @@
+// Letter alignment, goodness of pronunciation and the typical errors found
+// in a word, on small fixed posteriors: no model needed.
+#include "CtcAlignment.h"
+#include "CtcPronunciationScoring.h"
+#include "PronunciationIssues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace koutou;
+
+namespace {
+
+// Tokens of the fixtures: 0 blank, 1 separator, 2.. the letters a, b, c, ...
+constexpr int kBlank = 0;
+constexpr int kSeparator = 1;
+constexpr int kTokens = 2 + 26;
+
+int tokenOf(char c)
+{
+    if (c == '_') {
+        return kBlank;
+    }
+    if (c == '|') {
+        return kSeparator;
+    }
+    return 2 + (c - 'a');
+}
+
+// Posteriors in which each frame is sure of one token: "_ab_|" is five
+// frames; a frame's chosen token has probability `sure`, the others share
+// the rest.
+CtcPosteriors sureOf(const std::string &frames, double sure = 0.98)
+{
+    CtcPosteriors p;
+    p.frames = static_cast<int>(frames.size());
+    p.tokens = kTokens;
+    const double rest = std::log((1.0 - sure) / (kTokens - 1));
+    p.logProbs.assign(frames.size() * kTokens, static_cast<float>(rest));
+    for (std::size_t t = 0; t < frames.size(); ++t) {
+        p.logProbs[t * kTokens + tokenOf(frames[t])] = static_cast<float>(std::log(sure));
+    }
+    return p;
+}
+
+std::vector<CtcTargetToken> targetOf(const std::string &letters)
+{
+    std::vector<CtcTargetToken> target;
+    for (const char c : letters) {
+        target.push_back(c == '*' ? CtcTargetToken{CtcTargetToken::kAny, true}
+                                  : CtcTargetToken{tokenOf(c), c == '|'});
+    }
+    return target;
+}
+
+CtcVocabulary vocabulary()
+{
+    CtcVocabulary v;
+    v.blank = kBlank;
+    v.separator = kSeparator;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        v.letterToken[static_cast<unsigned char>(c)] = tokenOf(static_cast<char>(c - 'A' + 'a'));
+    }
+    return v;
+}
+
+struct AlignmentCase
+{
+    const char *name;
+    std::string frames; // what the posteriors say, frame by frame
+    std::string target;
+    bool ok;
+    std::vector<int> firstFrames; // per target token; -1 passed over
+    std::vector<int> lastFrames;
+};
+
+class CtcAlignmentTest : public testing::TestWithParam<AlignmentCase>
+{
+};
+
+TEST_P(CtcAlignmentTest, FindsWhereEachTokenIsSpoken)
+{
+    const AlignmentCase &c = GetParam();
+    const CtcAlignment a = ctcForcedAlignment(sureOf(c.frames), targetOf(c.target), kBlank);
+    ASSERT_EQ(a.ok, c.ok);
+    if (!c.ok) {
+        return;
+    }
+    ASSERT_EQ(a.tokens.size(), c.target.size());
+    for (std::size_t i = 0; i < c.target.size(); ++i) {
+        EXPECT_EQ(a.tokens[i].firstFrame, c.firstFrames[i]) << "token " << i;
+        EXPECT_EQ(a.tokens[i].lastFrame, c.lastFrames[i]) << "token " << i;
+    }
+    // The regions of the emitted tokens tile the frames in order.
+    int next = 0;
+    for (const CtcAlignedToken &t : a.tokens) {
+        if (t.firstFrame < 0) {
+            continue;
+        }
+        EXPECT_EQ(t.regionStart, next);
+        EXPECT_LE(t.regionStart, t.firstFrame);
+        EXPECT_GT(t.regionEnd, t.lastFrame);
+        next = t.regionEnd;
+    }
+    EXPECT_EQ(next, static_cast<int>(c.frames.size()));
+}
+
+std::vector<AlignmentCase> alignmentCases()
+{
+    return {
+        AlignmentCase{"plain", "_aa_b_", "ab", true, {1, 4}, {2, 4}},
+        AlignmentCase{"no_blanks_at_all", "ab", "ab", true, {0, 1}, {0, 1}},
+        // Two equal letters need a blank between them; "aa" held is one a.
+        AlignmentCase{"double_letter", "_a_a_", "aa", true, {1, 3}, {1, 3}},
+        AlignmentCase{"double_letter_too_short", "aa", "aa", false, {}, {}},
+        AlignmentCase{"too_short", "a", "abc", false, {}, {}},
+        // Optional separators: taken where the posteriors say so, passed
+        // over where they do not, at the start, between words and at the end.
+        AlignmentCase{"separator_spoken", "a_|_b", "a|b", true, {0, 2, 4}, {0, 2, 4}},
+        AlignmentCase{"separator_passed", "a__b", "a|b", true, {0, -1, 3}, {0, -1, 3}},
+        AlignmentCase{
+            "separator_passed_between_equal_letters", "a_a", "a|a", true, {0, -1, 2}, {0, -1, 2}},
+        AlignmentCase{
+            "separators_around", "|a_b|", "|a|b|", true, {0, 1, -1, 3, 4}, {0, 1, -1, 3, 4}},
+        AlignmentCase{"separators_around_passed",
+                      "_ab_",
+                      "|a|b|",
+                      true,
+                      {-1, 1, -1, 2, -1},
+                      {-1, 1, -1, 2, -1}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CtcAlignmentTest, testing::ValuesIn(alignmentCases()),
+                         [](const testing::TestParamInfo<AlignmentCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The path cost: nothing where the best token of every frame is on the
+// path, the loss against the best token where it is not.
+TEST(CtcAlignment, PathCostIsTheLossAgainstTheBestTokenOfEachFrame)
+{
+    const CtcAlignment right = ctcForcedAlignment(sureOf("_a_b_"), targetOf("ab"), kBlank);
+    ASSERT_TRUE(right.ok);
+    for (const CtcAlignedToken &t : right.tokens) {
+        EXPECT_NEAR(t.pathCost, 0.0, 1e-6);
+    }
+    // "c" said where "b" is read: one frame where the path must take b (or
+    // a blank) instead of the sure c.
+    const CtcPosteriors p = sureOf("_a_c_");
+    const CtcAlignment wrong = ctcForcedAlignment(p, targetOf("ab"), kBlank);
+    ASSERT_TRUE(wrong.ok);
+    EXPECT_NEAR(wrong.tokens[0].pathCost, 0.0, 1e-6);
+    const double loss = p.at(3, tokenOf('b')) - p.at(3, tokenOf('c'));
+    EXPECT_NEAR(wrong.tokens[1].pathCost, loss, 1e-5);
+    EXPECT_NEAR(wrong.logLikelihood, 4 * std::log(0.98) + p.at(3, tokenOf('b')), 1e-4);
+}
+
+// A freed stretch ("*") takes whatever is said: its path is the best one.
+TEST(CtcAlignment, AFreedStretchTakesAnySpeech)
+{
+    const CtcPosteriors p = sureOf("a_xyz_b");
+    const CtcAlignment freed = ctcForcedAlignment(p, targetOf("a*b"), kBlank);
+    ASSERT_TRUE(freed.ok);
+    EXPECT_NEAR(freed.logLikelihood, 7 * std::log(0.98), 1e-4);
+    EXPECT_EQ(freed.tokens[0].firstFrame, 0);
+    EXPECT_EQ(freed.tokens[2].firstFrame, 6);
+    const CtcAlignment forced = ctcForcedAlignment(p, targetOf("acb"), kBlank);
+    ASSERT_TRUE(forced.ok);
+    EXPECT_LT(forced.logLikelihood, freed.logLikelihood - 7.0);
+    // Nothing said where the freed stretch stands: it is passed over.
+    EXPECT_NEAR(ctcForcedAlignment(sureOf("a_b"), targetOf("a*b"), kBlank).logLikelihood,
+                3 * std::log(0.98), 1e-4);
+}
+
+TEST(CtcScoring, LetterScoresRunFromZeroToFull)
+{
+    EXPECT_EQ(letterGopScore(0.0), 100);
+    EXPECT_EQ(letterGopScore(-0.5), 100);
+    EXPECT_EQ(letterGopScore(-6.0), 0);
+    EXPECT_EQ(letterGopScore(-40.0), 0);
+    EXPECT_EQ(letterGopScore(-3.25), 50);
+    EXPECT_GT(letterGopScore(-2.0), letterGopScore(-4.0));
+}
+
+struct ReadingCase
+{
+    const char *name;
+    std::string frames;
+    std::vector<std::string> words;
+    std::vector<int> wordScores;
+    int pron;
+};
+
+class CtcReadingTest : public testing::TestWithParam<ReadingCase>
+{
+};
+
+// Word scores, pron as the letter-weighted mean, total = 0.7 pron + 0.3 flu.
+TEST_P(CtcReadingTest, ScoresEachWordFromItsLetters)
+{
+    const ReadingCase &c = GetParam();
+    const std::vector<int> phones(c.words.size(), 3);
+    const CtcReadingScores r = scoreCtcReading(sureOf(c.frames), c.words, phones, vocabulary(), 50);
+    ASSERT_EQ(r.words.size(), c.words.size());
+    ASSERT_EQ(r.scores.words.size(), c.words.size());
+    for (std::size_t i = 0; i < c.words.size(); ++i) {
+        EXPECT_EQ(r.words[i].score, c.wordScores[i]) << c.words[i];
+        EXPECT_EQ(r.scores.words[i].score, c.wordScores[i]);
+        EXPECT_EQ(r.scores.words[i].grade, gradeOf(c.wordScores[i]));
+        EXPECT_EQ(r.words[i].letters.size(), c.words[i].size());
+    }
+    EXPECT_EQ(r.scores.pron, c.pron);
+    EXPECT_EQ(r.scores.total,
+              static_cast<int>(std::lround(0.7 * r.scores.pron + 0.3 * r.scores.flu)));
+}
+
+std::vector<ReadingCase> readingCases()
+{
+    return {
+        ReadingCase{"read_well", "__cat_|_is_|_ok__", {"cat", "is", "ok"}, {100, 100, 100}, 100},
+        // "dog" spoken for "cat": three letters out of seven lost, weighing
+        // twice as a poor word: 4 * 100 / (4 + 2 * 3).
+        ReadingCase{
+            "one_word_swapped", "__dog_|_is_|_ok__", {"cat", "is", "ok"}, {0, 100, 100}, 40},
+        ReadingCase{"nothing_read", "________________", {"cat", "is"}, {0, 0}, 0},
+        ReadingCase{"too_short_for_the_words", "c", {"cat"}, {0}, 0},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CtcReadingTest, testing::ValuesIn(readingCases()),
+                         [](const testing::TestParamInfo<ReadingCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// One wrong letter costs its word part of its score and is found.
+TEST(CtcScoring, AWrongLetterIsFoundInItsWord)
+{
+    const CtcReadingScores r =
+        scoreCtcReading(sureOf("__b_i_g_|_t_r_e_e__"), {"big", "tree"}, {3, 3}, vocabulary(), 50);
+    const CtcReadingScores wrong =
+        scoreCtcReading(sureOf("__b_i_g_|_t_l_e_e__"), {"big", "tree"}, {3, 3}, vocabulary(), 50);
+    EXPECT_EQ(r.words[1].score, 100);
+    EXPECT_LT(wrong.words[1].score, 100);
+    EXPECT_EQ(wrong.words[0].score, 100);
+    ASSERT_EQ(wrong.words[1].letters.size(), 4u);
+    EXPECT_EQ(wrong.words[1].letters[0].score, 100);
+    EXPECT_EQ(wrong.words[1].letters[1].score, 0); // the r said as l
+    EXPECT_EQ(wrong.words[1].letters[1].letter, 'r');
+    EXPECT_EQ(wrong.words[1].letters[2].score, 100);
+    // Where each letter was found, in order.
+    for (std::size_t i = 1; i < wrong.words[1].letters.size(); ++i) {
+        EXPECT_GT(wrong.words[1].letters[i].firstFrame, wrong.words[1].letters[i - 1].lastFrame);
+    }
+}
+
+// Fluency: the same reading with a long pause between its words is less
+// fluent, and so is the same reading spread over ten times as long.
+TEST(CtcScoring, PausesAndSlowReadingLowerTheFluency)
+{
+    const CtcVocabulary v = vocabulary();
+    const std::vector<std::string> words = {"cat", "is", "ok"};
+    const std::vector<int> phones = {3, 2, 2};
+    const int brisk = scoreCtcReading(sureOf("_cat|is|ok_"), words, phones, v, 50).scores.flu;
+    const int paused =
+        scoreCtcReading(sureOf("_cat|______________________is|ok_"), words, phones, v, 50)
+            .scores.flu;
+    const int slow = scoreCtcReading(sureOf("_cat|is|ok_"), words, phones, v, 5).scores.flu;
+    EXPECT_EQ(brisk, 100);
+    EXPECT_LT(paused, brisk);
+    EXPECT_LT(slow, brisk);
+    EXPECT_GT(slow, 0);
+}
+
+} // namespace
+
+namespace {
+
+struct IssueCase
+{
+    const char *name;
+    std::string said; // the letters the posteriors are sure of, one a frame, words split by "_|_"
+    std::string word; // the reference word in the middle of "i WORD so"
+    std::string issue;
+};
+
+// Frames that say each letter of `text` with blanks between, "|" between words.
+std::string framesOf(const std::string &text)
+{
+    std::string frames = "__";
+    for (const char c : text) {
+        frames += c == ' ' ? std::string("_|_") : std::string(1, c) + "_";
+    }
+    return frames + "_";
+}
+
+class PronunciationIssueTest : public testing::TestWithParam<IssueCase>
+{
+};
+
+// The class table: the reference word read with one typical error of
+// Mandarin speakers is named by that error; a word read well, or replaced
+// by an unrelated one, is named by none.
+TEST_P(PronunciationIssueTest, NamesTheErrorOfAWordReadWrongly)
+{
+    const IssueCase &c = GetParam();
+    const CtcReadingScores r = scoreCtcReading(sureOf(framesOf("i " + c.said + " so")),
+                                               {"i", c.word, "so"}, {1, 3, 2}, vocabulary(), 50);
+    ASSERT_EQ(r.words.size(), 3u);
+    EXPECT_EQ(r.words[1].issue, c.issue) << c.word << " said as " << c.said;
+    EXPECT_EQ(r.words[0].issue, "");
+    EXPECT_EQ(r.words[2].issue, "");
+    if (!c.issue.empty()) {
+        EXPECT_NE(tipOf(c.issue), "");
+        EXPECT_NE(gradeOf(r.words[1].score), WordGrade::Good);
+    }
+}
+
+std::vector<IssueCase> issueCases()
+{
+    return {
+        {"th_as_s", "sink", "think", "th"},
+        {"th_as_z", "zis", "this", "th"},
+        {"th_as_d", "dat", "that", "th"},
+        {"th_as_f", "fin", "thin", "th"},
+        {"v_as_w", "wery", "very", "v_w"},
+        {"w_as_v", "vine", "wine", "w_v"},
+        {"n_as_l", "light", "night", "l_n"},
+        {"l_as_r", "right", "light", "l_r"},
+        {"final_dropped", "goo", "good", "final_dropped"},
+        {"vowel_added", "gooda", "good", "vowel_added"},
+        {"long_i_short", "ship", "sheep", "long_short_i"},
+        {"ae_as_e", "bed", "bad", "ae_e"},
+        {"cluster_broken", "supeak", "speak", "cluster_broken"},
+        {"read_well", "think", "think", ""},
+        {"another_word", "dog", "cat", ""},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PronunciationIssueTest, testing::ValuesIn(issueCases()),
+                         [](const testing::TestParamInfo<IssueCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(PronunciationIssues, EveryIssueHasAChineseTip)
+{
+    for (const PronunciationIssue &issue : pronunciationIssues()) {
+        const std::string tip = issue.tip;
+        EXPECT_FALSE(tip.empty()) << issue.id;
+        EXPECT_TRUE(std::any_of(tip.begin(), tip.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0xe4;
+        })) << issue.id; // written in Chinese
+    }
+    EXPECT_EQ(tipOf("unknown"), "");
+}
+
+} // namespace
