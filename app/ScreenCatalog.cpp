@@ -27,17 +27,6 @@
 
 namespace {
 
-// A screen of a role class that shows only its title.
-template<class Screen> ScreenFactory::Creator placeholder(const QString &title)
-{
-    return [title](appmain &mainWindow) -> SceneNode * {
-        auto *screen = new Screen(&mainWindow);
-        screen->setTitle(title);
-        screen->setViewUrl(QUrl(ScreenCatalog::PlaceholderView));
-        return screen;
-    };
-}
-
 // A screen with a view of its own (the factory gives it the entry's view).
 template<class Screen> ScreenFactory::Creator screen(const QString &title)
 {

@@ -6,12 +6,9 @@
 
 // The screens of the app, each under its name with its view: the router's
 // own screens (kept once created) and the screens made for each opening.
-// A screen whose own controller is not written yet is a titled placeholder
-// of its role, drawn by PlaceholderScreenView.
 //
-// A screen plugs in by replacing its placeholder with a creator of its own
-// controller, a SceneNode (or PracticeScreen, ImageTrimScreen, ...) whose
-// view is the entry's path:
+// A screen plugs in with a creator of its own controller, a SceneNode (or
+// PracticeScreen, ImageTrim, ...) whose view is the entry's path:
 //
 //   factory.add(C::QXHOME_SCENE_NAME, C::QXHOME_SCENE_PATH, L::Kept,
 //               [](appmain &main) { return new QXHhome(&main); });
@@ -21,8 +18,5 @@
 class ScreenCatalog
 {
 public:
-    static inline const QString PlaceholderView =
-        QStringLiteral("qrc:/Koutou/router/PlaceholderScreenView.qml");
-
     static ScreenFactory screens();
 };

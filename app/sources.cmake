@@ -18,7 +18,7 @@ koutou_area(.
     assets/tabbar/course.svg assets/tabbar/course_focus.svg
     assets/tabbar/mine.svg assets/tabbar/mine_focus.svg
     assets/alert/notice.svg assets/alert/error.svg
-    assets/placeholder/empty.svg
+    assets/empty/empty-list.svg
 )
 
 # The shared look is one object for every view.

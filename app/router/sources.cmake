@@ -5,6 +5,4 @@ koutou_area(router
     ScreenFactory.h ScreenFactory.cpp
     PracticeTarget.h PhotoCropTarget.h PhotoTranslationTarget.h
     ContentTarget.h SignInCodeTarget.h
-  QML_FILES
-    PlaceholderScreenView.qml
 )

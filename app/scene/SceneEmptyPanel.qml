@@ -15,7 +15,7 @@ Column {
         height: 360
         sourceSize.width: 360
         sourceSize.height: 360
-        source: "qrc:/Koutou/assets/placeholder/empty.svg"
+        source: "qrc:/Koutou/assets/empty/empty-list.svg"
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter

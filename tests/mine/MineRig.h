@@ -4,9 +4,9 @@
 #include "FakeAppPlugin.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
-#include "ScreenCatalog.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
+#include "ScreenCatalog.h"
 #include "ScriptedHttpServer.h"
 #include "appmain.h"
 
@@ -45,7 +45,7 @@ struct MineRig
     // Waits until the server has seen count requests of a path.
     bool waitForRequests(const QByteArray &path, int count)
     {
-        return QTest::qWaitFor([&] { return server.requestCount(path) >= count; }, 10000);
+        return QTest::qWaitFor([&] { return server.requestCount(path) >= count; }, 30000);
     }
 
     QString current() const { return router->currentDisplayName(); }

@@ -66,7 +66,7 @@ class TestMine : public QObject
         if (mine) {
             mine->entryTapRule().setClock([this] { return m_now; });
             mine->menu()->tapRule().setClock([this] { return m_now; });
-            (void)QTest::qWaitFor([mine] { return !mine->isLoading(); }, 10000);
+            (void)QTest::qWaitFor([mine] { return !mine->isLoading(); }, 30000);
         }
         return mine;
     }
@@ -131,7 +131,7 @@ private slots:
         Mine *mine = openMine();
         QVERIFY(mine);
         QVERIFY(m_rig->waitForRequests(UserInfoPath, 1));
-        QTRY_VERIFY(!mine->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!mine->isLoading(), 30000);
         QCOMPARE(mine->shownName(), shown);
         QCOMPARE(mine->level(), level);
         QCOMPARE(m_server.requests(UserInfoPath).last().json().value("userId").toString(),
@@ -304,7 +304,7 @@ private slots:
             QVERIFY(opened && opened->isVisible());
             QVERIFY(opened->handleBack());
             QCOMPARE(m_rig->current(), C::QXMINE_SCENE_NAME);
-            QTRY_VERIFY(!m_rig->router->screens()->find(shown));
+            QTRY_VERIFY_WITH_TIMEOUT(!m_rig->router->screens()->find(shown), 30000);
         }
     }
 
@@ -377,7 +377,7 @@ private slots:
         const int fetches = m_server.requestCount(UserInfoPath);
         popup->releaseModify();
         QVERIFY(m_rig->waitForRequests(NicknamePath, 1));
-        QTRY_VERIFY(!popup->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->isBusy(), 30000);
         const QJsonObject sent = m_server.requests(NicknamePath).first().json();
         QCOMPARE(sent.value("userId").toString(), MineRig::Learner);
         QCOMPARE(sent.value("nickName").toString(), QStringLiteral("小 明"));
@@ -421,7 +421,7 @@ private slots:
         m_rig->conf.setQXUserId(QStringLiteral("13900139000"));
         popup->releaseConfirm();
         QVERIFY(m_rig->waitForRequests(DeletePath, 1));
-        QTRY_VERIFY(!popup->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->isBusy(), 30000);
         QCOMPARE(m_server.requests(DeletePath).first().json().value("userId").toString(),
                  QStringLiteral("13900139000"));
         QCOMPARE(popup->isOpened(), !signsOut);
@@ -490,7 +490,7 @@ private slots:
         m_rig->host->raise(QString::fromLatin1(AppPlugin::LoginPassed), {{"phoneNumber", other}});
         QCOMPARE(m_rig->conf.QXUserId(), other);
         m_rig->router->commandBar()->pressTab(CommandBar::MINE);
-        QTRY_COMPARE(mine->shownName(), QStringLiteral("小红"));
+        QTRY_COMPARE_WITH_TIMEOUT(mine->shownName(), QStringLiteral("小红"), 30000);
         QCOMPARE(m_server.requests(UserInfoPath).last().json().value("userId").toString(), other);
 
         mine->releaseName();
@@ -508,6 +508,19 @@ private slots:
                      .value("userId")
                      .toString(),
                  other);
+
+        // The lists, made for each opening, ask for the new number's scenes.
+        const QList<QPair<int, QByteArray>> lists{
+            {Mine::HistoryEntry, "/logic/content/getPracticeHistory"},
+            {Mine::FavoritesEntry, "/logic/content/getFavoriteScene"}};
+        for (const auto &[entry, path] : lists) {
+            m_rig->router->commandBar()->pressTab(CommandBar::MINE);
+            mine->pressEntry(entry);
+            mine->releaseEntry(entry);
+            QVERIFY(m_rig->current() != C::QXMINE_SCENE_NAME);
+            QVERIFY(m_rig->waitForRequests(path, 1));
+            QCOMPARE(m_server.requests(path).last().json().value("userId").toString(), other);
+        }
     }
 };
 

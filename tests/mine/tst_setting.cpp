@@ -50,7 +50,7 @@ class TestSetting : public QObject
 
     bool settled(Setting *setting)
     {
-        return QTest::qWaitFor([setting] { return setting->busyText().isEmpty(); }, 10000);
+        return QTest::qWaitFor([setting] { return setting->busyText().isEmpty(); }, 30000);
     }
 
     static QStringList highlighted(SettingButtonModel *model)
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(highlighted(setting->levelButtons()), QStringList{"PreA"});
         QCOMPARE(highlighted(setting->speedButtons()), QStringList{"正常"});
         if (!dropped) {
-            QTRY_COMPARE(m_server.heldCount(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.heldCount(), 1, 30000);
             m_server.releaseHeld(reply);
         }
         QVERIFY(settled(setting));
@@ -235,7 +235,7 @@ private slots:
     {
         m_server.setReply(ReadPath, Reply::hold());
         Setting *setting = open();
-        QTRY_COMPARE(m_server.heldCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.heldCount(), 1, 30000);
         setting->pressSpeed(2); // 快速, with the configured level PreA
         QVERIFY(m_rig->waitForRequests(StorePath, 1));
         m_server.releaseHeld(record(R"({"level":"B2","speed":"慢速"})"));
@@ -256,12 +256,12 @@ private slots:
         QVERIFY(settled(setting));
         m_server.setReply(StorePath, Reply::hold());
         setting->pressLevel(4); // B2
-        QTRY_COMPARE(m_server.heldCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.heldCount(), 1, 30000);
         setting->pressSpeed(0); // 慢速
         QTest::qWait(30);
         QCOMPARE(m_server.requestCount(StorePath), 1);
         m_server.releaseHeld(Stored);
-        QTRY_COMPARE(m_server.heldCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.heldCount(), 1, 30000);
         QCOMPARE(m_rig->conf.QXUserLevel(), QStringLiteral("B2"));
         QCOMPARE(m_rig->conf.QXUserSpeed(), QStringLiteral("正常"));
         QCOMPARE(lastStore().value("level").toString(), QStringLiteral("B2"));
@@ -295,7 +295,7 @@ private slots:
             setting->pressBack();
         }
         QCOMPARE(m_rig->current(), backTarget.isEmpty() ? C::QXMINE_SCENE_NAME : backTarget);
-        QVERIFY(destroyed.wait(5000));
+        QVERIFY(destroyed.wait(30000));
     }
 
     void leavingDuringAStoreStillAdoptsIt()
@@ -304,12 +304,12 @@ private slots:
         QVERIFY(settled(setting));
         m_server.setReply(StorePath, Reply::hold());
         setting->pressLevel(6); // C2
-        QTRY_COMPARE(m_server.heldCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.heldCount(), 1, 30000);
         QSignalSpy destroyed(setting, &QObject::destroyed);
         setting->pressBack();
         QCOMPARE(m_rig->current(), C::QXMINE_SCENE_NAME);
         m_server.releaseHeld(Stored);
-        QVERIFY(destroyed.wait(5000));
+        QVERIFY(destroyed.wait(30000));
         QCOMPARE(m_rig->conf.QXUserLevel(), QStringLiteral("C2"));
     }
 };

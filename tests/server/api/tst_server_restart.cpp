@@ -1,7 +1,10 @@
 // The real koutou-server binary: what it acknowledged survives kill -9, and
 // restarting never duplicates the seed or overwrites the learner's data.
+#include "Base64.h"
+#include "DataBounds.h"
 #include "FreePort.h"
 #include "SeedData.h"
+#include "TestEngines.h"
 #include "TestServer.h"
 
 #include <arpa/inet.h>
@@ -280,7 +283,11 @@ TEST(SchemaUpgrade, ScenesOfAnOlderFileGetTheirRolesAndPracticeCounts)
                                {{"totalScore", 80},
                                 {"fluScore", 80},
                                 {"pronScore", 80},
-                                {"sentInfo", json::array()}}}};
+                                {"sentInfo",
+                                 {{{"voiceId", "played#" + std::to_string(i)},
+                                   {"en", "Hello."},
+                                   {"score", 80},
+                                   {"cn", ""}}}}}}};
             ASSERT_EQ(server.post("/logic/content/addPracticeReport",
                                   {{"userId", user}, {"reportInfo", report}})["retCode"],
                       0);
@@ -299,7 +306,39 @@ TEST(SchemaUpgrade, ScenesOfAnOlderFileGetTheirRolesAndPracticeCounts)
         db.exec("DROP TABLE practice_counts");
         db.exec("DROP TABLE report_voices");
         db.exec("UPDATE schema_version SET version = 1");
+        // The reports' recordings, older than more loose ones than are kept.
+        SQLite::Statement put(db, "INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, "
+                                  "created_at) VALUES (?, ?, x'0100', ?)");
+        for (int i = 0; i < koutou::data_bounds::kLooseRecordings + 2; ++i) {
+            const std::string voiceId =
+                i < 2 ? "played#" + std::to_string(i) : "loose#" + std::to_string(i);
+            put.bind(1, user);
+            put.bind(2, voiceId);
+            put.bind(3, i);
+            put.exec();
+            put.reset();
+        }
     }
-    TestServer server({}, dataDir.path());
+    auto calls = std::make_shared<koutou::test::EngineCalls>();
+    TestServer server([calls](const koutou::EngineContext &) { return makeTestEngines(calls); },
+                      dataDir.path());
     EXPECT_EQ(lists(server), before);
+    // One more scored recording bounds the loose ones: the reports' recordings
+    // are known as theirs after the upgrade, and stay.
+    const json scored =
+        server.post("/logic/api/qxScore",
+                    {{"userId", user},
+                     {"text", "Hello"},
+                     {"audioData", koutou::base64::encode(std::vector<std::uint8_t>(3200, 1))},
+                     {"voiceId", "new#0#1"}});
+    ASSERT_EQ(scored["retCode"], 0) << scored.dump();
+    for (const char *voiceId : {"played#0", "played#1", "new#0#1"}) {
+        EXPECT_EQ(server.post("/logic/content/getAudioData",
+                              {{"userId", user}, {"voiceId", voiceId}})["retCode"],
+                  0)
+            << voiceId;
+    }
+    EXPECT_NE(server.post("/logic/content/getAudioData",
+                          {{"userId", user}, {"voiceId", "loose#2"}})["retCode"],
+              0);
 }
