@@ -63,6 +63,14 @@ void CommandBar::pressTab(int index)
     emit tabPressed(sceneNameOf(tab));
 }
 
+void CommandBar::showTabOf(const QString &sceneName)
+{
+    const int tab = tabOf(sceneName);
+    if (tab >= 0) {
+        setActiveScene(static_cast<ACTIVE_MAIN_SCENE>(tab));
+    }
+}
+
 void CommandBar::setActiveScene(ACTIVE_MAIN_SCENE tab)
 {
     m_buttons->updateLook(tab);

@@ -58,6 +58,10 @@ public:
 
     // A press on a tab button (index in tab order); out-of-range presses do nothing.
     Q_INVOKABLE void pressTab(int index);
+    // Makes the tab of a tab screen active without showing it (a sign-out
+    // leaves the tabs as at start, so the next sign-in lands on home with
+    // its own tab lit); other screens change nothing.
+    void showTabOf(const QString &sceneName);
 
 signals:
     void visibleChanged();

@@ -40,15 +40,25 @@ Window {
         Repeater {
             model: window.router.screens
 
+            // A screen's view is made when the screen first shows and kept
+            // from then on: the screens made hidden at the start (the home
+            // screen behind the sign-in) do not hold up the first frame.
             delegate: Loader {
+                id: screenView
+
                 required property SceneNode node
 
                 width: stage.width
                 height: stage.height
                 visible: node.visible
-                Component.onCompleted: setSource(node.viewUrl, {
-                    "controller": node
-                })
+                active: false
+                onVisibleChanged: if (visible) screenView.active = true
+                Component.onCompleted: {
+                    setSource(node.viewUrl, {
+                        "controller": node
+                    });
+                    screenView.active = visible;
+                }
             }
         }
 

@@ -19,6 +19,19 @@
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
+namespace {
+
+// The start's stages with their times, for the start-up benchmark: off
+// unless asked for (QT_LOGGING_RULES="koutou.start.info=true").
+Q_LOGGING_CATEGORY(lcStart, "koutou.start", QtWarningMsg)
+
+void reachedStage(const QElapsedTimer &sinceStart, const char *stage)
+{
+    qCInfo(lcStart, "stage %s after %.1f ms", stage, double(sinceStart.nsecsElapsed()) / 1e6);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
@@ -37,7 +50,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koutou"));
     QApplication::setOrganizationName(QStringLiteral("Koutou"));
+    reachedStage(sinceStart, "application");
     AppLook::apply();
+    reachedStage(sinceStart, "fonts");
 
     const StartupSettings settings = StartupSettings::resolve(QApplication::arguments());
 
@@ -77,6 +92,7 @@ int main(int argc, char *argv[])
         desktopHost->takePhotos(photos.files, photos.cameraMode);
     }
     developer.openScreens(router);
+    reachedStage(sinceStart, "router");
 
     QQmlApplicationEngine engine;
     // The module's qmldir lies at qrc:/Koutou/: with it on the import path,
@@ -90,6 +106,7 @@ int main(int argc, char *argv[])
     if (!window) {
         return 1;
     }
+    reachedStage(sinceStart, "views");
     // The layout scale follows the window's width.
     const auto followWindow = [&conf, window] { conf.updateViewport(window->size()); };
     QObject::connect(window, &QWindow::widthChanged, &conf, followWindow);

@@ -12,21 +12,28 @@
 #include "RobotItem.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
+#include "WordTipPanel.h"
 
 ConversationPractice::ConversationPractice(const Options &options, QObject *parent)
     : QObject(parent), m_options(options), m_avatar(new QXAIHuman(this)),
-      m_actionPanel(new DialogSceneActionPanel(this)), m_conversation(new ConversationModel(this))
+      m_actionPanel(new DialogSceneActionPanel(this)), m_conversation(new ConversationModel(this)),
+      m_wordTip(new WordTipPanel(this))
 {
     connect(m_avatar, &QXAIHuman::aihuman_speak_start, this,
             &ConversationPractice::onTeacherStarted);
     connect(m_avatar, &QXAIHuman::aihuman_speak_end, this,
             &ConversationPractice::teacher_speak_ended);
     connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
-            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
-                if (retCode != 0) {
-                    emit teacher_speech_failed();
-                }
+            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &voiceId) {
+                onSpeechArrived(retCode, voiceId);
             });
+    connect(m_wordTip, &WordTipPanel::viseme_changed, m_avatar, &QXAIHuman::holdViseme);
+    connect(m_wordTip, &WordTipPanel::teacher_word_requested, this,
+            &ConversationPractice::sayTipWord);
+    connect(m_wordTip, &WordTipPanel::recording_requested, this, [this](const QString &id) {
+        stopAllAudio();
+        playRecording(id);
+    });
     connect(robot(), &QXAIRobot::robot_speak_start, this, &ConversationPractice::onRobotStarted);
     connect(robot(), &QXAIRobot::robot_button_down, this, &ConversationPractice::robot_pressed);
     connect(robot(), &QXAIRobot::mt_result_generated, this,
@@ -61,9 +68,13 @@ TeacherItem *ConversationPractice::appendTeacherLine(const QString &voiceId, con
                          {QStringLiteral("en"), en},
                          {QStringLiteral("cn"), cn.isEmpty() ? TranslatingText : cn}});
     connectLineItem(item);
+    // A new line closes a tip, and her speech from now on is the line's.
+    m_wordTip->close();
+    m_tipVoiceId.clear();
     connect(item, &TeacherItem::teacher_item_play, this, [this](const QString &text) {
         stopAllAudio();
         cancelRecording();
+        m_tipVoiceId.clear();
         m_avatar->QXSpeak(text);
     });
     m_conversation->appendItem(item);
@@ -113,6 +124,11 @@ UserItem *ConversationPractice::appendUserResult(const QString &voiceId,
         }
         playRecording(id);
     });
+    item->setWords(result.words);
+    connect(item, &UserItem::word_tapped, this,
+            [this](const EvaluatedWord &word, const QString &id) {
+                m_wordTip->open(word, id, m_recordings.contains(id));
+            });
     m_conversation->appendItem(item);
     return item;
 }
@@ -130,7 +146,34 @@ void ConversationPractice::scrollToEnd()
 
 void ConversationPractice::clearConversation()
 {
+    m_wordTip->close();
     m_conversation->clear();
+}
+
+void ConversationPractice::sayTipWord(const QString &word, double speed)
+{
+    stopAllAudio();
+    cancelRecording();
+    m_tipVoiceId = QXAIHuman::voiceIdOf(word);
+    m_avatar->QXSpeak(word, speed);
+}
+
+void ConversationPractice::onSpeechArrived(int retCode, const QString &voiceId)
+{
+    // A word of a tip said slowly, like a line said again, ends as any of
+    // her lines does (the hint follows only once); only its failure is told
+    // apart, as it stops no practice.
+    // (A failure carries no voice id: it is the word's while one is awaited.)
+    const bool tipWord = !m_tipVoiceId.isEmpty() && (voiceId == m_tipVoiceId || retCode != 0);
+    m_tipVoiceId.clear();
+    if (retCode == 0) {
+        return;
+    }
+    if (tipWord) {
+        m_wordTip->setMessage(WordTipPanel::SpeechFailedText);
+        return;
+    }
+    emit teacher_speech_failed();
 }
 
 void ConversationPractice::stopAllAudio()
@@ -171,6 +214,7 @@ void ConversationPractice::onRecordButton()
         return;
     }
     stopAllAudio();
+    m_wordTip->close();
     m_actionPanel->recordPanel()->startRecord(m_hint->voiceId);
 }
 

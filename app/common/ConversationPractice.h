@@ -16,10 +16,12 @@ class QXAIRobot;
 class RobotItem;
 class TeacherItem;
 class UserItem;
+class WordTipPanel;
 
 Q_MOC_INCLUDE("ConversationModel.h")
 Q_MOC_INCLUDE("DialogSceneActionPanel.h")
 Q_MOC_INCLUDE("QXAIHuman.h")
+Q_MOC_INCLUDE("WordTipPanel.h")
 
 // What the two conversation screens (dialog practice and free talk) share:
 // the teacher avatar, the conversation list of bubbles, the dialog action
@@ -35,6 +37,7 @@ class ConversationPractice : public QObject
     Q_PROPERTY(QXAIHuman *avatar READ avatar CONSTANT)
     Q_PROPERTY(DialogSceneActionPanel *actionPanel READ actionPanel CONSTANT)
     Q_PROPERTY(ConversationModel *conversation READ conversation CONSTANT)
+    Q_PROPERTY(WordTipPanel *wordTip READ wordTip CONSTANT)
 
 public:
     struct Options
@@ -52,6 +55,8 @@ public:
     QXAIHuman *avatar() const { return m_avatar; }
     DialogSceneActionPanel *actionPanel() const { return m_actionPanel; }
     ConversationModel *conversation() const { return m_conversation; }
+    // The tip of a word of a user bubble, opened by a tap on the word.
+    WordTipPanel *wordTip() const { return m_wordTip; }
     QXAIRobot *robot() const;
 
     // A teacher bubble in its waiting state (the avatar has not started yet).
@@ -106,6 +111,8 @@ private:
     void onRobotStarted();
     void onTranslationArrived(const QString &text, const QString &resourceId);
     void connectLineItem(class LineItem *item);
+    void onSpeechArrived(int retCode, const QString &voiceId);
+    void sayTipWord(const QString &word, double speed);
 
     const Options m_options;
     QXAIHuman *m_avatar;
@@ -113,4 +120,8 @@ private:
     ConversationModel *m_conversation;
     std::optional<PracticeHint> m_hint;
     QHash<QString, QByteArray> m_recordings;
+    WordTipPanel *m_wordTip;
+    // The voice id of a word the tip panel asked the teacher to say, while
+    // its speech is awaited.
+    QString m_tipVoiceId;
 };

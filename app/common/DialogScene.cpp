@@ -250,7 +250,7 @@ void DialogScene::finish()
     for (UserItem *item : m_practice->conversation()->itemsOf<UserItem>()) {
         attempts.append(PracticeAttempt{item->voiceId(), item->getEnString(),
                                         double(item->getFluScore()), double(item->getPronScore()),
-                                        QString()});
+                                        QString(), item->words()});
     }
     const QJsonObject scores = PracticeReport::build(attempts);
     if (scores.isEmpty()) {
@@ -259,7 +259,7 @@ void DialogScene::finish()
     }
     m_submission->submit(m_stage->serverUrl(), m_stage->userId(),
                          PracticeReport::practiceRecord(sceneId(), m_sceneType, scores));
-    openReport(scores);
+    openReport(PracticeReport::shownReport(scores, attempts));
 }
 
 void DialogScene::openReport(const QJsonObject &scores)

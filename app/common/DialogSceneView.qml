@@ -55,6 +55,10 @@ Item {
             controller: root.controller.practice.actionPanel
             y: 1300 - height
         }
+
+        WordTipPanelView {
+            controller: root.controller.practice.wordTip
+        }
     }
 
     WaitPanelView {

@@ -35,5 +35,10 @@ std::optional<EvaluationResult> EvaluationResult::fromJson(const QJsonValue &eva
     result.flu = *flu;
     result.text = record.value(QLatin1String("text")).toString();
     result.displayText = record.value(QLatin1String("displayText")).toString();
+    if (record.contains(QLatin1String("words"))) {
+        result.words =
+            WordTips::wordsFromJson(record.value(QLatin1String("words")), result.displayText)
+                .value_or(QList<EvaluatedWord>());
+    }
     return result;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "WordTips.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <optional>
 
 // The server's scoring of one recording, read from "evalResult": "total",
-// "pron", "flu" (numbers, held to 0 … 100), "text" and "displayText".
+// "pron", "flu" (numbers, held to 0 … 100), "text", "displayText" and the
+// optional per-word "words" (empty when absent or not well formed).
 struct EvaluationResult
 {
     double total = 0;
@@ -13,6 +16,7 @@ struct EvaluationResult
     double flu = 0;
     QString text;
     QString displayText;
+    QList<EvaluatedWord> words;
 
     // None when the record is not an object or a score is missing or not a number.
     static std::optional<EvaluationResult> fromJson(const QJsonValue &evalResult);

@@ -50,6 +50,30 @@ QJsonObject PracticeReport::build(const QList<PracticeAttempt> &attempts)
     };
 }
 
+QJsonObject PracticeReport::shownReport(const QJsonObject &reportScores,
+                                        const QList<PracticeAttempt> &attempts)
+{
+    QJsonArray sentInfo = reportScores.value(QLatin1String("sentInfo")).toArray();
+    for (qsizetype i = 0; i < sentInfo.size() && i < attempts.size(); ++i) {
+        if (attempts.at(i).words.isEmpty()) {
+            continue;
+        }
+        QJsonArray words;
+        for (const EvaluatedWord &word : attempts.at(i).words) {
+            words.append(QJsonObject{{QStringLiteral("word"), word.word},
+                                     {QStringLiteral("score"), word.score},
+                                     {QStringLiteral("issue"), word.issue},
+                                     {QStringLiteral("tip"), word.tip}});
+        }
+        QJsonObject entry = sentInfo.at(i).toObject();
+        entry.insert(QStringLiteral("words"), words);
+        sentInfo.replace(i, entry);
+    }
+    QJsonObject shown = reportScores;
+    shown.insert(QStringLiteral("sentInfo"), sentInfo);
+    return shown;
+}
+
 QJsonObject PracticeReport::practiceRecord(const QString &sceneId, const QString &sceneType,
                                            const QJsonObject &reportScores)
 {

@@ -229,13 +229,15 @@ void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, con
     m_actionPanel->displayScore(result->total);
     robot()->QXSpeak(verdictFor(result->total));
     audioPanel->hideRecordWait();
-    m_attempts.insert(index, PracticeAttempt{voiceId, result->displayText, result->flu,
-                                             result->pron, m_model->itemAt(index)->chineseText});
+    m_attempts.insert(index,
+                      PracticeAttempt{voiceId, result->displayText, result->flu, result->pron,
+                                      m_model->itemAt(index)->chineseText, result->words});
 }
 
 void ReadAfterScene::finish()
 {
-    const QJsonObject scores = PracticeReport::build(m_attempts.values());
+    const QList<PracticeAttempt> attempts = m_attempts.values();
+    const QJsonObject scores = PracticeReport::build(attempts);
     if (scores.isEmpty()) {
         qCCritical(lcReport, "##reportInfo is null");
         releaseBack();
@@ -245,7 +247,7 @@ void ReadAfterScene::finish()
     m_submission->submit(m_stage->serverUrl(), m_stage->userId(),
                          PracticeReport::practiceRecord(m_model->sceneId(), m_sceneType, scores));
     ReportScene *report =
-        ReportScene::open(mainWindow(), scores, m_recordings,
+        ReportScene::open(mainWindow(), PracticeReport::shownReport(scores, attempts), m_recordings,
                           QXConstants::QXREADAFTERSCENE_SCENE_NAME, m_model->sceneId());
     if (!report) {
         return;

@@ -5,7 +5,11 @@
 #include <QList>
 #include <QQmlEngine>
 
+class QXAIProxy;
+class QXAudioPlayer;
 class ReportItem;
+class WordTipPanel;
+Q_MOC_INCLUDE("WordTipPanel.h")
 
 // The rows of a practice report, one per sentence entry, in order.
 class RecordContentItems : public QAbstractListModel
@@ -14,6 +18,7 @@ class RecordContentItems : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a report screen")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(WordTipPanel *wordTip READ wordTip CONSTANT)
 
 public:
     enum Roles
@@ -30,12 +35,23 @@ public:
     // Clears the rows, then one row per entry of "sentInfo".
     Q_INVOKABLE void updateContent(const QJsonArray &sentInfoList);
     ReportItem *itemAt(int row) const;
+    // The tip of a word of a row: the teacher's voice says the word slowly
+    // on its own player, the learner's recording plays through user_item_play.
+    WordTipPanel *wordTip() const { return m_wordTip; }
+    QXAudioPlayer *teacherPlayer() const { return m_teacherPlayer; }
+    // The teacher's voice falls silent.
+    void stopTeacher();
 
 signals:
     void countChanged();
     // A row's play button, with the row's voice id.
     void user_item_play(const QString &resourceId);
+    // The teacher's voice starts a word: other sound of the screen stops.
+    void teacher_word_started();
 
 private:
     QList<ReportItem *> m_items;
+    WordTipPanel *m_wordTip;
+    QXAIProxy *m_proxy;
+    QXAudioPlayer *m_teacherPlayer;
 };

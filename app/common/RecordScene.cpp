@@ -8,6 +8,7 @@
 #include "QXReplyCheck.h"
 #include "RecordContentItems.h"
 #include "RecordHead.h"
+#include "WordTipPanel.h"
 #include "appmain.h"
 
 #include <QJsonArray>
@@ -24,6 +25,7 @@ RecordScene::RecordScene(QObject *parent)
         m_serverUrl = conf->QXLogicServerUrl();
     }
     connect(m_items, &RecordContentItems::user_item_play, this, &RecordScene::playRow);
+    connect(m_items, &RecordContentItems::teacher_word_started, m_player, &QXAudioPlayer::stop);
     connect(m_audioRequest, &QXHttpRequest::completed, this, &RecordScene::onAudioReply);
 }
 
@@ -136,4 +138,5 @@ bool RecordScene::handleBack()
 void RecordScene::onHidden()
 {
     m_player->stop();
+    m_items->wordTip()->close();
 }

@@ -11,9 +11,23 @@ void ReportItem::updateContent(const QJsonObject &sentInfo)
     m_englishText = sentInfo.value(QLatin1String("en")).toString();
     m_chineseText = sentInfo.value(QLatin1String("cn")).toString();
     m_score = sentInfo.value(QLatin1String("score")).toInt();
+    m_words = WordTips::wordsFromJson(sentInfo.value(QLatin1String("words")), m_englishText)
+                  .value_or(QList<EvaluatedWord>());
     // A score of 0 earns no star and leaves the stars as they were.
     m_rank->updateRank(RankPanel::starsForScore(m_score));
     emit contentChanged();
+}
+
+QVariantList ReportItem::pieces() const
+{
+    return WordTips::pieceList(m_englishText, m_words, RichTextMarkup::DefaultLabelPixelSize);
+}
+
+void ReportItem::tapWord(int index)
+{
+    if (index >= 0 && index < m_words.size() && m_words.at(index).hasTip()) {
+        emit word_tapped(m_words.at(index), m_voiceId);
+    }
 }
 
 QString ReportItem::styledEnglishText() const

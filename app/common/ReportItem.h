@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include "WordTips.h"
+
 class RankPanel;
 Q_MOC_INCLUDE("RankPanel.h")
 
@@ -22,11 +24,15 @@ class ReportItem : public QObject
     Q_PROPERTY(bool chineseVisible READ isChineseVisible NOTIFY contentChanged)
     Q_PROPERTY(int score READ score NOTIFY contentChanged)
     Q_PROPERTY(RankPanel *rank READ rank CONSTANT)
+    // The sentence word by word when the entry carries "words" (see
+    // WordTips::pieceList); empty otherwise.
+    Q_PROPERTY(QVariantList pieces READ pieces NOTIFY contentChanged)
 
 public:
     explicit ReportItem(QObject *parent = nullptr);
 
-    // One sentence entry: "voiceId", "en", "score", "cn".
+    // One sentence entry: "voiceId", "en", "score", "cn" and the optional
+    // "words" of its evaluation.
     Q_INVOKABLE void updateContent(const QJsonObject &sentInfo);
     Q_INVOKABLE void pressPlay() { emit report_item_play(m_voiceId, m_englishText); }
 
@@ -37,10 +43,15 @@ public:
     bool isChineseVisible() const { return !m_chineseText.isEmpty(); }
     int score() const { return m_score; }
     RankPanel *rank() const { return m_rank; }
+    const QList<EvaluatedWord> &words() const { return m_words; }
+    QVariantList pieces() const;
+    // A tap on the word at index: word_tapped when it has a tip.
+    Q_INVOKABLE void tapWord(int index);
 
 signals:
     void contentChanged();
     void report_item_play(const QString &resourceId, const QString &strEn);
+    void word_tapped(const EvaluatedWord &word, const QString &voiceId);
 
 private:
     QString m_voiceId;
@@ -48,4 +59,5 @@ private:
     QString m_chineseText;
     int m_score = 0;
     RankPanel *m_rank;
+    QList<EvaluatedWord> m_words;
 };

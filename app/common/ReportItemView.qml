@@ -22,13 +22,11 @@ Item {
         RankPanelView {
             controller: root.controller.rank
         }
-        Text {
+        MarkedSentence {
             width: parent.width
-            text: root.controller.styledEnglishText
-            textFormat: Text.StyledText
-            color: Theme.textPrimary
-            font.pixelSize: Theme.fontLarge
-            wrapMode: Text.Wrap
+            styledText: root.controller.styledEnglishText
+            pieces: root.controller.pieces
+            onWordTapped: index => root.controller.tapWord(index)
         }
         Text {
             width: parent.width

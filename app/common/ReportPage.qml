@@ -110,4 +110,11 @@ Item {
             onReleased: root.buttonReleased()
         }
     }
+
+    // The tip of a tapped word, over the bottom of the screen.
+    WordTipPanelView {
+        controller: root.items.wordTip
+        y: root.height - height
+        height: root.height
+    }
 }

@@ -5,6 +5,7 @@
 #include "QXLogging.h"
 #include "RecordContentItems.h"
 #include "RecordHead.h"
+#include "WordTipPanel.h"
 #include "appmain.h"
 
 #include <QJsonArray>
@@ -18,6 +19,7 @@ ReportScene::ReportScene(QObject *parent)
     setTitle(QStringLiteral("练习报告"));
     setViewUrl(QUrl(ViewPath));
     connect(m_items, &RecordContentItems::user_item_play, this, &ReportScene::playRow);
+    connect(m_items, &RecordContentItems::teacher_word_started, m_player, &QXAudioPlayer::stop);
 }
 
 ReportScene::~ReportScene() = default;
@@ -138,4 +140,5 @@ bool ReportScene::handleBack()
 void ReportScene::onHidden()
 {
     m_player->stop();
+    m_items->wordTip()->close();
 }

@@ -41,6 +41,24 @@ QString UserItem::styledDisplayText() const
     return RichTextMarkup::toStyledText(m_displayText, 46);
 }
 
+void UserItem::setWords(const QList<EvaluatedWord> &words)
+{
+    m_words = words;
+    emit contentChanged();
+}
+
+QVariantList UserItem::pieces() const
+{
+    return WordTips::pieceList(m_displayText, m_words, 46);
+}
+
+void UserItem::tapWord(int index)
+{
+    if (index >= 0 && index < m_words.size() && m_words.at(index).hasTip()) {
+        emit word_tapped(m_words.at(index), voiceId());
+    }
+}
+
 QString UserItem::badgeImage() const
 {
     switch (m_badge) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConversationItem.h"
+#include "WordTips.h"
 
 #include <QVariantMap>
 
@@ -18,6 +19,10 @@ class UserItem : public ConversationItem
     Q_PROPERTY(QString pronScoreText READ pronScoreText NOTIFY contentChanged)
     Q_PROPERTY(QString chineseText READ chineseText NOTIFY chineseTextChanged)
     Q_PROPERTY(Badge badge READ badge NOTIFY contentChanged)
+    // The sentence word by word when the server judged each word (see
+    // WordTips::pieceList); empty otherwise, and the label shows
+    // styledDisplayText.
+    Q_PROPERTY(QVariantList pieces READ pieces NOTIFY contentChanged)
 
 public:
     enum class Badge
@@ -37,6 +42,12 @@ public:
     Q_INVOKABLE void updateContent(const QVariantMap &content, bool displayTryFlag = true);
     Q_INVOKABLE void updateCnText(const QString &text) override;
     Q_INVOKABLE void pressPlay() { emit user_item_play(voiceId()); }
+    // The words as the server judged them (none when the reply had none).
+    void setWords(const QList<EvaluatedWord> &words);
+    const QList<EvaluatedWord> &words() const { return m_words; }
+    QVariantList pieces() const;
+    // A tap on the word at index: word_tapped when it has a tip.
+    Q_INVOKABLE void tapWord(int index);
 
     // The sentence label's text.
     QString getEnString() const { return m_displayText; }
@@ -63,6 +74,7 @@ signals:
     void contentChanged();
     void chineseTextChanged();
     void user_item_play(const QString &voiceId);
+    void word_tapped(const EvaluatedWord &word, const QString &voiceId);
 
 private:
     QString m_displayText;
@@ -71,4 +83,5 @@ private:
     double m_pronScore = 0;
     QString m_chineseText;
     Badge m_badge = Badge::None;
+    QList<EvaluatedWord> m_words;
 };

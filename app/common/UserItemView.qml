@@ -30,13 +30,11 @@ Item {
             width: parent.width - 88 - 120
             spacing: 18
 
-            Text {
+            MarkedSentence {
                 width: parent.width
-                text: root.controller.styledDisplayText
-                textFormat: Text.StyledText
-                color: Theme.textPrimary
-                font.pixelSize: Theme.fontLarge
-                wrapMode: Text.Wrap
+                styledText: root.controller.styledDisplayText
+                pieces: root.controller.pieces
+                onWordTapped: index => root.controller.tapWord(index)
             }
             Row {
                 spacing: 36

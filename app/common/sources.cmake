@@ -9,6 +9,8 @@ koutou_area(common
     PracticeLayout.h PracticeLayout.cpp
     PracticeStage.h PracticeStage.cpp
     EvaluationResult.h EvaluationResult.cpp
+    WordTips.h WordTips.cpp
+    WordTipPanel.h WordTipPanel.cpp
     ScoringTracker.h ScoringTracker.cpp
     ConversationItem.h ConversationItem.cpp
     LineItem.h LineItem.cpp
@@ -43,6 +45,8 @@ koutou_area(common
     TeacherItemView.qml
     RobotItemView.qml
     UserItemView.qml
+    MarkedSentence.qml
+    WordTipPanelView.qml
     ConversationListView.qml
     ConversationEndPanel.qml
     DialogSceneView.qml

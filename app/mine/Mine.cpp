@@ -199,6 +199,8 @@ void Mine::logout()
         }
     }
     if (main) {
+        // The next learner starts on home, as at start.
+        main->commandBar()->showTabOf(QXConstants::QXHOME_SCENE_NAME);
         main->display(QXConstants::QXLOGIN_SCENE_NAME);
     }
 }

@@ -1,21 +1,35 @@
 // Cold start to the first frame, measured from outside: the time from
 // starting the program to the moment it reports its first frame (the line
 // "first frame after"), for koutou and for a minimal Qt Quick window built
-// the same way, and their ratio.
+// the same way, and their ratio. koutou starts twice a round: signed in (it
+// opens on the home screen with the teacher) and signed out (on the sign-in
+// screen). The three are run in turn, round after round, so that a busy
+// machine slows them alike; the ratio given is the median of each round's
+// ratio. koutou's own times of its start's stages (after the application
+// object, the fonts, the router with its first screens, the views) show
+// where the time goes.
 //
-//   startup_bench [--runs N]      (offscreen unless QT_QPA_PLATFORM is set)
+//   startup_bench [--runs N]      (N rounds, 21 unless given; offscreen
+//                                  unless QT_QPA_PLATFORM is set)
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Milliseconds from start to the first-frame line, or -1.
-double timeToFirstFrame(const QString &program, const QStringList &arguments)
+struct Run
+{
+    double firstFrameMs = -1; // from outside, -1 when no first frame came
+    QMap<QString, double> stagesMs; // as the program reports them
+};
+
+Run timeToFirstFrame(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -24,30 +38,38 @@ double timeToFirstFrame(const QString &program, const QStringList &arguments)
         environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     }
     environment.insert(QStringLiteral("KOUTOU_SETTINGS"), QStringLiteral("/dev/null"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("koutou.start.info=true"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
 
+    Run run;
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
     if (!process.waitForStarted(10000)) {
-        return -1;
+        return run;
     }
     QByteArray output;
-    double elapsed = -1;
     while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
         if (!process.waitForReadyRead(100)) {
             continue;
         }
         output += process.readAll();
         if (output.contains("first frame after")) {
-            elapsed = double(clock.nsecsElapsed()) / 1e6;
+            run.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
             break;
         }
     }
     process.kill();
     process.waitForFinished(5000);
-    return elapsed;
+
+    static const QRegularExpression stage(QStringLiteral("stage (\\w+) after ([0-9.]+) ms"));
+    auto matches = stage.globalMatch(QString::fromUtf8(output));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        run.stagesMs.insert(match.captured(1), match.captured(2).toDouble());
+    }
+    return run;
 }
 
 double median(QList<double> values)
@@ -56,34 +78,90 @@ double median(QList<double> values)
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
+struct Series
+{
+    QString name;
+    QStringList arguments;
+    QList<Run> runs;
+
+    double medianFirstFrame() const
+    {
+        QList<double> values;
+        for (const Run &run : runs) {
+            values.append(run.firstFrameMs);
+        }
+        return median(values);
+    }
+    // The median of the rounds' ratios to the minimal window's runs.
+    double medianRatio(const Series &minimal) const
+    {
+        QList<double> ratios;
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (runs.at(i).firstFrameMs > 0 && minimal.runs.at(i).firstFrameMs > 0) {
+                ratios.append(runs.at(i).firstFrameMs / minimal.runs.at(i).firstFrameMs);
+            }
+        }
+        return median(ratios);
+    }
+    QString stages() const
+    {
+        static const char *const order[] = {"application", "fonts", "router", "views"};
+        QStringList parts;
+        for (const char *name : order) {
+            QList<double> values;
+            for (const Run &run : runs) {
+                if (run.stagesMs.contains(QLatin1String(name))) {
+                    values.append(run.stagesMs.value(QLatin1String(name)));
+                }
+            }
+            if (!values.isEmpty()) {
+                parts.append(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(median(values), 0,
+                                                                                    'f', 1));
+            }
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    int runs = 1;
+    int runs = 21;
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--runs"));
     if (at > 0 && at + 1 < args.size()) {
         runs = std::max(1, args.at(at + 1).toInt());
     }
 
-    // The app as a learner starts it: signed in, the logic server out of reach
-    // (the reply does not delay the first frame).
-    const QStringList koutouArguments{QStringLiteral("--user"), QStringLiteral("13800138000"),
-                                      QStringLiteral("--server"),
-                                      QStringLiteral("http://127.0.0.1:9")};
-    QList<double> koutou;
-    QList<double> minimal;
+    // The logic server is out of reach: its reply does not delay the first frame.
+    const QString server = QStringLiteral("http://127.0.0.1:9");
+    Series minimal{QStringLiteral("minimal Qt Quick window"), {}, {}};
+    Series signedIn{QStringLiteral("koutou, signed in (home)"),
+                    {QStringLiteral("--user"), QStringLiteral("13800138000"),
+                     QStringLiteral("--server"), server},
+                    {}};
+    Series signedOut{QStringLiteral("koutou, signed out (sign-in)"),
+                     {QStringLiteral("--server"), server},
+                     {}};
     for (int i = 0; i < runs; ++i) {
-        koutou.append(timeToFirstFrame(QStringLiteral(KOUTOU_BINARY), koutouArguments));
-        minimal.append(timeToFirstFrame(QStringLiteral(MINIMAL_BINARY), {}));
+        minimal.runs.append(timeToFirstFrame(QStringLiteral(MINIMAL_BINARY), minimal.arguments));
+        signedIn.runs.append(timeToFirstFrame(QStringLiteral(KOUTOU_BINARY), signedIn.arguments));
+        signedOut.runs.append(timeToFirstFrame(QStringLiteral(KOUTOU_BINARY), signedOut.arguments));
     }
-    const double k = median(koutou);
-    const double m = median(minimal);
-    std::printf(
-        "first frame, median of %d run(s): koutou %.1f ms, minimal Qt Quick window %.1f ms, "
-        "ratio %.2f\n",
-        runs, k, m, m > 0 ? k / m : 0.0);
-    return k > 0 && m > 0 ? 0 : 1;
+
+    const double m = minimal.medianFirstFrame();
+    std::printf("first frame, median of %d round(s): %s %.1f ms\n", runs, qPrintable(minimal.name),
+                m);
+    bool ok = m > 0;
+    for (const Series *series : {&signedIn, &signedOut}) {
+        const double k = series->medianFirstFrame();
+        ok = ok && k > 0;
+        std::printf("  %s %.1f ms, ratio %.2f (median of the rounds' ratios)\n"
+                    "    its stages (median ms since start): %s\n",
+                    qPrintable(series->name), k, series->medianRatio(minimal),
+                    qPrintable(series->stages()));
+    }
+    return ok ? 0 : 1;
 }

@@ -475,6 +475,8 @@ private slots:
         QVERIFY(m_rig->conf.signedOutOnThisDevice());
         QCOMPARE(m_rig->current(), C::QXLOGIN_SCENE_NAME);
         QVERIFY(!m_rig->router->commandBar()->isVisible());
+        // The next sign-in lands on home with home's tab lit, not "我的".
+        QCOMPARE(m_rig->router->commandBar()->activeScene(), CommandBar::HOME);
     }
 
     // After a sign-out and the host's sign-in of another number, the kept

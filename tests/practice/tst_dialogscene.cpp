@@ -15,6 +15,7 @@
 #include "RobotItem.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
+#include "WordTipPanel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -160,6 +161,124 @@ private slots:
         // Finish returns to where the practice was started.
         report->releaseFinish();
         QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Scene"));
+    }
+
+    // A reply that judges each word: a red word with a tip opens the tip
+    // panel; the teacher says it slowly with her mouth at the sound's shape,
+    // the learner hears the recording again, and the dialog goes on as ever.
+    void aWordWithATipOpensItsPanel()
+    {
+        startDialog();
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        const QString marked = QStringLiteral(
+            "[color=#00ac73]A[/color] [color=#ff4d4f]table[/color] [color=#00ac73]for[/color] "
+            "[color=#00ac73]two,[/color] [color=#ff4d4f]please.[/color]");
+        auto word = [](const char *text, int score, const char *issue = "", const char *tip = "") {
+            return QJsonObject{{"word", text}, {"score", score}, {"issue", issue}, {"tip", tip}};
+        };
+        const QJsonArray words{word("A", 90), word("table", 30, "ae_e", "æ 嘴张大、舌位放低"),
+                               word("for", 88), word("two,", 85), word("please.", 20)};
+        m_rig->server.setHandler(PracticeRig::EvalPath, [&](const ScriptedHttpServer::Request &r) {
+            const QJsonObject result{{"total", 85},
+                                     {"pron", 85},
+                                     {"flu", 85},
+                                     {"text", "a tebble for two please"},
+                                     {"displayText", marked},
+                                     {"words", words}};
+            return Reply::json(QJsonDocument(QJsonObject{{"retCode", 0},
+                                                         {"voiceId", r.json().value("voiceId")},
+                                                         {"evalResult", result}})
+                                   .toJson(QJsonDocument::Compact));
+        });
+        recordAnswer();
+        QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
+        UserItem *bubble = list()->itemsOf<UserItem>().first();
+        QCOMPARE(bubble->pieces().size(), 5);
+        WordTipPanel *tip = practice()->wordTip();
+
+        // "please." is red but has no tip: nothing opens.
+        bubble->tapWord(4);
+        QVERIFY(!tip->isOpen());
+        QVERIFY(practice()->avatar()->heldViseme().isEmpty());
+
+        // The next line comes; once she has said it, "table" is opened.
+        hearTeacher(2);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 2);
+        bubble->tapWord(1);
+        QVERIFY(tip->isOpen());
+        QCOMPARE(tip->word(), QStringLiteral("table"));
+        QCOMPARE(tip->tip(), QStringLiteral("æ 嘴张大、舌位放低"));
+        QVERIFY(tip->recordingAvailable());
+        QCOMPARE(practice()->avatar()->heldViseme(), QStringLiteral("1"));
+        QCOMPARE(practice()->avatar()->currentFrameId(), QStringLiteral("1_5"));
+        QVERIFY(practice()->avatar()->lips()->isVisible());
+
+        // Said slowly through the teacher's voice, then the mouth holds the shape again.
+        const int ttsBefore = m_rig->server.requestCount(PracticeRig::TtsPath);
+        tip->hearTeacher();
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), ttsBefore + 1);
+        const QJsonObject said = m_rig->server.requests(PracticeRig::TtsPath).last().json();
+        QCOMPARE(said.value("data").toString(), QStringLiteral("table"));
+        QCOMPARE(said.value("speakerId").toString(), QStringLiteral("1"));
+        QCOMPARE(said.value("speed").toDouble(), WordTipPanel::SlowSpeed);
+        QTRY_VERIFY(practice()->avatar()->isSpeaking());
+        playOut();
+        QCOMPARE(practice()->avatar()->currentFrameId(), QStringLiteral("1_5"));
+        // No second hint bubble for the line already shown.
+        QCOMPARE(list()->itemsOf<RobotItem>().size(), 2);
+
+        tip->hearMine();
+        QVERIFY(practice()->actionPanel()->echoPlayer()->isPlaying());
+
+        // Recording the next answer closes the tip; the mouth rests again.
+        practice()->actionPanel()->echoPlayer()->stop();
+        practice()->actionPanel()->recordReleased();
+        QVERIFY(!tip->isOpen());
+        QVERIFY(practice()->avatar()->heldViseme().isEmpty());
+        QCOMPARE(practice()->avatar()->currentFrameId(), QStringLiteral("0_1"));
+    }
+
+    // Replies without "words", or with ones that do not fit the sentence,
+    // show the marked sentence as one label and open nothing.
+    void repliesWithoutWordsShowAsBefore_data()
+    {
+        QTest::addColumn<QJsonValue>("words");
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("not a list") << QJsonValue(QStringLiteral("table"));
+        QTest::newRow("count not matching") << QJsonValue(
+            QJsonArray{QJsonObject{{"word", "A"}, {"score", 30}, {"issue", "th"}, {"tip", "t"}}});
+    }
+
+    void repliesWithoutWordsShowAsBefore()
+    {
+        QFETCH(QJsonValue, words);
+        startDialog();
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        m_rig->server.setHandler(PracticeRig::EvalPath, [&](const ScriptedHttpServer::Request &r) {
+            QJsonObject result{
+                {"total", 85},
+                {"pron", 85},
+                {"flu", 85},
+                {"text", "a table"},
+                {"displayText", "[color=#ff4d4f]A[/color] [color=#ff4d4f]table[/color]"}};
+            if (!words.isUndefined()) {
+                result.insert("words", words);
+            }
+            return Reply::json(QJsonDocument(QJsonObject{{"retCode", 0},
+                                                         {"voiceId", r.json().value("voiceId")},
+                                                         {"evalResult", result}})
+                                   .toJson(QJsonDocument::Compact));
+        });
+        recordAnswer();
+        QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
+        UserItem *bubble = list()->itemsOf<UserItem>().first();
+        QVERIFY(bubble->pieces().isEmpty());
+        QVERIFY(bubble->styledDisplayText().contains(QStringLiteral("#ff4d4f")));
+        bubble->tapWord(0);
+        bubble->tapWord(1);
+        QVERIFY(!practice()->wordTip()->isOpen());
     }
 
     void fourthAttemptMovesOn()

@@ -9,6 +9,7 @@
 #include "RecordScene.h"
 #include "ReportItem.h"
 #include "ReportScene.h"
+#include "WordTipPanel.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -117,6 +118,67 @@ private slots:
             QJsonArray{QJsonObject{{"voiceId", "gone"}, {"en", "x"}, {"score", 1}}});
         QTest::ignoreMessage(QtCriticalMsg, "##resourceId audio is missing");
         report->items()->itemAt(0)->pressPlay();
+    }
+
+    // A report row whose entry carries "words": its red word with a tip
+    // opens the tip panel; the teacher's voice says it slowly, the row's
+    // recording plays from it, and the one sound stops the other.
+    void reportRowWordTips()
+    {
+        QJsonObject shown = scores();
+        QJsonArray rows = shown.value("sentInfo").toArray();
+        QJsonObject first = rows.at(0).toObject();
+        first.insert("en", "[color=#ff4d4f]Think[/color] [color=#00ac73]so.[/color]");
+        first.insert(
+            "words",
+            QJsonArray{QJsonObject{{"word", "Think"},
+                                   {"score", 20},
+                                   {"issue", "th"},
+                                   {"tip", "舌尖轻放在上下齿之间"}},
+                       QJsonObject{{"word", "so."}, {"score", 90}, {"issue", ""}, {"tip", ""}}});
+        rows.replace(0, first);
+        // The second row's words do not fit its sentence: it shows as marked.
+        QJsonObject second = rows.at(1).toObject();
+        second.insert("words", QJsonArray{QJsonObject{{"word", "Bye"}, {"score", 10}}});
+        rows.replace(1, second);
+        shown.insert("sentInfo", rows);
+
+        QHash<QString, QByteArray> recordings{{"S#1#5", PracticeRig::speechChunk()}};
+        m_rig->router->display(QStringLiteral("DialogScene"));
+        ReportScene *report = ReportScene::open(m_rig->router.get(), shown, recordings,
+                                                QStringLiteral("DialogScene"), QStringLiteral("S"));
+        m_rig->silence(report->player());
+        m_rig->silence(report->items()->teacherPlayer());
+        ReportItem *row = report->items()->itemAt(0);
+        QCOMPARE(row->pieces().size(), 2);
+        QVERIFY(report->items()->itemAt(1)->pieces().isEmpty());
+        WordTipPanel *tip = report->items()->wordTip();
+
+        row->tapWord(1);
+        QVERIFY(!tip->isOpen());
+        row->tapWord(0);
+        QVERIFY(tip->isOpen());
+        QCOMPARE(tip->word(), QStringLiteral("Think"));
+
+        tip->hearMine();
+        QVERIFY(report->player()->isPlaying());
+        tip->hearTeacher();
+        QTRY_VERIFY(report->items()->teacherPlayer()->isPlaying());
+        QVERIFY(!report->player()->isPlaying());
+        const QJsonObject said = m_rig->server.requests(PracticeRig::TtsPath).last().json();
+        QCOMPARE(said.value("data").toString(), QStringLiteral("Think"));
+        QCOMPARE(said.value("speed").toDouble(), WordTipPanel::SlowSpeed);
+
+        // Closing the tip silences the teacher.
+        tip->close();
+        QVERIFY(!report->items()->teacherPlayer()->isPlaying());
+
+        // The teacher's voice failing is said in the panel.
+        m_rig->scriptTts(7);
+        row->tapWord(0);
+        tip->hearTeacher();
+        QTRY_COMPARE(tip->message(), WordTipPanel::SpeechFailedText);
+        QVERIFY(!report->items()->teacherPlayer()->isPlaying());
     }
 
     void invalidPracticeInfoShowsNothing()

@@ -74,9 +74,21 @@ QString QXAIHuman::voiceIdOf(const QString &text)
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-void QXAIHuman::QXSpeak(const QString &text)
+void QXAIHuman::QXSpeak(const QString &text, double speed)
 {
-    m_proxy->doTTS(m_speakerId, text, voiceIdOf(text));
+    m_proxy->doTTS(m_speakerId, text, voiceIdOf(text), speed);
+}
+
+void QXAIHuman::holdViseme(const QString &visemeId)
+{
+    if (m_heldViseme == visemeId) {
+        return;
+    }
+    m_heldViseme = visemeId;
+    m_lips->setHeldViseme(visemeId);
+    if (!isSpeaking()) {
+        showSpeaking(false);
+    }
 }
 
 void QXAIHuman::stopSpeak()
@@ -201,6 +213,8 @@ void QXAIHuman::onSpeechFinished()
 
 void QXAIHuman::showSpeaking(bool speaking)
 {
-    m_emotion->setVisible(!speaking);
-    m_lips->setVisible(speaking);
+    // A held sound shows the lips between utterances too.
+    const bool lips = speaking || !m_heldViseme.isEmpty();
+    m_emotion->setVisible(!lips);
+    m_lips->setVisible(lips);
 }

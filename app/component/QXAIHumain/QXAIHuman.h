@@ -46,8 +46,13 @@ public:
     explicit QXAIHuman(QObject *parent = nullptr);
     ~QXAIHuman() override;
 
-    // Speaks a text: asks for its speech under the voice id MD5(text).
-    Q_INVOKABLE void QXSpeak(const QString &text);
+    // Speaks a text: asks for its speech under the voice id MD5(text), at
+    // a speed relative to the learner's (1.0 as set, below 1 slower).
+    Q_INVOKABLE void QXSpeak(const QString &text, double speed = 1.0);
+    // While set, the mouth shows this viseme's shape whenever she is not
+    // speaking (a sound being explained); "" lets it rest again.
+    Q_INVOKABLE void holdViseme(const QString &visemeId);
+    QString heldViseme() const { return m_heldViseme; }
     // Stops the voice and the lips; aihuman_speak_stop.
     Q_INVOKABLE void stopSpeak();
     // Says the last utterance again from its start; aihuman_speak_start.
@@ -115,6 +120,7 @@ private:
     QXAudioPlayer *m_player;
     QXAIProxy *m_proxy;
     QString m_speakerId;
+    QString m_heldViseme;
     QSizeF m_size;
     double m_screenScale = 1.0;
     double m_breathScale = 1.0;

@@ -41,7 +41,21 @@ void QXVisemeLayer::start()
 void QXVisemeLayer::stop()
 {
     setPlaying(false);
-    showFrame(RestFrameId);
+    showFrame(restingFrameId());
+}
+
+void QXVisemeLayer::setHeldViseme(const QString &visemeId)
+{
+    m_heldViseme = visemeId;
+    if (!m_playing) {
+        showFrame(restingFrameId());
+    }
+}
+
+QString QXVisemeLayer::restingFrameId() const
+{
+    const int images = m_frameSet.imageCount(m_heldViseme);
+    return images > 0 ? m_heldViseme + QLatin1Char('_') + QString::number(images) : RestFrameId;
 }
 
 double QXVisemeLayer::now() const

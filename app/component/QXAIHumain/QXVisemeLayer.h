@@ -42,6 +42,11 @@ public:
     // Plays the last animation again from its start.
     Q_INVOKABLE void rePlay();
     Q_INVOKABLE void stop();
+    // Shown instead of the closed mouth while nothing plays: the fullest
+    // image of the viseme ("" or an unknown one for the closed mouth).
+    void setHeldViseme(const QString &visemeId);
+    // The frame shown while nothing plays.
+    QString restingFrameId() const;
 
     const QXLipAnimation &animation() const { return m_animation; }
     bool isPlaying() const { return m_playing; }
@@ -69,4 +74,5 @@ private:
     double m_startMs = 0;
     bool m_playing = false;
     QString m_currentFrameId;
+    QString m_heldViseme;
 };

@@ -89,10 +89,11 @@ QXAIProxy::QXAIProxy(QObject *parent) : QObject(parent)
 
 QXAIProxy::~QXAIProxy() = default;
 
-int QXAIProxy::doTTS(const QString &speakerId, const QString &text, const QString &voiceId)
+int QXAIProxy::doTTS(const QString &speakerId, const QString &text, const QString &voiceId,
+                     double speed)
 {
     return send(Kind::Tts,
-                {{"speakerId", speakerId}, {"data", text}, {"speed", 1.0}, {"voiceId", voiceId}});
+                {{"speakerId", speakerId}, {"data", text}, {"speed", speed}, {"voiceId", voiceId}});
 }
 
 int QXAIProxy::doASR(const QByteArray &audioData, const QString &language, const QString &voiceId)

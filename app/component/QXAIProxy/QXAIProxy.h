@@ -30,7 +30,8 @@ public:
     explicit QXAIProxy(QObject *parent = nullptr);
     ~QXAIProxy() override;
 
-    Q_INVOKABLE int doTTS(const QString &speakerId, const QString &text, const QString &voiceId);
+    Q_INVOKABLE int doTTS(const QString &speakerId, const QString &text, const QString &voiceId,
+                          double speed = 1.0);
     Q_INVOKABLE int doASR(const QByteArray &audioData, const QString &language,
                           const QString &voiceId);
     Q_INVOKABLE int doEval(const QByteArray &audioData, const QString &text,

@@ -1,0 +1,120 @@
+import QtQuick
+import Koutou
+
+// The tip of a word the learner did not say well: the word, the tip in
+// Chinese and two buttons, the teacher saying the word slowly and the
+// learner's own recording. A tap beside the card closes it.
+Item {
+    id: root
+
+    required property WordTipPanel controller
+
+    width: 1200
+    height: 1300
+    visible: root.controller.open
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.controller.close()
+    }
+
+    Rectangle {
+        id: card
+
+        x: 48
+        y: parent.height - height - 24
+        width: parent.width - 96
+        height: column.height + 80 + (root.controller.message.length > 0 ? 60 : 0)
+        radius: Theme.radiusCard
+        color: Theme.surface
+        border.color: Theme.divider
+        border.width: 3
+
+        // Taps on the card stay on it.
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        Column {
+            id: column
+
+            x: 48
+            y: 40
+            width: parent.width - 96
+            spacing: 28
+
+            Text {
+                width: parent.width - 100
+                text: root.controller.word
+                color: Theme.textPrimary
+                font.pixelSize: Theme.fontHeading
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: root.controller.tip
+                color: Theme.textSecondary
+                font.pixelSize: Theme.fontBody
+                wrapMode: Text.Wrap
+                lineHeight: 1.2
+            }
+            Row {
+                spacing: 40
+
+                Row {
+                    spacing: 16
+                    RoundIconButton {
+                        icon: "qrc:/Koutou/assets/bubbles/play.svg"
+                        onActivated: root.controller.hearTeacher()
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "老师慢速示范"
+                        color: Theme.textCaption
+                        font.pixelSize: Theme.fontSmall
+                    }
+                }
+                Row {
+                    spacing: 16
+                    visible: root.controller.recordingAvailable
+                    RoundIconButton {
+                        icon: "qrc:/Koutou/assets/bubbles/echo.svg"
+                        onActivated: root.controller.hearMine()
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "听我的录音"
+                        color: Theme.textCaption
+                        font.pixelSize: Theme.fontSmall
+                    }
+                }
+            }
+        }
+
+        Text {
+            x: 48
+            y: parent.height - height - 24
+            width: parent.width - 96
+            text: root.controller.message
+            color: Theme.error
+            font.pixelSize: Theme.fontSmall
+            wrapMode: Text.Wrap
+            visible: text.length > 0
+        }
+
+        Text {
+            x: parent.width - width - 40
+            y: 28
+            text: "×"
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontHeading
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -20
+                onClicked: root.controller.close()
+            }
+        }
+    }
+}
