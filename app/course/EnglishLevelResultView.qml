@@ -10,6 +10,8 @@ Rectangle {
     color: Theme.screenBackground
 
     Column {
+        id: summary
+
         anchors.horizontalCenter: parent.horizontalCenter
         y: QXClientConf.QXStateBarHeight + 260
         spacing: 48
@@ -57,7 +59,8 @@ Rectangle {
 
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
-        y: root.height - 320
+        // Near the bottom, but never over the summary on a short window.
+        y: Math.max(root.height - 320, summary.y + summary.height + 96)
         width: 720
         height: 132
         radius: height / 2

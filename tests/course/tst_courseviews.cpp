@@ -4,6 +4,7 @@
 #include "CourseItem.h"
 #include "CourseItemModel.h"
 #include "CourseRig.h"
+#include "EnglishLevelResult.h"
 #include "QXAIHuman.h"
 #include "QXAudioPlayer.h"
 #include "QXLevelTest.h"
@@ -44,15 +45,17 @@ class TestCourseViews : public QObject
         }
     }
 
-    // A screen view drawn at 1200 × 2133 design units, one unit a pixel.
-    QImage render(const QString &view, QObject *controller, const QString &shotName)
+    // A screen view drawn at 1200 × 2133 design units (a 600 × 1067 window),
+    // or as high as given, one unit a pixel.
+    QImage render(const QString &view, QObject *controller, const QString &shotName,
+                  int height = 2133)
     {
         QQmlEngine &engine = m_engine;
         QQmlComponent component(&engine, QUrl(view));
         std::unique_ptr<QObject> object(component.createWithInitialProperties(
             {{QStringLiteral("controller"), QVariant::fromValue(controller)},
              {QStringLiteral("width"), 1200},
-             {QStringLiteral("height"), 2133}}));
+             {QStringLiteral("height"), height}}));
         auto *item = qobject_cast<QQuickItem *>(object.get());
         if (!item) {
             qWarning() << component.errors();
@@ -60,7 +63,7 @@ class TestCourseViews : public QObject
         }
         QQuickWindow window;
         window.setColor(Qt::white);
-        window.resize(1200, 2133);
+        window.resize(1200, height);
         item->setParentItem(window.contentItem());
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {
@@ -81,6 +84,10 @@ class TestCourseViews : public QObject
     {
         return qAbs(qRed(c) - 0x00) < 12 && qAbs(qGreen(c) - 0xac) < 12 &&
                qAbs(qBlue(c) - 0x73) < 12;
+    }
+    static bool isScreenBackground(QRgb c)
+    {
+        return qAbs(qRed(c) - 0xF4) < 6 && qAbs(qGreen(c) - 0xF7) < 6 && qAbs(qBlue(c) - 0xF6) < 6;
     }
     static bool isBadgePending(QRgb c)
     {
@@ -170,6 +177,42 @@ private slots:
             found = isBrand(at(left, y));
         }
         QVERIFY2(found, "no green border on the chosen option");
+    }
+
+    void levelResultButtonClearsTheSummary_data()
+    {
+        // The visible height in units: a phone, and a wide 1200 × 1600 window.
+        QTest::addColumn<int>("height");
+        QTest::newRow("phone") << 2133;
+        QTest::newRow("wide") << 1600;
+    }
+
+    void levelResultButtonClearsTheSummary()
+    {
+        QFETCH(int, height);
+        EnglishLevelResult result;
+        result.setLevel(QStringLiteral("A1"));
+        const QImage image = render("qrc:/Koutou/course/EnglishLevelResultView.qml", &result,
+                                    QStringLiteral("level-result-%1").arg(height), height);
+        QVERIFY(!image.isNull());
+        // The button is the lowest green left of its label, wholly on screen.
+        int bottom = height - 1;
+        while (bottom > 0 && !isBrand(image.pixel(300, bottom))) {
+            --bottom;
+        }
+        QVERIFY2(bottom < height - 40, "the button is not on screen");
+        int top = bottom;
+        while (top > 0 && isBrand(image.pixel(300, top - 1))) {
+            --top;
+        }
+        QVERIFY(bottom - top > 100);
+        // Above it, a clear band: no line of the summary under or beside it.
+        for (int y = top - 64; y < top - 4; ++y) {
+            for (int x = 150; x < 1050; x += 3) {
+                QVERIFY2(isScreenBackground(image.pixel(x, y)),
+                         qPrintable(QStringLiteral("summary at (%1, %2)").arg(x).arg(y)));
+            }
+        }
     }
 };
 
