@@ -10,12 +10,12 @@
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
-#include "QXReplyCheck.h"
 #include "RecordPanel.h"
 #include "RobotItem.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
 #include "WordTipPanel.h"
+#include "StoredAudioReply.h"
 
 #include <QJsonObject>
 #include <QUrl>
@@ -252,24 +252,13 @@ void ConversationPractice::onRecordingFetched(int transferResult, int, const QBy
         qCCritical(lcPractice).noquote() << "##failed to fetch the recording" << voiceId;
         return;
     }
-    const QXReplyCheck::Wording wording{
-        QStringLiteral("##unexcepted response in getAudioData request:{0}"), QString(),
-        QStringLiteral("##server failed to getAudioData request,error: {0}"),
-        QStringLiteral("errorMsg")};
-    const auto result = QXReplyCheck::check(body, wording, lcPractice());
-    if (!result.ok()) {
-        return;
-    }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        result.reply.value(QLatin1String("audioData")).toString().toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty()) {
-        qCCritical(lcPractice, "##audio data is empty.");
+    const std::optional<StoredAudio> recording = StoredAudioReply::read(body, lcPractice());
+    if (!recording) {
         return;
     }
     QXAudioPlayer *echo = m_actionPanel->echoPlayer();
     echo->stop();
-    echo->play(AudioClip::pcm16(decoded.decoded, 16000, false));
+    echo->play(AudioClip::pcm16(recording->samples, 16000, false));
 }
 
 void ConversationPractice::onRecordButton()

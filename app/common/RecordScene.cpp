@@ -6,11 +6,11 @@
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
-#include "QXReplyCheck.h"
 #include "RecordContentItems.h"
 #include "RecordHead.h"
 #include "WordTipPanel.h"
 #include "appmain.h"
+#include "StoredAudioReply.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -71,23 +71,12 @@ void RecordScene::onAudioReply(int transferResult, int, const QByteArray &body)
     if (transferResult != QXHttpRequest::TransferOk) {
         return;
     }
-    const QXReplyCheck::Wording wording{
-        QStringLiteral("##unexcepted response in getAudioData request:{0}"), QString(),
-        QStringLiteral("##server failed to getAudioData request,error: {0}"),
-        QStringLiteral("errorMsg")};
-    const auto result = QXReplyCheck::check(body, wording, lcReport());
-    if (!result.ok()) {
+    const std::optional<StoredAudio> recording = StoredAudioReply::read(body, lcReport());
+    if (!recording) {
         return;
     }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        result.reply.value(QLatin1String("audioData")).toString().toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty()) {
-        qCCritical(lcReport, "##audio data is empty.");
-        return;
-    }
-    playBytes(decoded.decoded);
-    m_cache.insert(result.reply.value(QLatin1String("voiceId")).toString(), decoded.decoded);
+    playBytes(recording->samples);
+    m_cache.insert(recording->voiceId, recording->samples);
 }
 
 void RecordScene::playBytes(const QByteArray &samples)

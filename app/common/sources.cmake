@@ -1,5 +1,6 @@
 koutou_area(common
   SOURCES
+    StoredAudioReply.h StoredAudioReply.cpp
     PracticeAttempt.h
     PracticeReport.h PracticeReport.cpp
     PracticeReportSubmission.h PracticeReportSubmission.cpp
