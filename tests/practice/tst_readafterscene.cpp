@@ -344,8 +344,13 @@ private slots:
         m_scene->reportScreen()->releaseBack();
         QTRY_COMPARE(m_rig->server.heldCount(), 0);
         QTRY_VERIFY(!m_scene->isWaiting());
-        QCOMPARE(lastTtsText(), QStringLiteral("Hello."));
+        // The first line is asked for once the scene is in again, which a
+        // slow machine reaches after the waiting view is gone.
+        QTRY_COMPARE(lastTtsText(), QStringLiteral("Hello."));
+        QTRY_COMPARE(starts.size(), 1);
+        QTest::qWait(100);
         QCOMPARE(starts.size(), 1);
+        QCOMPARE(lastTtsText(), QStringLiteral("Hello."));
     }
 
     // Leaving while the teacher's line is synthesised and the next one waits
