@@ -156,6 +156,56 @@ std::vector<std::string> normalisedWords(const std::string &text)
     return words;
 }
 
+// Words as a word error rate counts them: besides case and punctuation,
+// the usual standard normalisation of English transcripts, so that a
+// number written in digits or an American spelling is not an error:
+// number words as digits, British spellings as American ones, unit
+// abbreviations spelt out.
+std::vector<std::string> werWords(const std::string &text)
+{
+    static const std::map<std::string, std::string> same = {
+        {"zero", "0"},
+        {"one", "1"},
+        {"two", "2"},
+        {"three", "3"},
+        {"four", "4"},
+        {"five", "5"},
+        {"six", "6"},
+        {"seven", "7"},
+        {"eight", "8"},
+        {"nine", "9"},
+        {"ten", "10"},
+        {"eleven", "11"},
+        {"twelve", "12"},
+        {"twenty", "20"},
+        {"thirty", "30"},
+        {"fifty", "50"},
+        {"hundred", "100"},
+        {"colour", "color"},
+        {"favourite", "favorite"},
+        {"kilometres", "kilometers"},
+        {"kilometre", "kilometer"},
+        {"km", "kilometers"},
+        {"metres", "meters"},
+        {"centre", "center"},
+        {"theatre", "theater"},
+        {"neighbour", "neighbor"},
+        {"grey", "gray"},
+        {"travelling", "traveling"},
+        {"realise", "realize"},
+        {"organise", "organize"},
+        {"programme", "program"},
+    };
+    std::vector<std::string> words = normalisedWords(text);
+    for (std::string &word : words) {
+        const auto it = same.find(word);
+        if (it != same.end()) {
+            word = it->second;
+        }
+    }
+    return words;
+}
+
 int editDistance(const std::vector<std::string> &a, const std::vector<std::string> &b)
 {
     std::vector<int> prev(b.size() + 1);
@@ -441,12 +491,12 @@ Figures measure(Engine &engine)
     // Recognition.
     int errors = 0, words = 0, errorsOther = 0, wordsOther = 0;
     for (const std::string &s : recognitionSentences()) {
-        const auto ref = normalisedWords(s);
+        const auto ref = werWords(s);
         const auto heard = engine.recognizer->recognize(fixture::spokenAt16k(s), "en");
-        errors += editDistance(ref, normalisedWords(heard.value));
+        errors += editDistance(ref, werWords(heard.value));
         words += static_cast<int>(ref.size());
         const auto heardOther = engine.recognizer->recognize(spokenBy("flite:slt", s), "en");
-        errorsOther += editDistance(ref, normalisedWords(heardOther.value));
+        errorsOther += editDistance(ref, werWords(heardOther.value));
         wordsOther += static_cast<int>(ref.size());
         if (verbose) {
             std::printf("  asr: %s | %s\n", heard.value.c_str(), heardOther.value.c_str());
@@ -573,11 +623,18 @@ int main(int argc, char **argv)
             std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
         int errors = 0, words = 0, errorsOther = 0;
         for (const std::string &s : recognitionSentences()) {
-            const auto ref = normalisedWords(s);
-            errors += editDistance(
-                ref, normalisedWords(recognizer->recognize(fixture::spokenAt16k(s), "en").value));
-            errorsOther += editDistance(
-                ref, normalisedWords(recognizer->recognize(spokenBy("flite:slt", s), "en").value));
+            const auto ref = werWords(s);
+            const std::string heard = recognizer->recognize(fixture::spokenAt16k(s), "en").value;
+            const std::string heardOther =
+                recognizer->recognize(spokenBy("flite:slt", s), "en").value;
+            const int e = editDistance(ref, werWords(heard));
+            const int eOther = editDistance(ref, werWords(heardOther));
+            errors += e;
+            errorsOther += eOther;
+            if (verbose && (e > 0 || eOther > 0)) {
+                std::printf("  %s\n    teacher (%d): %s\n    flite slt (%d): %s\n", s.c_str(), e,
+                            heard.c_str(), eOther, heardOther.c_str());
+            }
             words += static_cast<int>(ref.size());
         }
         const auto line =

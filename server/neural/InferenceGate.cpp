@@ -33,7 +33,9 @@ int cores()
 InferenceGate::InferenceGate(int lanes, int threadsPerRun)
     : m_lanes(std::max(1, lanes)), m_threads(std::max(1, threadsPerRun))
 {
-    setBlasThreads(m_threads);
+    // A run's threads are its own (see RowParallel.h): every operator on
+    // one thread, the BLAS's and libtorch's pools kept out of it.
+    setBlasThreads(1);
     // The models run no work between operators: one inter-op thread. It can
     // only be set once per process, before any such work.
     static std::once_flag once;
@@ -61,8 +63,8 @@ InferenceGate::Pass::Pass(InferenceGate &gate) : m_gate(gate)
     gate.m_freed.wait(lock, [&] { return gate.m_running < gate.m_lanes; });
     ++gate.m_running;
     lock.unlock();
-    // The calling thread's own team size for libtorch's parallel loops.
-    at::set_num_threads(gate.m_threads);
+    // No team of threads for libtorch's parallel loops on this thread.
+    at::set_num_threads(1);
 }
 
 InferenceGate::Pass::~Pass()

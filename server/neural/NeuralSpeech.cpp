@@ -60,7 +60,8 @@ public:
         }
         try {
             InferenceGate::Pass pass(*m_gate);
-            return EngineResult<CtcPosteriors>::success(model->posteriors(pcm16kMono));
+            return EngineResult<CtcPosteriors>::success(
+                model->posteriors(pcm16kMono, m_gate->threadsPerRun()));
         } catch (const std::exception &failure) {
             return EngineResult<CtcPosteriors>::failure(std::string("speech scoring failed: ") +
                                                         failure.what());

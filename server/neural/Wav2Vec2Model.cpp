@@ -1,5 +1,6 @@
 #include "Wav2Vec2Model.h"
 
+#include "RowParallel.h"
 #include "TorchWeights.h"
 
 #include <nlohmann/json.hpp>
@@ -21,20 +22,42 @@ nlohmann::json readJson(const std::filesystem::path &file)
     return json;
 }
 
-struct EncoderLayer
+// A convolution without bias over time-major rows ([L, C] → [T, O]),
+// followed by GELU: one matrix product per tap of the kernel over a strided
+// view of the rows (no copy of the windows), the output frames in parts.
+// `taps` holds the kernel's taps, [O, C] each.
+torch::Tensor convolveInParts(const torch::Tensor &x, const std::vector<torch::Tensor> &taps,
+                              int stride, int threads)
 {
-    Dense q, k, v, out;
-    Norm norm;
-    Dense intermediate, output;
-    Norm finalNorm;
-};
+    const auto kernel = static_cast<std::int64_t>(taps.size());
+    const std::int64_t frames = (x.size(0) - kernel) / stride + 1;
+    torch::Tensor y = torch::empty({frames, taps.front().size(0)}, x.options());
+    const int parts = partsFor(frames, threads, 256);
+    runInParts(parts, [&](int part) {
+        const RowRange r = rowsOfPart(frames, parts, part);
+        torch::Tensor slice = y.narrow(0, r.begin, r.count);
+        for (std::int64_t j = 0; j < kernel; ++j) {
+            // Rows j + stride t of the input, for the part's frames t.
+            const torch::Tensor rows = x.narrow(0, r.begin * stride + j, (r.count - 1) * stride + 1)
+                                           .slice(0, 0, (r.count - 1) * stride + 1, stride);
+            if (j == 0) {
+                torch::mm_out(slice, rows, taps[j].t());
+            } else {
+                slice.addmm_(rows, taps[j].t());
+            }
+        }
+        slice.copy_(torch::gelu(slice));
+    });
+    return y;
+}
 
 } // namespace
 
 struct Wav2Vec2Model::Weights
 {
     int heads = 12;
-    std::vector<torch::Tensor> conv; // feature encoder, no bias
+    torch::Tensor firstConv;                          // feature encoder, no bias
+    std::vector<std::vector<torch::Tensor>> convTaps; // the later layers, per tap [O, C]
     std::vector<int> strides;
     Norm groupNorm; // after the first convolution, per channel
     Norm projectionNorm;
@@ -44,7 +67,7 @@ struct Wav2Vec2Model::Weights
     int positionGroups = 16;
     int positionKernel = 128;
     Norm encoderNorm;
-    std::vector<EncoderLayer> layers;
+    std::vector<TransformerLayer> layers;
     Dense head;
     CtcVocabulary vocabulary;
 };
@@ -52,7 +75,7 @@ struct Wav2Vec2Model::Weights
 Wav2Vec2Model::Wav2Vec2Model(const std::filesystem::path &folder)
     : m_weights(std::make_unique<Weights>())
 {
-    torch::NoGradGuard noGrad;
+    c10::InferenceMode inference;
     const nlohmann::json config = readJson(folder / "config.json");
     if (config.value("model_type", "") != "wav2vec2" ||
         config.value("feat_extract_norm", "") != "group" ||
@@ -72,8 +95,17 @@ Wav2Vec2Model::Wav2Vec2Model(const std::filesystem::path &folder)
     const TorchWeights weights(folder / "model.safetensors");
     const std::string p = "wav2vec2.";
     for (std::size_t i = 0; i < w.strides.size(); ++i) {
-        w.conv.push_back(
-            weights.get(p + "feature_extractor.conv_layers." + std::to_string(i) + ".conv.weight"));
+        const torch::Tensor weight =
+            weights.get(p + "feature_extractor.conv_layers." + std::to_string(i) + ".conv.weight");
+        if (i == 0) {
+            w.firstConv = weight;
+            continue;
+        }
+        std::vector<torch::Tensor> taps;
+        for (std::int64_t j = 0; j < weight.size(2); ++j) {
+            taps.push_back(weight.select(2, j).contiguous());
+        }
+        w.convTaps.push_back(std::move(taps));
     }
     w.groupNorm = normOf(weights, p + "feature_extractor.conv_layers.0.layer_norm", eps);
     w.projectionNorm = normOf(weights, p + "feature_projection.layer_norm", eps);
@@ -86,13 +118,13 @@ Wav2Vec2Model::Wav2Vec2Model(const std::filesystem::path &folder)
     w.encoderNorm = normOf(weights, p + "encoder.layer_norm", eps);
     for (int i = 0; i < layers; ++i) {
         const std::string l = p + "encoder.layers." + std::to_string(i) + ".";
-        w.layers.push_back(
-            {denseOf(weights, l + "attention.q_proj"), denseOf(weights, l + "attention.k_proj"),
-             denseOf(weights, l + "attention.v_proj"), denseOf(weights, l + "attention.out_proj"),
-             normOf(weights, l + "layer_norm", eps),
-             denseOf(weights, l + "feed_forward.intermediate_dense"),
-             denseOf(weights, l + "feed_forward.output_dense"),
-             normOf(weights, l + "final_layer_norm", eps)});
+        w.layers.push_back({stackedDenseOf(weights, l + "attention.q_proj", l + "attention.k_proj",
+                                           l + "attention.v_proj"),
+                            denseOf(weights, l + "attention.out_proj"),
+                            normOf(weights, l + "layer_norm", eps),
+                            denseOf(weights, l + "feed_forward.intermediate_dense"),
+                            denseOf(weights, l + "feed_forward.output_dense"),
+                            normOf(weights, l + "final_layer_norm", eps)});
     }
     w.head = denseOf(weights, "lm_head");
 
@@ -120,46 +152,52 @@ const CtcVocabulary &Wav2Vec2Model::vocabulary() const
     return m_weights->vocabulary;
 }
 
-CtcPosteriors Wav2Vec2Model::posteriors(const std::vector<std::int16_t> &pcm16kMono) const
+CtcPosteriors Wav2Vec2Model::posteriors(const std::vector<std::int16_t> &pcm16kMono,
+                                        int threads) const
 {
-    torch::NoGradGuard noGrad;
+    c10::InferenceMode inference;
     const Weights &w = *m_weights;
     CtcPosteriors result;
     if (pcm16kMono.size() < 400) {
         return result;
     }
     std::vector<float> samples(pcm16kMono.begin(), pcm16kMono.end());
-    torch::Tensor x = torch::from_blob(samples.data(), {1, 1, static_cast<long>(samples.size())},
-                                       torch::kFloat32);
+    torch::Tensor x =
+        torch::from_blob(samples.data(), {static_cast<long>(samples.size()), 1}, torch::kFloat32);
     // Zero mean, unit variance.
     x = (x - x.mean()) / torch::sqrt(x.var(false) + 1e-7);
 
-    torch::Tensor h = x;
-    for (std::size_t i = 0; i < w.conv.size(); ++i) {
-        h = torch::conv1d(h, w.conv[i], {}, w.strides[i]);
-        if (i == 0) {
-            h = torch::group_norm(h, h.size(1), w.groupNorm.weight, w.groupNorm.bias,
-                                  w.groupNorm.eps);
-        }
-        h = torch::gelu(h);
+    // The feature encoder; the first layer's norm is per channel over the
+    // whole recording. Time-major ([frames, channels]) after it.
+    torch::Tensor h = torch::conv1d(x.t().unsqueeze(0), w.firstConv, {}, w.strides[0]);
+    h = torch::gelu(
+        torch::group_norm(h, h.size(1), w.groupNorm.weight, w.groupNorm.bias, w.groupNorm.eps));
+    h = h.squeeze(0).t().contiguous();
+    for (std::size_t i = 0; i < w.convTaps.size(); ++i) {
+        h = convolveInParts(h, w.convTaps[i], w.strides[i + 1], threads);
     }
-    h = w.projection(w.projectionNorm(h.transpose(1, 2))); // [1, T, 768]
+    h = denseInParts(w.projection, w.projectionNorm(h), threads); // [T, 768]
 
-    torch::Tensor position = torch::conv1d(h.transpose(1, 2), w.positionWeight, w.positionBias, 1,
-                                           w.positionKernel / 2, 1, w.positionGroups);
-    if (w.positionKernel % 2 == 0) {
-        position = position.narrow(2, 0, position.size(2) - 1);
-    }
-    h = w.encoderNorm(h + torch::gelu(position).transpose(1, 2));
+    // The position embedding: a grouped convolution, its groups in parts.
+    const torch::Tensor channels = h.t().unsqueeze(0); // [1, 768, T]
+    torch::Tensor position = torch::empty_like(channels);
+    const std::int64_t perGroup = h.size(1) / w.positionGroups;
+    const int parts = partsFor(w.positionGroups, threads, 1);
+    runInParts(parts, [&](int part) {
+        const RowRange groups = rowsOfPart(w.positionGroups, parts, part);
+        const std::int64_t first = groups.begin * perGroup;
+        const std::int64_t count = groups.count * perGroup;
+        torch::Tensor y = torch::conv1d(
+            channels.narrow(1, first, count), w.positionWeight.narrow(0, first, count),
+            w.positionBias.narrow(0, first, count), 1, w.positionKernel / 2, 1, groups.count);
+        position.narrow(1, first, count).copy_(torch::gelu(y.narrow(2, 0, channels.size(2))));
+    });
+    h = w.encoderNorm(h + position.squeeze(0).t());
 
-    const double scale = 1.0 / std::sqrt(double(h.size(2) / w.heads));
-    for (const EncoderLayer &layer : w.layers) {
-        const torch::Tensor attended =
-            layer.out(multiHeadAttention(layer.q(h) * scale, layer.k(h), layer.v(h), w.heads));
-        h = layer.norm(h + attended);
-        h = layer.finalNorm(h + layer.output(torch::gelu(layer.intermediate(h))));
+    for (const TransformerLayer &layer : w.layers) {
+        h = runTransformerLayer(layer, h, w.heads, NormPlacement::After, threads);
     }
-    const torch::Tensor logProbs = torch::log_softmax(w.head(h), -1).squeeze(0).contiguous();
+    const torch::Tensor logProbs = torch::log_softmax(w.head(h), -1).contiguous();
     result.frames = static_cast<int>(logProbs.size(0));
     result.tokens = static_cast<int>(logProbs.size(1));
     result.logProbs.assign(logProbs.data_ptr<float>(),

@@ -23,8 +23,9 @@ public:
     explicit Wav2Vec2Model(const std::filesystem::path &folder);
     ~Wav2Vec2Model();
 
-    // The log posteriors of every token per frame of 16 kHz mono PCM.
-    CtcPosteriors posteriors(const std::vector<std::int16_t> &pcm16kMono) const;
+    // The log posteriors of every token per frame of 16 kHz mono PCM,
+    // computed on up to `threads` threads.
+    CtcPosteriors posteriors(const std::vector<std::int16_t> &pcm16kMono, int threads = 1) const;
     const CtcVocabulary &vocabulary() const;
 
 private:

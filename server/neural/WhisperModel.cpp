@@ -52,13 +52,15 @@ constexpr int kMelBins = 80;
 constexpr int kWindowFrames = WhisperModel::kWindowSamples / kHop; // 3000
 
 // Greedy decoding can fall into a loop, saying the same words again and
-// again: when the tokens end in a third run of the same run of tokens (a
-// fourth of one token), the repeats are cut off and decoding ends.
+// again (most often the whole sentence once more after its end): when the
+// tokens end in a second run of the same run of three or more tokens (a
+// third of two tokens, a fourth of one token), the repeats are cut off and
+// decoding ends.
 bool endsInALoop(std::vector<int> &tokens)
 {
     const std::size_t n = tokens.size();
-    for (std::size_t k = 1; k <= 16; ++k) {
-        const std::size_t repeats = k == 1 ? 4 : 3;
+    for (std::size_t k = 1; k <= 32; ++k) {
+        const std::size_t repeats = k == 1 ? 4 : k == 2 ? 3 : 2;
         if (n < repeats * k) {
             break;
         }
