@@ -599,10 +599,27 @@ int main(int argc, char **argv)
         }
         std::printf("greedy: %s\n", greedy.c_str());
         CtcSpeechScorer scorer(speech.letters, recognizer, nullptr);
+        {
+            CtcSpeechScorer lettersOnly(speech.letters, nullptr, nullptr);
+            const auto t = Clock::now();
+            lettersOnly.evaluateInDetail(pcm, reference);
+            std::printf("evaluation without recognition %.3f s\n", secondsSince(t));
+        }
+        const auto evaluated = Clock::now();
         const auto detailed = scorer.evaluateInDetail(pcm, reference).value;
+        std::printf("evaluation %.3f s\n", secondsSince(evaluated));
         std::printf("total %d pron %d flu %d %s\n", detailed.evaluation.total,
                     detailed.evaluation.pron, detailed.evaluation.flu,
                     detailed.evaluation.displayText.c_str());
+        {
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("VmHWM", 0) == 0 || line.rfind("RssAnon", 0) == 0 ||
+                    line.rfind("RssFile", 0) == 0) {
+                    std::printf("%s\n", line.c_str());
+                }
+            }
+        }
         for (const WordReading &w : detailed.words) {
             std::printf("%-12s %3d gop %6.2f [%d..%d]:", w.word.c_str(), w.score, w.gop,
                         w.firstFrame, w.lastFrame);

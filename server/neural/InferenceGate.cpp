@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <dlfcn.h>
 #include <exception>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 
@@ -69,11 +70,19 @@ InferenceGate::Pass::Pass(InferenceGate &gate) : m_gate(gate)
 
 InferenceGate::Pass::~Pass()
 {
+    bool idle = false;
     {
         std::lock_guard lock(m_gate.m_mutex);
-        --m_gate.m_running;
+        idle = --m_gate.m_running == 0;
     }
     m_gate.m_freed.notify_one();
+    // A run's intermediate tensors are freed into the allocator arena of
+    // the thread that ran it, and requests come on many threads: without
+    // giving the free memory back, each arena would keep the most it ever
+    // held and the process would grow by a run's worth per thread.
+    if (idle) {
+        malloc_trim(0);
+    }
 }
 
 } // namespace koutou::neural

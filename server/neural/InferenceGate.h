@@ -30,9 +30,11 @@ public:
     int lanes() const { return m_lanes; }
     int threadsPerRun() const { return m_threads; }
 
-    // The defaults: one thread per run, as many lanes as cores. Teams of
-    // threads spin at their barriers: on a machine whose cores are all busy
-    // a run of 2 or 3 threads took 5 to 10 times as long as a run of one.
+    // The defaults: one thread per run, as many lanes as cores. A run of
+    // more threads splits its layers into parts (RowParallel.h); on a
+    // machine whose cores are all busy that gained nothing, and teams of
+    // threads spinning at barriers (libtorch's own pools) made a run 5 to
+    // 10 times slower, so they are never used.
     static int defaultThreads();
     static int defaultLanes(int threadsPerRun);
 

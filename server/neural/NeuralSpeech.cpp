@@ -4,8 +4,10 @@
 #include "ModelFolder.h"
 #include "Wav2Vec2Model.h"
 
+#include <ATen/Parallel.h>
 #include <c10/util/Exception.h>
 
+#include <cmath>
 #include <future>
 
 namespace koutou::neural {
@@ -23,6 +25,9 @@ public:
         m_model = std::async(std::launch::async, [load = std::move(load), name = std::move(name),
                                                   warn = std::move(warn)]() {
                       try {
+                          // One thread for the operators of loading and
+                          // warming up too (see InferenceGate).
+                          at::set_num_threads(1);
                           return load();
                       } catch (const std::exception &failure) {
                           if (warn) {
@@ -38,14 +43,30 @@ private:
     std::shared_future<std::shared_ptr<Model>> m_model;
 };
 
+// A second of a soft tone to run a model once on at start.
+std::vector<std::int16_t> warmUpSound()
+{
+    std::vector<std::int16_t> pcm(16000);
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        pcm[i] = static_cast<std::int16_t>(1000.0 * std::sin(2.0 * M_PI * 220.0 * i / 16000.0));
+    }
+    return pcm;
+}
+
 class Wav2Vec2LetterModel : public LetterPosteriorModel
 {
 public:
     Wav2Vec2LetterModel(const std::filesystem::path &folder, std::shared_ptr<InferenceGate> gate,
                         std::function<void(const std::string &)> warn)
-        : m_gate(std::move(gate)),
-          m_model([folder] { return std::make_shared<Wav2Vec2Model>(folder); },
-                  "the speech scoring model", std::move(warn))
+        : m_gate(std::move(gate)), m_model(
+                                       [folder] {
+                                           auto model = std::make_shared<Wav2Vec2Model>(folder);
+                                           // The first run of a model sets up its kernels and
+                                           // memory: done here, not on the first learner's wait.
+                                           model->posteriors(warmUpSound());
+                                           return model;
+                                       },
+                                       "the speech scoring model", std::move(warn))
     {
     }
 
@@ -88,8 +109,13 @@ public:
                        std::shared_ptr<InferenceGate> gate,
                        std::function<void(const std::string &)> warn)
         : m_gate(std::move(gate)),
-          m_model([folder, context] { return std::make_shared<WhisperModel>(folder, context); },
-                  "the speech recognition model", std::move(warn))
+          m_model(
+              [folder, context] {
+                  auto model = std::make_shared<WhisperModel>(folder, context);
+                  model->transcribe(warmUpSound());
+                  return model;
+              },
+              "the speech recognition model", std::move(warn))
     {
     }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -167,12 +168,41 @@ CtcPosteriors Wav2Vec2Model::posteriors(const std::vector<std::int16_t> &pcm16kM
     // Zero mean, unit variance.
     x = (x - x.mean()) / torch::sqrt(x.var(false) + 1e-7);
 
-    // The feature encoder; the first layer's norm is per channel over the
-    // whole recording. Time-major ([frames, channels]) after it.
-    torch::Tensor h = torch::conv1d(x.t().unsqueeze(0), w.firstConv, {}, w.strides[0]);
-    h = torch::gelu(
-        torch::group_norm(h, h.size(1), w.groupNorm.weight, w.groupNorm.bias, w.groupNorm.eps));
-    h = h.squeeze(0).t().contiguous();
+    // The feature encoder, time-major ([frames, channels]). Its first layer
+    // has the most frames by far: it is made a piece of frames at a time
+    // into its output, which is then normalised per channel over the whole
+    // recording in place, so no more than one copy of it is ever held.
+    const torch::Tensor audio = x.t().unsqueeze(0); // [1, 1, samples]
+    const std::int64_t kernel = w.firstConv.size(2);
+    const std::int64_t stride = w.strides[0];
+    const std::int64_t frames = (audio.size(2) - kernel) / stride + 1;
+    constexpr std::int64_t kPiece = 1024;
+    torch::Tensor h = torch::empty({frames, w.firstConv.size(0)}, torch::kFloat32);
+    torch::Tensor sum = torch::zeros({w.firstConv.size(0)}, torch::kFloat64);
+    torch::Tensor squares = torch::zeros_like(sum);
+    for (std::int64_t first = 0; first < frames; first += kPiece) {
+        const std::int64_t count = std::min(kPiece, frames - first);
+        const torch::Tensor y =
+            torch::conv1d(audio.narrow(2, first * stride, (count - 1) * stride + kernel),
+                          w.firstConv, {}, stride)
+                .squeeze(0)
+                .t(); // [count, C]
+        h.narrow(0, first, count).copy_(y);
+        const torch::Tensor wide = y.to(torch::kFloat64);
+        sum += wide.sum(0);
+        squares += wide.pow(2).sum(0);
+    }
+    const torch::Tensor mean = sum / double(frames);
+    const torch::Tensor variance = (squares / double(frames) - mean.pow(2)).clamp_min(0);
+    const torch::Tensor scale =
+        (w.groupNorm.weight.to(torch::kFloat64) / (variance + w.groupNorm.eps).sqrt());
+    const torch::Tensor shift = w.groupNorm.bias.to(torch::kFloat64) - mean * scale;
+    const torch::Tensor scale32 = scale.to(torch::kFloat32);
+    const torch::Tensor shift32 = shift.to(torch::kFloat32);
+    for (std::int64_t first = 0; first < frames; first += kPiece) {
+        torch::Tensor rows = h.narrow(0, first, std::min(kPiece, frames - first));
+        rows.copy_(torch::gelu(rows * scale32 + shift32));
+    }
     for (std::size_t i = 0; i < w.convTaps.size(); ++i) {
         h = convolveInParts(h, w.convTaps[i], w.strides[i + 1], threads);
     }

@@ -103,7 +103,7 @@ struct WhisperModel::Weights
 WhisperModel::WhisperModel(const std::filesystem::path &folder, WhisperContext context)
     : m_weights(std::make_unique<Weights>())
 {
-    torch::NoGradGuard noGrad;
+    c10::InferenceMode inference;
     Weights &w = *m_weights;
     w.context = context;
     const nlohmann::json config = readJson(folder / "config.json");
@@ -199,7 +199,7 @@ WhisperModel::~WhisperModel() = default;
 
 std::vector<float> WhisperModel::logMel(const std::vector<std::int16_t> &pcm16kMono) const
 {
-    torch::NoGradGuard noGrad;
+    c10::InferenceMode inference;
     const Weights &w = *m_weights;
     std::vector<float> samples(kWindowSamples, 0.0f);
     const std::size_t n = std::min<std::size_t>(pcm16kMono.size(), kWindowSamples);
@@ -218,7 +218,7 @@ std::vector<float> WhisperModel::logMel(const std::vector<std::int16_t> &pcm16kM
 
 std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono) const
 {
-    torch::NoGradGuard noGrad;
+    c10::InferenceMode inference;
     const Weights &w = *m_weights;
     std::vector<float> mel = logMel(pcm16kMono);
     int frames = kWindowFrames;
