@@ -16,6 +16,7 @@
 #include "ReportScene.h"
 #include "RobotItem.h"
 #include "ServerRig.h"
+#include "TeacherItem.h"
 #include "UserItem.h"
 #include "appmain.h"
 
@@ -141,7 +142,7 @@ public:
         if (!::settle(
                 [&] {
                     return practice->avatar()->isSpeaking() &&
-                           practice->conversation()->itemsOf<RobotItem>().size() == 1;
+                           practice->conversation()->itemsOf<TeacherItem>().size() == 1;
                 },
                 nullptr, 30000)) {
             return false;
