@@ -351,8 +351,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(host.callCount(QStringLiteral("startRecordAudio")), 3, 10000);
         host.enqueueChunk(numberedChunk(4));
         host.endCapture();
-        panel.confirm();
-        QVERIFY(spies.stop.wait(10000));
+        panel.confirm(); // at once or once the loop has ended, whichever comes
+        QTRY_COMPARE_WITH_TIMEOUT(spies.stop.size(), 2, 10000);
         QCOMPARE(stoppedClip(spies.stop).data, numberedChunk(4));
         QCOMPARE(spies.cancel.size(), 1);
     }
