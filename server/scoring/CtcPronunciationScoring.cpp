@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 namespace koutou {
 
@@ -133,34 +134,92 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
         letter.lastFrame = aligned.lastFrame;
     }
 
+    // The target with the letters of the given words each freed to be any
+    // speech (`none` for no second word; separators belong to no word).
+    const auto freedTarget = [&](std::size_t word, std::size_t alsoWord) {
+        std::vector<CtcTargetToken> freed;
+        std::size_t insertedFor = std::numeric_limits<std::size_t>::max();
+        for (std::size_t i = 0; i < target.size(); ++i) {
+            const std::size_t owner = letterAt[i].first;
+            if (owner != word && owner != alsoWord) {
+                freed.push_back(target[i]);
+            } else if (insertedFor != owner) {
+                freed.push_back({CtcTargetToken::kAny, true});
+                insertedFor = owner;
+            }
+        }
+        return freed;
+    };
+    const std::size_t none = std::numeric_limits<std::size_t>::max() - 1;
+
+    // Each word against the best competing path: the same alignment with
+    // this word's letters freed to be any speech, per letter.
+    std::vector<double> freedLogLikelihood(result.words.size(), 0.0);
+    std::vector<bool> freedOk(result.words.size(), false);
+    for (std::size_t w = 0; alignment.ok && w < result.words.size(); ++w) {
+        WordReading &word = result.words[w];
+        if (word.letters.empty()) {
+            continue;
+        }
+        const CtcAlignment free =
+            ctcForcedAlignment(posteriors, freedTarget(w, none), vocabulary.blank);
+        freedOk[w] = free.ok;
+        freedLogLikelihood[w] = free.logLikelihood;
+        word.gop = free.ok ? std::min(0.0, alignment.logLikelihood - free.logLikelihood) /
+                                 word.letters.size()
+                           : 0.0;
+        word.score = letterGopScore(word.gop);
+    }
+    // A word said wrongly pulls its neighbours' paths out of place: freed,
+    // a short neighbour also takes up some of the wrong word's sound and
+    // seems to gain. With the worst word (when it is poor) freed in both
+    // paths, the others are scored on what is left to explain.
+    // The worst word is the poor one whose freeing gains the most in all
+    // (not per letter: a short neighbour loses few nats, but per letter
+    // as many as the wrong word).
+    std::size_t worst = none;
+    double worstGain = 0;
+    for (std::size_t w = 0; w < result.words.size(); ++w) {
+        const double gain = alignment.logLikelihood - freedLogLikelihood[w];
+        if (freedOk[w] && gradeOf(result.words[w].score) == WordGrade::Poor &&
+            (worst == none || gain < worstGain)) {
+            worst = w;
+            worstGain = gain;
+        }
+    }
+    if (worst != none) {
+        const CtcAlignment withoutWorst =
+            ctcForcedAlignment(posteriors, freedTarget(worst, none), vocabulary.blank);
+        for (std::size_t w = 0; withoutWorst.ok && w < result.words.size(); ++w) {
+            WordReading &word = result.words[w];
+            if (w == worst || !freedOk[w]) {
+                continue;
+            }
+            const CtcAlignment both =
+                ctcForcedAlignment(posteriors, freedTarget(worst, w), vocabulary.blank);
+            if (!both.ok) {
+                continue;
+            }
+            const double gop = std::min(0.0, withoutWorst.logLikelihood - both.logLikelihood) /
+                               word.letters.size();
+            if (letterGopScore(gop) > word.score) {
+                word.gop = gop;
+                word.score = letterGopScore(gop);
+            }
+        }
+    }
+
     double weighted = 0;
     int weights = 0;
     for (std::size_t w = 0; w < result.words.size(); ++w) {
         WordReading &word = result.words[w];
         if (alignment.ok && !word.letters.empty()) {
-            // The word against the best competing path: the same alignment
-            // with this word's letters freed to be any speech, per letter.
-            std::vector<CtcTargetToken> freed;
-            bool inserted = false;
-            for (std::size_t i = 0; i < target.size(); ++i) {
-                if (letterAt[i].first != w) {
-                    freed.push_back(target[i]);
-                } else if (!inserted) {
-                    freed.push_back({CtcTargetToken::kAny, true});
-                    inserted = true;
-                }
-            }
-            const CtcAlignment free = ctcForcedAlignment(posteriors, freed, vocabulary.blank);
-            word.gop = free.ok ? std::min(0.0, alignment.logLikelihood - free.logLikelihood) /
-                                     word.letters.size()
-                               : 0.0;
-            word.score = letterGopScore(word.gop);
             int worstLetter = 100;
             for (const LetterScore &letter : word.letters) {
                 worstLetter = std::min(worstLetter, letter.score);
             }
-            if (free.ok && (gradeOf(word.score) != WordGrade::Good ||
-                            gradeOf(worstLetter) == WordGrade::Poor)) {
+            if (freedOk[w] && (gradeOf(word.score) != WordGrade::Good ||
+                               gradeOf(worstLetter) == WordGrade::Poor)) {
                 std::size_t first = target.size();
                 std::size_t last = 0;
                 for (std::size_t i = 0; i < target.size(); ++i) {
@@ -170,7 +229,7 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                     }
                 }
                 word.issue = findIssue(posteriors, target, first, last, alignment.logLikelihood,
-                                       free.logLikelihood, word.word, vocabulary);
+                                       freedLogLikelihood[w], word.word, vocabulary);
                 // A word with a sound said wrongly is not read well, however
                 // little its other letters lost.
                 if (!word.issue.empty() && gradeOf(word.score) == WordGrade::Good) {
