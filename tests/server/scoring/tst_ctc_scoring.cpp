@@ -227,6 +227,14 @@ std::vector<ReadingCase> readingCases()
         // twice as a poor word: 4 * 100 / (4 + 2 * 3).
         ReadingCase{
             "one_word_swapped", "__dog_|_is_|_ok__", {"cat", "is", "ok"}, {0, 100, 100}, 40},
+        // "tea" for "coffee": too few frames for "coffee", whose path takes
+        // frames of "of" — which was read right and must stay so:
+        // (3 + 2) * 100 / (3 + 2 + 2 * 6).
+        ReadingCase{"swapped_word_beside_a_short_one",
+                    "__c_u_p_|_o_f_|_t_e_a__",
+                    {"cup", "of", "coffee"},
+                    {100, 100, 0},
+                    29},
         ReadingCase{"nothing_read", "________________", {"cat", "is"}, {0, 0}, 0},
         ReadingCase{"too_short_for_the_words", "c", {"cat"}, {0}, 0},
     };
