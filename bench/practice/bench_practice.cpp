@@ -7,7 +7,9 @@
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
+#include "Figures.h"
 #include "FreeTalkScene.h"
+#include "ProcessMemory.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
@@ -17,10 +19,10 @@
 #include "RobotItem.h"
 #include "ServerRig.h"
 #include "UserItem.h"
+#include "WindowTour.h"
 #include "appmain.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -36,26 +38,12 @@ Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 namespace {
 
-struct Figures
+void print(const Figures &figures, const char *what)
 {
-    std::vector<double> ms;
-    void add(double value) { ms.push_back(value); }
-    double percentile(double p) const
-    {
-        if (ms.empty()) {
-            return 0;
-        }
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = static_cast<size_t>(p * double(sorted.size() - 1) + 0.5);
-        return sorted[std::min(at, sorted.size() - 1)];
-    }
-    void print(const char *what) const
-    {
-        std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what,
-                    ms.size(), percentile(0), percentile(0.5), percentile(0.99), percentile(1));
-    }
-};
+    std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what,
+                figures.ms.size(), figures.percentile(0), figures.percentile(0.5),
+                figures.percentile(0.99), figures.percentile(1));
+}
 
 // Waits for the condition, moving the manual clock on (when given).
 bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nullptr,
@@ -73,20 +61,6 @@ bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nu
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return 0;
 }
 
 // The app against a koutou-server of its own, with the practices it runs.
@@ -196,9 +170,9 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 5; ++i) {
         bench.dialog(scenes.at(i), &warmStart, nullptr, true);
     }
-    coldStart.print("dialog: start to first teacher audio (new lines)");
-    warmStart.print("dialog: start to first teacher audio (spoken before)");
-    scored.print("dialog: confirmed recording to scored bubble");
+    print(coldStart, "dialog: start to first teacher audio (new lines)");
+    print(warmStart, "dialog: start to first teacher audio (spoken before)");
+    print(scored, "dialog: confirmed recording to scored bubble");
 
     // Read-after: start and each next sentence to the teacher's audio.
     auto *readAfter = qobject_cast<ReadAfterScene *>(
@@ -222,7 +196,7 @@ int main(int argc, char *argv[])
             sentence.add(double(timer.nsecsElapsed()) / 1e6);
         }
     }
-    sentence.print("read-after: start or next to teacher audio");
+    print(sentence, "read-after: start or next to teacher audio");
 
     // Free talk: each answer to the teacher's next line being heard.
     Figures turn;
@@ -248,17 +222,13 @@ int main(int argc, char *argv[])
                nullptr, 30000);
         turn.add(double(timer.nsecsElapsed()) / 1e6);
     }
-    turn.print("free talk: answer confirmed to next teacher audio");
+    print(turn, "free talk: answer confirmed to next teacher audio");
     talk->pressBack();
 
     // Frames while the teacher speaks and the conversation scrolls, drawn
     // offscreen with the software renderer.
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties(
-        {{QStringLiteral("router"), QVariant::fromValue(bench.router.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = loadMainWindow(engine, bench.router.get());
     Figures frames;
     if (window) {
         QElapsedTimer frame;
@@ -288,7 +258,7 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
         }
     }
-    frames.print("frame time while speaking and scrolling");
+    print(frames, "frame time while speaking and scrolling");
 
     // Memory over twenty practices in a row, drawn in the window.
     const qint64 before = residentKiB();
