@@ -4,17 +4,17 @@
 #include "AlertPanel.h"
 #include "AppPlugin.h"
 #include "CommandBar.h"
-#include "ContentSelectorScreen.h"
-#include "ImageTransScreen.h"
-#include "ImageTrimScreen.h"
-#include "LoginVerifyScreen.h"
-#include "PracticeScreen.h"
+#include "ContentTarget.h"
+#include "PhotoCropTarget.h"
+#include "PhotoTranslationTarget.h"
+#include "PracticeTarget.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
+#include "SignInCodeTarget.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -174,10 +174,8 @@ void appmain::connectScreenEvents(SceneNode *node)
         name == QXConstants::QXCONTENTSELECTOR_SCENE_NAME) {
         connect(node, &SceneNode::start_practice_scene, this, &appmain::_on_start_practice_scene);
     } else if (name == QXConstants::QXIMAGETRIM_SCENE_NAME) {
-        if (auto *trim = qobject_cast<ImageTrimScreen *>(node)) {
-            connect(trim, &ImageTrimScreen::content_items_generated, this,
-                    &appmain::onContentItemsGenerated);
-        }
+        connect(node, &SceneNode::content_items_generated, this,
+                &appmain::onContentItemsGenerated);
     }
 }
 
@@ -210,7 +208,7 @@ void appmain::_on_start_practice_scene(const QString &sceneId, const QString &sc
         sceneType == QLatin1String("DIALOG") || sceneType == QLatin1String("TEXT");
     const QString name = onDialogScreen ? QXConstants::QXDIALOG_SCENE_NAME
                                         : QXConstants::QXREADAFTERSCENE_SCENE_NAME;
-    auto *practice = qobject_cast<PracticeScreen *>(getSceneNodeByName(name));
+    auto *practice = dynamic_cast<PracticeTarget *>(getSceneNodeByName(name));
     if (!practice) {
         qCCritical(lcShell).noquote() << "##no practice screen" << name;
         return;
@@ -326,7 +324,7 @@ void appmain::onLoginVerify(const QVariantMap &loginInfo)
     if (!node) {
         return;
     }
-    if (auto *verify = qobject_cast<LoginVerifyScreen *>(node)) {
+    if (auto *verify = dynamic_cast<SignInCodeTarget *>(node)) {
         verify->updatePhoneNumber(phoneNumber);
     }
     display(node->name());
@@ -347,7 +345,7 @@ void appmain::onGetImageDone(const QVariantMap &imageInfo)
         return;
     }
     if (cameraMode.toString() == TranslateMode) {
-        auto *trans = qobject_cast<ImageTransScreen *>(
+        auto *trans = dynamic_cast<PhotoTranslationTarget *>(
             getSceneNodeByName(QXConstants::QXIMAGETRANS_SCENE_NAME));
         display(QXConstants::QXIMAGETRANS_SCENE_NAME);
         if (trans) {
@@ -356,7 +354,7 @@ void appmain::onGetImageDone(const QVariantMap &imageInfo)
         return;
     }
     auto *trim =
-        qobject_cast<ImageTrimScreen *>(getSceneNodeByName(QXConstants::QXIMAGETRIM_SCENE_NAME));
+        dynamic_cast<PhotoCropTarget *>(getSceneNodeByName(QXConstants::QXIMAGETRIM_SCENE_NAME));
     display(QXConstants::QXIMAGETRIM_SCENE_NAME);
     if (trim) {
         trim->_editImage(imageInfo);
@@ -381,7 +379,7 @@ void appmain::onContentItemsGenerated(const QJsonValue &contentInfo, const QStri
         return;
     }
     QVariantList imageItems;
-    if (auto *trim = qobject_cast<ImageTrimScreen *>(
+    if (auto *trim = dynamic_cast<PhotoCropTarget *>(
             getSceneNodeByName(QXConstants::QXIMAGETRIM_SCENE_NAME))) {
         const QList<QByteArray> photos = trim->imageItems();
         for (const QByteArray &photo : photos) {
@@ -389,7 +387,7 @@ void appmain::onContentItemsGenerated(const QJsonValue &contentInfo, const QStri
         }
     }
     record.insert(QStringLiteral("ImageItems"), imageItems);
-    auto *selector = qobject_cast<ContentSelectorScreen *>(
+    auto *selector = dynamic_cast<ContentTarget *>(
         getSceneNodeByName(QXConstants::QXCONTENTSELECTOR_SCENE_NAME));
     if (selector) {
         selector->updateContent(record);

@@ -3,8 +3,10 @@
 #include "Engines.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace koutou {
 
@@ -21,8 +23,23 @@ struct EngineContext
     std::map<std::string, std::string> settings;
 };
 
-// Builds the engines of koutou-server. An engine that cannot start (its model
-// files missing, say) is left empty and logged; the server runs without it.
+// How one engine is built into the set (the scorer's start builds the
+// recognizer too: they share their decoders).
+struct EngineStart
+{
+    const char *name;
+    std::function<void(Engines &)> start;
+};
+
+// The engines of koutou-server, in start order.
+std::vector<EngineStart> engineStarts(const EngineContext &context);
+
+// Runs the starts. An engine that cannot start (its model files missing, or
+// its start throws) is left empty and logged once; the others start and the
+// server runs without it, its paths answering with a failure reply.
+Engines startEngines(const std::vector<EngineStart> &starts);
+
+// startEngines(engineStarts(context)).
 Engines createEngines(const EngineContext &context);
 
 } // namespace koutou

@@ -20,7 +20,7 @@ struct ServerConfig
     int port = 8765; // 0: any free port
     std::string publicUrl;
     int threads = 32;
-    std::size_t maxBodyBytes = 32u * 1024u * 1024u;
+    std::size_t maxBodyBytes = 48u * 1024u * 1024u;
     std::map<std::string, std::string> engineSettings;
     // Unix seconds; the system clock when empty.
     std::function<std::int64_t()> clock;

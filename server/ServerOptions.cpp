@@ -1,10 +1,17 @@
 #include "ServerOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace koutou {
+
+int defaultWorkerThreads()
+{
+    return std::max(32, static_cast<int>(std::thread::hardware_concurrency()));
+}
 namespace {
 
 bool parseInt(const std::string &text, int min, int max, int &value)
@@ -73,7 +80,7 @@ std::string serverUsage()
            "  --seed DIR           seed content (default: installed beside the binary, else the\n"
            "                       source tree's server/data)\n"
            "  --public-url URL     base of picture URLs in replies (default: the request's Host)\n"
-           "  --threads N          worker threads (default 32)\n"
+           "  --threads N          worker threads (default 32, or the cores when more)\n"
            "  --log-level LEVEL    debug, info, warn or error (default info)\n"
            "  --engine KEY=VALUE   an engine setting (repeatable; also KOUTOU_ENGINE_<KEY>)\n"
            "  --help               this text\n";

@@ -9,6 +9,9 @@
 
 namespace koutou {
 
+// The worker threads when none are asked for: max(32, cores).
+int defaultWorkerThreads();
+
 // The command line of koutou-server.
 struct ServerOptions
 {
@@ -17,7 +20,9 @@ struct ServerOptions
     std::filesystem::path dataDir;
     std::filesystem::path seedDir;
     std::string publicUrl; // "" = from the request's Host header
-    int threads = 32;
+    // Each kept-alive connection holds a worker while it is open, so the
+    // pool covers 32 connections at once, and every core on a bigger machine.
+    int threads = defaultWorkerThreads();
     std::string logLevel = "info";
     std::map<std::string, std::string> engineSettings;
     bool help = false;

@@ -8,12 +8,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <pthread.h>
 #include <thread>
 
 int main(int argc, char **argv)
 {
     using namespace koutou;
+    // Buffers of a megabyte and more (request bodies, recordings, photos)
+    // come straight from the system and go back to it when freed. Left to
+    // itself the allocator raises this bound to 32 MB after the first such
+    // buffer is freed and keeps the freed memory in each worker thread's
+    // arena: 32 workers that each handled one large body once would keep
+    // gigabytes resident.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     const ParsedOptions parsed = parseServerOptions(std::vector<std::string>(argv, argv + argc));
     if (!parsed.options) {
         std::fprintf(stderr, "koutou-server: %s\n\n%s", parsed.error.c_str(),

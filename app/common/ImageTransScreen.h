@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhotoTranslationTarget.h"
 #include "SceneNode.h"
 
 #include <QVariantMap>
@@ -7,7 +8,7 @@
 // What the router needs of the photo translation screen: it hands over a
 // photo taken in "TRANSLATE" mode. The base keeps the last record and goes
 // back to the active tab on the back key.
-class ImageTransScreen : public SceneNode
+class ImageTransScreen : public SceneNode, public PhotoTranslationTarget
 {
     Q_OBJECT
     QML_ELEMENT
@@ -17,7 +18,7 @@ public:
     explicit ImageTransScreen(QObject *parent = nullptr);
 
     // An image record of the host ("ImageData" and "CameraMode" are used).
-    Q_INVOKABLE virtual void transImage(const QVariantMap &imageInfo);
+    Q_INVOKABLE void transImage(const QVariantMap &imageInfo) override;
 
     QVariantMap lastImageInfo() const { return m_lastImageInfo; }
 

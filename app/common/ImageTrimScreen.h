@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhotoCropTarget.h"
 #include "SceneNode.h"
 
 #include <QByteArray>
@@ -11,7 +12,7 @@
 // the host delivers (_editImage), reads the collected crops (imageItems) and
 // listens for the parse result. The base keeps the last photo record and
 // goes back to the active tab on the back key.
-class ImageTrimScreen : public SceneNode
+class ImageTrimScreen : public SceneNode, public PhotoCropTarget
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,18 +23,14 @@ public:
 
     // An image record of the host: "ImageData" (JPEG), "CameraMode",
     // "isMultiSelectMode", "ImageNum" and optionally "isFinish".
-    Q_INVOKABLE virtual void _editImage(const QVariantMap &imageInfo);
+    Q_INVOKABLE void _editImage(const QVariantMap &imageInfo) override;
     // The cropped photos as JPEG files, in upload order.
-    virtual QList<QByteArray> imageItems() const;
+    QList<QByteArray> imageItems() const override;
 
     QVariantMap lastImageInfo() const { return m_lastImageInfo; }
 
     bool handleBack() override;
 
-signals:
-    // contentInfo: the parse result ("contentItems", "imagesURLs", "type"),
-    // or null on any failure; contentType: the camera mode.
-    void content_items_generated(const QJsonValue &contentInfo, const QString &contentType);
 
 private:
     QVariantMap m_lastImageInfo;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "PracticeTarget.h"
 #include "SceneNode.h"
 
 // What the router needs of a practice screen (the dialog and read-after
 // screens derive from it): where to go back to, and starting a scene.
 // The base keeps the scene id and goes back to its return screen on the
 // back key; a practice screen overrides startScene() to fetch and run it.
-class PracticeScreen : public SceneNode
+class PracticeScreen : public SceneNode, public PracticeTarget
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,12 +22,12 @@ public:
 
     // The screen name the practice returns to.
     QString backNodeName() const { return m_backNodeName; }
-    void setBackNodeName(const QString &name);
+    void setBackNodeName(const QString &name) override;
     QString sceneId() const { return m_sceneId; }
 
     // Starts a practice of the scene; 0 when it could start (the scene's
     // request was sent), otherwise the request's error code.
-    Q_INVOKABLE virtual int startScene(const QString &sceneId);
+    Q_INVOKABLE int startScene(const QString &sceneId) override;
 
     bool handleBack() override;
 

@@ -43,7 +43,10 @@ void TransInfoPanel::updateContent(const QString &strEn, const QString &strCn)
     if (strCn.isEmpty()) {
         const QString cleaned = cleanForTranslation(strEn);
         const auto known = m_translations.constFind(cleaned);
-        if (known != m_translations.constEnd()) {
+        if (cleaned.isEmpty()) {
+            // Nothing English to translate: no answer would ever come.
+            m_cn = TranslationFailedText;
+        } else if (known != m_translations.constEnd()) {
             m_cn = known.value();
         } else {
             m_cn = TranslatingText;

@@ -28,9 +28,13 @@ bool isQmlWarning(QtMsgType type, const QMessageLogContext &context, const QStri
     if (category.startsWith("koutou.")) {
         return false; // the app's own logging, failures it handles
     }
+    // "QQmlComponent: Component is not ready" comes without a category or a
+    // file: a list header or delegate that could not be made, which leaves
+    // part of a view empty.
     return category == "qml" || category == "js" || category.startsWith("qt.qml") ||
            category.startsWith("qt.quick") || message.contains(QLatin1String(".qml:")) ||
-           message.contains(QLatin1String("qrc:/"));
+           message.contains(QLatin1String("qrc:/")) ||
+           message.startsWith(QLatin1String("QQmlComponent:"));
 }
 
 void watch(QtMsgType type, const QMessageLogContext &context, const QString &message)

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -76,7 +77,10 @@ void DesktopWidgetDialogs::choosePhoto(const PhotoRequest &request, PhotoDone do
 
     const int maxPhotos = qMax(1, request.maxPhotos);
     QObject::connect(pick, &QPushButton::clicked, dialog, [dialog, choice, finishWith, maxPhotos] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!QDir(folder).exists()) {
+            folder = QDir::homePath(); // a desktop without a pictures folder
+        }
         const QString filter = QStringLiteral("图片 (*.jpg *.jpeg *.png)");
         PhotoChoice c = choice();
         QStringList files;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -57,6 +58,9 @@ signals:
     // Asks the main window to start a practice of a scene (connected by the
     // router for the screens that start practices).
     void start_practice_scene(const QString &sceneId, const QString &sceneType);
+    // The photo parse of the crop screen (null on failure), handed on to the
+    // content selector by the router.
+    void content_items_generated(const QJsonValue &contentInfo, const QString &contentType);
 
 protected:
     virtual void onShown() {}

@@ -1,9 +1,12 @@
-// Throughput and latency (p50, p99) of a read path (getRecommendScene) and a
-// write path (addPracticeReport) of the real koutou-server binary at 1, 8
-// and 32 concurrent keep-alive clients on loopback, and the server's peak
-// resident memory.
-//   bench_server [--seconds N] [--binary PATH]
+// Throughput and latency (p50, p99) of the read paths the app calls most
+// (getRecommendScene, getFavoriteScene, getPracticeHistory, getSceneInfo,
+// getCourseList) and of a write path (addPracticeReport) of the real
+// koutou-server binary at 1, 8 and 32 concurrent keep-alive clients on
+// loopback, and the server's peak resident memory. The goals at 32 clients:
+// reads p99 <= 10 ms and >= 4000 requests/s, writes p99 <= 21 ms.
+//   bench_server [--seconds N] [--binary PATH] [--threads N]
 #include "FreePort.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -45,6 +48,7 @@ struct Result
     double requestsPerSecond = 0;
     double p50Ms = 0;
     double p99Ms = 0;
+    double maxMs = 0;
     int failures = 0;
 };
 
@@ -92,6 +96,8 @@ Result run(int port, int clients, double seconds, const std::string &path, const
         result.requestsPerSecond = static_cast<double>(all.size()) / seconds;
         result.p50Ms = all[all.size() / 2];
         result.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+        // A client kept waiting for a worker shows here, not in p99.
+        result.maxMs = all.back();
     }
     return result;
 }
@@ -102,12 +108,15 @@ int main(int argc, char **argv)
 {
     double seconds = 3;
     std::string binary = KOUTOU_SERVER_BINARY;
+    std::string threads;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--seconds") {
             seconds = std::stod(argv[i + 1]);
         } else if (name == "--binary") {
             binary = argv[i + 1];
+        } else if (name == "--threads") {
+            threads = argv[i + 1];
         }
     }
     const std::filesystem::path dataDir =
@@ -117,8 +126,14 @@ int main(int argc, char **argv)
     const pid_t server = fork();
     if (server == 0) {
         const std::string portText = std::to_string(port);
-        execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data", dataDir.c_str(),
-              "--log-level", "warn", static_cast<char *>(nullptr));
+        if (threads.empty()) {
+            execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data",
+                  dataDir.c_str(), "--log-level", "warn", static_cast<char *>(nullptr));
+        } else {
+            execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data",
+                  dataDir.c_str(), "--log-level", "warn", "--threads", threads.c_str(),
+                  static_cast<char *>(nullptr));
+        }
         _exit(127);
     }
     httplib::Client probe("127.0.0.1", port);
@@ -136,8 +151,11 @@ int main(int argc, char **argv)
     }
 
     const std::string user = "13800138000";
-    const std::string read =
+    const std::string recommended =
         json{{"userId", user}, {"type", "system"}, {"start", 0}, {"count", 10}}.dump();
+    const std::string page = json{{"userId", user}, {"start", 0}, {"count", 10}}.dump();
+    const std::string sceneInfo = json{{"userId", user}, {"scId", "hotel-check-in"}}.dump();
+    const std::string courseList = json{{"userId", user}, {"rankId", "A1"}}.dump();
     json sentences = json::array();
     for (int i = 0; i < 6; ++i) {
         sentences.push_back({{"voiceId", "hotel-check-in#" + std::to_string(i) + "#1767000000"},
@@ -156,15 +174,21 @@ int main(int argc, char **argv)
                                        {"sentInfo", sentences}}}}}}
                                   .dump();
 
-    std::printf("%-20s %8s %12s %10s %10s %9s\n", "path", "clients", "requests/s", "p50 ms",
-                "p99 ms", "failures");
+    std::printf("%-20s %8s %12s %10s %10s %10s %9s\n", "path", "clients", "requests/s", "p50 ms",
+                "p99 ms", "max ms", "failures");
     for (const auto &[name, path, body] :
-         {std::tuple{"getRecommendScene", "/logic/content/getRecommendScene", read},
-          std::tuple{"addPracticeReport", "/logic/content/addPracticeReport", write}}) {
+         {std::tuple{"getRecommendScene", "/logic/content/getRecommendScene", recommended},
+          std::tuple{"getFavoriteScene", "/logic/content/getFavoriteScene", page},
+          std::tuple{"getSceneInfo", "/logic/content/getSceneInfo", sceneInfo},
+          std::tuple{"getCourseList", "/logic/course/getCourseList", courseList},
+          std::tuple{"addPracticeReport", "/logic/content/addPracticeReport", write},
+          // After the writes, so that the history holds many reports.
+          std::tuple{"getPracticeHistory", "/logic/content/getPracticeHistory", page}}) {
         for (const int clients : {1, 8, 32}) {
             const Result result = run(port, clients, seconds, path, body);
-            std::printf("%-20s %8d %12.0f %10.2f %10.2f %9d\n", name, clients,
-                        result.requestsPerSecond, result.p50Ms, result.p99Ms, result.failures);
+            std::printf("%-20s %8d %12.0f %10.2f %10.2f %10.2f %9d\n", name, clients,
+                        result.requestsPerSecond, result.p50Ms, result.p99Ms, result.maxMs,
+                        result.failures);
         }
     }
     std::printf("peak resident memory of koutou-server: %.1f MiB\n",

@@ -3,6 +3,7 @@
 #include "ApiError.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,12 +13,70 @@ using nlohmann::json;
 
 RequestBody RequestBody::parse(const std::string &text)
 {
-    auto parsed = std::make_shared<json>(json::parse(text, nullptr, false));
+    // Every value costs a node of the tree: a body of many tiny values (empty
+    // objects) would cost some 40 times its size. Past the limit nothing more
+    // is built and the request is refused.
+    std::size_t values = 0;
+    const json::parser_callback_t bounded = [&values](int, json::parse_event_t event, json &) {
+        if (event == json::parse_event_t::key || event == json::parse_event_t::object_end ||
+            event == json::parse_event_t::array_end) {
+            return true;
+        }
+        return ++values <= kMaxValues;
+    };
+    auto parsed = std::make_shared<json>(json::parse(text, bounded, false));
+    if (values > kMaxValues) {
+        throw badRequest("请求内容的值过多");
+    }
     if (parsed->is_discarded()) {
         throw badRequest("请求内容不是有效的 JSON");
     }
     if (!parsed->is_object()) {
         throw badRequest("请求内容必须是 JSON 对象");
+    }
+    RequestBody body(*parsed, {});
+    body.m_owned = std::move(parsed);
+    return body;
+}
+
+RequestBody RequestBody::parse(const std::string &text, const std::vector<std::string> &keys)
+{
+    if (keys.empty()) {
+        return parse(text);
+    }
+    bool nested = false;
+    bool skipping = false; // inside the value of a key that is not kept
+    std::size_t values = 0;
+    const json::parser_callback_t keep = [&](int depth, json::parse_event_t event, json &parsed) {
+        if (event == json::parse_event_t::key && depth == 1) {
+            skipping = std::find(keys.begin(), keys.end(), parsed.get_ref<const std::string &>()) ==
+                       keys.end();
+            return !skipping;
+        }
+        if ((event == json::parse_event_t::object_start ||
+             event == json::parse_event_t::array_start) &&
+            depth >= 2) {
+            nested = nested || !skipping;
+            return false;
+        }
+        if (skipping || event == json::parse_event_t::object_end ||
+            event == json::parse_event_t::array_end) {
+            return true;
+        }
+        return ++values <= kMaxValues;
+    };
+    auto parsed = std::make_shared<json>(json::parse(text, keep, false));
+    if (parsed->is_discarded()) {
+        throw badRequest("请求内容不是有效的 JSON");
+    }
+    if (!parsed->is_object()) {
+        throw badRequest("请求内容必须是 JSON 对象");
+    }
+    if (nested) {
+        throw badRequest("请求内容的结构无效");
+    }
+    if (values > kMaxValues) {
+        throw badRequest("请求内容的值过多");
     }
     RequestBody body(*parsed, {});
     body.m_owned = std::move(parsed);

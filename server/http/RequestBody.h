@@ -27,8 +27,17 @@ struct TextRule
 class RequestBody
 {
 public:
+    // The most values (objects, arrays, scalars) a body may hold: a practice
+    // record of 1000 sentences holds some 6000.
+    static constexpr std::size_t kMaxValues = 20000;
+
     // The body is read as UTF-8 JSON whatever its content type says.
     static RequestBody parse(const std::string &text);
+    // The same, keeping only the given top-level keys: the values of the
+    // others are skipped without being built, and so is any object or array
+    // nested in a kept key's value (the paths that take such large bodies
+    // read texts and arrays of texts); such nesting refuses the request.
+    static RequestBody parse(const std::string &text, const std::vector<std::string> &keys);
 
     RequestBody(const nlohmann::json &object, std::string path);
 

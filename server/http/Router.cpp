@@ -43,50 +43,117 @@ json Router::failureReply(const std::string &path, int retCode, const std::strin
     return reply;
 }
 
+void BodySlots::acquire()
+{
+    std::unique_lock lock(m_mutex);
+    m_freed.wait(lock, [this] { return m_free > 0; });
+    --m_free;
+}
+
+void BodySlots::release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_free;
+    }
+    m_freed.notify_one();
+}
+
+void Router::refuse(const std::string &path, httplib::Response &response, bool tooLarge) const
+{
+    sendJson(response, failureReply(path, static_cast<int>(RetCode::BadRequest),
+                                    tooLarge ? "请求内容过大" : "请求内容不完整"));
+    response.status = tooLarge ? 413 : 400;
+    log::info("POST ", path, " refused: body ", tooLarge ? "over the size limit" : "incomplete");
+}
+
 void Router::post(const std::string &path, ErrorKey errorKey, json emptySuccessKeys,
-                  Handler handler)
+                  Handler handler, BodyLimit limit)
 {
     m_routes[path] = Route{errorKey, std::move(emptySuccessKeys)};
     // The body is read through a content reader: the app sends JSON with a
     // form content type, which the library would otherwise parse as a form
     // and refuse beyond a few kilobytes.
-    m_server.Post(path, [this, path, handler = std::move(handler)](
+    m_server.Post(path, [this, path, handler = std::move(handler), limit = std::move(limit)](
                             const httplib::Request &request, httplib::Response &response,
                             const httplib::ContentReader &reader) {
+        // An announced length over the path's limit is refused without
+        // keeping any of it; the body is read and dropped so that the client,
+        // still sending, gets the reply.
+        std::size_t announcedLength = 0;
+        if (request.has_header("Content-Length")) {
+            std::size_t length = 0;
+            try {
+                length = static_cast<std::size_t>(
+                    std::stoull(request.get_header_value("Content-Length")));
+            } catch (const std::exception &) {
+                length = 0;
+            }
+            if (length > limit.maxBytes) {
+                reader([](const char *, std::size_t) { return true; });
+                refuse(path, response, true);
+                return;
+            }
+            announcedLength = length;
+        }
+        struct Slot
+        {
+            BodySlots *slots;
+            explicit Slot(BodySlots *s) : slots(s)
+            {
+                if (slots) {
+                    slots->acquire();
+                }
+            }
+            ~Slot()
+            {
+                if (slots) {
+                    slots->release();
+                }
+            }
+        } slot(limit.slots.get());
         std::string body;
+        // One allocation of the announced size, not a growing copy.
+        body.reserve(announcedLength);
         bool complete = false;
+        bool overLimit = false;
         if (request.is_multipart_form_data()) {
             complete = reader([](const httplib::MultipartFormData &) { return true; },
                               [](const char *, std::size_t) { return true; });
             body = "multipart";
         } else {
-            complete = reader([&body](const char *data, std::size_t size) {
+            complete = reader([&](const char *data, std::size_t size) {
+                // Past the limit the rest is read and dropped.
+                if (overLimit || body.size() + size > limit.maxBytes) {
+                    if (!overLimit) {
+                        overLimit = true;
+                        std::string().swap(body);
+                    }
+                    return true;
+                }
                 body.append(data, size);
                 return true;
             });
         }
-        if (!complete) {
-            const bool tooLarge = response.status == 413;
-            sendJson(response, failureReply(path, static_cast<int>(RetCode::BadRequest),
-                                            tooLarge ? "请求内容过大" : "请求内容不完整"));
-            response.status = tooLarge ? 413 : 400;
-            log::info("POST ", path, " refused: body ",
-                      tooLarge ? "over the size limit" : "incomplete");
+        if (!complete || overLimit) {
+            refuse(path, response, overLimit || response.status == 413);
             return;
         }
-        handle(path, handler, request, body, response);
+        handle(path, handler, limit, request, std::move(body), response);
     });
 }
 
-void Router::handle(const std::string &path, const Handler &handler,
-                    const httplib::Request &request, const std::string &text,
+void Router::handle(const std::string &path, const Handler &handler, const BodyLimit &limit,
+                    const httplib::Request &request, std::string text,
                     httplib::Response &response) const
 {
     const auto started = std::chrono::steady_clock::now();
     json reply;
     int retCode = 0;
     try {
-        const RequestBody body = RequestBody::parse(text);
+        const RequestBody body = RequestBody::parse(text, limit.keys);
+        // The parsed values are all the handler needs.
+        std::string().swap(text);
         json success = handler(body, request);
         reply = success.is_object() ? std::move(success) : json::object();
         reply["retCode"] = 0;

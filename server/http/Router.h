@@ -2,11 +2,15 @@
 
 #include "RequestBody.h"
 
+#include <condition_variable>
 #include <functional>
 #include <httplib.h>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace koutou {
 
@@ -16,6 +20,34 @@ enum class ErrorKey
 {
     errorMsg,
     ErrorMsg
+};
+
+// How many large bodies may be read and handled at once: the others wait
+// before their body is read, so that memory stays bounded however many
+// arrive together.
+class BodySlots
+{
+public:
+    explicit BodySlots(int count) : m_free(count) {}
+    void acquire();
+    void release();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    int m_free;
+};
+
+// What a path takes in. A body over maxBytes is refused with retCode 1
+// before it is parsed (before it is read, when its length is announced).
+// With keys, only those top-level keys are built while parsing (see
+// RequestBody::parse). With slots, the body waits for a slot before it is read.
+struct BodyLimit
+{
+    static constexpr std::size_t kSmall = 64 * 1024;
+    std::size_t maxBytes = kSmall;
+    std::vector<std::string> keys;
+    std::shared_ptr<BodySlots> slots;
 };
 
 // Registers the JSON paths of the service. A handler gets the parsed body
@@ -32,7 +64,7 @@ public:
     explicit Router(httplib::Server &server);
 
     void post(const std::string &path, ErrorKey errorKey, nlohmann::json emptySuccessKeys,
-              Handler handler);
+              Handler handler, BodyLimit limit = {});
 
     // JSON failure replies for what never reaches a handler: unknown paths
     // and bodies over the size limit.
@@ -51,8 +83,10 @@ private:
         nlohmann::json emptySuccessKeys;
     };
 
-    void handle(const std::string &path, const Handler &handler, const httplib::Request &request,
-                const std::string &body, httplib::Response &response) const;
+    void handle(const std::string &path, const Handler &handler, const BodyLimit &limit,
+                const httplib::Request &request, std::string body,
+                httplib::Response &response) const;
+    void refuse(const std::string &path, httplib::Response &response, bool tooLarge) const;
 
     httplib::Server &m_server;
     std::map<std::string, Route> m_routes;

@@ -11,7 +11,7 @@ namespace koutou {
 // A learner's recording as it arrives: Base64 of 16-bit LE PCM, 16 kHz mono.
 struct Recording
 {
-    static constexpr std::size_t kMaxSeconds = 120;
+    static constexpr std::size_t kMaxSeconds = 60;
     static constexpr std::size_t kMaxBytes = kMaxSeconds * 16000 * 2;
 
     std::vector<std::uint8_t> bytes;

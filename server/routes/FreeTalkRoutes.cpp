@@ -1,4 +1,5 @@
 #include "AudioInput.h"
+#include "BodyLimits.h"
 #include "EngineErrors.h"
 #include "FreeTalkTurns.h"
 #include "Routes.h"
@@ -123,7 +124,8 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
             recordFreeTalkAnswer(context.stores, {user.userId, conversationId, level, voiceId,
                                                   recording.bytes, *state, context.now()});
             return json{{"nextQA", pair}, {"evalResult", evaluationJson(evaluation.value)}};
-        });
+        },
+        body_limits::audio({"userId", "voiceId", "userLevel", "history", "audioData"}));
 }
 
 } // namespace koutou

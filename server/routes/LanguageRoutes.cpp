@@ -1,3 +1,4 @@
+#include "BodyLimits.h"
 #include "EngineErrors.h"
 #include "Routes.h"
 #include "SecureRandom.h"
@@ -37,46 +38,49 @@ bool isChinese(const std::string &name)
 
 void addLanguageRoutes(Router &router, RouteContext &context)
 {
-    router.post("/gpu/api/qxqa", ErrorKey::ErrorMsg, {{"text", ""}, {"questionId", ""}},
-                [&context](const RequestBody &body, const httplib::Request &) {
-                    body.userId(true);
-                    const std::string prompt = body.text("prompt", {10000, false, true});
-                    const std::string system = body.nullableText("system", TextRule::text(10000));
-                    const std::string questionId = body.text("questionId", kEchoId);
-                    if (!context.engines.dialog) {
-                        throw engineUnavailable("智能问答");
-                    }
-                    auto answer = context.engines.dialog->answer(prompt, system);
-                    if (!answer.ok) {
-                        throw engineFailed("智能问答", answer.error);
-                    }
-                    return json{{"text", answer.value}, {"questionId", questionId}};
-                });
+    router.post(
+        "/gpu/api/qxqa", ErrorKey::ErrorMsg, {{"text", ""}, {"questionId", ""}},
+        [&context](const RequestBody &body, const httplib::Request &) {
+            body.userId(true);
+            const std::string prompt = body.text("prompt", {10000, false, true});
+            const std::string system = body.nullableText("system", TextRule::text(10000));
+            const std::string questionId = body.text("questionId", kEchoId);
+            if (!context.engines.dialog) {
+                throw engineUnavailable("智能问答");
+            }
+            auto answer = context.engines.dialog->answer(prompt, system);
+            if (!answer.ok) {
+                throw engineFailed("智能问答", answer.error);
+            }
+            return json{{"text", answer.value}, {"questionId", questionId}};
+        },
+        body_limits::texts());
 
-    router.post("/logic/contentGen/qxmt/realtime", ErrorKey::ErrorMsg,
-                {{"text", ""}, {"resourceId", ""}},
-                [&context](const RequestBody &body, const httplib::Request &) {
-                    body.userId(true);
-                    const std::string source = body.text("source", {32, false, false});
-                    const std::string target = body.text("target", {32, false, false});
-                    const std::string text = body.text("text", TextRule::text(10000));
-                    // The robot names a sentence by its own text.
-                    const std::string resourceId = body.text("resourceId", TextRule::text(10000));
-                    if (!isEnglish(source) || !isChinese(target)) {
-                        throw badRequest("只支持英文到中文的翻译");
-                    }
-                    if (!context.engines.translator) {
-                        throw engineUnavailable("翻译");
-                    }
-                    if (utf8::trim(text).empty()) {
-                        return json{{"text", ""}, {"resourceId", resourceId}};
-                    }
-                    auto translated = context.engines.translator->translate(text);
-                    if (!translated.ok) {
-                        throw engineFailed("翻译", translated.error);
-                    }
-                    return json{{"text", translated.value}, {"resourceId", resourceId}};
-                });
+    router.post(
+        "/logic/contentGen/qxmt/realtime", ErrorKey::ErrorMsg, {{"text", ""}, {"resourceId", ""}},
+        [&context](const RequestBody &body, const httplib::Request &) {
+            body.userId(true);
+            const std::string source = body.text("source", {32, false, false});
+            const std::string target = body.text("target", {32, false, false});
+            const std::string text = body.text("text", TextRule::text(10000));
+            // The robot names a sentence by its own text.
+            const std::string resourceId = body.text("resourceId", TextRule::text(10000));
+            if (!isEnglish(source) || !isChinese(target)) {
+                throw badRequest("只支持英文到中文的翻译");
+            }
+            if (!context.engines.translator) {
+                throw engineUnavailable("翻译");
+            }
+            if (utf8::trim(text).empty()) {
+                return json{{"text", ""}, {"resourceId", resourceId}};
+            }
+            auto translated = context.engines.translator->translate(text);
+            if (!translated.ok) {
+                throw engineFailed("翻译", translated.error);
+            }
+            return json{{"text", translated.value}, {"resourceId", resourceId}};
+        },
+        body_limits::texts());
 
     // A dialog scene written for a typed topic; it becomes the learner's own.
     router.post(
@@ -114,7 +118,8 @@ void addLanguageRoutes(Router &router, RouteContext &context)
             scene.createdAt = context.now();
             context.stores.scenes.insert(scene);
             return json{{"scId", scene.scId}};
-        });
+        },
+        body_limits::texts());
 }
 
 } // namespace koutou

@@ -1,3 +1,4 @@
+#include "BodyLimits.h"
 #include "EngineErrors.h"
 #include "PhotoInput.h"
 #include "Routes.h"
@@ -11,57 +12,59 @@ void addPhotoRoutes(Router &router, RouteContext &context)
 {
     // Up to three photos of textbook pages become practice items, one list
     // per photo in upload order; the photos are kept and served by GET.
-    router.post("/logic/content/createSceneByImage", ErrorKey::ErrorMsg,
-                {{"imageId", ""},
-                 {"imagesURLs", json::array()},
-                 {"contentItems", json::array()},
-                 {"type", ""}},
-                [&context](const RequestBody &body, const httplib::Request &request) {
-                    const User user = context.requireUser(body);
-                    const std::string type = body.text("type", {32, false, false});
-                    const std::string imageId = body.text("imageId", {2000, true, false});
-                    const json &images = body.array("imageData", 3);
-                    if (images.empty()) {
-                        throw badRequest("参数 imageData 不能为空");
+    router.post(
+        "/logic/content/createSceneByImage", ErrorKey::ErrorMsg,
+        {{"imageId", ""},
+         {"imagesURLs", json::array()},
+         {"contentItems", json::array()},
+         {"type", ""}},
+        [&context](const RequestBody &body, const httplib::Request &request) {
+            const User user = context.requireUser(body);
+            const std::string type = body.text("type", {32, false, false});
+            const std::string imageId = body.text("imageId", {2000, true, false});
+            const json &images = body.array("imageData", 3);
+            if (images.empty()) {
+                throw badRequest("参数 imageData 不能为空");
+            }
+            std::vector<PhotoUpload> uploads;
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                uploads.push_back(
+                    PhotoUpload::decode(images[i], "imageData[" + std::to_string(i) + "]"));
+            }
+            if (!context.engines.photoReader) {
+                throw engineUnavailable("图片识别");
+            }
+            json contentItems = json::array();
+            for (const PhotoUpload &upload : uploads) {
+                auto parsed = context.engines.photoReader->parse(upload.bytes, type);
+                if (!parsed.ok) {
+                    throw engineFailed("图片识别", parsed.error);
+                }
+                json items = json::array();
+                for (const ParsedItem &item : parsed.value) {
+                    if (type == "DIALOG") {
+                        items.push_back(json::array({item.role, item.en}));
+                    } else {
+                        items.push_back(item.en);
                     }
-                    std::vector<PhotoUpload> uploads;
-                    for (std::size_t i = 0; i < images.size(); ++i) {
-                        uploads.push_back(
-                            PhotoUpload::decode(images[i], "imageData[" + std::to_string(i) + "]"));
-                    }
-                    if (!context.engines.photoReader) {
-                        throw engineUnavailable("图片识别");
-                    }
-                    json contentItems = json::array();
-                    for (const PhotoUpload &upload : uploads) {
-                        auto parsed = context.engines.photoReader->parse(upload.bytes, type);
-                        if (!parsed.ok) {
-                            throw engineFailed("图片识别", parsed.error);
-                        }
-                        json items = json::array();
-                        for (const ParsedItem &item : parsed.value) {
-                            if (type == "DIALOG") {
-                                items.push_back(json::array({item.role, item.en}));
-                            } else {
-                                items.push_back(item.en);
-                            }
-                        }
-                        contentItems.push_back(std::move(items));
-                    }
-                    std::vector<Photo> photos;
-                    json urls = json::array();
-                    for (PhotoUpload &upload : uploads) {
-                        Photo photo{secure_random::hex(16) + upload.extension, user.userId,
-                                    upload.mime, std::move(upload.bytes)};
-                        urls.push_back(context.urls.absolute(request, "photos/" + photo.photoId));
-                        photos.push_back(std::move(photo));
-                    }
-                    context.stores.photos.addAll(photos, context.now());
-                    return json{{"imageId", imageId},
-                                {"imagesURLs", urls},
-                                {"contentItems", contentItems},
-                                {"type", type}};
-                });
+                }
+                contentItems.push_back(std::move(items));
+            }
+            std::vector<Photo> photos;
+            json urls = json::array();
+            for (PhotoUpload &upload : uploads) {
+                Photo photo{secure_random::hex(16) + upload.extension, user.userId, upload.mime,
+                            std::move(upload.bytes)};
+                urls.push_back(context.urls.absolute(request, "photos/" + photo.photoId));
+                photos.push_back(std::move(photo));
+            }
+            context.stores.photos.addAll(photos, context.now());
+            return json{{"imageId", imageId},
+                        {"imagesURLs", urls},
+                        {"contentItems", contentItems},
+                        {"type", type}};
+        },
+        body_limits::photos({"userId", "imageData", "type", "imageId"}));
 
     // The English text blocks of a photo with their boxes in photo pixels
     // and, where the translator knows them, their Chinese.
@@ -97,7 +100,8 @@ void addPhotoRoutes(Router &router, RouteContext &context)
                                 {"CN", chinese}});
             }
             return json{{"tboxList", list}};
-        });
+        },
+        body_limits::photos({"userId", "imageId", "imageData"}));
 }
 
 } // namespace koutou

@@ -1,4 +1,5 @@
 #include "Base64.h"
+#include "BodyLimits.h"
 #include "CoursePractice.h"
 #include "CourseProgress.h"
 #include "Paging.h"
@@ -7,6 +8,11 @@
 #include "SceneLists.h"
 #include "SceneSummary.h"
 #include "SecureRandom.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 
 namespace koutou {
 
@@ -50,36 +56,65 @@ const char *taskTitle(const std::string &task)
     return task == "dialogA" ? "对话" : "语法";
 }
 
-// The history entry of a report: the scene's summary, or for a course
-// practice one made from the course.
-json historyEntry(RouteContext &context, const httplib::Request &request, const Report &report)
+// The history of a page of reports: each report's scene summary, or for a
+// course practice one made from the course. The page's scenes, favorites,
+// practice counts and courses are read once for the whole page.
+json historyEntries(RouteContext &context, const httplib::Request &request,
+                    const std::string &userId, const std::vector<Report> &reports)
 {
-    if (const auto courseId = CourseSceneId::parse(report.scId)) {
-        if (const auto course = context.stores.courses.find(courseId->level, courseId->unitId)) {
-            Scene scene;
-            scene.scId = report.scId;
-            scene.title = course->title + " · " + taskTitle(courseId->task);
-            scene.type = report.scType;
-            scene.text = course->summary;
-            scene.pictures = {course->picture};
-            scene.lines = coursePracticeLines(course->content, courseId->task);
-            const SceneSummaryInput input{
-                scene, false, context.stores.reports.countForScene(report.userId, report.scId),
-                report.reportId};
-            return sceneSummary(input, context.urls, request, context.fallbackPicture);
+    std::vector<std::string> ids;
+    for (const Report &report : reports) {
+        if (std::find(ids.begin(), ids.end(), report.scId) == ids.end()) {
+            ids.push_back(report.scId);
         }
     }
-    Scene fallback;
-    fallback.scId = report.scId;
-    fallback.title = "练习记录";
-    fallback.type = report.scType;
-    const auto scene = visibleScene(context, report.userId, report.scId, true);
-    const Scene &shown = scene ? *scene : fallback;
-    const bool favorite = !context.stores.favorites.among(report.userId, {report.scId}).empty();
-    const SceneSummaryInput input{shown, favorite,
-                                  context.stores.reports.countForScene(report.userId, report.scId),
-                                  report.reportId};
-    return sceneSummary(input, context.urls, request, context.fallbackPicture);
+    const std::map<std::string, Scene> scenes = context.stores.scenes.summaries(ids);
+    const std::set<std::string> favorites = context.stores.favorites.among(userId, ids);
+    const std::map<std::string, int> times = context.stores.reports.countsForScenes(userId, ids);
+    std::map<std::pair<std::string, std::string>, std::optional<Course>> courses;
+
+    json items = json::array();
+    for (const Report &report : reports) {
+        const auto practised = times.find(report.scId);
+        const int count = practised == times.end() ? 0 : practised->second;
+        if (const auto courseId = CourseSceneId::parse(report.scId)) {
+            const auto key = std::make_pair(courseId->level, courseId->unitId);
+            auto known = courses.find(key);
+            if (known == courses.end()) {
+                known = courses
+                            .emplace(key,
+                                     context.stores.courses.find(courseId->level, courseId->unitId))
+                            .first;
+            }
+            if (const std::optional<Course> &course = known->second) {
+                Scene scene;
+                scene.scId = report.scId;
+                scene.title = course->title + " · " + taskTitle(courseId->task);
+                scene.type = report.scType;
+                scene.text = course->summary;
+                scene.pictures = {course->picture};
+                scene.roles = Scene::rolesOf(coursePracticeLines(course->content, courseId->task));
+                const SceneSummaryInput input{scene, false, count, report.reportId};
+                items.push_back(
+                    sceneSummary(input, context.urls, request, context.fallbackPicture));
+                continue;
+            }
+        }
+        // A scene the learner may see (own deleted scenes included), else a
+        // placeholder of the report.
+        const auto found = scenes.find(report.scId);
+        const bool visible =
+            found != scenes.end() && (found->second.isSystem() || found->second.owner == userId);
+        Scene fallback;
+        fallback.scId = report.scId;
+        fallback.title = "练习记录";
+        fallback.type = report.scType;
+        const Scene &shown = visible ? found->second : fallback;
+        const SceneSummaryInput input{shown, favorites.count(report.scId) > 0, count,
+                                      report.reportId};
+        items.push_back(sceneSummary(input, context.urls, request, context.fallbackPicture));
+    }
+    return items;
 }
 
 } // namespace
@@ -117,20 +152,19 @@ void addPracticeRoutes(Router &router, RouteContext &context)
                 "rp-" + secure_random::hex(8), user.userId, scId, scType, record, context.now()};
             recordPractice(context.stores, report, courseId);
             return json{{"reportId", report.reportId}};
-        });
+        },
+        body_limits::texts());
 
-    router.post("/logic/content/getPracticeHistory", ErrorKey::ErrorMsg,
-                {{"SceneInfoItems", json::array()}},
-                [&context](const RequestBody &body, const httplib::Request &request) {
-                    const User user = context.requireUser(body);
-                    const Page page = Page::read(body);
-                    json items = json::array();
-                    for (const Report &report :
-                         context.stores.reports.page(user.userId, page.start, page.count)) {
-                        items.push_back(historyEntry(context, request, report));
-                    }
-                    return json{{"SceneInfoItems", items}};
-                });
+    router.post(
+        "/logic/content/getPracticeHistory", ErrorKey::ErrorMsg,
+        {{"SceneInfoItems", json::array()}},
+        [&context](const RequestBody &body, const httplib::Request &request) {
+            const User user = context.requireUser(body);
+            const Page page = Page::read(body);
+            const std::vector<Report> reports =
+                context.stores.reports.page(user.userId, page.start, page.count);
+            return json{{"SceneInfoItems", historyEntries(context, request, user.userId, reports)}};
+        });
 
     // A history card without a report id sends its scene id instead: that
     // gives the latest practice of the scene.

@@ -12,11 +12,13 @@ nlohmann::json sceneSummaries(RouteContext &context, const httplib::Request &req
         ids.push_back(scene.scId);
     }
     const std::set<std::string> favorites = context.stores.favorites.among(userId, ids);
+    const std::map<std::string, int> times = context.stores.reports.countsForScenes(userId, ids);
     nlohmann::json items = nlohmann::json::array();
     for (const Scene &scene : scenes) {
+        const auto practised = times.find(scene.scId);
         const SceneSummaryInput input{scene,
                                       favorites.count(scene.scId) > 0,
-                                      context.stores.reports.countForScene(userId, scene.scId),
+                                      practised == times.end() ? 0 : practised->second,
                                       {}};
         items.push_back(sceneSummary(input, context.urls, request, context.fallbackPicture));
     }

@@ -1,3 +1,4 @@
+#include "BodyLimits.h"
 #include "CoursePractice.h"
 #include "Paging.h"
 #include "PublicUrls.h"
@@ -160,7 +161,8 @@ void addSceneRoutes(Router &router, RouteContext &context)
             scene.createdAt = context.now();
             context.stores.scenes.insert(scene);
             return json{{"scId", scene.scId}};
-        });
+        },
+        body_limits::texts());
 
     router.post(
         "/logic/content/getRecommendScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},

@@ -1,5 +1,6 @@
 #include "AudioInput.h"
 #include "Base64.h"
+#include "BodyLimits.h"
 #include "EngineErrors.h"
 #include "Routes.h"
 
@@ -58,23 +59,26 @@ void addSpeechRoutes(Router &router, RouteContext &context)
                         {"voiceId", voiceId},
                         {"sampleRate", clip.value.sampleRate},
                         {"visemeList", visemes}};
-        });
+        },
+        body_limits::texts());
 
-    router.post("/logic/api/qxasr", ErrorKey::ErrorMsg, {{"text", ""}, {"voiceId", ""}},
-                [&context](const RequestBody &body, const httplib::Request &) {
-                    body.userId(true);
-                    const std::string language = body.nullableText("language", {32, true, false});
-                    const std::string voiceId = body.text("voiceId", TextRule::optionalId());
-                    const Recording recording = Recording::read(body, "audioData");
-                    if (!context.engines.recognizer) {
-                        throw engineUnavailable("语音识别");
-                    }
-                    auto text = context.engines.recognizer->recognize(recording.samples, language);
-                    if (!text.ok) {
-                        throw engineFailed("语音识别", text.error);
-                    }
-                    return json{{"text", text.value}, {"voiceId", voiceId}};
-                });
+    router.post(
+        "/logic/api/qxasr", ErrorKey::ErrorMsg, {{"text", ""}, {"voiceId", ""}},
+        [&context](const RequestBody &body, const httplib::Request &) {
+            body.userId(true);
+            const std::string language = body.nullableText("language", {32, true, false});
+            const std::string voiceId = body.text("voiceId", TextRule::optionalId());
+            const Recording recording = Recording::read(body, "audioData");
+            if (!context.engines.recognizer) {
+                throw engineUnavailable("语音识别");
+            }
+            auto text = context.engines.recognizer->recognize(recording.samples, language);
+            if (!text.ok) {
+                throw engineFailed("语音识别", text.error);
+            }
+            return json{{"text", text.value}, {"voiceId", voiceId}};
+        },
+        body_limits::audio({"userId", "language", "audioData", "voiceId"}));
 
     // Scores a recording against its sentence and keeps the recording under
     // its voice id, from which past practices play it again.
@@ -97,7 +101,8 @@ void addSpeechRoutes(Router &router, RouteContext &context)
                 context.stores.recordings.put(userId, voiceId, recording.bytes, context.now());
             }
             return json{{"evalResult", evaluationJson(evaluation.value)}, {"voiceId", voiceId}};
-        });
+        },
+        body_limits::audio({"userId", "text", "audioData", "voiceId"}));
 }
 
 } // namespace koutou

@@ -21,7 +21,7 @@ nlohmann::json sceneSummary(const SceneSummaryInput &input, const PublicUrls &ur
                            {"text", scene.text},
                            {"difficult", scene.difficulty},
                            {"times", input.times},
-                           {"roles", scene.roles()}};
+                           {"roles", scene.roles}};
     if (!input.reportId.empty()) {
         summary["reportId"] = input.reportId;
     }

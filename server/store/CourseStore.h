@@ -32,6 +32,7 @@ class CourseStore
 public:
     explicit CourseStore(Database &db) : m_db(db) {}
 
+    // The courses of a level in study order, without their content (null).
     std::vector<Course> list(const std::string &level);
     std::optional<Course> find(const std::string &level, const std::string &unitId);
     TaskStates states(const std::string &userId, const std::string &level,

@@ -5,14 +5,16 @@
 
 namespace koutou {
 
+thread_local Database::Connection *Database::t_current = nullptr;
+
 Database::Database(const std::filesystem::path &file, int poolSize) : m_file(file)
 {
     auto first = openConnection();
     first->exec("PRAGMA journal_mode=WAL");
     migrateSchema(*first);
-    m_idle.push_back(std::move(first));
+    m_idle.push_back(std::make_unique<Connection>(Connection{std::move(first), {}}));
     for (int i = 1; i < poolSize; ++i) {
-        m_idle.push_back(openConnection());
+        m_idle.push_back(std::make_unique<Connection>(Connection{openConnection(), {}}));
     }
 }
 
@@ -35,35 +37,122 @@ int Database::schemaVersion()
 
 Database::Lease::Lease(Database &database) : owner(database)
 {
-    std::unique_lock lock(owner.m_poolMutex);
-    owner.m_poolChanged.wait(lock, [this] { return !owner.m_idle.empty(); });
-    connection = std::move(owner.m_idle.back());
-    owner.m_idle.pop_back();
+    {
+        std::unique_lock lock(owner.m_poolMutex);
+        owner.m_poolChanged.wait(lock, [this] { return !owner.m_idle.empty(); });
+        leased = std::move(owner.m_idle.back());
+        owner.m_idle.pop_back();
+    }
+    connection = leased->db.get();
+    previous = t_current;
+    t_current = leased.get();
 }
 
 Database::Lease::~Lease()
 {
+    t_current = previous;
     {
         std::lock_guard lock(owner.m_poolMutex);
-        owner.m_idle.push_back(std::move(connection));
+        owner.m_idle.push_back(std::move(leased));
     }
     owner.m_poolChanged.notify_one();
 }
 
-void Database::FifoMutex::lock()
+Prepared::Prepared(SQLite::Database &db, const std::string &sql)
 {
-    std::unique_lock lock(m_mutex);
-    const std::uint64_t ticket = m_nextTicket++;
-    m_turnChanged.wait(lock, [this, ticket] { return m_serving == ticket; });
+    Database::Connection *current = Database::t_current;
+    if (current && current->db.get() == &db) {
+        Database::StatementCache::Entry &entry = current->statements.entries[sql];
+        if (!entry.busy) {
+            if (!entry.statement) {
+                entry.statement = std::make_unique<SQLite::Statement>(db, sql);
+            }
+            entry.busy = true;
+            m_busy = &entry.busy;
+            m_statement = entry.statement.get();
+            return;
+        }
+    }
+    m_own = std::make_unique<SQLite::Statement>(db, sql);
+    m_statement = m_own.get();
 }
 
-void Database::FifoMutex::unlock()
+Prepared::~Prepared()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_serving;
+    if (!m_busy) {
+        return;
     }
-    m_turnChanged.notify_all();
+    // The result of the last step was seen (or thrown) already.
+    m_statement->tryReset();
+    try {
+        m_statement->clearBindings();
+    } catch (const std::exception &failure) {
+        log::error("statement bindings not cleared: ", failure.what());
+    }
+    *m_busy = false;
+}
+
+void Database::runWrite(const std::function<void(SQLite::Database &)> &work)
+{
+    PendingWrite mine;
+    mine.work = &work;
+    std::unique_lock lock(m_writeMutex);
+    m_pendingWrites.push_back(&mine);
+    while (!mine.done) {
+        if (m_committing) {
+            m_writesDone.wait(lock);
+            continue;
+        }
+        // This thread commits what is queued now, its own write among it.
+        m_committing = true;
+        constexpr std::size_t kMaxGroup = 64;
+        std::vector<PendingWrite *> group;
+        while (!m_pendingWrites.empty() && group.size() < kMaxGroup) {
+            group.push_back(m_pendingWrites.front());
+            m_pendingWrites.pop_front();
+        }
+        lock.unlock();
+        commitGroup(group);
+        lock.lock();
+        for (PendingWrite *write : group) {
+            write->done = true;
+        }
+        m_committing = false;
+        m_writesDone.notify_all();
+    }
+    lock.unlock();
+    if (mine.failure) {
+        std::rethrow_exception(mine.failure);
+    }
+}
+
+void Database::commitGroup(const std::vector<PendingWrite *> &group)
+{
+    try {
+        Lease lease(*this);
+        SQLite::Database &db = *lease.connection;
+        Transaction transaction(db);
+        for (PendingWrite *write : group) {
+            db.exec("SAVEPOINT one_write");
+            try {
+                (*write->work)(db);
+                db.exec("RELEASE one_write");
+            } catch (...) {
+                write->failure = std::current_exception();
+                db.exec("ROLLBACK TO one_write");
+                db.exec("RELEASE one_write");
+            }
+        }
+        transaction.commit();
+    } catch (...) {
+        // Nothing of the group reached the file: every write of it fails.
+        const std::exception_ptr failure = std::current_exception();
+        for (PendingWrite *write : group) {
+            if (!write->failure) {
+                write->failure = failure;
+            }
+        }
+    }
 }
 
 Database::Transaction::Transaction(SQLite::Database &connection) : m_connection(connection)

@@ -9,18 +9,17 @@ void FavoriteStore::set(const std::string &userId, const std::string &scId, bool
 {
     m_db.write([&](SQLite::Database &db) {
         if (favorite) {
-            SQLite::Statement insert(db,
-                                     "INSERT OR IGNORE INTO favorites (user_id, sc_id, created_at) "
-                                     "VALUES (?, ?, ?)");
-            insert.bind(1, userId);
-            insert.bind(2, scId);
-            insert.bind(3, now);
-            insert.exec();
+            Prepared insert(db, "INSERT OR IGNORE INTO favorites (user_id, sc_id, created_at) "
+                                "VALUES (?, ?, ?)");
+            insert->bind(1, userId);
+            insert->bind(2, scId);
+            insert->bind(3, now);
+            insert->exec();
         } else {
-            SQLite::Statement remove(db, "DELETE FROM favorites WHERE user_id = ? AND sc_id = ?");
-            remove.bind(1, userId);
-            remove.bind(2, scId);
-            remove.exec();
+            Prepared remove(db, "DELETE FROM favorites WHERE user_id = ? AND sc_id = ?");
+            remove->bind(1, userId);
+            remove->bind(2, scId);
+            remove->exec();
         }
     });
 }
@@ -30,14 +29,14 @@ std::set<std::string> FavoriteStore::among(const std::string &userId,
 {
     return m_db.read([&](SQLite::Database &db) {
         std::set<std::string> result;
-        SQLite::Statement query(db, "SELECT 1 FROM favorites WHERE user_id = ? AND sc_id = ?");
+        Prepared query(db, "SELECT 1 FROM favorites WHERE user_id = ? AND sc_id = ?");
         for (const std::string &scId : scIds) {
-            query.bind(1, userId);
-            query.bind(2, scId);
-            if (query.executeStep()) {
+            query->bind(1, userId);
+            query->bind(2, scId);
+            if (query->executeStep()) {
                 result.insert(scId);
             }
-            query.reset();
+            query->reset();
         }
         return result;
     });
@@ -48,22 +47,22 @@ std::vector<Scene> FavoriteStore::page(const std::string &userId, std::int64_t s
 {
     const std::vector<std::string> ids = m_db.read([&](SQLite::Database &db) {
         std::vector<std::string> result;
-        SQLite::Statement query(
-            db, "SELECT f.sc_id FROM favorites f JOIN scenes s ON s.sc_id = f.sc_id "
-                "WHERE f.user_id = ? AND s.deleted = 0 "
-                "ORDER BY f.seq DESC LIMIT ? OFFSET ?");
-        query.bind(1, userId);
-        query.bind(2, count);
-        query.bind(3, start);
-        while (query.executeStep()) {
-            result.push_back(query.getColumn(0).getString());
+        Prepared query(db, "SELECT f.sc_id FROM favorites f JOIN scenes s ON s.sc_id = f.sc_id "
+                           "WHERE f.user_id = ? AND s.deleted = 0 "
+                           "ORDER BY f.seq DESC LIMIT ? OFFSET ?");
+        query->bind(1, userId);
+        query->bind(2, count);
+        query->bind(3, start);
+        while (query->executeStep()) {
+            result.push_back(query->getColumn(0).getString());
         }
         return result;
     });
+    std::map<std::string, Scene> found = scenes.summaries(ids);
     std::vector<Scene> result;
     for (const std::string &id : ids) {
-        if (auto scene = scenes.find(id)) {
-            result.push_back(std::move(*scene));
+        if (const auto it = found.find(id); it != found.end()) {
+            result.push_back(std::move(it->second));
         }
     }
     return result;

@@ -1,5 +1,7 @@
 #include "LevelTestStore.h"
 
+#include "DataBounds.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace koutou {
@@ -9,11 +11,11 @@ using nlohmann::json;
 std::vector<StoredTestItem> LevelTestStore::items()
 {
     return m_db.read([](SQLite::Database &db) {
-        SQLite::Statement query(db, "SELECT item_id, level, item FROM test_items ORDER BY ord");
+        Prepared query(db, "SELECT item_id, level, item FROM test_items ORDER BY ord");
         std::vector<StoredTestItem> result;
-        while (query.executeStep()) {
-            result.push_back({query.getColumn(0).getString(), query.getColumn(1).getString(),
-                              json::parse(query.getColumn(2).getString())});
+        while (query->executeStep()) {
+            result.push_back({query->getColumn(0).getString(), query->getColumn(1).getString(),
+                              json::parse(query->getColumn(2).getString())});
         }
         return result;
     });
@@ -23,14 +25,14 @@ void LevelTestStore::create(const std::string &testId, const std::string &userId
                             std::int64_t now)
 {
     m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement insert(db,
-                                 "INSERT INTO level_tests (test_id, user_id, state, created_at) "
-                                 "VALUES (?, ?, ?, ?)");
-        insert.bind(1, testId);
-        insert.bind(2, userId);
-        insert.bind(3, state.dump());
-        insert.bind(4, now);
-        insert.exec();
+        Prepared insert(db, "INSERT INTO level_tests (test_id, user_id, state, created_at) "
+                            "VALUES (?, ?, ?, ?)");
+        insert->bind(1, testId);
+        insert->bind(2, userId);
+        insert->bind(3, state.dump());
+        insert->bind(4, now);
+        insert->exec();
+        data_bounds::boundLevelTests(db, userId);
     });
 }
 
@@ -38,19 +40,18 @@ std::optional<json> LevelTestStore::update(const std::string &testId, const std:
                                            const std::function<json(const json &)> &change)
 {
     return m_db.write([&](SQLite::Database &db) -> std::optional<json> {
-        SQLite::Statement query(db,
-                                "SELECT state FROM level_tests WHERE test_id = ? AND user_id = ?");
-        query.bind(1, testId);
-        query.bind(2, userId);
-        if (!query.executeStep()) {
+        Prepared query(db, "SELECT state FROM level_tests WHERE test_id = ? AND user_id = ?");
+        query->bind(1, testId);
+        query->bind(2, userId);
+        if (!query->executeStep()) {
             return std::nullopt;
         }
-        json next = change(json::parse(query.getColumn(0).getString()));
-        query.reset();
-        SQLite::Statement store(db, "UPDATE level_tests SET state = ? WHERE test_id = ?");
-        store.bind(1, next.dump());
-        store.bind(2, testId);
-        store.exec();
+        json next = change(json::parse(query->getColumn(0).getString()));
+        query->reset();
+        Prepared store(db, "UPDATE level_tests SET state = ? WHERE test_id = ?");
+        store->bind(1, next.dump());
+        store->bind(2, testId);
+        store->exec();
         return next;
     });
 }
@@ -58,16 +59,15 @@ std::optional<json> LevelTestStore::update(const std::string &testId, const std:
 void LevelTestStore::replaceItems(SQLite::Database &db, const std::vector<StoredTestItem> &items)
 {
     db.exec("DELETE FROM test_items");
-    SQLite::Statement insert(
-        db, "INSERT INTO test_items (item_id, level, ord, item) VALUES (?, ?, ?, ?)");
+    Prepared insert(db, "INSERT INTO test_items (item_id, level, ord, item) VALUES (?, ?, ?, ?)");
     int order = 0;
     for (const StoredTestItem &item : items) {
-        insert.bind(1, item.itemId);
-        insert.bind(2, item.level);
-        insert.bind(3, order++);
-        insert.bind(4, item.item.dump());
-        insert.exec();
-        insert.reset();
+        insert->bind(1, item.itemId);
+        insert->bind(2, item.level);
+        insert->bind(3, order++);
+        insert->bind(4, item.item.dump());
+        insert->exec();
+        insert->reset();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "PhotoStore.h"
 
+#include "DataBounds.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace koutou {
@@ -7,17 +9,19 @@ namespace koutou {
 void PhotoStore::addAll(const std::vector<Photo> &photos, std::int64_t now)
 {
     m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement insert(db,
-                                 "INSERT INTO photos (photo_id, user_id, mime, data, created_at) "
-                                 "VALUES (?, ?, ?, ?, ?)");
+        Prepared insert(db, "INSERT INTO photos (photo_id, user_id, mime, data, created_at) "
+                            "VALUES (?, ?, ?, ?, ?)");
         for (const Photo &photo : photos) {
-            insert.bind(1, photo.photoId);
-            insert.bind(2, photo.userId);
-            insert.bind(3, photo.mime);
-            insert.bind(4, photo.data.data(), static_cast<int>(photo.data.size()));
-            insert.bind(5, now);
-            insert.exec();
-            insert.reset();
+            insert->bind(1, photo.photoId);
+            insert->bind(2, photo.userId);
+            insert->bind(3, photo.mime);
+            insert->bind(4, photo.data.data(), static_cast<int>(photo.data.size()));
+            insert->bind(5, now);
+            insert->exec();
+            insert->reset();
+        }
+        if (!photos.empty()) {
+            data_bounds::boundPhotos(db, photos.front().userId);
         }
     });
 }
@@ -25,16 +29,15 @@ void PhotoStore::addAll(const std::vector<Photo> &photos, std::int64_t now)
 std::optional<Photo> PhotoStore::find(const std::string &photoId)
 {
     return m_db.read([&](SQLite::Database &db) -> std::optional<Photo> {
-        SQLite::Statement query(
-            db, "SELECT photo_id, user_id, mime, data FROM photos WHERE photo_id = ?");
-        query.bind(1, photoId);
-        if (!query.executeStep()) {
+        Prepared query(db, "SELECT photo_id, user_id, mime, data FROM photos WHERE photo_id = ?");
+        query->bind(1, photoId);
+        if (!query->executeStep()) {
             return std::nullopt;
         }
-        const SQLite::Column data = query.getColumn(3);
+        const SQLite::Column data = query->getColumn(3);
         const auto *bytes = static_cast<const std::uint8_t *>(data.getBlob());
-        return Photo{query.getColumn(0).getString(), query.getColumn(1).getString(),
-                     query.getColumn(2).getString(),
+        return Photo{query->getColumn(0).getString(), query->getColumn(1).getString(),
+                     query->getColumn(2).getString(),
                      std::vector<std::uint8_t>(bytes, bytes + data.getBytes())};
     });
 }

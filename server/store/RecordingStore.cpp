@@ -1,5 +1,7 @@
 #include "RecordingStore.h"
 
+#include "DataBounds.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace koutou {
@@ -14,28 +16,27 @@ void RecordingStore::put(SQLite::Database &db, const std::string &userId,
                          const std::string &voiceId, const std::vector<std::uint8_t> &pcm,
                          std::int64_t now)
 {
-    SQLite::Statement store(
-        db, "INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) "
-            "VALUES (?, ?, ?, ?)");
-    store.bind(1, userId);
-    store.bind(2, voiceId);
-    store.bind(3, pcm.data(), static_cast<int>(pcm.size()));
-    store.bind(4, now);
-    store.exec();
+    Prepared store(db, "INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) "
+                       "VALUES (?, ?, ?, ?)");
+    store->bind(1, userId);
+    store->bind(2, voiceId);
+    store->bind(3, pcm.data(), static_cast<int>(pcm.size()));
+    store->bind(4, now);
+    store->exec();
+    data_bounds::boundRecordings(db, userId);
 }
 
 std::optional<std::vector<std::uint8_t>> RecordingStore::get(const std::string &userId,
                                                              const std::string &voiceId)
 {
     return m_db.read([&](SQLite::Database &db) -> std::optional<std::vector<std::uint8_t>> {
-        SQLite::Statement query(db,
-                                "SELECT pcm FROM recordings WHERE user_id = ? AND voice_id = ?");
-        query.bind(1, userId);
-        query.bind(2, voiceId);
-        if (!query.executeStep()) {
+        Prepared query(db, "SELECT pcm FROM recordings WHERE user_id = ? AND voice_id = ?");
+        query->bind(1, userId);
+        query->bind(2, voiceId);
+        if (!query->executeStep()) {
             return std::nullopt;
         }
-        const SQLite::Column column = query.getColumn(0);
+        const SQLite::Column column = query->getColumn(0);
         const auto *bytes = static_cast<const std::uint8_t *>(column.getBlob());
         return std::vector<std::uint8_t>(bytes, bytes + column.getBytes());
     });

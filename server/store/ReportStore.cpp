@@ -24,28 +24,53 @@ Report readReport(SQLite::Statement &query)
 
 void ReportStore::insert(SQLite::Database &db, const Report &report)
 {
-    SQLite::Statement insert(db, "INSERT INTO reports (report_id, user_id, sc_id, sc_type, record, "
-                                 "created_at) VALUES (?, ?, ?, ?, ?, ?)");
-    insert.bind(1, report.reportId);
-    insert.bind(2, report.userId);
-    insert.bind(3, report.scId);
-    insert.bind(4, report.scType);
-    insert.bind(5, report.record.dump());
-    insert.bind(6, report.createdAt);
-    insert.exec();
+    Prepared insert(db, "INSERT INTO reports (report_id, user_id, sc_id, sc_type, record, "
+                        "created_at) VALUES (?, ?, ?, ?, ?, ?)");
+    insert->bind(1, report.reportId);
+    insert->bind(2, report.userId);
+    insert->bind(3, report.scId);
+    insert->bind(4, report.scType);
+    insert->bind(5, report.record.dump());
+    insert->bind(6, report.createdAt);
+    insert->exec();
+    Prepared count(db, "INSERT INTO practice_counts (user_id, sc_id, times) VALUES (?, ?, 1) "
+                       "ON CONFLICT(user_id, sc_id) DO UPDATE SET times = times + 1");
+    count->bind(1, report.userId);
+    count->bind(2, report.scId);
+    count->exec();
+    // The recordings the report plays are kept while it is.
+    const json *sentences = nullptr;
+    if (const auto info = report.record.find("reportInfo");
+        info != report.record.end() && info->is_object()) {
+        if (const auto list = info->find("sentInfo"); list != info->end() && list->is_array()) {
+            sentences = &*list;
+        }
+    }
+    if (sentences) {
+        Prepared voice(db, "INSERT OR IGNORE INTO report_voices (user_id, voice_id) VALUES (?, ?)");
+        for (const json &sentence : *sentences) {
+            const auto id = sentence.find("voiceId");
+            if (id != sentence.end() && id->is_string()) {
+                voice->bind(1, report.userId);
+                voice->bind(2, id->get<std::string>());
+                voice->exec();
+                voice->reset();
+            }
+        }
+    }
 }
 
 std::optional<Report> ReportStore::find(const std::string &userId, const std::string &reportId)
 {
     return m_db.read([&](SQLite::Database &db) -> std::optional<Report> {
-        SQLite::Statement query(db, std::string("SELECT ") + kColumns +
-                                        " FROM reports WHERE user_id = ? AND report_id = ?");
-        query.bind(1, userId);
-        query.bind(2, reportId);
-        if (!query.executeStep()) {
+        Prepared query(db, std::string("SELECT ") + kColumns +
+                               " FROM reports WHERE user_id = ? AND report_id = ?");
+        query->bind(1, userId);
+        query->bind(2, reportId);
+        if (!query->executeStep()) {
             return std::nullopt;
         }
-        return readReport(query);
+        return readReport(*query);
     });
 }
 
@@ -53,15 +78,15 @@ std::optional<Report> ReportStore::latestForScene(const std::string &userId,
                                                   const std::string &scId)
 {
     return m_db.read([&](SQLite::Database &db) -> std::optional<Report> {
-        SQLite::Statement query(db, std::string("SELECT ") + kColumns +
-                                        " FROM reports WHERE user_id = ? AND sc_id = ? "
-                                        "ORDER BY report_seq DESC LIMIT 1");
-        query.bind(1, userId);
-        query.bind(2, scId);
-        if (!query.executeStep()) {
+        Prepared query(db, std::string("SELECT ") + kColumns +
+                               " FROM reports WHERE user_id = ? AND sc_id = ? "
+                               "ORDER BY report_seq DESC LIMIT 1");
+        query->bind(1, userId);
+        query->bind(2, scId);
+        if (!query->executeStep()) {
             return std::nullopt;
         }
-        return readReport(query);
+        return readReport(*query);
     });
 }
 
@@ -69,15 +94,17 @@ std::vector<Report> ReportStore::page(const std::string &userId, std::int64_t st
                                       std::int64_t count)
 {
     return m_db.read([&](SQLite::Database &db) {
-        SQLite::Statement query(db, std::string("SELECT ") + kColumns +
-                                        " FROM reports WHERE user_id = ? "
-                                        "ORDER BY report_seq DESC LIMIT ? OFFSET ?");
-        query.bind(1, userId);
-        query.bind(2, count);
-        query.bind(3, start);
+        Prepared query(db, "SELECT report_id, user_id, sc_id, sc_type, created_at FROM reports "
+                           "WHERE user_id = ? ORDER BY report_seq DESC LIMIT ? OFFSET ?");
+        query->bind(1, userId);
+        query->bind(2, count);
+        query->bind(3, start);
         std::vector<Report> reports;
-        while (query.executeStep()) {
-            reports.push_back(readReport(query));
+        while (query->executeStep()) {
+            reports.push_back(
+                Report{query->getColumn(0).getString(), query->getColumn(1).getString(),
+                       query->getColumn(2).getString(), query->getColumn(3).getString(), nullptr,
+                       query->getColumn(4).getInt64()});
         }
         return reports;
     });
@@ -86,28 +113,35 @@ std::vector<Report> ReportStore::page(const std::string &userId, std::int64_t st
 int ReportStore::countForScene(const std::string &userId, const std::string &scId)
 {
     return m_db.read([&](SQLite::Database &db) {
-        SQLite::Statement query(db, "SELECT COUNT(*) FROM reports WHERE user_id = ? AND sc_id = ?");
-        query.bind(1, userId);
-        query.bind(2, scId);
-        query.executeStep();
-        return query.getColumn(0).getInt();
+        Prepared query(db, "SELECT times FROM practice_counts WHERE user_id = ? AND sc_id = ?");
+        query->bind(1, userId);
+        query->bind(2, scId);
+        return query->executeStep() ? query->getColumn(0).getInt() : 0;
     });
 }
 
 std::map<std::string, int> ReportStore::countsForScenes(const std::string &userId,
                                                         const std::vector<std::string> &scIds)
 {
+    std::map<std::string, int> counts;
+    if (scIds.empty()) {
+        return counts;
+    }
     return m_db.read([&](SQLite::Database &db) {
-        std::map<std::string, int> counts;
-        SQLite::Statement query(db, "SELECT COUNT(*) FROM reports WHERE user_id = ? AND sc_id = ?");
-        for (const std::string &scId : scIds) {
-            query.bind(1, userId);
-            query.bind(2, scId);
-            query.executeStep();
-            if (const int count = query.getColumn(0).getInt(); count > 0) {
-                counts[scId] = count;
-            }
-            query.reset();
+        // One statement per number of ids; pages are short.
+        std::string sql =
+            "SELECT sc_id, times FROM practice_counts WHERE user_id = ? AND sc_id IN (?";
+        for (std::size_t i = 1; i < scIds.size(); ++i) {
+            sql += ", ?";
+        }
+        sql += ")";
+        Prepared query(db, sql);
+        query->bind(1, userId);
+        for (std::size_t i = 0; i < scIds.size(); ++i) {
+            query->bind(static_cast<int>(i + 2), scIds[i]);
+        }
+        while (query->executeStep()) {
+            counts[query->getColumn(0).getString()] = query->getColumn(1).getInt();
         }
         return counts;
     });

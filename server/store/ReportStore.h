@@ -29,6 +29,8 @@ public:
 
     std::optional<Report> find(const std::string &userId, const std::string &reportId);
     std::optional<Report> latestForScene(const std::string &userId, const std::string &scId);
+    // A page of the learner's reports, newest first, without their records
+    // (null): what the history shows.
     std::vector<Report> page(const std::string &userId, std::int64_t start, std::int64_t count);
     int countForScene(const std::string &userId, const std::string &scId);
     // How often the learner practised each of the scenes (absent: never).

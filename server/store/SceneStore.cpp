@@ -11,10 +11,15 @@ using nlohmann::json;
 
 namespace {
 
+// Every column but the lines: what the lists show (roles are kept with the
+// scene when it is written, so a list never reads its lines).
+const char *const kSummaryColumns =
+    "sc_id, COALESCE(owner, ''), title, type, text, difficulty, pictures, roles, deleted, "
+    "created_at";
 const char *const kColumns = "sc_id, COALESCE(owner, ''), title, type, text, difficulty, pictures, "
-                             "lines, deleted, created_at";
+                             "roles, deleted, created_at, lines";
 
-Scene readScene(SQLite::Statement &query)
+Scene readScene(SQLite::Statement &query, bool withLines)
 {
     Scene scene;
     scene.scId = query.getColumn(0).getString();
@@ -24,9 +29,12 @@ Scene readScene(SQLite::Statement &query)
     scene.text = query.getColumn(4).getString();
     scene.difficulty = query.getColumn(5).getInt();
     scene.pictures = json::parse(query.getColumn(6).getString()).get<std::vector<std::string>>();
-    scene.lines = json::parse(query.getColumn(7).getString());
+    scene.roles = json::parse(query.getColumn(7).getString()).get<std::vector<std::string>>();
     scene.deleted = query.getColumn(8).getInt() != 0;
     scene.createdAt = query.getColumn(9).getInt64();
+    if (withLines) {
+        scene.lines = json::parse(query.getColumn(10).getString());
+    }
     return scene;
 }
 
@@ -34,14 +42,14 @@ std::vector<Scene> readAll(SQLite::Statement &query)
 {
     std::vector<Scene> scenes;
     while (query.executeStep()) {
-        scenes.push_back(readScene(query));
+        scenes.push_back(readScene(query, false));
     }
     return scenes;
 }
 
 } // namespace
 
-std::vector<std::string> Scene::roles() const
+std::vector<std::string> Scene::rolesOf(const json &lines)
 {
     std::vector<std::string> result;
     for (const json &line : lines) {
@@ -56,26 +64,50 @@ std::vector<std::string> Scene::roles() const
 std::optional<Scene> SceneStore::find(const std::string &scId)
 {
     return m_db.read([&](SQLite::Database &db) -> std::optional<Scene> {
-        SQLite::Statement query(db,
-                                std::string("SELECT ") + kColumns + " FROM scenes WHERE sc_id = ?");
-        query.bind(1, scId);
-        if (!query.executeStep()) {
+        Prepared query(db, std::string("SELECT ") + kColumns + " FROM scenes WHERE sc_id = ?");
+        query->bind(1, scId);
+        if (!query->executeStep()) {
             return std::nullopt;
         }
-        return readScene(query);
+        return readScene(*query, true);
+    });
+}
+
+std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string> &scIds)
+{
+    std::map<std::string, Scene> result;
+    if (scIds.empty()) {
+        return result;
+    }
+    return m_db.read([&](SQLite::Database &db) {
+        // One statement per number of ids; pages are short.
+        std::string sql =
+            std::string("SELECT ") + kSummaryColumns + " FROM scenes WHERE sc_id IN (?";
+        for (std::size_t i = 1; i < scIds.size(); ++i) {
+            sql += ", ?";
+        }
+        sql += ")";
+        Prepared query(db, sql);
+        for (std::size_t i = 0; i < scIds.size(); ++i) {
+            query->bind(static_cast<int>(i + 1), scIds[i]);
+        }
+        while (query->executeStep()) {
+            Scene scene = readScene(*query, false);
+            result.emplace(scene.scId, std::move(scene));
+        }
+        return result;
     });
 }
 
 std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count)
 {
     return m_db.read([&](SQLite::Database &db) {
-        SQLite::Statement query(
-            db, std::string("SELECT ") + kColumns +
-                    " FROM scenes WHERE owner IS NULL AND deleted = 0 "
-                    "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?");
-        query.bind(1, count);
-        query.bind(2, start);
-        return readAll(query);
+        Prepared query(db, std::string("SELECT ") + kSummaryColumns +
+                               " FROM scenes WHERE owner IS NULL AND deleted = 0 "
+                               "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?");
+        query->bind(1, count);
+        query->bind(2, start);
+        return readAll(*query);
     });
 }
 
@@ -83,13 +115,13 @@ std::vector<Scene> SceneStore::ownPage(const std::string &owner, std::int64_t st
                                        std::int64_t count)
 {
     return m_db.read([&](SQLite::Database &db) {
-        SQLite::Statement query(db, std::string("SELECT ") + kColumns +
-                                        " FROM scenes WHERE owner = ? AND deleted = 0 "
-                                        "ORDER BY seq DESC LIMIT ? OFFSET ?");
-        query.bind(1, owner);
-        query.bind(2, count);
-        query.bind(3, start);
-        return readAll(query);
+        Prepared query(db, std::string("SELECT ") + kSummaryColumns +
+                               " FROM scenes WHERE owner = ? AND deleted = 0 "
+                               "ORDER BY seq DESC LIMIT ? OFFSET ?");
+        query->bind(1, owner);
+        query->bind(2, count);
+        query->bind(3, start);
+        return readAll(*query);
     });
 }
 
@@ -110,6 +142,7 @@ void bindScene(SQLite::Statement &statement, const Scene &scene)
     statement.bind(7, json(scene.pictures).dump());
     statement.bind(8, scene.lines.dump());
     statement.bind(9, scene.createdAt);
+    statement.bind(10, json(Scene::rolesOf(scene.lines)).dump());
 }
 
 } // namespace
@@ -117,33 +150,32 @@ void bindScene(SQLite::Statement &statement, const Scene &scene)
 void SceneStore::insert(const Scene &scene)
 {
     m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement insert(db,
-                                 "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
-                                 "pictures, lines, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        bindScene(insert, scene);
-        insert.exec();
+        Prepared insert(
+            db, "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
+                "pictures, lines, created_at, roles) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        bindScene(*insert, scene);
+        insert->exec();
     });
 }
 
 SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std::string &scId)
 {
     return m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement query(db,
-                                "SELECT COALESCE(owner, ''), deleted FROM scenes WHERE sc_id = ?");
-        query.bind(1, scId);
-        if (!query.executeStep() || query.getColumn(1).getInt() != 0) {
+        Prepared query(db, "SELECT COALESCE(owner, ''), deleted FROM scenes WHERE sc_id = ?");
+        query->bind(1, scId);
+        if (!query->executeStep() || query->getColumn(1).getInt() != 0) {
             return DeleteResult::NotFound;
         }
-        if (query.getColumn(0).getString() != owner) {
+        if (query->getColumn(0).getString() != owner) {
             return DeleteResult::NotOwner;
         }
-        query.reset();
-        SQLite::Statement hide(db, "UPDATE scenes SET deleted = 1 WHERE sc_id = ?");
-        hide.bind(1, scId);
-        hide.exec();
-        SQLite::Statement unfavorite(db, "DELETE FROM favorites WHERE sc_id = ?");
-        unfavorite.bind(1, scId);
-        unfavorite.exec();
+        query->reset();
+        Prepared hide(db, "UPDATE scenes SET deleted = 1 WHERE sc_id = ?");
+        hide->bind(1, scId);
+        hide->exec();
+        Prepared unfavorite(db, "DELETE FROM favorites WHERE sc_id = ?");
+        unfavorite->bind(1, scId);
+        unfavorite->exec();
         return DeleteResult::Deleted;
     });
 }
@@ -156,26 +188,26 @@ void SceneStore::replaceSystemScenes(SQLite::Database &db, const std::vector<Sce
         order.emplace(recommendedOrder[i], static_cast<int>(i));
     }
     db.exec("UPDATE scenes SET deleted = 1, rec_order = NULL WHERE owner IS NULL");
-    SQLite::Statement upsert(db,
-                             "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
-                             "pictures, lines, created_at, rec_order, deleted) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
-                             "ON CONFLICT(sc_id) DO UPDATE SET title = excluded.title, "
-                             "type = excluded.type, text = excluded.text, "
-                             "difficulty = excluded.difficulty, pictures = excluded.pictures, "
-                             "lines = excluded.lines, rec_order = excluded.rec_order, deleted = 0 "
-                             "WHERE scenes.owner IS NULL");
+    Prepared upsert(db, "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
+                        "pictures, lines, created_at, roles, rec_order, deleted) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
+                        "ON CONFLICT(sc_id) DO UPDATE SET title = excluded.title, "
+                        "type = excluded.type, text = excluded.text, "
+                        "difficulty = excluded.difficulty, pictures = excluded.pictures, "
+                        "lines = excluded.lines, roles = excluded.roles, rec_order = "
+                        "excluded.rec_order, deleted = 0 "
+                        "WHERE scenes.owner IS NULL");
     for (const Scene &scene : scenes) {
-        bindScene(upsert, scene);
+        bindScene(*upsert, scene);
         const auto it = order.find(scene.scId);
         if (it == order.end()) {
-            upsert.bind(10);
+            upsert->bind(11);
         } else {
-            upsert.bind(10, it->second);
+            upsert->bind(11, it->second);
         }
-        upsert.exec();
-        upsert.reset();
-        upsert.clearBindings();
+        upsert->exec();
+        upsert->reset();
+        upsert->clearBindings();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Database.h"
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -20,12 +21,15 @@ struct Scene
     int difficulty = 1;
     std::vector<std::string> pictures; // references ("pictures/…", "photos/…") or absolute URLs
     nlohmann::json lines = nlohmann::json::array(); // [{role, en, cn}]
+    // The speaker roles of the lines, kept with the scene when it is written;
+    // the lists read these and leave the lines unread (empty).
+    std::vector<std::string> roles;
     bool deleted = false;
     std::int64_t createdAt = 0;
 
     bool isSystem() const { return owner.empty(); }
     // The speaker roles in order of first appearance, without "".
-    std::vector<std::string> roles() const;
+    static std::vector<std::string> rolesOf(const nlohmann::json &lines);
 };
 
 // System scenes of the seed and the learners' own scenes. Deleting an own
@@ -35,9 +39,12 @@ class SceneStore
 public:
     explicit SceneStore(Database &db) : m_db(db) {}
 
+    // The whole scene, lines included.
     std::optional<Scene> find(const std::string &scId);
-    // The recommended scenes first (in their order), then the other system
-    // scenes by id.
+    // The scenes of the ids that exist, without their lines, by id.
+    std::map<std::string, Scene> summaries(const std::vector<std::string> &scIds);
+    // Pages of the lists, without lines. The recommended scenes first (in their order), then the
+    // other system scenes by id.
     std::vector<Scene> systemPage(std::int64_t start, std::int64_t count);
     // A learner's own scenes, newest first.
     std::vector<Scene> ownPage(const std::string &owner, std::int64_t start, std::int64_t count);

@@ -1,6 +1,11 @@
 #include "Schema.h"
 
 #include "Log.h"
+#include "SceneStore.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string>
@@ -121,7 +126,60 @@ CREATE TABLE seed_state (
 );
 )sql";
 
-const char *const kMigrations[] = {kVersion1};
+// Version 2: what the scene lists show, kept when it is written so that a
+// list reads neither a scene's lines nor all of a learner's reports: the
+// speaker roles of a scene beside its lines (existing scenes get theirs from
+// their lines), and how often each learner practised each scene.
+const char *const kVersion2 = R"sql(
+ALTER TABLE scenes ADD COLUMN roles TEXT NOT NULL DEFAULT '[]';
+CREATE TABLE practice_counts (
+    user_id      TEXT NOT NULL,
+    sc_id        TEXT NOT NULL,
+    times        INTEGER NOT NULL,
+    PRIMARY KEY (user_id, sc_id)
+);
+INSERT INTO practice_counts (user_id, sc_id, times)
+    SELECT user_id, sc_id, COUNT(*) FROM reports GROUP BY user_id, sc_id;
+)sql";
+
+void fillSceneRoles(SQLite::Database &db)
+{
+    SQLite::Statement query(db, "SELECT sc_id, lines FROM scenes");
+    SQLite::Statement update(db, "UPDATE scenes SET roles = ? WHERE sc_id = ?");
+    while (query.executeStep()) {
+        const auto lines = nlohmann::json::parse(query.getColumn(1).getString(), nullptr, false);
+        const nlohmann::json roles =
+            lines.is_array() ? nlohmann::json(Scene::rolesOf(lines)) : nlohmann::json::array();
+        update.bind(1, roles.dump());
+        update.bind(2, query.getColumn(0).getString());
+        update.exec();
+        update.reset();
+    }
+}
+
+// Version 3: the recordings each learner's reports name, so that bounding
+// the stored recordings never drops one a report plays.
+const char *const kVersion3 = R"sql(
+CREATE TABLE report_voices (
+    user_id      TEXT NOT NULL,
+    voice_id     TEXT NOT NULL,
+    PRIMARY KEY (user_id, voice_id)
+);
+INSERT OR IGNORE INTO report_voices (user_id, voice_id)
+    SELECT r.user_id, json_extract(s.value, '$.voiceId')
+    FROM reports r, json_each(r.record, '$.reportInfo.sentInfo') s
+    WHERE json_extract(s.value, '$.voiceId') IS NOT NULL;
+)sql";
+
+struct Migration
+{
+    const char *sql;
+    void (*fill)(SQLite::Database &db); // after the SQL; may be null
+};
+
+const Migration kMigrations[] = {
+    {kVersion1, nullptr}, {kVersion2, fillSceneRoles}, {kVersion3, nullptr}};
+static_assert(std::size(kMigrations) == kSchemaVersion);
 
 } // namespace
 
@@ -147,7 +205,10 @@ void migrateSchema(SQLite::Database &db)
                                      std::to_string(version) + ")");
         }
         for (; version < kSchemaVersion; ++version) {
-            db.exec(kMigrations[version]);
+            db.exec(kMigrations[version].sql);
+            if (kMigrations[version].fill) {
+                kMigrations[version].fill(db);
+            }
             db.exec("UPDATE schema_version SET version = " + std::to_string(version + 1));
             log::info("database schema upgraded to version ", version + 1);
         }

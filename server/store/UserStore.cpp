@@ -7,15 +7,15 @@ namespace {
 
 std::optional<User> selectUser(SQLite::Database &db, const std::string &userId)
 {
-    SQLite::Statement query(db, "SELECT user_id, nickname, level, speed, is_tested, created_at "
-                                "FROM users WHERE user_id = ?");
-    query.bind(1, userId);
-    if (!query.executeStep()) {
+    Prepared query(db, "SELECT user_id, nickname, level, speed, is_tested, created_at "
+                       "FROM users WHERE user_id = ?");
+    query->bind(1, userId);
+    if (!query->executeStep()) {
         return std::nullopt;
     }
-    return User{query.getColumn(0).getString(),   query.getColumn(1).getString(),
-                query.getColumn(2).getString(),   query.getColumn(3).getString(),
-                query.getColumn(4).getInt() != 0, query.getColumn(5).getInt64()};
+    return User{query->getColumn(0).getString(),   query->getColumn(1).getString(),
+                query->getColumn(2).getString(),   query->getColumn(3).getString(),
+                query->getColumn(4).getInt() != 0, query->getColumn(5).getInt64()};
 }
 
 } // namespace
@@ -32,16 +32,16 @@ bool UserStore::exists(const std::string &userId)
 
 bool UserStore::insertIfAbsent(SQLite::Database &db, const User &fresh)
 {
-    SQLite::Statement insert(db, "INSERT OR IGNORE INTO users "
-                                 "(user_id, nickname, level, speed, is_tested, created_at) "
-                                 "VALUES (?, ?, ?, ?, ?, ?)");
-    insert.bind(1, fresh.userId);
-    insert.bind(2, fresh.nickname);
-    insert.bind(3, fresh.level);
-    insert.bind(4, fresh.speed);
-    insert.bind(5, fresh.isTested ? 1 : 0);
-    insert.bind(6, fresh.createdAt);
-    return insert.exec() == 1;
+    Prepared insert(db, "INSERT OR IGNORE INTO users "
+                        "(user_id, nickname, level, speed, is_tested, created_at) "
+                        "VALUES (?, ?, ?, ?, ?, ?)");
+    insert->bind(1, fresh.userId);
+    insert->bind(2, fresh.nickname);
+    insert->bind(3, fresh.level);
+    insert->bind(4, fresh.speed);
+    insert->bind(5, fresh.isTested ? 1 : 0);
+    insert->bind(6, fresh.createdAt);
+    return insert->exec() == 1;
 }
 
 User UserStore::findOrCreate(const User &fresh)
@@ -55,10 +55,10 @@ User UserStore::findOrCreate(const User &fresh)
 bool UserStore::updateNickname(const std::string &userId, const std::string &nickname)
 {
     return m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement update(db, "UPDATE users SET nickname = ? WHERE user_id = ?");
-        update.bind(1, nickname);
-        update.bind(2, userId);
-        return update.exec() == 1;
+        Prepared update(db, "UPDATE users SET nickname = ? WHERE user_id = ?");
+        update->bind(1, nickname);
+        update->bind(2, userId);
+        return update->exec() == 1;
     });
 }
 
@@ -66,17 +66,17 @@ bool UserStore::updateSettings(const std::string &userId, const std::string &lev
                                const std::string &speed, std::optional<bool> isTested)
 {
     return m_db.write([&](SQLite::Database &db) {
-        SQLite::Statement update(db, "UPDATE users SET level = ?, speed = ?, "
-                                     "is_tested = COALESCE(?, is_tested) WHERE user_id = ?");
-        update.bind(1, level);
-        update.bind(2, speed);
+        Prepared update(db, "UPDATE users SET level = ?, speed = ?, "
+                            "is_tested = COALESCE(?, is_tested) WHERE user_id = ?");
+        update->bind(1, level);
+        update->bind(2, speed);
         if (isTested) {
-            update.bind(3, *isTested ? 1 : 0);
+            update->bind(3, *isTested ? 1 : 0);
         } else {
-            update.bind(3);
+            update->bind(3);
         }
-        update.bind(4, userId);
-        return update.exec() == 1;
+        update->bind(4, userId);
+        return update->exec() == 1;
     });
 }
 
@@ -88,6 +88,8 @@ bool UserStore::deleteWithAllData(const std::string &userId)
             "DELETE FROM reports WHERE user_id = ?",
             "DELETE FROM recordings WHERE user_id = ?",
             "DELETE FROM course_states WHERE user_id = ?",
+            "DELETE FROM practice_counts WHERE user_id = ?",
+            "DELETE FROM report_voices WHERE user_id = ?",
             "DELETE FROM level_tests WHERE user_id = ?",
             "DELETE FROM conversations WHERE user_id = ?",
             "DELETE FROM photos WHERE user_id = ?",
@@ -97,13 +99,13 @@ bool UserStore::deleteWithAllData(const std::string &userId)
             "DELETE FROM scenes WHERE owner = ?",
         };
         for (const char *sql : kOwnedRows) {
-            SQLite::Statement statement(db, sql);
-            statement.bind(1, userId);
-            statement.exec();
+            Prepared statement(db, sql);
+            statement->bind(1, userId);
+            statement->exec();
         }
-        SQLite::Statement remove(db, "DELETE FROM users WHERE user_id = ?");
-        remove.bind(1, userId);
-        return remove.exec() == 1;
+        Prepared remove(db, "DELETE FROM users WHERE user_id = ?");
+        remove->bind(1, userId);
+        return remove->exec() == 1;
     });
 }
 

@@ -11,10 +11,12 @@
 #include "ResultPanel.h"
 #include "ScriptedHttpServer.h"
 #include "ViewRenderer.h"
+#include "ViewSelfTest.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -128,6 +130,38 @@ private slots:
         QCOMPARE(QXAvatarPreview::visemeDueAt(list, 150), QString("viseme 1 (æ ə ʌ) + 6 (j i ɪ)"));
         QCOMPARE(QXAvatarPreview::visemeDueAt(list, 220), QString("viseme 99"));
         QCOMPARE(QXAvatarPreview::visemeDueAt(list, 250), QString("viseme 21 (p b m)"));
+    }
+    // The self-test counts what leaves a view broken, and not the app's own
+    // logging of failures it handles.
+    void selfTestCountsViewWarnings_data()
+    {
+        QTest::addColumn<QByteArray>("category");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("component not ready")
+            << QByteArray("default") << QStringLiteral("QQmlComponent: Component is not ready")
+            << true;
+        QTest::newRow("binding in a view") << QByteArray("qml")
+                                           << QStringLiteral("Unable to assign [undefined]") << true;
+        QTest::newRow("view file named")
+            << QByteArray("default") << QStringLiteral("qrc:/Koutou/app/Main.qml:3: TypeError")
+            << true;
+        QTest::newRow("app's own log") << QByteArray("koutou.http")
+                                       << QStringLiteral("##server failed to handle") << false;
+        QTest::newRow("other library") << QByteArray("default")
+                                       << QStringLiteral("PulseAudioService: failed") << false;
+    }
+    void selfTestCountsViewWarnings()
+    {
+        QFETCH(QByteArray, category);
+        QFETCH(QString, message);
+        QFETCH(bool, counted);
+        ViewSelfTest::watchWarnings();
+        const int before = ViewSelfTest::warningCount();
+        const QLoggingCategory logCategory(category.constData());
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
+        qCWarning(logCategory).noquote() << message;
+        QCOMPARE(ViewSelfTest::warningCount() - before, counted ? 1 : 0);
     }
 };
 

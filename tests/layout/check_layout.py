@@ -74,14 +74,6 @@ FORBIDDEN = [
 # reported but does not fail the check; an entry that no longer occurs does,
 # so that the list only shrinks.
 PENDING = [
-    # The main window hands the host's photos, sign-ins and practice starts to
-    # the screens through their base classes; the hand-overs move out of
-    # appmain once the photo and sign-in screens are in.
-    ("app/appmain.cpp", "app/component/ContentSelector/ContentSelectorScreen.h"),
-    ("app/appmain.cpp", "app/common/ImageTransScreen.h"),
-    ("app/appmain.cpp", "app/common/ImageTrimScreen.h"),
-    ("app/appmain.cpp", "app/component/Login/LoginVerifyScreen.h"),
-    ("app/appmain.cpp", "app/common/PracticeScreen.h"),
 ]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")

@@ -172,6 +172,13 @@ private slots:
         trans()->imageContainer()->block(0)->press();
         QCOMPARE(info->chineseText(), QStringLiteral("译:How are you"));
         QCOMPARE(m_rig->server.requestCount(PhotoRig::MtPath), 2);
+
+        // A block without English letters is not sent: it could not be answered.
+        info->updateContent(QStringLiteral("1, 2, 3!"), QString());
+        QCOMPARE(info->englishText(), QStringLiteral("1, 2, 3!"));
+        QCOMPARE(info->chineseText(), QStringLiteral("获取翻译失败"));
+        QTest::qWait(50);
+        QCOMPARE(m_rig->server.requestCount(PhotoRig::MtPath), 2);
     }
 
     void lateTranslationForAnotherBlock()

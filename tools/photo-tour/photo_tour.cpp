@@ -180,7 +180,12 @@ int main(int argc, char *argv[])
     trim->pressConfirm();
     settle([&] { return router.currentDisplayName() != QLatin1String("ImageTrim"); });
     auto *selector = qobject_cast<ContentSelector *>(router.currentScreen());
-    if (selector && selector->items()->rowCount() > 3) {
+    if (!selector) {
+        std::fprintf(stderr, "the page was not parsed: is koutou-server running at %s?\n",
+                     qPrintable(server.toString()));
+        return 1;
+    }
+    if (selector->items()->rowCount() > 3) {
         selector->items()->setRowChecked(3, false);
     }
     picture(window, name("photo-2-select"));
@@ -195,6 +200,10 @@ int main(int argc, char *argv[])
     }
     trans->display()->transInfo()->robot()->player()->setOutput(new ClockAudioOutput(&g_clock));
     settle([&] { return !trans->isWaiting(); });
+    if (router.currentScreen() != trans) {
+        std::fprintf(stderr, "the page was not translated\n");
+        return 1;
+    }
     if (QXTextBlock *block = trans->imageContainer()->block(1)) {
         block->press();
         TransInfoPanel *info = trans->display()->transInfo();

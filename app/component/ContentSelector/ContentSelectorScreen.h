@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentTarget.h"
 #include "SceneNode.h"
 
 #include <QVariantMap>
@@ -7,7 +8,7 @@
 // What the router needs of the content selector: the record built from a
 // photo parse. The base keeps the last record and goes back to the active
 // tab on the back key.
-class ContentSelectorScreen : public SceneNode
+class ContentSelectorScreen : public SceneNode, public ContentTarget
 {
     Q_OBJECT
     QML_ELEMENT
@@ -18,7 +19,7 @@ public:
 
     // "Content": the parse result (QJsonObject), "CameraMode": its camera
     // mode, "ImageItems": the cropped photos (QVariantList of QByteArray).
-    Q_INVOKABLE virtual void updateContent(const QVariantMap &record);
+    Q_INVOKABLE void updateContent(const QVariantMap &record) override;
 
     QVariantMap content() const { return m_content; }
 

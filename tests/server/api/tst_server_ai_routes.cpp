@@ -1,11 +1,15 @@
 // The AI paths with small test engines: request checks, reply shapes, the
 // stored recordings, photos and scenes, and the failure replies while an
 // engine is absent.
+#include "AudioInput.h"
 #include "Base64.h"
+#include "DataBounds.h"
+#include "EngineSetup.h"
 #include "TestEngines.h"
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace koutou;
 using namespace koutou::test;
@@ -96,6 +100,39 @@ TEST(AiRoutes, WithoutEnginesEveryPathFailsClearlyWithItsSuccessKeys)
             << path.path;
         for (const char *key : path.successKeys) {
             EXPECT_TRUE(reply.contains(key)) << path.path << " lacks " << key;
+        }
+    }
+}
+
+// The real engines, with one whose start throws: that one is left out (its
+// path answers retCode 5), the others serve.
+TEST(AiRoutes, AnEngineWhoseStartThrowsIsLeftOutAndTheOthersServe)
+{
+    const std::map<std::string, std::size_t> pathOf = {
+        {"tts", 0}, {"photoReader", 3}, {"dialog", 4}, {"translator", 5}};
+    const std::vector<AiPath> paths = aiPaths();
+    for (const char *failing : {"tts", "translator", "dialog", "photoReader"}) {
+        SCOPED_TRACE(failing);
+        TestServer server([failing](const EngineContext &context) {
+            EngineContext quick = context;
+            quick.settings["speech.warmup"] = "0";
+            std::vector<EngineStart> starts = engineStarts(quick);
+            for (EngineStart &start : starts) {
+                if (std::string(start.name) == failing) {
+                    start.start = [](Engines &) {
+                        throw std::runtime_error("its data cannot be read");
+                    };
+                }
+            }
+            return startEngines(starts);
+        });
+        for (const auto &[engine, index] : pathOf) {
+            if (engine == "photoReader" && engine != failing) {
+                continue; // a real photo is the photo tests' matter
+            }
+            const json reply = server.post(paths[index].path, paths[index].body);
+            EXPECT_EQ(reply["retCode"], engine == failing ? 5 : 0)
+                << paths[index].path << ": " << reply.dump().substr(0, 200);
         }
     }
 }
@@ -336,7 +373,8 @@ TEST_F(AiFixture, RecordingsAreCheckedBeforeTheEngineHearsThem)
         {"", "录音为空"},
         {base64::encode(std::vector<std::uint8_t>(3, 0)), "录音数据无效：字节数必须为偶数"},
         {"@@@@", "参数 audioData 不是有效的 Base64"},
-        {pcmBase64(16000 * 121), "录音过长"},
+        // Just past the longest recording, still within the path's body limit.
+        {pcmBase64(16000 * (Recording::kMaxSeconds + 1)), "录音过长"},
     };
     for (const Case &c : cases) {
         const json reply = server.post(
@@ -346,4 +384,121 @@ TEST_F(AiFixture, RecordingsAreCheckedBeforeTheEngineHearsThem)
         EXPECT_EQ(reply["ErrorMsg"], c.errorMsg);
         EXPECT_EQ(reply["evalResult"]["total"], 0);
     }
+}
+
+// Filling every kind of stored data past its bound drops only the oldest of
+// what the learner cannot reach any more: recordings a report names and
+// photos an own scene shows stay, however old.
+TEST_F(AiFixture, StoredDataStaysBoundedAndKeepsWhatTheLearnerCanReach)
+{
+    const auto hasRecording = [&](const std::string &voiceId) {
+        return server.post("/logic/content/getAudioData",
+                           {{"userId", kUser}, {"voiceId", voiceId}})["retCode"] == 0;
+    };
+    const auto score = [&](const std::string &voiceId) {
+        server.advanceClock(1);
+        const json reply = server.post("/logic/api/qxScore", {{"userId", kUser},
+                                                              {"text", "Hello"},
+                                                              {"audioData", pcmBase64(1600)},
+                                                              {"voiceId", voiceId}});
+        ASSERT_EQ(reply["retCode"], 0) << reply.dump();
+    };
+    // Recordings: two named by a report, then more loose ones than are kept.
+    score("hotel-check-in#0#1");
+    score("hotel-check-in#1#1");
+    json sentences = json::array();
+    for (const char *voiceId : {"hotel-check-in#0#1", "hotel-check-in#1#1"}) {
+        sentences.push_back({{"voiceId", voiceId}, {"en", "Hi"}, {"score", 80}, {"cn", ""}});
+    }
+    const json report{
+        {"scId", "hotel-check-in"},
+        {"scType", "DIALOG"},
+        {"reportInfo",
+         {{"totalScore", 80}, {"fluScore", 80}, {"pronScore", 80}, {"sentInfo", sentences}}}};
+    ASSERT_EQ(server.post("/logic/content/addPracticeReport",
+                          {{"userId", kUser}, {"reportInfo", report}})["retCode"],
+              0);
+    const int loose = data_bounds::kLooseRecordings + 10;
+    for (int i = 0; i < loose; ++i) {
+        score("loose#" + std::to_string(i));
+    }
+    EXPECT_TRUE(hasRecording("hotel-check-in#0#1"));
+    EXPECT_TRUE(hasRecording("hotel-check-in#1#1"));
+    EXPECT_FALSE(hasRecording("loose#0"));
+    EXPECT_FALSE(hasRecording("loose#9"));
+    EXPECT_TRUE(hasRecording("loose#10"));
+    EXPECT_TRUE(hasRecording("loose#" + std::to_string(loose - 1)));
+
+    // Photos: one shown by an own scene, then more loose ones than are kept.
+    const auto upload = [&] {
+        server.advanceClock(1);
+        const json reply = server.post(
+            "/logic/content/createSceneByImage",
+            {{"userId", kUser}, {"imageData", {jpegBase64()}}, {"type", "WORD"}, {"imageId", "p"}});
+        EXPECT_EQ(reply["retCode"], 0) << reply.dump();
+        return reply["imagesURLs"][0].get<std::string>();
+    };
+    const auto served = [&](const std::string &url) {
+        const auto result = server.get(url);
+        return result && result->status == 200;
+    };
+    const std::string shown = upload();
+    ASSERT_EQ(server.post("/logic/content/addScene",
+                          {{"userId", kUser},
+                           {"type", "WORD"},
+                           {"imageURLs", {shown}},
+                           {"contentItems",
+                            {{{"role", ""}, {"en", "apple"}, {"cn", nullptr}}}}})["retCode"],
+              0);
+    std::vector<std::string> photos;
+    for (int i = 0; i < data_bounds::kLoosePhotos + 3; ++i) {
+        photos.push_back(upload());
+    }
+    EXPECT_TRUE(served(shown));
+    EXPECT_FALSE(served(photos[0]));
+    EXPECT_FALSE(served(photos[2]));
+    EXPECT_TRUE(served(photos[3]));
+    EXPECT_TRUE(served(photos.back()));
+
+    // Level tests: the newest are kept, the first one goes.
+    std::vector<json> tests;
+    for (int i = 0; i < data_bounds::kLevelTests + 1; ++i) {
+        server.advanceClock(1);
+        tests.push_back(server.post("/logic/course/getFirstTestItem", {{"userId", kUser}}));
+        ASSERT_EQ(tests.back()["retCode"], 0);
+    }
+    const auto answer = [&](const json &test) {
+        return server.post(
+            "/logic/course/getNextTestItem",
+            {{"userId", kUser},
+             {"testId", test["testId"]},
+             {"testItemInfo", {{"seq", test["testItem"]["seq"]}, {"result", 50}}}})["retCode"];
+    };
+    EXPECT_NE(answer(tests.front()), 0);
+    EXPECT_EQ(answer(tests.back()), 0);
+
+    // Conversations: one idle for a day goes, a recent one stays.
+    const auto start = [&](const std::string &id) {
+        return server.post("/logic/api/getFirstQAPair",
+                           {{"userId", kUser}, {"requestId", id}, {"userLevel", "A1"}})["retCode"];
+    };
+    const auto reply = [&](const std::string &id) {
+        return server.post(
+            "/logic/api/getNextQAPair",
+            {{"userId", kUser},
+             {"voiceId", id + "#0#1767000005#R"},
+             {"userLevel", "A1"},
+             {"audioData", pcmBase64(4800)},
+             {"history", json::array({"Teacher:What fruit do you like?"})}})["retCode"];
+    };
+    const std::string old = kUser + "#1767000001";
+    const std::string recent = kUser + "#1767000002";
+    const std::string newest = kUser + "#1767000003";
+    ASSERT_EQ(start(old), 0);
+    server.advanceClock(data_bounds::kConversationIdleSeconds + 60);
+    ASSERT_EQ(start(recent), 0);
+    server.advanceClock(3600);
+    ASSERT_EQ(start(newest), 0);
+    EXPECT_NE(reply(old), 0);
+    EXPECT_EQ(reply(recent), 0);
 }

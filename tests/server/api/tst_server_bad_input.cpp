@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace koutou;
@@ -219,22 +220,69 @@ TEST(BadInput, EveryBadRequestGetsAFailureReplyAndChangesNothing)
         << "still up";
 }
 
-TEST(BadInput, ABodyOverTheSizeLimitIsRefusedWithAFailureReply)
+// Each kind of path has its own body limit; a body past it is refused with
+// retCode 1 before it is parsed, whether its length is announced or not, and
+// the server keeps serving.
+TEST(BadInput, ABodyOverItsPathsLimitIsRefusedWithAFailureReply)
 {
     TestServer server;
-    const std::string body = json{{"userId", kUser},
-                                  {"text", "Hi"},
-                                  {"voiceId", "a"},
-                                  {"audioData", std::string(33u << 20, 'A')}}
-                                 .dump();
-    const auto result = server.postRaw("/logic/api/qxScore", body, "application/octet-stream");
-    ASSERT_TRUE(result) << "no answer to an oversized body";
-    EXPECT_EQ(result->status, 413);
-    const json reply = json::parse(result->body, nullptr, false);
-    EXPECT_EQ(reply["retCode"], 1);
-    EXPECT_EQ(reply["ErrorMsg"], "请求内容过大");
-    EXPECT_TRUE(reply.contains("evalResult"));
-    EXPECT_EQ(server.post("/logic/user/getUserInfo", {{"userId", kUser}})["retCode"], 0);
+    struct Case
+    {
+        const char *path;
+        const char *bigKey;
+        std::size_t bytes;
+        const char *successKey;
+    };
+    const Case cases[] = {
+        {"/logic/user/getUserInfo", "nickName", 64 * 1024, "errorMsg"},
+        {"/logic/content/getRecommendScene", "type", 64 * 1024, "SceneInfoItems"},
+        {"/logic/content/addPracticeReport", "reportInfo", 1024 * 1024, "ErrorMsg"},
+        {"/logic/contentGen/qxmt/realtime", "text", 1024 * 1024, "resourceId"},
+        {"/logic/api/qxScore", "audioData", 2560000 + 64 * 1024, "evalResult"},
+        {"/logic/api/getNextQAPair", "audioData", 2560000 + 64 * 1024, "nextQA"},
+        {"/logic/content/createSceneByImage", "imageData", 3 * 13981016 + 64 * 1024,
+         "contentItems"},
+        // Past every path's limit: the library's own refusal.
+        {"/logic/api/qxScore", "audioData", 48u << 20, "evalResult"},
+    };
+    for (const Case &c : cases) {
+        const std::string body =
+            json{{"userId", kUser}, {c.bigKey, std::string(c.bytes, 'A')}}.dump();
+        for (const bool announced : {true, false}) {
+            SCOPED_TRACE(std::string(c.path) + (announced ? " with its length" : " chunked"));
+            httplib::Client client("127.0.0.1", server.port());
+            client.set_read_timeout(120, 0);
+            client.set_write_timeout(120, 0);
+            const httplib::Result result =
+                announced ? client.Post(c.path, body, "application/x-www-form-urlencoded")
+                          : client.Post(
+                                c.path,
+                                [&body](std::size_t offset, httplib::DataSink &sink) {
+                                    const std::size_t n =
+                                        std::min<std::size_t>(1 << 16, body.size() - offset);
+                                    sink.write(body.data() + offset, n);
+                                    if (offset + n == body.size()) {
+                                        sink.done();
+                                    }
+                                    return true;
+                                },
+                                "application/x-www-form-urlencoded");
+            ASSERT_TRUE(result) << "no answer to an oversized body";
+            EXPECT_EQ(result->status, 413);
+            const json reply = json::parse(result->body, nullptr, false);
+            EXPECT_EQ(reply["retCode"], 1);
+            const std::string key = reply.contains("errorMsg") ? "errorMsg" : "ErrorMsg";
+            EXPECT_EQ(reply[key], "请求内容过大");
+            EXPECT_TRUE(reply.contains(c.successKey));
+            if (c.bytes >= (48u << 20)) {
+                break; // the library refuses a chunked body only at its end
+            }
+        }
+    }
+    // Just within the limit, the body is parsed and the path answers.
+    const json within = server.post("/logic/user/getUserInfo",
+                                    {{"userId", kUser}, {"padding", std::string(60000, ' ')}});
+    EXPECT_EQ(within["retCode"], 0);
 }
 
 TEST(BadInput, TheBodyIsJsonWhateverItsContentType)

@@ -1,11 +1,14 @@
 // 32 clients with 50 requests each, reads and writes mixed, at once: no
 // failure and no lost write.
+#include "Database.h"
 #include "TestServer.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace koutou::test;
 using nlohmann::json;
@@ -97,4 +100,63 @@ TEST(Concurrency, ThirtyTwoClientsLoseNoWrite)
                   "A1")
             << "the last write wins";
     }
+}
+
+// Writes that queue together share one transaction: a write whose work fails
+// leaves nothing behind and its error reaches only its own caller, while the
+// writes committed with it are all kept.
+TEST(Concurrency, AFailingWriteOfAGroupTakesNoOtherWriteWithIt)
+{
+    TempDir dir;
+    koutou::Database database(dir.path() / "group.db", 4);
+    database.write([](SQLite::Database &db) {
+        db.exec("CREATE TABLE marks (id INTEGER PRIMARY KEY, owner INTEGER NOT NULL)");
+    });
+    constexpr int kThreads = 16;
+    constexpr int kWritesEach = 40;
+    std::atomic<int> failuresSeen{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kWritesEach; ++i) {
+                const int id = t * kWritesEach + i;
+                const bool fails = id % 3 == 0;
+                try {
+                    database.write([&](SQLite::Database &db) {
+                        SQLite::Statement insert(db, "INSERT INTO marks (id, owner) VALUES (?, ?)");
+                        insert.bind(1, id);
+                        insert.bind(2, t);
+                        insert.exec();
+                        if (fails) {
+                            throw std::runtime_error("write " + std::to_string(id));
+                        }
+                    });
+                    EXPECT_FALSE(fails) << id;
+                } catch (const std::runtime_error &failure) {
+                    EXPECT_TRUE(fails) << id;
+                    EXPECT_EQ(failure.what(), "write " + std::to_string(id));
+                    ++failuresSeen;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    const int total = kThreads * kWritesEach;
+    EXPECT_EQ(failuresSeen, (total + 2) / 3);
+    database.read([&](SQLite::Database &db) {
+        SQLite::Statement query(db, "SELECT id FROM marks ORDER BY id");
+        int expected = 0;
+        int kept = 0;
+        while (query.executeStep()) {
+            while (expected % 3 == 0) {
+                ++expected;
+            }
+            EXPECT_EQ(query.getColumn(0).getInt(), expected);
+            ++expected;
+            ++kept;
+        }
+        EXPECT_EQ(kept, total - (total + 2) / 3);
+    });
 }

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
@@ -238,4 +239,67 @@ TEST(SeedImport, AChangedSeedUpdatesTheSystemScenesAndKeepsTheLearnersData)
     ASSERT_EQ(mine["SceneInfoItems"].size(), 1u);
     EXPECT_EQ(mine["SceneInfoItems"][0]["scId"], own);
     EXPECT_EQ(server.post("/logic/user/getUserInfo", {{"userId", user}})["retCode"], 0);
+}
+
+// A data file of the first schema (no roles beside the scenes' lines, no
+// practice counts) is upgraded in place: every scene's roles are filled from
+// its lines and the counts from the reports, so the lists show what they
+// showed before.
+TEST(SchemaUpgrade, ScenesOfAnOlderFileGetTheirRolesAndPracticeCounts)
+{
+    TempDir dataDir;
+    const std::string user = "13877775555";
+    const auto lists = [&](TestServer &server) {
+        std::map<std::string, json> roles;
+        for (const char *type : {"system", "user"}) {
+            const json reply =
+                server.post("/logic/content/getRecommendScene",
+                            {{"userId", user}, {"type", type}, {"start", 0}, {"count", 100}});
+            for (const json &item : reply["SceneInfoItems"]) {
+                roles[item["scId"].get<std::string>()] = {item["roles"], item["times"]};
+            }
+        }
+        return roles;
+    };
+    std::map<std::string, json> before;
+    std::string own;
+    {
+        TestServer server({}, dataDir.path());
+        ASSERT_EQ(server.signIn(user)["retCode"], 0);
+        own = server.post("/logic/content/addScene",
+                          {{"userId", user},
+                           {"type", "DIALOG"},
+                           {"contentItems",
+                            {{{"role", "Ann"}, {"en", "Hello."}, {"cn", nullptr}},
+                             {{"role", "Bob"}, {"en", "Hi, Ann."}, {"cn", nullptr}},
+                             {{"role", "Ann"}, {"en", "Bye."}, {"cn", nullptr}}}}})["scId"];
+        for (int i = 0; i < 2; ++i) {
+            const json report{{"scId", own},
+                              {"scType", "DIALOG"},
+                              {"reportInfo",
+                               {{"totalScore", 80},
+                                {"fluScore", 80},
+                                {"pronScore", 80},
+                                {"sentInfo", json::array()}}}};
+            ASSERT_EQ(server.post("/logic/content/addPracticeReport",
+                                  {{"userId", user}, {"reportInfo", report}})["retCode"],
+                      0);
+        }
+        before = lists(server);
+    }
+    ASSERT_EQ(before.at(own), json::array({json::array({"Ann", "Bob"}), 2}));
+    std::size_t withRoles = 0;
+    for (const auto &[id, summary] : before) {
+        withRoles += summary[0].empty() ? 0 : 1;
+    }
+    ASSERT_GT(withRoles, 1u) << "the seed has dialog scenes";
+    {
+        SQLite::Database db((dataDir.path() / "koutou.db").string(), SQLite::OPEN_READWRITE);
+        db.exec("ALTER TABLE scenes DROP COLUMN roles");
+        db.exec("DROP TABLE practice_counts");
+        db.exec("DROP TABLE report_voices");
+        db.exec("UPDATE schema_version SET version = 1");
+    }
+    TestServer server({}, dataDir.path());
+    EXPECT_EQ(lists(server), before);
 }

@@ -1,5 +1,8 @@
-// The server's pure rules outside its services: Base64 and the command line.
+// The server's pure rules outside its services: Base64, the body parse of
+// the large-body paths and the command line.
+#include "ApiError.h"
 #include "Base64.h"
+#include "RequestBody.h"
 #include "ServerOptions.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +41,59 @@ TEST(Base64, RefusesWhatIsNotStandardBase64)
     for (const Case &c : cases) {
         EXPECT_EQ(base64::decode(c.text).has_value(), c.valid) << '"' << c.text << '"';
     }
+}
+
+// A large-body path keeps only the keys it reads; what it does not read is
+// skipped, however it is shaped, and nesting inside a kept key is refused.
+TEST(RequestBody, KeepsOnlyTheKeysALargeBodyPathReads)
+{
+    struct Case
+    {
+        const char *text;
+        const char *kept; // the object kept, "" when refused
+    };
+    const Case cases[] = {
+        {R"({"userId":"1","audioData":"AAAA","junk":[{},{"a":[[]]}],"x":1})",
+         R"({"audioData":"AAAA","userId":"1"})"},
+        {R"({"imageData":["AA","BB"],"other":{"deep":{}}})", R"({"imageData":["AA","BB"]})"},
+        {R"({"junk":{}})", "{}"},
+        {R"({"imageData":["AA",{}]})", ""},
+        {R"({"imageData":[["AA"]]})", ""},
+        {R"({"userId":{"a":1}})", R"({"userId":{"a":1}})"},
+        {R"({"userId":"1",)", ""},
+        {R"(["userId"])", ""},
+    };
+    const std::vector<std::string> keys = {"userId", "audioData", "imageData"};
+    for (const Case &c : cases) {
+        if (*c.kept == '\0') {
+            EXPECT_THROW(RequestBody::parse(c.text, keys), ApiError) << c.text;
+        } else {
+            EXPECT_EQ(RequestBody::parse(c.text, keys).raw().dump(), c.kept) << c.text;
+        }
+    }
+}
+
+// A body of more values than any path needs is refused rather than built,
+// whether the path keeps every key or only some.
+TEST(RequestBody, RefusesMoreValuesThanAnyPathNeeds)
+{
+    const auto body = [](std::size_t values) {
+        std::string list;
+        for (std::size_t i = 0; i < values; ++i) {
+            list += i == 0 ? "0" : ",0";
+        }
+        return R"({"userId":"1","history":[)" + list + "]}";
+    };
+    const std::vector<std::string> keys = {"userId", "history"};
+    // The object itself, "userId" and the array are values too.
+    const std::size_t fits = RequestBody::kMaxValues - 3;
+    EXPECT_NO_THROW(RequestBody::parse(body(fits)));
+    EXPECT_NO_THROW(RequestBody::parse(body(fits), keys));
+    EXPECT_THROW(RequestBody::parse(body(fits + 1)), ApiError);
+    EXPECT_THROW(RequestBody::parse(body(fits + 1), keys), ApiError);
+    // Values of a key that is not kept are not built and do not count.
+    EXPECT_NO_THROW(RequestBody::parse(
+        R"({"userId":"1","junk":)" + body(3 * RequestBody::kMaxValues) + "}", keys));
 }
 
 TEST(ServerOptions, ParsesTheCommandLine)

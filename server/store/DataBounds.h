@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SQLiteCpp/Database.h>
+
+#include <cstdint>
+#include <string>
+
+namespace koutou {
+
+// How much a learner's stored data may grow. What the learner can still
+// reach is always kept: the recordings of their practice reports and the
+// photos of their own scenes (deleted ones too: the history shows them).
+// The rest is bounded, newest kept:
+namespace data_bounds {
+
+// Scored recordings that no report names ("loose": free-talk answers,
+// attempts the learner did not keep).
+constexpr int kLooseRecordings = 500;
+// Uploaded photos that no own scene shows.
+constexpr int kLoosePhotos = 100;
+// Level tests (a test in progress is the newest).
+constexpr int kLevelTests = 20;
+// Free-talk conversations: those idle for a day go, and at most this many stay.
+constexpr std::int64_t kConversationIdleSeconds = 24 * 60 * 60;
+constexpr int kConversations = 50;
+
+// Within the write that stores one of them, each drops what is past its
+// bound for the learner.
+void boundRecordings(SQLite::Database &db, const std::string &userId);
+void boundPhotos(SQLite::Database &db, const std::string &userId);
+void boundLevelTests(SQLite::Database &db, const std::string &userId);
+void boundConversations(SQLite::Database &db, const std::string &userId, std::int64_t now);
+
+} // namespace data_bounds
+} // namespace koutou
