@@ -247,18 +247,31 @@ int main(int argc, char *argv[])
         });
         QObject::connect(rig.pager, &ScenePager::page_received,
                          [&] { handling.add(double(handler.nsecsElapsed()) / 1e6); });
+        double coldFrame = 0;
+        double coldItems = 0;
         for (int round = 0; round < 40; ++round) {
             rig.pager->reload();
             waitFor(
                 [&] { return rig.pager->cards()->cardCount() == 10 && !rig.pager->isLoading(); });
             double before = 0;
-            firstFrame.add(rig.frameMs(&before));
-            itemsMade.add(before);
+            const double frame = rig.frameMs(&before);
+            // The grid's first page makes its views; every reload after it
+            // (the library reloads each time it is shown) hands them on.
+            if (round == 0) {
+                coldFrame = frame;
+                coldItems = before;
+            } else {
+                firstFrame.add(frame);
+                itemsMade.add(before);
+            }
             plainFrame.add(rig.frameMs());
         }
         std::printf("A page of 10 detailed cards (goal: main thread <= 8 ms)\n");
         handling.print("  reply handled, cards made and filled");
-        firstFrame.print("  first frame with the new cards");
+        std::printf("  first frame of a new grid: %.2f ms, of which views made and laid out "
+                    "%.2f ms\n",
+                    coldFrame, coldItems);
+        firstFrame.print("  first frame with the new cards (reload)");
         itemsMade.print("    of which views made and laid out");
         plainFrame.print("  the next frame (nothing new)");
     }
@@ -305,6 +318,21 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const double scrolled = rssMiB();
+        // The card views the grid holds (on the screen or kept to be handed on).
+        int cardViews = 0;
+        const std::function<void(QQuickItem *)> countViews = [&](QQuickItem *item) {
+            // QML types' class names carry a suffix: SceneCardFrame_QMLTYPE_12.
+            for (const QMetaObject *type = item->metaObject(); type; type = type->superClass()) {
+                if (qstrncmp(type->className(), "SceneCardFrame", 14) == 0) {
+                    ++cardViews;
+                    return;
+                }
+            }
+            for (QQuickItem *child : item->childItems()) {
+                countViews(child);
+            }
+        };
+        countViews(rig.grid);
         // What the allocator keeps for later beside what is in use.
         malloc_trim(0);
         const double trimmed = rssMiB();
@@ -322,6 +350,7 @@ int main(int argc, char *argv[])
         std::printf("  after giving the allocator's free memory back: %.1f MiB (+%.1f); after "
                     "a garbage collection of the views' script objects: %.1f MiB (+%.1f)\n",
                     trimmed, trimmed - empty, collected, collected - empty);
+        std::printf("  card views alive after scrolling: %d\n", cardViews);
         std::printf("Scrolling the grid of 500 cards (goal: p99 <= 16.7 ms offscreen)\n");
         scrolling.print("  frame (40 units a frame)");
     }

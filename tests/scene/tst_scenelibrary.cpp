@@ -551,7 +551,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QQuickItem *grid = nullptr;
         for (QQuickItem *item : view->findChildren<QQuickItem *>()) {
-            if (item->inherits("QQuickGridView")) {
+            if (item->inherits("QQuickListView")) {
                 grid = item;
             }
         }
@@ -611,13 +611,22 @@ private slots:
         item->setParentItem(window.contentItem());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QObject *popup = nullptr;
+        for (QObject *child : item->findChildren<QObject *>()) {
+            if (child->inherits("QQuickPopup")) {
+                popup = child;
+            }
+        }
+        QVERIFY(popup);
         scene->pressTopic();
-        QTest::qWait(300);
-        const QImage withPopup = window.grabWindow();
+        // Opened once its way in has ended; then the frame has it over the cards.
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), 10000);
+        QImage withPopup;
+        QTRY_VERIFY_WITH_TIMEOUT((withPopup = window.grabWindow()).pixelColor(picture) != drawn,
+                                 10000);
         if (!qEnvironmentVariableIsEmpty("KOUTOU_VIEW_SHOTS")) {
             withPopup.save(qEnvironmentVariable("KOUTOU_VIEW_SHOTS") + "/scene-topic.png");
         }
-        QVERIFY(withPopup.pixelColor(picture) != drawn);
         scene->topicPopup()->close();
     }
 
