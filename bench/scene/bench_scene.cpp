@@ -147,7 +147,8 @@ struct Rig
         server.setHandler("/list", [base, type](const ScriptedHttpServer::Request &request) {
             const int start = request.json().value("start").toInt();
             QJsonArray items;
-            for (int i = start; i < start + 10; ++i) {
+            // 500 scenes in all.
+            for (int i = start; i < std::min(start + 10, 500); ++i) {
                 items.append(summary(i, type, base));
             }
             return Reply::json(
@@ -286,7 +287,9 @@ int main(int argc, char *argv[])
         rig.frameMs();
         waitFor([] { return false; }, 300);
         const double empty = rssMiB();
-        for (int page = 0; page < 50; ++page) {
+        // The grid itself may ask for the first page: its end panel is in
+        // view while it is empty.
+        for (int page = 0; rig.pager->cards()->cardCount() < 500; ++page) {
             if (!rig.nextPage()) {
                 std::fprintf(stderr, "page %d never came\n", page);
                 return 1;
