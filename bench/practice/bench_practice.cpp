@@ -7,7 +7,9 @@
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
+#include "Figures.h"
 #include "FreeTalkScene.h"
+#include "ProcessMemory.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
@@ -16,11 +18,12 @@
 #include "ReportScene.h"
 #include "RobotItem.h"
 #include "ServerRig.h"
+#include "TeacherItem.h"
 #include "UserItem.h"
+#include "WindowTour.h"
 #include "appmain.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -36,26 +39,26 @@ Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 namespace {
 
-struct Figures
+// Speech requests the app logged as refused.
+int refusedSpeech = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void countRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    std::vector<double> ms;
-    void add(double value) { ms.push_back(value); }
-    double percentile(double p) const
-    {
-        if (ms.empty()) {
-            return 0;
-        }
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = static_cast<size_t>(p * double(sorted.size() - 1) + 0.5);
-        return sorted[std::min(at, sorted.size() - 1)];
+    if (message.contains(QLatin1String("An error occurred in the doTTS HTTP request."))) {
+        ++refusedSpeech;
     }
-    void print(const char *what) const
-    {
-        std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what,
-                    ms.size(), percentile(0), percentile(0.5), percentile(0.99), percentile(1));
+    if (previousHandler) {
+        previousHandler(type, context, message);
     }
-};
+}
+
+void print(const Figures &figures, const char *what)
+{
+    std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what,
+                figures.ms.size(), figures.percentile(0), figures.percentile(0.5),
+                figures.percentile(0.99), figures.percentile(1));
+}
 
 // Waits for the condition, moving the manual clock on (when given).
 bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nullptr,
@@ -75,20 +78,6 @@ bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nu
     return true;
 }
 
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return 0;
-}
-
 // The app against a koutou-server of its own, with the practices it runs.
 class Bench : public ServerRig
 {
@@ -100,18 +89,36 @@ public:
     }
 
     // A whole dialog practice; the figures of each step are added.
+    // With `fromReport` the practice is started again from the report left on
+    // screen; with `keepReport` its own report stays on screen at the end.
     bool dialog(const QString &sceneId, Figures *toFirstAudio, Figures *toScoredBubble,
-                bool manualClock)
+                bool manualClock, bool fromReport = false, bool keepReport = false)
     {
         auto *scene =
             qobject_cast<DialogScene *>(router->getSceneNodeByName(QStringLiteral("DialogScene")));
         ConversationPractice *practice = scene->practice();
         ManualAudioClock *moved = manualClock ? &clock : nullptr;
-        router->display(QStringLiteral("Scene"));
         QElapsedTimer timer;
         timer.start();
-        router->_on_start_practice_scene(sceneId, QStringLiteral("DIALOG"));
-        if (!::settle([&] { return practice->avatar()->isSpeaking(); }, nullptr, 30000)) {
+        if (fromReport) {
+            ReportScene *report = scene->reportScreen();
+            if (!report) {
+                return false;
+            }
+            // Pressed at once, while the teacher's farewell may still be on its way.
+            report->releaseBack();
+        } else {
+            router->display(QStringLiteral("Scene"));
+            timer.restart();
+            router->_on_start_practice_scene(sceneId, QStringLiteral("DIALOG"));
+        }
+        // The first line heard is the practice's first line, nothing from before.
+        if (!::settle(
+                [&] {
+                    return practice->avatar()->isSpeaking() &&
+                           practice->conversation()->itemsOf<TeacherItem>().size() == 1;
+                },
+                nullptr, 30000)) {
             return false;
         }
         if (toFirstAudio) {
@@ -152,6 +159,9 @@ public:
         if (router->currentDisplayName() != QLatin1String("ReportScene")) {
             return false;
         }
+        if (keepReport) {
+            return true;
+        }
         // The learner finishes: the report screen goes.
         if (ReportScene *report = scene->reportScreen()) {
             report->releaseFinish();
@@ -168,6 +178,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
+    previousHandler = qInstallMessageHandler(countRefusals);
     // The app's font and style, so that text is laid out as in the app.
     AppLook::apply();
     Bench bench;
@@ -196,9 +207,22 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 5; ++i) {
         bench.dialog(scenes.at(i), &warmStart, nullptr, true);
     }
-    coldStart.print("dialog: start to first teacher audio (new lines)");
-    warmStart.print("dialog: start to first teacher audio (spoken before)");
-    scored.print("dialog: confirmed recording to scored bubble");
+    // Practise again from the report at once, five times in a row: the speech
+    // channel is still busy with the farewell, and no first line may be lost.
+    Figures againStart;
+    int againDone = 0;
+    const int refusedBefore = refusedSpeech;
+    if (bench.dialog(scenes.at(0), nullptr, nullptr, true, false, true)) {
+        for (int i = 0; i < 5; ++i) {
+            againDone += bench.dialog(scenes.at(0), &againStart, nullptr, true, true, i < 4) ? 1 : 0;
+        }
+    }
+    print(coldStart, "dialog: start to first teacher audio (new lines)");
+    print(warmStart, "dialog: start to first teacher audio (spoken before)");
+    print(scored, "dialog: confirmed recording to scored bubble");
+    print(againStart, "dialog: practise again at once to first line heard");
+    std::printf("practise again at once: %d of 5 rounds finished, %d speech requests refused\n",
+                againDone, refusedSpeech - refusedBefore);
 
     // Read-after: start and each next sentence to the teacher's audio.
     auto *readAfter = qobject_cast<ReadAfterScene *>(
@@ -222,7 +246,7 @@ int main(int argc, char *argv[])
             sentence.add(double(timer.nsecsElapsed()) / 1e6);
         }
     }
-    sentence.print("read-after: start or next to teacher audio");
+    print(sentence, "read-after: start or next to teacher audio");
 
     // Free talk: each answer to the teacher's next line being heard.
     Figures turn;
@@ -248,17 +272,13 @@ int main(int argc, char *argv[])
                nullptr, 30000);
         turn.add(double(timer.nsecsElapsed()) / 1e6);
     }
-    turn.print("free talk: answer confirmed to next teacher audio");
+    print(turn, "free talk: answer confirmed to next teacher audio");
     talk->pressBack();
 
     // Frames while the teacher speaks and the conversation scrolls, drawn
     // offscreen with the software renderer.
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties(
-        {{QStringLiteral("router"), QVariant::fromValue(bench.router.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = loadMainWindow(engine, bench.router.get());
     Figures frames;
     if (window) {
         QElapsedTimer frame;
@@ -288,7 +308,7 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
         }
     }
-    frames.print("frame time while speaking and scrolling");
+    print(frames, "frame time while speaking and scrolling");
 
     // Memory over twenty practices in a row, drawn in the window.
     const qint64 before = residentKiB();
@@ -304,6 +324,7 @@ int main(int argc, char *argv[])
     std::printf("memory: %lld KiB before, %lld after 10 practices, %lld after 20 (%+lld KiB over "
                 "the last 10)\n",
                 before, afterTen, after, after - afterTen);
+    std::printf("speech requests refused over the whole run: %d\n", refusedSpeech);
     AppPluginRegistry::registerPlugin(nullptr);
     return 0;
 }
