@@ -592,7 +592,8 @@ private slots:
         engine.addImportPath(QStringLiteral("qrc:/"));
         const QSize size(1200, int(m_rig->conf.QXScreenHeight()));
         const QString view = QStringLiteral("qrc:/Koutou/scene/SceneView.qml");
-        const QImage plain = renderView(engine, view, scene, size, 300, "scene-library");
+        const QImage plain =
+            renderView(engine, view, scene, size, ViewSettle::AnimationsEnded, "scene-library");
         QVERIFY(!plain.isNull());
         // The middle of the first card's picture: the fixture's dark green picture.
         const QPoint picture(30 + 15 + 270, int(scene->listTop()) + 20 + 169);
