@@ -50,12 +50,14 @@ InferenceGate::InferenceGate(int lanes, int threadsPerRun)
 
 int InferenceGate::defaultThreads()
 {
-    return 1;
+    return std::clamp(cores() / 4, 1, 4);
 }
 
-int InferenceGate::defaultLanes(int threadsPerRun)
+int InferenceGate::defaultLanes(int)
 {
-    return std::max(1, cores() / std::max(1, threadsPerRun));
+    // A run's parts block rather than spin, so runs need not wait for
+    // each other's threads: as many runs at once as cores.
+    return cores();
 }
 
 InferenceGate::Pass::Pass(InferenceGate &gate) : m_gate(gate)

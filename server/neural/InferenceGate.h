@@ -30,11 +30,13 @@ public:
     int lanes() const { return m_lanes; }
     int threadsPerRun() const { return m_threads; }
 
-    // The defaults: one thread per run, as many lanes as cores. A run of
-    // more threads splits its layers into parts (RowParallel.h); on a
-    // machine whose cores are all busy that gained nothing, and teams of
-    // threads spinning at barriers (libtorch's own pools) made a run 5 to
-    // 10 times slower, so they are never used.
+    // The defaults: a quarter of the cores per run (1 to 4), as many lanes
+    // as cores. A run's threads split its layers into parts
+    // (RowParallel.h) and block at the joins: with free cores a scoring run
+    // took 0.33 s on 4 threads against 0.8 s on one; on a machine with no
+    // core free it took 10-15 % longer than on one. libtorch's own teams of
+    // threads spin at every operator's barrier instead (5 to 10 times
+    // slower on a busy machine), so they are never used.
     static int defaultThreads();
     static int defaultLanes(int threadsPerRun);
 
