@@ -160,7 +160,7 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                 worstLetter = std::min(worstLetter, letter.score);
             }
             if (free.ok && (gradeOf(word.score) != WordGrade::Good ||
-                            gradeOf(worstLetter) == WordGrade::Poor)) {
+                            gradeOf(worstLetter) != WordGrade::Good)) {
                 std::size_t first = target.size();
                 std::size_t last = 0;
                 for (std::size_t i = 0; i < target.size(); ++i) {

@@ -336,6 +336,11 @@ std::vector<IssueCase> issueCases()
         {"long_i_short", "ship", "sheep", "long_short_i"},
         {"ae_as_e", "bed", "bad", "ae_e"},
         {"cluster_broken", "supeak", "speak", "cluster_broken"},
+        {"cluster_broken_by_e", "sepeak", "speak", "cluster_broken"},
+        {"every_r_as_l", "tomollow", "tomorrow", "l_r"},
+        {"short_i_as_ea", "seat", "sit", "long_short_i"},
+        // A final r left unsaid is how many accents say it, not an error.
+        {"final_r_unsaid", "doo", "door", ""},
         {"read_well", "think", "think", ""},
         {"another_word", "dog", "cat", ""},
     };
