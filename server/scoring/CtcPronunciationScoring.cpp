@@ -21,7 +21,6 @@ constexpr double kPausePenalty = 1.5;
 constexpr double kMaxPausePenalty = 0.6;
 constexpr double kReadWordScore = 60.0;
 constexpr double kPronWeight = 0.7;
-constexpr int kHighestFairScore = 69;
 
 int clampScore(double value)
 {
@@ -174,7 +173,7 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                 // A word with a sound said wrongly is not read well, however
                 // little its other letters lost.
                 if (!word.issue.empty() && gradeOf(word.score) == WordGrade::Good) {
-                    word.score = kHighestFairScore;
+                    word.score = kHighestFairWordScore;
                 }
             }
             word.firstFrame = word.letters.front().firstFrame;

@@ -201,4 +201,62 @@ std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTarg
     return bestIssue;
 }
 
+std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
+                                     const std::string &heard)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : heard + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') {
+            word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    // Edit distance over words, then back along the cheapest path.
+    const std::size_t n = reference.size();
+    const std::size_t m = words.size();
+    std::vector<std::vector<std::size_t>> cost(n + 1, std::vector<std::size_t>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) {
+        cost[i][0] = i;
+    }
+    for (std::size_t j = 0; j <= m; ++j) {
+        cost[0][j] = j;
+    }
+    std::vector<std::string> upper(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (const char c : reference[i]) {
+            upper[i] += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t j = 1; j <= m; ++j) {
+            cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1,
+                                   cost[i - 1][j - 1] + (upper[i - 1] == words[j - 1] ? 0 : 1)});
+        }
+    }
+    std::vector<std::string> issues(n);
+    for (std::size_t i = n, j = m; i > 0 && j > 0;) {
+        const std::size_t same = upper[i - 1] == words[j - 1] ? 0 : 1;
+        if (cost[i][j] == cost[i - 1][j - 1] + same) {
+            if (same) {
+                for (const IssueVariant &variant : issueVariants(reference[i - 1])) {
+                    if (variant.spelling == words[j - 1]) {
+                        issues[i - 1] = variant.issue;
+                        break;
+                    }
+                }
+            }
+            --i;
+            --j;
+        } else if (cost[i][j] == cost[i - 1][j] + 1) {
+            --i;
+        } else {
+            --j;
+        }
+    }
+    return issues;
+}
+
 } // namespace koutou

@@ -44,6 +44,14 @@ std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTarg
                       double freedLikelihood, const std::string &word,
                       const CtcVocabulary &vocabulary);
 
+// The issues a recogniser's transcript shows: the words heard lined up with
+// the reference words (lower case) by a word-level edit alignment; a
+// reference word heard as one of its own variants ("think" heard as
+// "sink") gets that variant's issue. One entry per reference word, "" where
+// the transcript shows none.
+std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
+                                     const std::string &heard);
+
 inline constexpr double kMinimumIssueGainPerLetter = 0.5;
 inline constexpr double kIssueShareOfFreedGain = 0.3;
 inline constexpr double kWeakFormIssueShareOfFreedGain = 0.5;

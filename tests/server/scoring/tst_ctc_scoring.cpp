@@ -364,3 +364,23 @@ TEST(PronunciationIssues, EveryIssueHasAChineseTip)
 }
 
 } // namespace
+
+namespace {
+
+// The recogniser's transcript as evidence: a reference word heard as one of
+// its own variants names that variant's error, wherever the transcript adds,
+// drops or changes other words; a word heard as an unrelated one names none.
+TEST(PronunciationIssues, TheTranscriptNamesAWordHeardAsItsVariant)
+{
+    const std::vector<std::string> reference = {"i", "think", "so"};
+    EXPECT_EQ(issuesHeard(reference, "I sink so."), (std::vector<std::string>{"", "th", ""}));
+    EXPECT_EQ(issuesHeard(reference, "I think so."), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(issuesHeard(reference, "I drink so."), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(issuesHeard(reference, "Oh, I sink so, yes."),
+              (std::vector<std::string>{"", "th", ""}));
+    EXPECT_EQ(issuesHeard(reference, ""), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(issuesHeard({"it", "was", "a", "bad", "day"}, "It was a bed day!"),
+              (std::vector<std::string>{"", "", "", "ae_e", ""}));
+}
+
+} // namespace
