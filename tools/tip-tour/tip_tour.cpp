@@ -164,7 +164,9 @@ int main(int argc, char *argv[])
     }
     router.display(QStringLiteral("Scene"));
     router._on_start_practice_scene(QStringLiteral("coffee-shop"), QStringLiteral("DIALOG"));
-    const auto inDialog = [&] { return router.currentDisplayName() == QLatin1String("DialogScene"); };
+    const auto inDialog = [&] {
+        return router.currentDisplayName() == QLatin1String("DialogScene");
+    };
     const auto hintShown = [&] {
         return !inDialog() ||
                (practice->hint() && practice->lastRobotItem() &&
@@ -205,11 +207,13 @@ int main(int argc, char *argv[])
         // The teacher's next line (or the robot's "try again") first: a new
         // line closes a tip, and the bubble stays on screen above it.
         settle(hintShown);
-        settle([&] { return !practice->robot()->isSpeaking() && !practice->avatar()->isSpeaking(); },
-               20000);
+        settle(
+            [&] { return !practice->robot()->isSpeaking() && !practice->avatar()->isSpeaking(); },
+            20000);
         bubble->tapWord(word);
         settle([&] { return !practice->avatar()->heldViseme().isEmpty(); }, 10000);
-        showConversationRow(window->contentItem(), int(practice->conversation()->items().indexOf(bubble)));
+        showConversationRow(window->contentItem(),
+                            int(practice->conversation()->items().indexOf(bubble)));
         dialogShot = picture(window, file("1-dialog"));
         practice->wordTip()->close();
     }
