@@ -24,7 +24,8 @@ const QString TransInfoPath = QStringLiteral("/logic/content/getImageTransInfo")
 ImageTrans::ImageTrans(QObject *parent, QXClientConf *conf)
     : ImageTransScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_container(new ImageTranImageContainer(this)), m_display(new ImageTransDisplay(this)),
-      m_waitPanel(new WaitPanel(this)), m_request(new QXHttpRequest(this))
+      m_waitPanel(new WaitPanel(this)), m_request(new QXHttpRequest(this)),
+      m_wait(m_waitPanel, [this] { emit waitingChanged(); })
 {
     m_waitPanel->setText(QStringLiteral("图片分析将在15秒内完成"), QStringLiteral("请耐心等待..."));
     if (m_conf) {
@@ -55,22 +56,12 @@ void ImageTrans::setUp()
 
 void ImageTrans::displayWait()
 {
-    setWaiting(true);
+    m_wait.setWaiting(true);
 }
 
 void ImageTrans::displayContent()
 {
-    setWaiting(false);
-}
-
-void ImageTrans::setWaiting(bool waiting)
-{
-    m_waitPanel->setVisible(waiting);
-    if (m_waiting == waiting) {
-        return;
-    }
-    m_waiting = waiting;
-    emit waitingChanged();
+    m_wait.setWaiting(false);
 }
 
 void ImageTrans::fail(const QString &message, bool asWarning)
@@ -179,7 +170,7 @@ void ImageTrans::pressCancel()
 
 bool ImageTrans::handleBack()
 {
-    if (!m_waiting) {
+    if (!m_wait.isWaiting()) {
         pressCancel();
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageTransScreen.h"
+#include "PhotoWait.h"
 
 #include <QPointer>
 
@@ -59,7 +60,7 @@ public:
     ImageTranImageContainer *imageContainer() const { return m_container; }
     ImageTransDisplay *display() const { return m_display; }
     WaitPanel *waitPanel() const { return m_waitPanel; }
-    bool isWaiting() const { return m_waiting; }
+    bool isWaiting() const { return m_wait.isWaiting(); }
     double screenHeight() const { return m_screenHeight; }
     double areaHeight() const { return m_screenHeight - ButtonPanelHeight; }
     double displayY() const { return m_screenHeight - 928.0; }
@@ -71,7 +72,6 @@ signals:
 
 private:
     void setUp();
-    void setWaiting(bool waiting);
     // Working view, back to the tab screen, then the banner.
     void fail(const QString &message, bool asWarning = false);
     void onTransInfo(int transferResult, int httpStatus, const QByteArray &body);
@@ -84,5 +84,5 @@ private:
     QString m_userId;
     QString m_serverUrl;
     double m_screenHeight = 0.0;
-    bool m_waiting = false;
+    PhotoWait m_wait;
 };

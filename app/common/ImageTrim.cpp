@@ -29,7 +29,7 @@ ImageTrim::ImageTrim(QObject *parent, QXClientConf *conf)
     : ImageTrimScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_container(new ImageContainer(this)), m_selectPanel(new SelectPanel(this)),
       m_colorRect(new TrimImageColorRect(this)), m_waitPanel(new WaitPanel(this)),
-      m_proxy(new QXAIProxy(this))
+      m_proxy(new QXAIProxy(this)), m_wait(m_waitPanel, [this] { emit waitingChanged(); })
 {
     m_waitPanel->setText(QStringLiteral("图片识别中"), QStringLiteral("请耐心等待..."));
     connect(m_proxy, &QXAIProxy::vl_result_generated, this, &ImageTrim::onParseResult);
@@ -160,27 +160,17 @@ void ImageTrim::backToGetImages()
 
 void ImageTrim::displayWait()
 {
-    setWaiting(true);
+    m_wait.setWaiting(true);
 }
 
 void ImageTrim::displayContent()
 {
-    setWaiting(false);
-}
-
-void ImageTrim::setWaiting(bool waiting)
-{
-    m_waitPanel->setVisible(waiting);
-    if (m_waiting == waiting) {
-        return;
-    }
-    m_waiting = waiting;
-    emit waitingChanged();
+    m_wait.setWaiting(false);
 }
 
 void ImageTrim::pressCancel()
 {
-    if (!m_waiting) {
+    if (!m_wait.isWaiting()) {
         backToGetImages();
     }
 }
@@ -202,7 +192,7 @@ QByteArray ImageTrim::croppedJpeg() const
 
 void ImageTrim::pressConfirm()
 {
-    if (m_waiting) {
+    if (m_wait.isWaiting()) {
         return;
     }
     if (m_photo.isEmpty()) {
@@ -255,7 +245,7 @@ void ImageTrim::onFrameMoveStep(int quadrant, const QPointF &d)
 
 bool ImageTrim::handleBack()
 {
-    if (m_waiting) {
+    if (m_wait.isWaiting()) {
         return true;
     }
     backToGetImages();

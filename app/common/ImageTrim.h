@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageTrimScreen.h"
+#include "PhotoWait.h"
 
 #include <QByteArrayList>
 #include <QJsonValue>
@@ -83,7 +84,7 @@ public:
     TrimImageColorRect *colorRect() const { return m_colorRect; }
     WaitPanel *waitPanel() const { return m_waitPanel; }
     QXAIProxy *proxy() const { return m_proxy; }
-    bool isWaiting() const { return m_waiting; }
+    bool isWaiting() const { return m_wait.isWaiting(); }
     double screenHeight() const { return m_screenHeight; }
     double areaHeight() const { return m_screenHeight - ActionPanelHeight; }
     double waitPanelY() const { return (m_screenHeight - 1000.0) / 2; }
@@ -105,7 +106,6 @@ private:
     void onFrameMoveStep(int quadrant, const QPointF &d);
     void onParseResult(int retCode, const QJsonValue &imageResult, const QString &imageId);
     void sendParse(const QString &imageId);
-    void setWaiting(bool waiting);
 
     QPointer<QXClientConf> m_conf;
     ImageContainer *m_container;
@@ -114,7 +114,7 @@ private:
     WaitPanel *m_waitPanel;
     QXAIProxy *m_proxy;
     double m_screenHeight = 0.0;
-    bool m_waiting = false;
+    PhotoWait m_wait;
     QString m_cameraMode = QStringLiteral("WORD");
     bool m_multiSelect = false;
     bool m_finish = false;

@@ -1,6 +1,7 @@
 # The photo screens: crop and parse, and photo translation.
 koutou_area(common
   SOURCES
+    PhotoWait.h PhotoWait.cpp
     ImageContainer.h ImageContainer.cpp
     CornerShip.h CornerShip.cpp
     SelectPanel.h SelectPanel.cpp

@@ -2,6 +2,7 @@ koutou_area(mine
   SOURCES
     TapRule.h TapRule.cpp
     MineMenuPanel.h MineMenuPanel.cpp
+    MinePopup.h MinePopup.cpp
     UserNamePopuppanel.h UserNamePopuppanel.cpp
     DeleteUserPopupPanel.h DeleteUserPopupPanel.cpp
     Mine.h Mine.cpp

@@ -9,6 +9,7 @@
 
 #include "ImageContainer.h"
 #include "PhotoImage.h"
+#include "ProcessMemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -121,21 +122,6 @@ Timing timeIt(int runs, const std::function<bool()> &step)
     }
     std::sort(times.begin(), times.end());
     return {times.front(), times.at(times.size() / 2)};
-}
-
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name)) {
-            return line.mid(name.size()).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
 }
 
 // Resets the peak resident size to the current one (Linux 4.0 and later).
@@ -255,13 +241,13 @@ int main(int argc, char *argv[])
 
     // Peak memory of the app's steps above what the process held before.
     malloc_trim(0);
-    const long before = statusKb("VmRSS");
+    const qint64 before = residentKiB();
     if (!resetPeak()) {
         std::printf("peak memory: not measurable here (no /proc/self/clear_refs)\n");
         return 0;
     }
     const QByteArray cut = appPipeline(jpeg, 1.0);
-    const long peak = statusKb("VmHWM");
+    const qint64 peak = processStatusKiB("VmHWM");
     const double decodedMb = double(PhotoWidth) * PhotoHeight * 4 / (1024.0 * 1024.0);
     const double usedMb = double(peak - before) / 1024.0;
     std::printf("peak memory of the app's steps: %.1f MB over %.1f MB before; decoded photo "

@@ -7,7 +7,9 @@
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
+#include "Figures.h"
 #include "FreeTalkScene.h"
+#include "ProcessMemory.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
@@ -18,10 +20,10 @@
 #include "ServerRig.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
+#include "WindowTour.h"
 #include "appmain.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -51,26 +53,12 @@ void countRefusals(QtMsgType type, const QMessageLogContext &context, const QStr
     }
 }
 
-struct Figures
+void print(const Figures &figures, const char *what)
 {
-    std::vector<double> ms;
-    void add(double value) { ms.push_back(value); }
-    double percentile(double p) const
-    {
-        if (ms.empty()) {
-            return 0;
-        }
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = static_cast<size_t>(p * double(sorted.size() - 1) + 0.5);
-        return sorted[std::min(at, sorted.size() - 1)];
-    }
-    void print(const char *what) const
-    {
-        std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what,
-                    ms.size(), percentile(0), percentile(0.5), percentile(0.99), percentile(1));
-    }
-};
+    std::printf("%-52s n=%-4zu min %7.1f  median %7.1f  p99 %7.1f  max %7.1f ms\n", what,
+                figures.ms.size(), figures.percentile(0), figures.percentile(0.5),
+                figures.percentile(0.99), figures.percentile(1));
+}
 
 // Waits for the condition, moving the manual clock on (when given).
 bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nullptr,
@@ -88,20 +76,6 @@ bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nu
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return 0;
 }
 
 // The app against a koutou-server of its own, with the practices it runs.
@@ -243,10 +217,10 @@ int main(int argc, char *argv[])
             againDone += bench.dialog(scenes.at(0), &againStart, nullptr, true, true, i < 4) ? 1 : 0;
         }
     }
-    coldStart.print("dialog: start to first teacher audio (new lines)");
-    warmStart.print("dialog: start to first teacher audio (spoken before)");
-    scored.print("dialog: confirmed recording to scored bubble");
-    againStart.print("dialog: practise again at once to first line heard");
+    print(coldStart, "dialog: start to first teacher audio (new lines)");
+    print(warmStart, "dialog: start to first teacher audio (spoken before)");
+    print(scored, "dialog: confirmed recording to scored bubble");
+    print(againStart, "dialog: practise again at once to first line heard");
     std::printf("practise again at once: %d of 5 rounds finished, %d speech requests refused\n",
                 againDone, refusedSpeech - refusedBefore);
 
@@ -272,7 +246,7 @@ int main(int argc, char *argv[])
             sentence.add(double(timer.nsecsElapsed()) / 1e6);
         }
     }
-    sentence.print("read-after: start or next to teacher audio");
+    print(sentence, "read-after: start or next to teacher audio");
 
     // Free talk: each answer to the teacher's next line being heard.
     Figures turn;
@@ -298,17 +272,13 @@ int main(int argc, char *argv[])
                nullptr, 30000);
         turn.add(double(timer.nsecsElapsed()) / 1e6);
     }
-    turn.print("free talk: answer confirmed to next teacher audio");
+    print(turn, "free talk: answer confirmed to next teacher audio");
     talk->pressBack();
 
     // Frames while the teacher speaks and the conversation scrolls, drawn
     // offscreen with the software renderer.
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties(
-        {{QStringLiteral("router"), QVariant::fromValue(bench.router.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = loadMainWindow(engine, bench.router.get());
     Figures frames;
     if (window) {
         QElapsedTimer frame;
@@ -338,7 +308,7 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
         }
     }
-    frames.print("frame time while speaking and scrolling");
+    print(frames, "frame time while speaking and scrolling");
 
     // Memory over twenty practices in a row, drawn in the window.
     const qint64 before = residentKiB();

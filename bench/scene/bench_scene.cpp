@@ -3,6 +3,8 @@
 // they have all been scrolled past, and the frame times of a scrolling grid.
 
 #include "AppLook.h"
+#include "Figures.h"
+#include "ProcessMemory.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
@@ -38,39 +40,11 @@ namespace {
 
 using Reply = ScriptedHttpServer::Reply;
 
-struct Figures
+void print(const Figures &figures, const char *what)
 {
-    std::vector<double> ms;
-    void add(double value) { ms.push_back(value); }
-    double percentile(double p) const
-    {
-        if (ms.empty()) {
-            return 0;
-        }
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = static_cast<size_t>(p * double(sorted.size() - 1) + 0.5);
-        return sorted[std::min(at, sorted.size() - 1)];
-    }
-    void print(const char *what) const
-    {
-        std::printf("%-44s n=%-4zu min %7.2f  p50 %7.2f  p99 %7.2f  max %7.2f ms\n", what,
-                    ms.size(), percentile(0), percentile(0.5), percentile(0.99), percentile(1));
-    }
-};
-
-double rssMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return 0;
+    std::printf("%-44s n=%-4zu min %7.2f  p50 %7.2f  p99 %7.2f  max %7.2f ms\n", what,
+                figures.ms.size(), figures.percentile(0), figures.percentile(0.5),
+                figures.percentile(0.99), figures.percentile(1));
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000)
@@ -257,10 +231,10 @@ int main(int argc, char *argv[])
             plainFrame.add(rig.frameMs());
         }
         std::printf("A page of 10 detailed cards (goal: main thread <= 8 ms)\n");
-        handling.print("  reply handled, cards made and filled");
-        firstFrame.print("  first frame with the new cards");
-        itemsMade.print("    of which views made and laid out");
-        plainFrame.print("  the next frame (nothing new)");
+        print(handling, "  reply handled, cards made and filled");
+        print(firstFrame, "  first frame with the new cards");
+        print(itemsMade, "    of which views made and laid out");
+        print(plainFrame, "  the next frame (nothing new)");
     }
 
     // 2 and 3. 500 image cards with the seed pictures: memory once they are
@@ -272,7 +246,7 @@ int main(int argc, char *argv[])
         }
         rig.frameMs();
         waitFor([] { return false; }, 300);
-        const double empty = rssMiB();
+        const double empty = residentMiB();
         for (int page = 0; page < 50; ++page) {
             if (!rig.nextPage()) {
                 std::fprintf(stderr, "page %d never came\n", page);
@@ -286,7 +260,7 @@ int main(int argc, char *argv[])
                                    [](SceneCard *card) { return card->hasPicture(); });
             },
             30000);
-        const double loaded = rssMiB();
+        const double loaded = residentMiB();
         int withPicture = 0;
         for (SceneCard *card : rig.pager->cards()->cards()) {
             withPicture += card->hasPicture() ? 1 : 0;
@@ -300,18 +274,18 @@ int main(int argc, char *argv[])
                 rig.grid->setProperty("contentY", pass == 0 ? y : end - y);
                 scrolling.add(rig.frameMs());
             }
-            std::printf("  after scrolling pass %d: %.1f MiB\n", pass + 1, rssMiB());
+            std::printf("  after scrolling pass %d: %.1f MiB\n", pass + 1, residentMiB());
         }
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const double scrolled = rssMiB();
+        const double scrolled = residentMiB();
         // What the allocator keeps for later beside what is in use.
         malloc_trim(0);
-        const double trimmed = rssMiB();
+        const double trimmed = residentMiB();
         rig.engine.collectGarbage();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         malloc_trim(0);
-        const double collected = rssMiB();
+        const double collected = residentMiB();
         std::printf("%d image cards, %d with their picture%s (goal: <= 60 MiB above the empty "
                     "library)\n",
                     rig.pager->cards()->cardCount(), withPicture, pictures ? "" : " (NOT all)");
@@ -323,7 +297,7 @@ int main(int argc, char *argv[])
                     "a garbage collection of the views' script objects: %.1f MiB (+%.1f)\n",
                     trimmed, trimmed - empty, collected, collected - empty);
         std::printf("Scrolling the grid of 500 cards (goal: p99 <= 16.7 ms offscreen)\n");
-        scrolling.print("  frame (40 units a frame)");
+        print(scrolling, "  frame (40 units a frame)");
     }
     return 0;
 }

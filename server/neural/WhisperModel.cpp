@@ -46,6 +46,32 @@ Attention attentionOf(const TorchWeights &w, const std::string &prefix)
             denseOf(w, prefix + ".v_proj"), denseOf(w, prefix + ".out_proj")};
 }
 
+// The layer under `prefix` ("model.encoder.layers.0."); a decoder layer has
+// the attention over the encoder's output as well.
+Layer layerOf(const TorchWeights &w, const std::string &prefix, bool decoder)
+{
+    Layer layer;
+    layer.selfNorm = normOf(w, prefix + "self_attn_layer_norm");
+    layer.self = attentionOf(w, prefix + "self_attn");
+    if (decoder) {
+        layer.crossNorm = normOf(w, prefix + "encoder_attn_layer_norm");
+        layer.cross = attentionOf(w, prefix + "encoder_attn");
+    }
+    layer.ffnNorm = normOf(w, prefix + "final_layer_norm");
+    layer.fc1 = denseOf(w, prefix + "fc1");
+    layer.fc2 = denseOf(w, prefix + "fc2");
+    return layer;
+}
+
+// An attention block's output: the queries of x, scaled, over the keys and
+// values given (of x itself, or of the encoder's output).
+torch::Tensor attend(const Attention &attention, const torch::Tensor &x, const torch::Tensor &keys,
+                     const torch::Tensor &values, double scale, int heads,
+                     const torch::Tensor &mask = {})
+{
+    return attention.out(multiHeadAttention(attention.q(x) * scale, keys, values, heads, mask));
+}
+
 constexpr int kFftSize = 400;
 constexpr int kHop = 160;
 constexpr int kMelBins = 80;
@@ -142,29 +168,15 @@ WhisperModel::WhisperModel(const std::filesystem::path &folder, WhisperContext c
     w.conv2Bias = weights.get("model.encoder.conv2.bias");
     w.encoderPositions = weights.get("model.encoder.embed_positions.weight");
     for (int i = 0; i < config.value("encoder_layers", 6); ++i) {
-        const std::string l = "model.encoder.layers." + std::to_string(i) + ".";
-        Layer layer;
-        layer.selfNorm = normOf(weights, l + "self_attn_layer_norm");
-        layer.self = attentionOf(weights, l + "self_attn");
-        layer.ffnNorm = normOf(weights, l + "final_layer_norm");
-        layer.fc1 = denseOf(weights, l + "fc1");
-        layer.fc2 = denseOf(weights, l + "fc2");
-        w.encoder.push_back(std::move(layer));
+        w.encoder.push_back(
+            layerOf(weights, "model.encoder.layers." + std::to_string(i) + ".", false));
     }
     w.encoderNorm = normOf(weights, "model.encoder.layer_norm");
     w.tokenEmbedding = weights.get("model.decoder.embed_tokens.weight");
     w.decoderPositions = weights.get("model.decoder.embed_positions.weight");
     for (int i = 0; i < config.value("decoder_layers", 6); ++i) {
-        const std::string l = "model.decoder.layers." + std::to_string(i) + ".";
-        Layer layer;
-        layer.selfNorm = normOf(weights, l + "self_attn_layer_norm");
-        layer.self = attentionOf(weights, l + "self_attn");
-        layer.crossNorm = normOf(weights, l + "encoder_attn_layer_norm");
-        layer.cross = attentionOf(weights, l + "encoder_attn");
-        layer.ffnNorm = normOf(weights, l + "final_layer_norm");
-        layer.fc1 = denseOf(weights, l + "fc1");
-        layer.fc2 = denseOf(weights, l + "fc2");
-        w.decoder.push_back(std::move(layer));
+        w.decoder.push_back(
+            layerOf(weights, "model.decoder.layers." + std::to_string(i) + ".", true));
     }
     w.decoderNorm = normOf(weights, "model.decoder.layer_norm");
 
@@ -239,8 +251,7 @@ std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono
     const double scale = 1.0 / std::sqrt(double(d / w.heads));
     for (const Layer &layer : w.encoder) {
         const torch::Tensor x = layer.selfNorm(h);
-        h = h + layer.self.out(multiHeadAttention(layer.self.q(x) * scale, layer.self.k(x),
-                                                  layer.self.v(x), w.heads));
+        h = h + attend(layer.self, x, layer.self.k(x), layer.self.v(x), scale, w.heads);
         h = h + layer.fc2(torch::gelu(layer.fc1(layer.ffnNorm(h))));
     }
     const torch::Tensor encoded = w.encoderNorm(h);
@@ -295,11 +306,9 @@ std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono
             }
             selfKeys[l] = k;
             selfValues[l] = v;
-            x = x +
-                layer.self.out(multiHeadAttention(layer.self.q(y) * scale, k, v, w.heads, mask));
+            x = x + attend(layer.self, y, k, v, scale, w.heads, mask);
             const torch::Tensor z = layer.crossNorm(x);
-            x = x + layer.cross.out(multiHeadAttention(layer.cross.q(z) * scale, crossKeys[l],
-                                                       crossValues[l], w.heads));
+            x = x + attend(layer.cross, z, crossKeys[l], crossValues[l], scale, w.heads);
             x = x + layer.fc2(torch::gelu(layer.fc1(layer.ffnNorm(x))));
         }
         const torch::Tensor last = w.decoderNorm(x.select(1, count - 1).squeeze(0));

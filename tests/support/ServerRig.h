@@ -18,7 +18,7 @@ class RecordPanel;
 // The app's main window against a real koutou-server: the seed learner
 // signed in, recordings from the fake host fed with synthesised speech, and
 // every player it is given on a manual clock that settle() moves on.
-// The end-to-end tests, the practice benchmark and the practice tour use it.
+// The end-to-end tests, the practice benchmark and the tours use it.
 class ServerRig
 {
 public:

@@ -6,73 +6,34 @@
 // Run: build/dev/bin/koutou-photo-tour --server URL --out docs [--size 600x1067]
 
 #include "AppLook.h"
-#include "AppPluginRegistry.h"
-#include "ClockAudioOutput.h"
 #include "ContentItems.h"
 #include "ContentSelector.h"
 #include "FakeAppPlugin.h"
 #include "ImageTranImageContainer.h"
 #include "ImageTrans.h"
 #include "ImageTrim.h"
-#include "ManualAudioClock.h"
 #include "PhotoImage.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
 #include "QXClientConf.h"
-#include "QXConstants.h"
 #include "QXTextBlock.h"
-#include "ScreenCatalog.h"
 #include "SelectPanel.h"
+#include "ServerRig.h"
 #include "TransInfoPanel.h"
+#include "WindowTour.h"
 #include "appmain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 namespace {
-
-ManualAudioClock g_clock;
-
-bool settle(const std::function<bool()> &condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        g_clock.advanceMs(50);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void picture(QQuickWindow *window, const QString &file)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 700) {
-        window->update();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
-    }
-    const bool ok = window->grabWindow().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
-}
-
-QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
-{
-    const int at = int(arguments.indexOf(name));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
-}
 
 // A photo of a textbook page: a unit heading, a short text and its task.
 QByteArray textbookPage()
@@ -128,29 +89,26 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    const QUrl server(
-        argument(arguments, QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8765")));
-    const QDir out(argument(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
+    const QUrl server(commandLineValue(arguments, QStringLiteral("--server"),
+                                       QStringLiteral("http://127.0.0.1:8765")));
+    const QDir out(commandLineValue(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
     const QStringList size =
-        argument(arguments, QStringLiteral("--size"), QStringLiteral("600x1067")).split('x');
+        commandLineValue(arguments, QStringLiteral("--size"), QStringLiteral("600x1067"))
+            .split('x');
     const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
-    const QString suffix = argument(arguments, QStringLiteral("--suffix"), QString());
+    const QString suffix = commandLineValue(arguments, QStringLiteral("--suffix"), QString());
 
-    QXConstants constants;
-    QXClientConf conf;
-    conf.setQXLogicServerUrl(server.toString());
-    conf.setQXUserId(QStringLiteral("13800138000"));
+    ServerRig rig;
+    rig.clockStepMs = 50;
+    QXClientConf &conf = rig.conf;
+    FakeAppPlugin &host = rig.host;
     conf.updateViewport(QSizeF(windowSize));
-    FakeAppPlugin host;
-    AppPluginRegistry::registerPlugin(&host);
-    appmain router(&conf, &host, ScreenCatalog::screens(), &constants);
+    rig.start(server);
+    appmain &router = *rig.router;
     router.start();
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = loadMainWindow(engine, &router);
     if (!window) {
         return 1;
     }
@@ -174,11 +132,11 @@ int main(int argc, char *argv[])
     }
     const double area = trim->areaHeight();
     trim->selectPanel()->updateRect(QPointF(40, area * 0.11), QSizeF(1120, area * 0.34));
-    picture(window, name("photo-1-crop"));
+    saveWindowPicture(window, name("photo-1-crop"));
 
     // The parsed sentences.
     trim->pressConfirm();
-    settle([&] { return router.currentDisplayName() != QLatin1String("ImageTrim"); });
+    rig.settle([&] { return router.currentDisplayName() != QLatin1String("ImageTrim"); });
     auto *selector = qobject_cast<ContentSelector *>(router.currentScreen());
     if (!selector) {
         std::fprintf(stderr, "the page was not parsed: is koutou-server running at %s?\n",
@@ -188,7 +146,7 @@ int main(int argc, char *argv[])
     if (selector->items()->rowCount() > 3) {
         selector->items()->setRowChecked(3, false);
     }
-    picture(window, name("photo-2-select"));
+    saveWindowPicture(window, name("photo-2-select"));
 
     // Photo translation with a block tapped.
     host.raise(QStringLiteral("QXGetImageDone"),
@@ -198,8 +156,8 @@ int main(int argc, char *argv[])
     if (!trans) {
         return 1;
     }
-    trans->display()->transInfo()->robot()->player()->setOutput(new ClockAudioOutput(&g_clock));
-    settle([&] { return !trans->isWaiting(); });
+    rig.silence(trans->display()->transInfo()->robot()->player());
+    rig.settle([&] { return !trans->isWaiting(); });
     if (router.currentScreen() != trans) {
         std::fprintf(stderr, "the page was not translated\n");
         return 1;
@@ -207,10 +165,9 @@ int main(int argc, char *argv[])
     if (QXTextBlock *block = trans->imageContainer()->block(1)) {
         block->press();
         TransInfoPanel *info = trans->display()->transInfo();
-        settle([&] { return info->chineseText() != TransInfoPanel::TranslatingText; });
+        rig.settle([&] { return info->chineseText() != TransInfoPanel::TranslatingText; });
     }
-    picture(window, name("photo-3-translate"));
+    saveWindowPicture(window, name("photo-3-translate"));
 
-    AppPluginRegistry::registerPlugin(nullptr);
     return 0;
 }

@@ -37,10 +37,10 @@
 #include "Setting.h"
 #include "UserItem.h"
 #include "UserNamePopuppanel.h"
+#include "WindowTour.h"
 #include "appmain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
@@ -50,18 +50,10 @@
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 namespace {
-
-ServerRig *g_rig = nullptr;
-
-bool settle(const std::function<bool()> &condition, int timeoutMs = 60000)
-{
-    return g_rig->settle(condition, timeoutMs);
-}
 
 struct Shot
 {
@@ -70,19 +62,10 @@ struct Shot
 };
 QList<Shot> g_shots;
 
-// Lets the window draw for a while (scrolling, animations), then saves it;
-// with a caption it also goes on the contact sheet.
+// A picture of the window; with a caption it also goes on the contact sheet.
 void picture(QQuickWindow *window, const QString &file, const QString &caption = {})
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 700) {
-        window->update();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
-    }
-    const bool ok = window->grabWindow().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
-    if (ok && !caption.isEmpty()) {
+    if (saveWindowPicture(window, file) && !caption.isEmpty()) {
         g_shots.append({file, caption});
     }
 }
@@ -125,12 +108,6 @@ bool hasScreen(appmain &router, const QString &name)
     return router.screenFactory().find(name) != nullptr;
 }
 
-QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
-{
-    const int at = int(arguments.indexOf(name));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -141,8 +118,8 @@ int main(int argc, char *argv[])
     // The app's font and style, so that text is laid out as in the app.
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    QUrl server(argument(arguments, QStringLiteral("--server"), QString()));
-    const QDir out(argument(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
+    QUrl server(commandLineValue(arguments, QStringLiteral("--server"), QString()));
+    const QDir out(commandLineValue(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
     std::unique_ptr<KoutouServerProcess> ownServer;
     if (server.isEmpty()) {
         ownServer = std::make_unique<KoutouServerProcess>();
@@ -155,7 +132,6 @@ int main(int argc, char *argv[])
 
     ServerRig rig;
     rig.clockStepMs = 50;
-    g_rig = &rig;
     // The tour's sign-in and sign-out stay out of the user's own files.
     QTemporaryDir dataDir;
     rig.conf.setDataDirectory(dataDir.path());
@@ -167,10 +143,7 @@ int main(int argc, char *argv[])
     router.start();
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = loadMainWindow(engine, &router);
     if (!window) {
         return 1;
     }
@@ -188,12 +161,12 @@ int main(int argc, char *argv[])
         picture(window, out.filePath(QStringLiteral("journey-01-sign-in.png")),
                 QStringLiteral("登录"));
         login->pressGetCode();
-        settle([&] { return router.currentDisplayName() == QLatin1String("QXLoginVerify"); },
-               10000);
+        rig.settle([&] { return router.currentDisplayName() == QLatin1String("QXLoginVerify"); },
+                   10000);
         const QRegularExpression codeLine(
             QStringLiteral("sign-in code for %1: (\\d{4})").arg(learner));
         QString code;
-        settle(
+        rig.settle(
             [&] {
                 code = codeLine.match(QString::fromUtf8(ownServer->output())).captured(1);
                 return !code.isEmpty();
@@ -207,14 +180,14 @@ int main(int argc, char *argv[])
                 verify->editBox(box, code.mid(box, 1));
             }
         }
-        settle([&] { return router.currentDisplayName() == QLatin1String("QxHome"); }, 10000);
+        rig.settle([&] { return router.currentDisplayName() == QLatin1String("QxHome"); }, 10000);
     } else {
         picture(window, out.filePath(QStringLiteral("journey-01-sign-in.png")),
                 QStringLiteral("登录"));
         rig.host.raise(QStringLiteral("QXLoginPassed"),
                        {{"phoneNumber", QStringLiteral("13800138000")}});
     }
-    settle([&] { return rig.conf.hasUserInfo(); }, 10000);
+    rig.settle([&] { return rig.conf.hasUserInfo(); }, 10000);
     picture(window, out.filePath(QStringLiteral("journey-02-home.png")), QStringLiteral("首页"));
     router.commandBar()->pressTab(CommandBar::SCENE);
     picture(window, out.filePath(QStringLiteral("journey-03-library.png")),
@@ -230,7 +203,7 @@ int main(int argc, char *argv[])
     }
     router.display(QStringLiteral("Scene"));
     router._on_start_practice_scene(QStringLiteral("coffee-shop"), QStringLiteral("DIALOG"));
-    settle([&] { return practice->avatar()->isSpeaking(); });
+    rig.settle([&] { return practice->avatar()->isSpeaking(); });
     rig.clock.advanceMs(350);
     picture(window, out.filePath(QStringLiteral("practice-1-teacher.png")),
             QStringLiteral("老师说"));
@@ -240,18 +213,18 @@ int main(int argc, char *argv[])
                 practice->lastRobotItem()->voiceId() == practice->hint()->voiceId &&
                 !practice->actionPanel()->isWaiting() && !practice->avatar()->isSpeaking());
     };
-    settle(hintShown);
+    rig.settle(hintShown);
     picture(window, out.filePath(QStringLiteral("practice-2-hint.png")), QStringLiteral("提示"));
     practice->actionPanel()->recordReleased();
     say(practice->actionPanel()->recordPanel(), practice->hint()->en);
     picture(window, out.filePath(QStringLiteral("practice-3-recording.png")),
             QStringLiteral("录音"));
     practice->actionPanel()->recordPanel()->confirm();
-    settle([&] { return !practice->conversation()->itemsOf<UserItem>().isEmpty(); });
+    rig.settle([&] { return !practice->conversation()->itemsOf<UserItem>().isEmpty(); });
     picture(window, out.filePath(QStringLiteral("practice-4-scored.png")), QStringLiteral("评分"));
     for (int turn = 0; turn < 10 && router.currentDisplayName() == QLatin1String("DialogScene");
          ++turn) {
-        settle(hintShown);
+        rig.settle(hintShown);
         if (router.currentDisplayName() != QLatin1String("DialogScene")) {
             break;
         }
@@ -259,9 +232,9 @@ int main(int argc, char *argv[])
         practice->actionPanel()->recordReleased();
         say(practice->actionPanel()->recordPanel(), practice->hint()->en);
         practice->actionPanel()->recordPanel()->confirm();
-        settle([&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; });
+        rig.settle([&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; });
     }
-    settle([&] { return router.currentDisplayName() == QLatin1String("ReportScene"); });
+    rig.settle([&] { return router.currentDisplayName() == QLatin1String("ReportScene"); });
     picture(window, out.filePath(QStringLiteral("practice-5-report.png")),
             QStringLiteral("练习报告"));
 
@@ -272,13 +245,13 @@ int main(int argc, char *argv[])
     readAfter->robot()->player()->setOutput(new ClockAudioOutput(&rig.clock));
     router.display(QStringLiteral("QxHome"));
     router._on_start_practice_scene(QStringLiteral("greetings"), QStringLiteral("SENTENCE"));
-    settle([&] { return readAfter->avatar()->isSpeaking(); });
+    rig.settle([&] { return readAfter->avatar()->isSpeaking(); });
     readAfter->pressNext();
-    settle([&] { return !readAfter->avatar()->isSpeaking() && !readAfter->isWaiting(); });
+    rig.settle([&] { return !readAfter->avatar()->isSpeaking() && !readAfter->isWaiting(); });
     readAfter->actionPanel()->audioPanel()->recordReleased();
     say(readAfter->actionPanel()->recordPanel(), readAfter->sentence()->englishText());
     readAfter->actionPanel()->recordPanel()->confirm();
-    settle([&] { return readAfter->attempts().contains(1); });
+    rig.settle([&] { return readAfter->attempts().contains(1); });
     picture(window, out.filePath(QStringLiteral("practice-6-read-after.png")),
             QStringLiteral("跟读"));
 
@@ -288,15 +261,15 @@ int main(int argc, char *argv[])
     talk->practice()->avatar()->player()->setOutput(new ClockAudioOutput(&rig.clock));
     talk->practice()->robot()->player()->setOutput(new ClockAudioOutput(&rig.clock));
     ConversationPractice *chat = talk->practice();
-    settle([&] {
+    rig.settle([&] {
         return chat->hint() && chat->lastRobotItem() &&
                chat->lastRobotItem()->voiceId() == chat->hint()->voiceId;
     });
     chat->actionPanel()->recordReleased();
     say(chat->actionPanel()->recordPanel(), chat->hint()->en);
     chat->actionPanel()->recordPanel()->confirm();
-    settle([&] { return talk->pairIndex() == 1; });
-    settle([&] {
+    rig.settle([&] { return talk->pairIndex() == 1; });
+    rig.settle([&] {
         return chat->lastRobotItem() && chat->lastRobotItem()->voiceId() == chat->hint()->voiceId;
     });
     picture(window, out.filePath(QStringLiteral("practice-7-free-talk.png")),
@@ -305,7 +278,7 @@ int main(int argc, char *argv[])
     // The personal tab and what it opens.
     router.commandBar()->pressTab(CommandBar::MINE);
     auto *mine = qobject_cast<Mine *>(router.getSceneNodeByName(QStringLiteral("Mine")));
-    settle([&] { return !mine->isLoading(); }, 10000);
+    rig.settle([&] { return !mine->isLoading(); }, 10000);
     const auto openEntry = [&](int entry) {
         mine->pressEntry(entry);
         mine->releaseEntry(entry);
@@ -324,28 +297,28 @@ int main(int argc, char *argv[])
         mine->menu()->pressAt(test.center().x(), test.center().y());
         if (auto *levelTest = qobject_cast<QXLevelTest *>(router.currentScreen())) {
             levelTest->avatar()->player()->setOutput(new ClockAudioOutput(&rig.clock));
-            settle([&] { return levelTest->currentType() != 0; }, 10000);
+            rig.settle([&] { return levelTest->currentType() != 0; }, 10000);
         }
         picture(window, out.filePath(QStringLiteral("journey-06-level-test.png")),
                 QStringLiteral("水平测试"));
         router.commandBar()->pressTab(CommandBar::MINE);
     }
-    settle([&] { return !mine->isLoading(); }, 10000);
+    rig.settle([&] { return !mine->isLoading(); }, 10000);
     picture(window, out.filePath(QStringLiteral("journey-07-mine.png")), QStringLiteral("我的"));
     mine->releaseName();
     mine->namePopup()->setText(QStringLiteral("小口"));
     picture(window, out.filePath(QStringLiteral("journey-08-nickname.png")),
             QStringLiteral("修改昵称"));
     mine->namePopup()->releaseModify();
-    settle([&] { return !mine->namePopup()->isOpened(); }, 10000);
+    rig.settle([&] { return !mine->namePopup()->isOpened(); }, 10000);
     openEntry(Mine::SettingsEntry);
     if (auto *setting = qobject_cast<Setting *>(router.currentScreen())) {
-        settle([&] { return setting->busyText().isEmpty(); }, 10000);
+        rig.settle([&] { return setting->busyText().isEmpty(); }, 10000);
         // A tap on the A2 button (it acts on release).
         const int a2 = int(Setting::levelNames().indexOf(QStringLiteral("A2")));
         setting->pressLevel(a2);
         setting->releaseLevel(a2);
-        settle([&] { return setting->busyText().isEmpty(); }, 10000);
+        rig.settle([&] { return setting->busyText().isEmpty(); }, 10000);
         picture(window, out.filePath(QStringLiteral("journey-09-settings.png")),
                 QStringLiteral("练习设置"));
         setting->pressBack();

@@ -1,0 +1,36 @@
+#include "WindowTour.h"
+
+#include "appmain.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <cstdio>
+
+QString commandLineValue(const QStringList &arguments, const QString &name, const QString &fallback)
+{
+    const int at = int(arguments.indexOf(name));
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+}
+
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, appmain *router)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
+    return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+}
+
+bool saveWindowPicture(QQuickWindow *window, const QString &file, int drawMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < drawMs) {
+        window->update();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+    }
+    const bool ok = window->grabWindow().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    return ok;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+class appmain;
+
+// What the tours (the tools that walk the app's window against a server and
+// write a picture at each stage) have in common.
+
+// The value that follows `name` on the command line, else `fallback`.
+QString commandLineValue(const QStringList &arguments, const QString &name,
+                         const QString &fallback);
+
+// Loads the app's main view for the router into the engine; nullptr when it
+// does not load.
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, appmain *router);
+
+// Lets the window draw for drawMs (pictures load, animations and scrolling
+// run), then saves it as `file` and says so on stdout; false when it could
+// not be written.
+bool saveWindowPicture(QQuickWindow *window, const QString &file, int drawMs = 700);
