@@ -31,11 +31,11 @@
 #include "ServerRig.h"
 #include "UserHistory.h"
 #include "UserItem.h"
+#include "WindowTour.h"
 #include "WordTipPanel.h"
 #include "appmain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -55,26 +55,6 @@ ServerRig *g_rig = nullptr;
 bool settle(const std::function<bool()> &condition, int timeoutMs = 60000)
 {
     return g_rig->settle(condition, timeoutMs);
-}
-
-// Lets the window draw for a while (animations, images), then saves it.
-bool picture(QQuickWindow *window, const QString &file)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 700) {
-        window->update();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
-    }
-    const bool ok = window->grabWindow().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
-    return ok;
-}
-
-QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
-{
-    const int at = int(arguments.indexOf(name));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
 }
 
 // The first word of a sentence's pieces that opens a tip; -1 for none.
@@ -123,13 +103,15 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    const QUrl server(
-        argument(arguments, QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:8765")));
-    const QDir out(argument(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
+    const QUrl server(commandLineValue(arguments, QStringLiteral("--server"),
+                                       QStringLiteral("http://127.0.0.1:8765")));
+    const QDir out(commandLineValue(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
     const QStringList size =
-        argument(arguments, QStringLiteral("--size"), QStringLiteral("600x1067")).split('x');
+        commandLineValue(arguments, QStringLiteral("--size"), QStringLiteral("600x1067"))
+            .split('x');
     const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
-    const QString prefix = argument(arguments, QStringLiteral("--prefix"), QStringLiteral("tip"));
+    const QString prefix =
+        commandLineValue(arguments, QStringLiteral("--prefix"), QStringLiteral("tip"));
     const auto file = [&](const char *name) {
         return out.filePath(prefix + QLatin1Char('-') + QLatin1String(name) + ".png");
     };
@@ -145,10 +127,7 @@ int main(int argc, char *argv[])
     router.start();
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = loadMainWindow(engine, &router);
     if (!window) {
         return 1;
     }
@@ -214,7 +193,7 @@ int main(int argc, char *argv[])
         settle([&] { return !practice->avatar()->heldViseme().isEmpty(); }, 10000);
         showConversationRow(window->contentItem(),
                             int(practice->conversation()->items().indexOf(bubble)));
-        dialogShot = picture(window, file("1-dialog"));
+        dialogShot = saveWindowPicture(window, file("1-dialog"));
         practice->wordTip()->close();
     }
     if (!dialogShot) {
@@ -239,7 +218,7 @@ int main(int argc, char *argv[])
         return false;
     };
     if (openFirstTip(report->items())) {
-        picture(window, file("2-report"));
+        saveWindowPicture(window, file("2-report"));
     }
     report->releaseFinish();
 
@@ -271,7 +250,7 @@ int main(int argc, char *argv[])
     settle([&] { return router.currentDisplayName() == RecordScene::SceneName; }, 20000);
     auto *viewer = qobject_cast<RecordScene *>(router.currentScreen());
     if (viewer && openFirstTip(viewer->items())) {
-        picture(window, file("3-history"));
+        saveWindowPicture(window, file("3-history"));
     }
     return dialogShot ? 0 : 1;
 }
