@@ -18,6 +18,7 @@
 #include "ReportScene.h"
 #include "RobotItem.h"
 #include "ServerRig.h"
+#include "TeacherItem.h"
 #include "UserItem.h"
 #include "WindowTour.h"
 #include "appmain.h"
@@ -37,6 +38,20 @@
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 namespace {
+
+// Speech requests the app logged as refused.
+int refusedSpeech = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void countRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("An error occurred in the doTTS HTTP request."))) {
+        ++refusedSpeech;
+    }
+    if (previousHandler) {
+        previousHandler(type, context, message);
+    }
+}
 
 void print(const Figures &figures, const char *what)
 {
@@ -74,18 +89,36 @@ public:
     }
 
     // A whole dialog practice; the figures of each step are added.
+    // With `fromReport` the practice is started again from the report left on
+    // screen; with `keepReport` its own report stays on screen at the end.
     bool dialog(const QString &sceneId, Figures *toFirstAudio, Figures *toScoredBubble,
-                bool manualClock)
+                bool manualClock, bool fromReport = false, bool keepReport = false)
     {
         auto *scene =
             qobject_cast<DialogScene *>(router->getSceneNodeByName(QStringLiteral("DialogScene")));
         ConversationPractice *practice = scene->practice();
         ManualAudioClock *moved = manualClock ? &clock : nullptr;
-        router->display(QStringLiteral("Scene"));
         QElapsedTimer timer;
         timer.start();
-        router->_on_start_practice_scene(sceneId, QStringLiteral("DIALOG"));
-        if (!::settle([&] { return practice->avatar()->isSpeaking(); }, nullptr, 30000)) {
+        if (fromReport) {
+            ReportScene *report = scene->reportScreen();
+            if (!report) {
+                return false;
+            }
+            // Pressed at once, while the teacher's farewell may still be on its way.
+            report->releaseBack();
+        } else {
+            router->display(QStringLiteral("Scene"));
+            timer.restart();
+            router->_on_start_practice_scene(sceneId, QStringLiteral("DIALOG"));
+        }
+        // The first line heard is the practice's first line, nothing from before.
+        if (!::settle(
+                [&] {
+                    return practice->avatar()->isSpeaking() &&
+                           practice->conversation()->itemsOf<TeacherItem>().size() == 1;
+                },
+                nullptr, 30000)) {
             return false;
         }
         if (toFirstAudio) {
@@ -126,6 +159,9 @@ public:
         if (router->currentDisplayName() != QLatin1String("ReportScene")) {
             return false;
         }
+        if (keepReport) {
+            return true;
+        }
         // The learner finishes: the report screen goes.
         if (ReportScene *report = scene->reportScreen()) {
             report->releaseFinish();
@@ -142,6 +178,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
+    previousHandler = qInstallMessageHandler(countRefusals);
     // The app's font and style, so that text is laid out as in the app.
     AppLook::apply();
     Bench bench;
@@ -170,9 +207,22 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 5; ++i) {
         bench.dialog(scenes.at(i), &warmStart, nullptr, true);
     }
+    // Practise again from the report at once, five times in a row: the speech
+    // channel is still busy with the farewell, and no first line may be lost.
+    Figures againStart;
+    int againDone = 0;
+    const int refusedBefore = refusedSpeech;
+    if (bench.dialog(scenes.at(0), nullptr, nullptr, true, false, true)) {
+        for (int i = 0; i < 5; ++i) {
+            againDone += bench.dialog(scenes.at(0), &againStart, nullptr, true, true, i < 4) ? 1 : 0;
+        }
+    }
     print(coldStart, "dialog: start to first teacher audio (new lines)");
     print(warmStart, "dialog: start to first teacher audio (spoken before)");
     print(scored, "dialog: confirmed recording to scored bubble");
+    print(againStart, "dialog: practise again at once to first line heard");
+    std::printf("practise again at once: %d of 5 rounds finished, %d speech requests refused\n",
+                againDone, refusedSpeech - refusedBefore);
 
     // Read-after: start and each next sentence to the teacher's audio.
     auto *readAfter = qobject_cast<ReadAfterScene *>(
@@ -274,6 +324,7 @@ int main(int argc, char *argv[])
     std::printf("memory: %lld KiB before, %lld after 10 practices, %lld after 20 (%+lld KiB over "
                 "the last 10)\n",
                 before, afterTen, after, after - afterTen);
+    std::printf("speech requests refused over the whole run: %d\n", refusedSpeech);
     AppPluginRegistry::registerPlugin(nullptr);
     return 0;
 }

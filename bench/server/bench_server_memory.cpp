@@ -133,9 +133,22 @@ int main(int argc, char **argv)
         return text;
     };
     std::vector<Kind> kinds;
-    // A small path builds whatever it gets: empty objects up to its limit.
+    // A small path, empty objects up to its limit (nested in a list, which
+    // such a path skips unbuilt), and numbers up to its limit (built up to
+    // its bound of values).
     kinds.push_back({"small path (getUserInfo), 64 KiB of empty objects", "/logic/user/getUserInfo",
                      padded({{"userId", user}}, kSmall)});
+    {
+        std::string text = json{{"userId", user}}.dump();
+        text.pop_back();
+        text += ",\"padding\":[0";
+        while (text.size() + 4 < kSmall) {
+            text += ",0";
+        }
+        text += "]}";
+        kinds.push_back(
+            {"small path (getUserInfo), 64 KiB of numbers", "/logic/user/getUserInfo", text});
+    }
     kinds.push_back({"text path (addPracticeReport), 1 MiB of empty objects",
                      "/logic/content/addPracticeReport", padded({{"userId", user}}, 1024 * 1024)});
     // A recording path: the longest recording (silence) plus empty objects

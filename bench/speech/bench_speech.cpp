@@ -2,13 +2,17 @@
 // of pronunciation evaluation, for a 5-word and a 20-word sentence. The
 // counter "rtf" is the figure by the wall clock, "rtf_cpu" by the process's
 // processor time (fairer on a busy machine); goals: synthesis <= 0.1,
-// evaluation <= 0.5.
+// evaluation <= 0.5. Also the time to refuse what cannot be scored (a
+// recording over 60 s, a reference without English words), evaluation and
+// recognition together; goal < 2 s each.
 #include "EspeakTtsEngine.h"
 #include "SpeechFixture.h"
+#include "SphinxSpeechRecognizer.h"
 #include "SphinxSpeechScorer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -78,8 +82,40 @@ void BM_EvaluationRtf(benchmark::State &state)
     state.counters["rtf_cpu"] = (cpuSeconds() - cpuStart) / (seconds * state.iterations());
 }
 
+// Arg: seconds of silence; reference "Hello", or "?!" for the 1 s case.
+void BM_BadInputRejection(benchmark::State &state)
+{
+    static auto pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 2);
+    SphinxSpeechScorer scorer(pool);
+    SphinxSpeechRecognizer recognizer(pool);
+    const std::size_t seconds = std::size_t(state.range(0));
+    const std::vector<std::int16_t> audio(seconds * 16000, 0);
+    const std::string reference = seconds > 1 ? "Hello" : "?!";
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const EngineResult<Evaluation> e = scorer.evaluate(audio, reference);
+        const EngineResult<std::string> heard = recognizer.recognize(audio, "en");
+        worst = std::max(
+            worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (e.ok) {
+            state.SkipWithError("a bad input was scored");
+            break;
+        }
+        benchmark::DoNotOptimize(heard.ok);
+    }
+    state.counters["worst_s"] = worst;
+    state.counters["goal_met"] = worst < 2.0 ? 1 : 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_BadInputRejection)
+    ->Arg(61)
+    ->Arg(600)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SynthesisRtf)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EvaluationRtf)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

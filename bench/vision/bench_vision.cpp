@@ -148,6 +148,18 @@ void BM_TranslateSeedSentences(benchmark::State &state)
 }
 BENCHMARK(BM_TranslateSeedSentences)->Unit(benchmark::kMicrosecond);
 
+// The longest text a translation request may carry: 10 000 bytes of prose;
+// goal < 5 s.
+void BM_TranslateLongestText(benchmark::State &state)
+{
+    std::string text;
+    while (text.size() < 10000) {
+        text += "The weather is nice today and we walk to the old bridge. ";
+    }
+    translateAll(state, {text});
+}
+BENCHMARK(BM_TranslateLongestText)->Unit(benchmark::kMillisecond);
+
 void BM_TranslateWordByWord(benchmark::State &state)
 {
     static const std::vector<std::string> sentences{

@@ -11,61 +11,78 @@ namespace koutou {
 
 using nlohmann::json;
 
+namespace {
+
+// Thrown from the parse callback to stop reading at once.
+struct TooManyValues
+{
+};
+
+} // namespace
+
 RequestBody RequestBody::parse(const std::string &text)
 {
-    // Every value costs a node of the tree: a body of many tiny values (empty
-    // objects) would cost some 40 times its size. Past the limit nothing more
-    // is built and the request is refused.
-    std::size_t values = 0;
-    const json::parser_callback_t bounded = [&values](int, json::parse_event_t event, json &) {
-        if (event == json::parse_event_t::key || event == json::parse_event_t::object_end ||
-            event == json::parse_event_t::array_end) {
-            return true;
-        }
-        return ++values <= kMaxValues;
-    };
-    auto parsed = std::make_shared<json>(json::parse(text, bounded, false));
-    if (values > kMaxValues) {
-        throw badRequest("请求内容的值过多");
-    }
-    if (parsed->is_discarded()) {
-        throw badRequest("请求内容不是有效的 JSON");
-    }
-    if (!parsed->is_object()) {
-        throw badRequest("请求内容必须是 JSON 对象");
-    }
-    RequestBody body(*parsed, {});
-    body.m_owned = std::move(parsed);
-    return body;
+    return parse(text, std::vector<std::string>{});
 }
 
 RequestBody RequestBody::parse(const std::string &text, const std::vector<std::string> &keys)
 {
-    if (keys.empty()) {
-        return parse(text);
-    }
+    return parse(text, Rule{keys, kMaxValues, false});
+}
+
+RequestBody RequestBody::parseSmall(const std::string &text)
+{
+    return parse(text, Rule{{}, kMaxSmallValues, true});
+}
+
+RequestBody RequestBody::parse(const std::string &text, const Rule &rule)
+{
+    // Every value costs a node of the tree: a body of many tiny values (empty
+    // objects) would cost some 40 times its size. The moment the bound is
+    // passed the parse stops and the request is refused. The callback's depth
+    // is the number of containers around the value: 1 for a top-level key's
+    // value, 2 for a member of that value.
+    const std::vector<std::string> &keys = rule.keys;
     bool nested = false;
     bool skipping = false; // inside the value of a key that is not kept
     std::size_t values = 0;
     const json::parser_callback_t keep = [&](int depth, json::parse_event_t event, json &parsed) {
-        if (event == json::parse_event_t::key && depth == 1) {
-            skipping = std::find(keys.begin(), keys.end(), parsed.get_ref<const std::string &>()) ==
-                       keys.end();
-            return !skipping;
+        if (event == json::parse_event_t::key) {
+            if (depth == 1 && !keys.empty()) {
+                skipping = std::find(keys.begin(), keys.end(),
+                                     parsed.get_ref<const std::string &>()) == keys.end();
+                return !skipping;
+            }
+            return true;
+        }
+        if (event == json::parse_event_t::object_end || event == json::parse_event_t::array_end) {
+            return true;
+        }
+        if (skipping) {
+            return false;
         }
         if ((event == json::parse_event_t::object_start ||
              event == json::parse_event_t::array_start) &&
             depth >= 2) {
-            nested = nested || !skipping;
-            return false;
+            if (rule.shallow) {
+                return false; // deeper than any such path reads: skipped unbuilt
+            }
+            if (!keys.empty()) {
+                nested = true;
+                return false;
+            }
         }
-        if (skipping || event == json::parse_event_t::object_end ||
-            event == json::parse_event_t::array_end) {
-            return true;
+        if (++values > rule.maxValues) {
+            throw TooManyValues{};
         }
-        return ++values <= kMaxValues;
+        return true;
     };
-    auto parsed = std::make_shared<json>(json::parse(text, keep, false));
+    std::shared_ptr<json> parsed;
+    try {
+        parsed = std::make_shared<json>(json::parse(text, keep, false));
+    } catch (const TooManyValues &) {
+        throw badRequest("请求内容的值过多");
+    }
     if (parsed->is_discarded()) {
         throw badRequest("请求内容不是有效的 JSON");
     }
@@ -74,9 +91,6 @@ RequestBody RequestBody::parse(const std::string &text, const std::vector<std::s
     }
     if (nested) {
         throw badRequest("请求内容的结构无效");
-    }
-    if (values > kMaxValues) {
-        throw badRequest("请求内容的值过多");
     }
     RequestBody body(*parsed, {});
     body.m_owned = std::move(parsed);

@@ -33,11 +33,20 @@ public:
 
     // The body is read as UTF-8 JSON whatever its content type says.
     static RequestBody parse(const std::string &text);
+    // The most values a small body (BodyLimit::kSmall) may hold: such paths
+    // read a few keys, one of them at most an object of a few keys.
+    static constexpr std::size_t kMaxSmallValues = 1000;
+
     // The same, keeping only the given top-level keys: the values of the
     // others are skipped without being built, and so is any object or array
     // nested in a kept key's value (the paths that take such large bodies
     // read texts and arrays of texts); such nesting refuses the request.
     static RequestBody parse(const std::string &text, const std::vector<std::string> &keys);
+    // A small path's body: what those paths read is the top-level keys and
+    // the members of a top-level object or array, so an object or array
+    // nested deeper is skipped without being built; at most kMaxSmallValues
+    // values. Reading stops the moment a bound is passed.
+    static RequestBody parseSmall(const std::string &text);
 
     RequestBody(const nlohmann::json &object, std::string path);
 
@@ -69,6 +78,14 @@ public:
     std::string keyName(const char *key) const;
 
 private:
+    struct Rule
+    {
+        std::vector<std::string> keys; // empty: every key
+        std::size_t maxValues;
+        bool shallow; // skip containers within a top-level key's container
+    };
+    static RequestBody parse(const std::string &text, const Rule &rule);
+
     const nlohmann::json &value(const char *key) const;
 
     std::shared_ptr<const nlohmann::json> m_owned;

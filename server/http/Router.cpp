@@ -151,7 +151,9 @@ void Router::handle(const std::string &path, const Handler &handler, const BodyL
     json reply;
     int retCode = 0;
     try {
-        const RequestBody body = RequestBody::parse(text, limit.keys);
+        const RequestBody body = limit.keys.empty() && limit.maxBytes <= BodyLimit::kSmall
+                                     ? RequestBody::parseSmall(text)
+                                     : RequestBody::parse(text, limit.keys);
         // The parsed values are all the handler needs.
         std::string().swap(text);
         json success = handler(body, request);

@@ -41,7 +41,9 @@ private:
 // What a path takes in. A body over maxBytes is refused with retCode 1
 // before it is parsed (before it is read, when its length is announced).
 // With keys, only those top-level keys are built while parsing (see
-// RequestBody::parse). With slots, the body waits for a slot before it is read.
+// RequestBody::parse); a body within kSmall without keys is parsed as small
+// (RequestBody::parseSmall). With slots, the body waits for a slot before it
+// is read.
 struct BodyLimit
 {
     static constexpr std::size_t kSmall = 64 * 1024;

@@ -22,7 +22,7 @@ void ConversationStore::save(SQLite::Database &db, const std::string &userId,
     store->bind(1, userId);
     store->bind(2, conversationId);
     store->bind(3, level);
-    store->bind(4, state.dump());
+    store->bind(4, data_bounds::boundedConversationState(state).dump());
     store->bind(5, now);
     store->exec();
     data_bounds::boundConversations(db, userId, now);

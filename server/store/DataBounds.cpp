@@ -54,4 +54,18 @@ void boundConversations(SQLite::Database &db, const std::string &userId, std::in
     many->exec();
 }
 
+nlohmann::json boundedConversationState(const nlohmann::json &state)
+{
+    nlohmann::json bounded = state;
+    for (const char *key : {"exchanges", "answers"}) {
+        const auto list = bounded.find(key);
+        if (list == bounded.end() || !list->is_array() ||
+            list->size() <= std::size_t(kConversationExchanges)) {
+            continue;
+        }
+        list->erase(list->begin(), list->end() - kConversationExchanges);
+    }
+    return bounded;
+}
+
 } // namespace koutou::data_bounds

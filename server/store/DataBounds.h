@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace koutou {
@@ -23,6 +24,10 @@ constexpr int kLevelTests = 20;
 // Free-talk conversations: those idle for a day go, and at most this many stay.
 constexpr std::int64_t kConversationIdleSeconds = 24 * 60 * 60;
 constexpr int kConversations = 50;
+// Within one conversation: its newest exchanges and answers (the next
+// exchange only needs the current one; the learner's history travels with
+// each request, and every answer's recording is stored on its own).
+constexpr int kConversationExchanges = 100;
 
 // Within the write that stores one of them, each drops what is past its
 // bound for the learner.
@@ -30,6 +35,9 @@ void boundRecordings(SQLite::Database &db, const std::string &userId);
 void boundPhotos(SQLite::Database &db, const std::string &userId);
 void boundLevelTests(SQLite::Database &db, const std::string &userId);
 void boundConversations(SQLite::Database &db, const std::string &userId, std::int64_t now);
+// A conversation's state with at most kConversationExchanges of its
+// "exchanges" and "answers", the oldest dropped ("pairIndex" keeps counting).
+nlohmann::json boundedConversationState(const nlohmann::json &state);
 
 } // namespace data_bounds
 } // namespace koutou

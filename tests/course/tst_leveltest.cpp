@@ -97,6 +97,8 @@ class TestLevelTest : public QObject
         QTRY_VERIFY(view->recordPanel()->isRecording());
         m_rig->host.enqueueChunk(PracticeRig::speechChunk());
         view->recordPanel()->confirm();
+        // The clip is handed on once the host's capture loop has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!view->recordPanel()->isRecording(), 10000);
     }
 
     QStringList spokenTexts() const

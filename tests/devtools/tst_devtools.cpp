@@ -98,8 +98,17 @@ private slots:
         if (feedback == ResultPanel::Feedback::None) {
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("qxScore|score|busy"));
         }
+        // The clip is handed on once the host's capture loop has ended; the
+        // score is asked for then and its wait shows.
+        int handedOn = 0;
+        bool waitShown = false;
+        connect(panel->recordPanel(), &RecordPanel::qxrecord_stop, this, [&] {
+            ++handedOn;
+            waitShown = panel->audioPanel()->isRecordWaiting();
+        });
         panel->recordPanel()->confirm();
-        QVERIFY(panel->audioPanel()->isRecordWaiting());
+        QTRY_COMPARE_WITH_TIMEOUT(handedOn, 1, 10000);
+        QVERIFY(waitShown);
         QTRY_VERIFY(!panel->audioPanel()->isRecordWaiting());
         QCOMPARE(server.requestCount("/logic/api/qxScore"), 1);
         const QJsonObject body = server.requests("/logic/api/qxScore").constFirst().json();
@@ -141,15 +150,15 @@ private slots:
         QTest::newRow("component not ready")
             << QByteArray("default") << QStringLiteral("QQmlComponent: Component is not ready")
             << true;
-        QTest::newRow("binding in a view") << QByteArray("qml")
-                                           << QStringLiteral("Unable to assign [undefined]") << true;
+        QTest::newRow("binding in a view")
+            << QByteArray("qml") << QStringLiteral("Unable to assign [undefined]") << true;
         QTest::newRow("view file named")
             << QByteArray("default") << QStringLiteral("qrc:/Koutou/app/Main.qml:3: TypeError")
             << true;
-        QTest::newRow("app's own log") << QByteArray("koutou.http")
-                                       << QStringLiteral("##server failed to handle") << false;
-        QTest::newRow("other library") << QByteArray("default")
-                                       << QStringLiteral("PulseAudioService: failed") << false;
+        QTest::newRow("app's own log")
+            << QByteArray("koutou.http") << QStringLiteral("##server failed to handle") << false;
+        QTest::newRow("other library")
+            << QByteArray("default") << QStringLiteral("PulseAudioService: failed") << false;
     }
     void selfTestCountsViewWarnings()
     {

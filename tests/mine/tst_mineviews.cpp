@@ -57,9 +57,10 @@ private slots:
         } else if (open == QLatin1String("deletion")) {
             mine.deletePopup()->open();
         }
-        const QImage image = renderView(
-            m_engine, QStringLiteral("qrc:/Koutou/mine/MineView.qml"), &mine, QSize(Width, Height),
-            100, QStringLiteral("mine-popup-") + (open.isEmpty() ? "none" : open));
+        const QImage image =
+            renderView(m_engine, QStringLiteral("qrc:/Koutou/mine/MineView.qml"), &mine,
+                       QSize(Width, Height), ViewSettle::AnimationsEnded,
+                       QStringLiteral("mine-popup-") + (open.isEmpty() ? "none" : open));
         QVERIFY(!image.isNull());
         // The learner's card at the top, dimmed behind an open popup.
         const QRgb top = image.pixel(600, 40);

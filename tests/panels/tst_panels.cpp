@@ -62,6 +62,7 @@ private slots:
 
         rig.host.enqueueChunk(QByteArray(3200, '\x05'));
         panel.recordPanel()->confirm();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.stops.size(), 1, 10000); // once the host's loop ended
         QCOMPARE(panel.mode(), ActionPanelBase::AUDIO_ACTION);
         QVERIFY(panel.isButtonRowVisible());
         QCOMPARE(rig.stops.size(), 1);
@@ -110,6 +111,7 @@ private slots:
         rig.panel.audioPanel()->recordReleased();
         rig.host.enqueueChunk(QByteArray(16000, '\x03')); // half a second
         rig.panel.recordPanel()->confirm();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.panel.hasRecording(), 10000);
         QVERIFY(!rig.panel.isEchoPlaying()); // taking the clip plays nothing yet
 
         rig.panel.audioPanel()->echoReleased();
@@ -216,6 +218,7 @@ private slots:
         QCOMPARE(rig.panel.mode(), ActionPanelBase::AUDIO_RECORD);
         rig.host.enqueueChunk(QByteArray(640, '\x09'));
         rig.panel.recordPanel()->confirm();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.stops.size(), 1, 10000);
         QCOMPARE(rig.panel.mode(), ActionPanelBase::AUDIO_ACTION);
         QCOMPARE(rig.stops.constFirst().at(0).toString(), QStringLiteral("S#1#1700000001"));
         QCOMPARE(rig.stops.constFirst().at(1).toByteArray(), QByteArray(640, '\x09'));

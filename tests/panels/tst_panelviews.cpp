@@ -37,7 +37,7 @@ class TestPanelViews : public QObject
     QImage render(const QString &view, QObject *controller, const QSize &size,
                   const QString &shotName)
     {
-        return renderView(m_engine, view, controller, size, 400, shotName);
+        return renderView(m_engine, view, controller, size, ViewSettle::AnimationsEnded, shotName);
     }
 
     static bool isGold(QRgb c) { return qRed(c) > 230 && qGreen(c) > 150 && qBlue(c) < 120; }

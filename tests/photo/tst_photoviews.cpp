@@ -30,7 +30,8 @@ class TestPhotoViews : public QObject
 
     QImage render(const QString &view, QObject *controller, const QString &shot)
     {
-        return renderView(m_engine, view, controller, QSize(1200, 1800), 300, shot);
+        return renderView(m_engine, view, controller, QSize(1200, 1800),
+                          ViewSettle::AnimationsEnded, shot);
     }
 
 private slots:

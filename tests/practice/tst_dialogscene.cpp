@@ -74,6 +74,8 @@ class TestDialogScene : public QObject
         m_rig->host.enqueueChunk(PracticeRig::speechChunk());
         m_rig->host.enqueueChunk(PracticeRig::speechChunk());
         practice()->actionPanel()->recordPanel()->confirm();
+        // The clip is handed on once the host's capture loop has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!practice()->actionPanel()->recordPanel()->isRecording(), 10000);
     }
 
 private slots:

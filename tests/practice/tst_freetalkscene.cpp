@@ -69,6 +69,8 @@ class TestFreeTalkScene : public QObject
         QTRY_VERIFY(practice->actionPanel()->recordPanel()->isRecording());
         m_rig->host.enqueueChunk(PracticeRig::speechChunk());
         practice->actionPanel()->recordPanel()->confirm();
+        // The clip is handed on once the host's capture loop has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!practice->actionPanel()->recordPanel()->isRecording(), 10000);
     }
 
 private slots:

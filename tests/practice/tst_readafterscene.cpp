@@ -56,6 +56,8 @@ class TestReadAfterScene : public QObject
         QTRY_VERIFY(m_scene->actionPanel()->recordPanel()->isRecording());
         m_rig->host.enqueueChunk(PracticeRig::speechChunk());
         m_scene->actionPanel()->recordPanel()->confirm();
+        // The clip is handed on once the host's capture loop has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_scene->actionPanel()->recordPanel()->isRecording(), 10000);
     }
 
     QString lastTtsText() const

@@ -386,16 +386,16 @@ private slots:
             }
             return dark;
         };
-        const QImage closed =
-            renderView(m_engine, view, &panel, QSize(1200, 1300), 0, "wordtip_closed");
+        const QImage closed = renderView(m_engine, view, &panel, QSize(1200, 1300),
+                                         ViewSettle::FirstFrame, "wordtip_closed");
         QVERIFY(!closed.isNull());
         QCOMPARE(darkPixels(closed), 0);
 
         panel.open({QStringLiteral("think"), 30, QStringLiteral("th"),
                     QStringLiteral("舌尖轻放在上下齿之间，送气发音，不要发成 s、z、d 或 f")},
                    QStringLiteral("v1"), true);
-        const QImage open =
-            renderView(m_engine, view, &panel, QSize(1200, 1300), 0, "wordtip_open");
+        const QImage open = renderView(m_engine, view, &panel, QSize(1200, 1300),
+                                       ViewSettle::FirstFrame, "wordtip_open");
         QVERIFY(!open.isNull());
         // The card sits at the bottom: its text there, nothing in the top half.
         QVERIFY(darkPixels(open.copy(0, 650, 1200, 650)) > 200);
@@ -404,8 +404,8 @@ private slots:
         // Without a recording, one button fewer.
         panel.open({QStringLiteral("think"), 30, QStringLiteral("th"), QStringLiteral("舌尖")},
                    QStringLiteral("v1"), false);
-        const QImage single =
-            renderView(m_engine, view, &panel, QSize(1200, 1300), 0, "wordtip_norecording");
+        const QImage single = renderView(m_engine, view, &panel, QSize(1200, 1300),
+                                         ViewSettle::FirstFrame, "wordtip_norecording");
         QVERIFY(darkPixels(single) < darkPixels(open));
     }
 };

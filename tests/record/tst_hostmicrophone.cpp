@@ -104,7 +104,7 @@ private slots:
         }
         QVERIFY(bars.wait(5000)); // the waveform follows the chunks
         panel.confirm();
-        QCOMPARE(stop.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stop.size(), 1, 10000);
         const AudioClip clip = stop.constFirst().at(1).value<AudioClip>();
         QCOMPARE(clip.mixRate, 16000);
         QVERIFY(!clip.stereo);

@@ -3,10 +3,10 @@
 #include "WaveformModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 #include <atomic>
 #include <thread>
@@ -99,7 +99,7 @@ private slots:
         }
         panel.confirm();
         QCOMPARE(host.callCount(QStringLiteral("stopRecordAudio")), 1);
-        QCOMPARE(spies.stop.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(spies.stop.size(), 1, 10000);
         QCOMPARE(spies.stop.constFirst().at(0).toString(), QStringLiteral("S#3#1700000000"));
         const AudioClip clip = stoppedClip(spies.stop);
         QCOMPARE(clip.data, expected);
@@ -134,7 +134,7 @@ private slots:
         stopFeeding = true;
         feeder.join();
 
-        QCOMPARE(spies.stop.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(spies.stop.size(), 1, 10000);
         const QByteArray clip = stoppedClip(spies.stop).data;
         QByteArray expected;
         for (int i = 0; i < host.delivered; ++i) {
@@ -177,6 +177,7 @@ private slots:
         panel.startRecord(QStringLiteral("short"));
         host.enqueueChunk(QByteArray(20, '\x7f'));
         panel.confirm();
+        QTRY_COMPARE_WITH_TIMEOUT(spies.stop.size(), 1, 10000);
         QCOMPARE(stoppedClip(spies.stop).data, QByteArray(20, '\x7f'));
         QCoreApplication::processEvents();
         QCOMPARE(changed.size(), 0);
@@ -258,6 +259,7 @@ private slots:
         const QByteArray huge(8 * 1024 * 1024, '\x01');
         host.enqueueChunk(huge);
         panel.confirm();
+        QTRY_COMPARE_WITH_TIMEOUT(spies.stop.size(), 1, 10000);
         QCOMPARE(stoppedClip(spies.stop).data.size(), huge.size());
     }
 
@@ -276,14 +278,13 @@ private slots:
         host.enqueueChunk(numberedChunk(1));
         QVERIFY(bars.wait(5000)); // the loop has taken the chunk
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("capture did not end within 100 ms"));
-        QElapsedTimer timer;
-        timer.start();
         panel.confirm();
-        QVERIFY(timer.elapsed() < 3000);
+        QVERIFY(spies.stop.wait(10000));
         QCOMPARE(spies.stop.size(), 1);
         QCOMPARE(stoppedClip(spies.stop).data, numberedChunk(1));
         QCOMPARE(host.stops.load(), 1);
         QVERIFY(panel.isLoopRunning());
+        QVERIFY(!panel.isRecording());
 
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("previous capture loop still running"));
@@ -298,8 +299,81 @@ private slots:
         host.enqueueChunk(numberedChunk(3));
         host.endCapture();
         panel.confirm();
-        QCOMPARE(spies.stop.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(spies.stop.size(), 2, 10000);
         QCOMPARE(stoppedClip(spies.stop).data, numberedChunk(3));
+    }
+
+    // While the host hangs, confirm and the next start return at once and
+    // the main thread's event loop keeps running; the clip follows when the
+    // host lets its loop end, with every chunk it delivered.
+    void aHangingHostLeavesTheEventLoopRunning()
+    {
+        StuckHost host;
+        PhoneRecordPanel panel(&host);
+        panel.setConfirmWaitMs(10 * 60 * 1000); // no give-up during the test
+        Spies spies(panel);
+        QSignalSpy bars(panel.waveform(), &QAbstractItemModel::dataChanged);
+        panel.startRecord(QStringLiteral("hanging"));
+        host.enqueueChunk(numberedChunk(1));
+        QVERIFY(bars.wait(5000));
+
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, &panel, [&turns] { ++turns; });
+        ticker.start(0);
+        panel.confirm();
+        QCOMPARE(spies.stop.size(), 0);
+        QVERIFY(panel.isRecording());
+        QVERIFY(panel.isFinishing());
+        panel.confirm(); // a second press while the clip waits does nothing
+        QTRY_VERIFY_WITH_TIMEOUT(turns >= 20, 10000);
+        QCOMPARE(spies.stop.size(), 0);
+        QCOMPARE(host.stops.load(), 1);
+
+        // The host hands out one more chunk after the stop, then ends.
+        host.enqueueChunk(numberedChunk(2));
+        host.endCapture();
+        QVERIFY(spies.stop.wait(10000));
+        QCOMPARE(stoppedClip(spies.stop).data, numberedChunk(1) + numberedChunk(2));
+        QVERIFY(!panel.isRecording());
+
+        // A start while the next loop hangs is deferred, not waited for.
+        panel.startRecord(QStringLiteral("second"));
+        QTRY_COMPARE(host.callCount(QStringLiteral("startRecordAudio")), 2);
+        panel.cancel(); // stops; this host ignores it
+        QVERIFY(panel.isLoopRunning());
+        panel.startRecord(QStringLiteral("third"));
+        QCOMPARE(spies.start.size(), 3);
+        const int before = turns;
+        QTRY_VERIFY_WITH_TIMEOUT(turns >= before + 20, 10000);
+        QCOMPARE(host.callCount(QStringLiteral("startRecordAudio")), 2);
+        host.endCapture();
+        QTRY_COMPARE_WITH_TIMEOUT(host.callCount(QStringLiteral("startRecordAudio")), 3, 10000);
+        host.enqueueChunk(numberedChunk(4));
+        host.endCapture();
+        panel.confirm(); // at once or once the loop has ended, whichever comes
+        QTRY_COMPARE_WITH_TIMEOUT(spies.stop.size(), 2, 10000);
+        QCOMPARE(stoppedClip(spies.stop).data, numberedChunk(4));
+        QCOMPARE(spies.cancel.size(), 1);
+    }
+
+    // A cancel while the confirmed clip waits for the host drops it.
+    void cancelWhileFinishingDropsTheClip()
+    {
+        StuckHost host;
+        PhoneRecordPanel panel(&host);
+        panel.setConfirmWaitMs(10 * 60 * 1000);
+        Spies spies(panel);
+        QSignalSpy ended(&panel, &PhoneRecordPanel::captureLoopEnded);
+        panel.startRecord(QStringLiteral("dropped"));
+        host.enqueueChunk(numberedChunk(1));
+        panel.confirm();
+        panel.cancel();
+        QCOMPARE(spies.cancel.size(), 1);
+        QVERIFY(!panel.isRecording());
+        host.endCapture();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(spies.stop.size(), 0);
     }
 
     void capturesFollowOneAnother()
@@ -309,11 +383,16 @@ private slots:
         Spies spies(panel);
         for (int i = 0; i < 20; ++i) {
             panel.startRecord(QStringLiteral("v%1").arg(i));
+            // After a cancel the capture starts once the old loop has ended.
+            QTRY_COMPARE_WITH_TIMEOUT(host.callCount(QStringLiteral("startRecordAudio")), i + 1,
+                                      10000);
             host.enqueueChunk(numberedChunk(i));
             if (i % 3 == 0) {
                 panel.cancel();
             } else {
+                const qsizetype stops = spies.stop.size();
                 panel.confirm();
+                QTRY_COMPARE_WITH_TIMEOUT(spies.stop.size(), stops + 1, 10000);
                 QCOMPARE(stoppedClip(spies.stop).data, numberedChunk(i));
             }
         }

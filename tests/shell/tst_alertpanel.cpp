@@ -4,8 +4,10 @@
 #include "ScreenCatalog.h"
 #include "appmain.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 // The banner's three-second schedule, on a clock the test moves by hand.
@@ -141,14 +143,31 @@ private slots:
         QVERIFY(!router.alertPanel()->isVisible());
     }
 
+    // The default schedule is a single-shot timer of the display time per
+    // showing; its firing (delivered here as the timer's own event, so the
+    // test does not sit out the three seconds) hides the banner and ends it.
     void realTimerHidesTheBanner()
     {
         AlertPanel panel;
         QSignalSpy changed(&panel, &AlertPanel::visibleChanged);
         panel.displayError(QStringLiteral("服务器异常"));
         QCOMPARE(changed.size(), 1);
-        QVERIFY(changed.wait(AlertPanel::DisplayTimeMs + 2000));
+        const QList<QTimer *> timers = panel.findChildren<QTimer *>();
+        QCOMPARE(timers.size(), 1);
+        QTimer *timer = timers.constFirst();
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->interval(), AlertPanel::DisplayTimeMs);
+        panel.displayWarning(QStringLiteral("再一条")); // no second schedule while visible
+        QCOMPARE(panel.findChildren<QTimer *>().size(), 1);
+
+        QPointer<QTimer> fired(timer);
+        QTimerEvent due(timer->timerId());
+        QCoreApplication::sendEvent(timer, &due);
         QVERIFY(!panel.isVisible());
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(!timer->isActive());
+        QTRY_VERIFY(fired.isNull()); // the timer of that showing goes
     }
 };
 

@@ -72,7 +72,8 @@ bool ServerRig::speak(RecordPanel *panel, const QString &text)
         return false;
     }
     panel->confirm();
-    return true;
+    // The clip is handed on once the host's capture loop has ended.
+    return settle([panel] { return !panel->isRecording(); }, 10000, false);
 }
 
 QJsonObject ServerRig::call(const QString &path, const QJsonObject &body) const

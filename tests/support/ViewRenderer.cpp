@@ -5,11 +5,52 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
+namespace {
+
+// Generous: a busy machine draws slowly, but a view settles in well under a second.
+constexpr int SettleBoundMs = 20000;
+
+void collectObjects(QObject *object, QSet<QObject *> &seen)
+{
+    if (!object || seen.contains(object)) {
+        return;
+    }
+    seen.insert(object);
+    for (QObject *child : object->children()) {
+        collectObjects(child, seen);
+    }
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        for (QQuickItem *child : item->childItems()) {
+            collectObjects(child, seen);
+        }
+    }
+}
+
+} // namespace
+
+bool hasEndingAnimationRunning(QObject *root)
+{
+    QSet<QObject *> objects;
+    collectObjects(root, objects);
+    for (QObject *object : std::as_const(objects)) {
+        // Every QML animation (NumberAnimation, groups, Behavior's) derives from it.
+        if (!object->inherits("QQuickAbstractAnimation")) {
+            continue;
+        }
+        if (object->property("running").toBool() && object->property("loops").toInt() >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QImage renderView(QQmlEngine &engine, const QString &view, QObject *controller, const QSize &size,
-                  int settleMs, const QString &shotName)
+                  ViewSettle settle, const QString &shotName)
 {
     QQmlComponent component(&engine, QUrl(view));
     if (component.isError()) {
@@ -27,12 +68,19 @@ QImage renderView(QQmlEngine &engine, const QString &view, QObject *controller, 
     window.setColor(Qt::white);
     window.resize(size);
     item->setParentItem(window.contentItem());
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         return {};
     }
-    if (settleMs > 0) {
-        QTest::qWait(settleMs);
+    if (frames.isEmpty() && !frames.wait(SettleBoundMs)) {
+        qWarning() << view << "drew no frame";
+        return {};
+    }
+    if (settle == ViewSettle::AnimationsEnded &&
+        !QTest::qWaitFor([item] { return !hasEndingAnimationRunning(item); }, SettleBoundMs)) {
+        qWarning() << view << "still animating after" << SettleBoundMs << "ms";
+        return {};
     }
     QImage image = window.grabWindow();
     const QString shots = qEnvironmentVariable("KOUTOU_VIEW_SHOTS");

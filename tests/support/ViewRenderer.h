@@ -7,9 +7,21 @@
 class QObject;
 class QQmlEngine;
 
+// When the picture is taken: at the first frame, or once every animation of
+// the view that ends (fill, pop-in, fades; not those that loop for ever) has.
+enum class ViewSettle
+{
+    FirstFrame,
+    AnimationsEnded
+};
+
 // Draws a view with its controller into a white window of the given size and
-// grabs the picture; `settleMs` lets animations that start on show run first.
-// With KOUTOU_VIEW_SHOTS set to a folder, each picture is also saved there as
-// `shotName`.png to look at. A null image when the view does not load.
+// grabs the picture once it has settled. With KOUTOU_VIEW_SHOTS set to a
+// folder, each picture is also saved there as `shotName`.png to look at. A
+// null image when the view does not load, does not draw or its animations do
+// not end within a generous bound.
 QImage renderView(QQmlEngine &engine, const QString &view, QObject *controller, const QSize &size,
-                  int settleMs = 0, const QString &shotName = {});
+                  ViewSettle settle = ViewSettle::FirstFrame, const QString &shotName = {});
+
+// Whether an animation under root that ends by itself is running.
+bool hasEndingAnimationRunning(QObject *root);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordPanel.h"
 #include "FrequencyWaveform.h"
+#include "RecordPanel.h"
 
 #include <QTimer>
 
@@ -45,7 +45,7 @@ public:
 protected:
     bool beginCapture() override;
     void abortCapture() override { stopRecord(false); }
-    std::optional<AudioClip> finishCapture() override { return stopRecord(true); }
+    void finishCapture() override { handOnClip(stopRecord(true)); }
     void visibilityChanged() override;
 
 private:

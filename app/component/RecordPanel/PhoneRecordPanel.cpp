@@ -6,6 +6,7 @@
 #include "QXLogging.h"
 #include "WaveformModel.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -24,8 +25,10 @@ QList<QRectF> barRects(const PhoneWaveform::Heights &heights)
 
 PhoneRecordPanel::PhoneRecordPanel(AppPlugin *host, QObject *parent)
     : RecordPanel(new WaveformModel(832.0, 180.0, false), parent), m_host(host),
-      m_seed(std::random_device{}())
+      m_confirmWait(new QTimer(this)), m_seed(std::random_device{}())
 {
+    m_confirmWait->setSingleShot(true);
+    connect(m_confirmWait, &QTimer::timeout, this, &PhoneRecordPanel::onConfirmWaitExpired);
     PhoneWaveform::Heights idle;
     idle.fill(PhoneWaveform::MinHeight);
     waveform()->setBars(barRects(idle));
@@ -38,7 +41,10 @@ PhoneRecordPanel::~PhoneRecordPanel()
             m_host->stopRecordAudio();
         }
         m_session->discard();
-        m_session->waitEnded(m_confirmWaitMs);
+        // Closing waits briefly for the stopped loop, so that it does not go
+        // on polling a host that may go with the panel; a host that ignores
+        // the stop is waited for no longer than a confirm would.
+        m_session->waitEnded(std::min(m_confirmWaitMs, DefaultConfirmWaitMs));
         if (!m_session->hasEnded()) {
             qCWarning(lcRecord) << "capture loop still running when the recording panel closed; it "
                                    "is left to finish";
@@ -68,11 +74,16 @@ bool PhoneRecordPanel::beginCapture()
         // Without a host nothing is captured; confirm then finds no clip.
         return true;
     }
-    // The previous loop was stopped and normally ends at once; a host that
-    // keeps it going is waited for briefly, then the start is deferred.
-    if (isLoopRunning() && !m_session->waitEnded(m_confirmWaitMs)) {
-        qCWarning(lcRecord) << "previous capture loop still running after" << m_confirmWaitMs
-                            << "ms; the new capture starts when it ends";
+    // The previous loop was stopped and normally ends within moments; the
+    // start is carried out when it has.
+    if (isLoopRunning()) {
+        if (m_loopOverran) {
+            qCWarning(lcRecord) << "previous capture loop still running after" << m_confirmWaitMs
+                                << "ms; the new capture starts when it ends";
+        } else {
+            qCInfo(lcRecord) << "previous capture loop still ending; the new capture starts "
+                                "when it has";
+        }
         m_pendingStart = true;
         return true;
     }
@@ -84,6 +95,7 @@ bool PhoneRecordPanel::beginCapture()
 void PhoneRecordPanel::launch()
 {
     m_pendingStart = false;
+    m_loopOverran = false;
     m_capturing = true;
     m_session = std::make_shared<HostCaptureSession>(m_host, m_seed++);
     const quint64 generation = ++m_generation;
@@ -108,6 +120,11 @@ void PhoneRecordPanel::onLoopEnded(quint64 generation)
         return;
     }
     onBarsReady();
+    if (m_awaitingEnd) {
+        handOnCollected();
+        emit captureLoopEnded();
+        return;
+    }
     if (m_pendingStart) {
         dropSession();
         if (isRecording() && m_host) {
@@ -130,25 +147,48 @@ void PhoneRecordPanel::onLoopEnded(quint64 generation)
 void PhoneRecordPanel::abortCapture()
 {
     m_pendingStart = false;
+    m_awaitingEnd = false;
+    m_confirmWait->stop();
     stopRecord();
     if (m_session) {
         m_session->discard();
     }
 }
 
-std::optional<AudioClip> PhoneRecordPanel::finishCapture()
+void PhoneRecordPanel::finishCapture()
 {
     const bool wasPending = m_pendingStart;
     m_pendingStart = false;
     stopRecord();
     if (!m_session || wasPending) {
-        return std::nullopt;
+        handOnClip(std::nullopt);
+        return;
     }
-    if (!m_session->waitEnded(m_confirmWaitMs)) {
-        qCWarning(lcRecord) << "capture did not end within" << m_confirmWaitMs
-                            << "ms of the stop; the clip keeps the chunks received so far";
-        m_session->discard();
+    if (m_session->hasEnded()) {
+        handOnCollected();
+        return;
     }
+    // The loop's end comes as a queued notice (onLoopEnded).
+    m_awaitingEnd = true;
+    m_confirmWait->start(m_confirmWaitMs);
+}
+
+void PhoneRecordPanel::onConfirmWaitExpired()
+{
+    if (!m_awaitingEnd || !m_session) {
+        return;
+    }
+    qCWarning(lcRecord) << "capture did not end within" << m_confirmWaitMs
+                        << "ms of the stop; the clip keeps the chunks received so far";
+    m_session->discard();
+    m_loopOverran = true;
+    handOnCollected();
+}
+
+void PhoneRecordPanel::handOnCollected()
+{
+    m_awaitingEnd = false;
+    m_confirmWait->stop();
     QByteArray bytes = m_session->takeCollected();
     if (m_session->hasEnded()) {
         dropSession();
@@ -158,7 +198,7 @@ std::optional<AudioClip> PhoneRecordPanel::finishCapture()
     }
     qCInfo(lcRecord) << "recording" << voiceId() << ":" << bytes.size() << "bytes," << ClipRate
                      << "Hz mono";
-    return AudioClip::pcm16(bytes, ClipRate, false);
+    handOnClip(AudioClip::pcm16(bytes, ClipRate, false));
 }
 
 void PhoneRecordPanel::dropSession()

@@ -3,6 +3,7 @@
 #include "RecordPanel.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 class AppPlugin;
@@ -10,11 +11,12 @@ class HostCaptureSession;
 
 // The phone form of the recording panel: capture through the host plug-in,
 // polled by a worker thread (HostCaptureSession), with the 32-bar waveform
-// of PhoneWaveform. Confirm waits for the loop to end so that every chunk the
-// host still delivers is in the clip; a host that never ends is waited for at
-// most confirmWaitMs. A new capture starts only once the previous loop has
-// ended: a start waits as long for it, and when the host still keeps it
-// going the start is carried out when it ends.
+// of PhoneWaveform. Confirm hands the clip on once the loop has ended, so
+// that every chunk the host still delivers is in it; a host that never ends
+// is waited for at most confirmWaitMs, then the clip keeps what came so far.
+// A new capture starts only once the previous loop has ended: while it still
+// runs the start is carried out when it ends. Neither waits on the main
+// thread: the loop's end arrives as a queued notice, the bound is a timer.
 class PhoneRecordPanel : public RecordPanel
 {
     Q_OBJECT
@@ -44,10 +46,12 @@ signals:
 protected:
     bool beginCapture() override;
     void abortCapture() override;
-    std::optional<AudioClip> finishCapture() override;
+    void finishCapture() override;
 
 private:
     void launch();
+    void handOnCollected();
+    void onConfirmWaitExpired();
     void onBarsReady();
     void onLoopEnded(quint64 generation);
     void dropSession();
@@ -57,6 +61,11 @@ private:
     bool m_capturing = false;
     bool m_pendingStart = false;
     bool m_stopRequested = false;
+    // The confirmed clip waits for the loop's end (or m_confirmWait).
+    bool m_awaitingEnd = false;
+    // A confirm gave up on this loop: its host ignores the stop.
+    bool m_loopOverran = false;
+    QTimer *m_confirmWait;
     int m_confirmWaitMs = DefaultConfirmWaitMs;
     quint32 m_seed;
     quint64 m_generation = 0;

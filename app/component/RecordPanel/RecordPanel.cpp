@@ -45,6 +45,7 @@ void RecordPanel::startRecord(const QString &voiceId)
 {
     if (m_recording) {
         abortCapture();
+        m_finishing = false;
         setRecording(false);
     }
     if (m_voiceId != voiceId) {
@@ -64,16 +65,26 @@ void RecordPanel::cancel()
         return;
     }
     abortCapture();
+    m_finishing = false;
     setRecording(false);
     emit qxrecord_cancel(m_voiceId);
 }
 
 void RecordPanel::confirm()
 {
-    if (!m_recording) {
+    if (!m_recording || m_finishing) {
         return;
     }
-    const std::optional<AudioClip> clip = finishCapture();
+    m_finishing = true;
+    finishCapture();
+}
+
+void RecordPanel::handOnClip(const std::optional<AudioClip> &clip)
+{
+    if (!m_recording || !m_finishing) {
+        return;
+    }
+    m_finishing = false;
     setRecording(false);
     if (!clip || clip->isEmpty()) {
         qCWarning(lcRecord) << "recording" << m_voiceId << "holds no audio; nothing to hand on";
@@ -90,6 +101,7 @@ void RecordPanel::abandonRecording(const QString &message)
         return;
     }
     abortCapture();
+    m_finishing = false;
     setRecording(false);
     emit record_unavailable(message);
     emit qxrecord_cancel(m_voiceId);

@@ -52,8 +52,13 @@ public:
     Q_INVOKABLE void cancel();
     // The confirm button (acts on release): stops and raises qxrecord_stop
     // with the clip; a capture that gave nothing raises record_unavailable
-    // and qxrecord_cancel instead, since there is nothing to score.
+    // and qxrecord_cancel instead, since there is nothing to score. A form
+    // whose capture has not ended yet raises them once it has (the panel
+    // stays recording until then and never waits on the main thread); a
+    // second confirm meanwhile does nothing, a cancel drops the clip.
     Q_INVOKABLE void confirm();
+    // Confirmed, the clip not handed on yet.
+    bool isFinishing() const { return m_finishing; }
 
 signals:
     void voiceIdChanged();
@@ -71,10 +76,13 @@ protected:
     // Starts the capture; false when it cannot (the form has raised
     // record_unavailable).
     virtual bool beginCapture() = 0;
-    // Stops and discards the capture.
+    // Stops and discards the capture, also one that is finishing.
     virtual void abortCapture() = 0;
-    // Stops the capture and returns the clip, none when nothing was captured.
-    virtual std::optional<AudioClip> finishCapture() = 0;
+    // Stops the capture and calls handOnClip() with the clip (none when
+    // nothing was captured), at once or later from the event loop.
+    virtual void finishCapture() = 0;
+    // Ends a confirmed recording with its clip.
+    void handOnClip(const std::optional<AudioClip> &clip);
     virtual void visibilityChanged() {}
 
     // The form ends a recording of its own accord (the capture failed).
@@ -86,5 +94,6 @@ private:
     WaveformModel *m_waveform;
     QString m_voiceId;
     bool m_recording = false;
+    bool m_finishing = false;
     bool m_visible = false;
 };

@@ -8,6 +8,8 @@
 #include "TestEngines.h"
 #include "TestServer.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -383,6 +385,56 @@ TEST_F(AiFixture, RecordingsAreCheckedBeforeTheEngineHearsThem)
         EXPECT_EQ(reply["retCode"], 1);
         EXPECT_EQ(reply["ErrorMsg"], c.errorMsg);
         EXPECT_EQ(reply["evalResult"]["total"], 0);
+    }
+}
+
+// A long conversation keeps only its newest exchanges and answers in its
+// stored state, goes on as before past the bound, and keeps every answer's
+// recording within the learner's bound of loose recordings.
+TEST_F(AiFixture, AConversationKeepsItsNewestExchanges)
+{
+    const std::string conversation = kUser + "#1767000001";
+    ASSERT_EQ(server.post(
+                  "/logic/api/getFirstQAPair",
+                  {{"userId", kUser}, {"requestId", conversation}, {"userLevel", "A1"}})["retCode"],
+              0);
+    const auto voiceOf = [&](int pair) {
+        return conversation + "#" + std::to_string(pair) + "#1767000005#R";
+    };
+    const int answers = data_bounds::kConversationExchanges + 5;
+    json lastPair;
+    for (int pair = 0; pair < answers; ++pair) {
+        server.advanceClock(1);
+        const json reply =
+            server.post("/logic/api/getNextQAPair",
+                        {{"userId", kUser},
+                         {"voiceId", voiceOf(pair)},
+                         {"userLevel", "A1"},
+                         {"audioData", pcmBase64(4800)},
+                         {"history", json::array({"Teacher:What fruit do you like?"})}});
+        ASSERT_EQ(reply["retCode"], 0) << pair << ": " << reply.dump();
+        lastPair = reply["nextQA"];
+    }
+    const auto stored = [&] {
+        SQLite::Database db((server.dataDir() / "koutou.db").string(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, "SELECT state FROM conversations WHERE conv_id = ?");
+        query.bind(1, conversation);
+        EXPECT_TRUE(query.executeStep());
+        return json::parse(query.getColumn(0).getString());
+    };
+    const json state = stored();
+    EXPECT_EQ(state["pairIndex"], answers);
+    ASSERT_EQ(state["exchanges"].size(), std::size_t(data_bounds::kConversationExchanges));
+    ASSERT_EQ(state["answers"].size(), std::size_t(data_bounds::kConversationExchanges));
+    EXPECT_EQ(state["exchanges"].back(), lastPair);
+    EXPECT_EQ(state["answers"].front()["voiceId"],
+              voiceOf(answers - data_bounds::kConversationExchanges));
+    EXPECT_EQ(state["answers"].back()["voiceId"], voiceOf(answers - 1));
+    for (const int pair : {0, answers - 1}) {
+        EXPECT_EQ(server.post("/logic/content/getAudioData",
+                              {{"userId", kUser}, {"voiceId", voiceOf(pair)}})["retCode"],
+                  0)
+            << pair;
     }
 }
 

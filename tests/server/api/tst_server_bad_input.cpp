@@ -283,6 +283,24 @@ TEST(BadInput, ABodyOverItsPathsLimitIsRefusedWithAFailureReply)
     const json within = server.post("/logic/user/getUserInfo",
                                     {{"userId", kUser}, {"padding", std::string(60000, ' ')}});
     EXPECT_EQ(within["retCode"], 0);
+
+    // A small path builds no more values than it needs: a list of a thousand
+    // numbers is refused, the same bytes as empty objects nested in a list
+    // are skipped unbuilt and the request is served.
+    json numbers = json::array();
+    json objects = json::array();
+    for (int i = 0; i < 1000; ++i) {
+        numbers.push_back(0);
+        objects.push_back(json::object());
+    }
+    const json refused =
+        server.post("/logic/user/getUserInfo", {{"userId", kUser}, {"padding", numbers}});
+    EXPECT_EQ(refused["retCode"], 1);
+    EXPECT_EQ(refused["errorMsg"], "请求内容的值过多");
+    EXPECT_TRUE(refused.contains("userInfo"));
+    const json served =
+        server.post("/logic/user/getUserInfo", {{"userId", kUser}, {"padding", objects}});
+    EXPECT_EQ(served["retCode"], 0);
 }
 
 TEST(BadInput, TheBodyIsJsonWhateverItsContentType)

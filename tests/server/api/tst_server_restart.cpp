@@ -8,6 +8,7 @@
 #include "TestServer.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -43,7 +44,10 @@ public:
     {
         httplib::Client client("127.0.0.1", m_port);
         client.set_connection_timeout(0, 200000);
-        for (int attempt = 0; attempt < 300; ++attempt) {
+        // A generous bound: a sanitizer build on a busy machine takes long to
+        // import the seed and load its engines.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (client.Post("/logic/user/getUserInfo", "{}", "text/plain")) {
                 return true;
             }

@@ -96,6 +96,79 @@ TEST(RequestBody, RefusesMoreValuesThanAnyPathNeeds)
         R"({"userId":"1","junk":)" + body(3 * RequestBody::kMaxValues) + "}", keys));
 }
 
+// A small path's body builds its top-level keys and the members of a
+// top-level object or array, nothing deeper, and no more values than such a
+// path needs; past the bound reading stops at once.
+TEST(RequestBody, ASmallBodyBuildsOnlyWhatItsPathReads)
+{
+    struct Case
+    {
+        const char *text;
+        const char *kept; // the object kept, "" when refused
+    };
+    const Case cases[] = {
+        {R"({"userId":"1","testItemInfo":{"seq":2,"result":80},"x":[1,"a"]})",
+         R"({"testItemInfo":{"result":80,"seq":2},"userId":"1","x":[1,"a"]})"},
+        {R"({"userId":"1","junk":[{},{"a":[[]]},3],"deep":{"a":{"b":{"c":1}},"d":4}})",
+         R"({"deep":{"d":4},"junk":[3],"userId":"1"})"},
+        {R"({"userId":{"a":1}})", R"({"userId":{"a":1}})"},
+        {R"({"userId":"1",)", ""},
+        {R"(["userId"])", ""},
+    };
+    for (const Case &c : cases) {
+        if (*c.kept == '\0') {
+            EXPECT_THROW(RequestBody::parseSmall(c.text), ApiError) << c.text;
+        } else {
+            EXPECT_EQ(RequestBody::parseSmall(c.text).raw().dump(), c.kept) << c.text;
+        }
+    }
+
+    const auto numbers = [](std::size_t count) {
+        std::string list;
+        for (std::size_t i = 0; i < count; ++i) {
+            list += i == 0 ? "0" : ",0";
+        }
+        return R"({"userId":"1","list":[)" + list + "]}";
+    };
+    const auto message = [](const std::string &text) {
+        try {
+            RequestBody::parseSmall(text);
+        } catch (const ApiError &refused) {
+            return std::string(refused.what());
+        }
+        return std::string();
+    };
+    // The object, "userId" and the array are values too.
+    const std::size_t fits = RequestBody::kMaxSmallValues - 3;
+    EXPECT_NO_THROW(RequestBody::parseSmall(numbers(fits)));
+    EXPECT_EQ(message(numbers(fits + 1)), "请求内容的值过多");
+    // Nested deeper, values are not built and do not count: 60 KiB of empty
+    // objects in an array cost nothing.
+    std::string padding = "[{}";
+    while (padding.size() < 60000) {
+        padding += ",{}";
+    }
+    EXPECT_EQ(RequestBody::parseSmall(R"({"userId":"1","padding":)" + padding + "]}").raw().dump(),
+              R"({"padding":[],"userId":"1"})");
+    // Reading stops at the bound: what follows it is never looked at.
+    std::string cut = numbers(fits + 1);
+    cut.resize(cut.size() - 2);
+    EXPECT_EQ(message(cut + "}}}"), "请求内容的值过多");
+    EXPECT_EQ(message(numbers(fits) + "}"), "请求内容不是有效的 JSON");
+
+    // The same holds for the larger bound of the other paths.
+    std::string large = R"({"userId":"1","list":[0)";
+    for (std::size_t i = 1; i < RequestBody::kMaxValues; ++i) {
+        large += ",0";
+    }
+    try {
+        RequestBody::parse(large + ",}}");
+        ADD_FAILURE() << "a body of too many values was built";
+    } catch (const ApiError &refused) {
+        EXPECT_STREQ(refused.what(), "请求内容的值过多");
+    }
+}
+
 TEST(ServerOptions, ParsesTheCommandLine)
 {
     const auto parsed =

@@ -2,6 +2,7 @@
 // (synthesised speech is the fixture) must score well above reading
 // another sentence, silence and noise score nothing, and bad input fails
 // clearly.
+#include "CtcSpeechScorer.h"
 #include "EvaluationMarkup.h"
 #include "NumberWords.h"
 #include "PronunciationScoring.h"
@@ -11,7 +12,6 @@
 #include "SpeechFixture.h"
 #include "SphinxSpeechRecognizer.h"
 #include "SphinxSpeechScorer.h"
-#include "CtcSpeechScorer.h"
 #include "TranscribingRecognizer.h"
 #ifdef KOUTOU_TEST_NEURAL
 #include "NeuralSpeech.h"
@@ -424,7 +424,8 @@ EngineSet &enginesOf(Backend backend)
     static EngineSet sphinx = [] {
         auto pool = std::make_shared<SphinxDecoderPool>(SphinxModel::installedEnUs(), 4);
         return EngineSet{std::make_shared<SphinxSpeechScorer>(pool),
-                         std::make_shared<SphinxSpeechRecognizer>(pool), {}};
+                         std::make_shared<SphinxSpeechRecognizer>(pool),
+                         {}};
     }();
     static EngineSet neural = [] {
 #ifdef KOUTOU_TEST_NEURAL
@@ -435,9 +436,10 @@ EngineSet &enginesOf(Backend backend)
                              "the neural speech models are not in the hub's cache "
                              "(scripts/install-deps fetches them)"};
         }
-        const auto recognizer = std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
-        return EngineSet{std::make_shared<CtcSpeechScorer>(speech.letters, recognizer, nullptr),
-                         recognizer, {}};
+        const auto recognizer =
+            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        return EngineSet{
+            std::make_shared<CtcSpeechScorer>(speech.letters, recognizer, nullptr), recognizer, {}};
 #else
         return EngineSet{nullptr, nullptr, "this build has no neural runtime"};
 #endif
@@ -554,7 +556,8 @@ class SpeechEnginesBadInput : public testing::TestWithParam<BadInputCase>
 {
 };
 
-TEST_P(SpeechEnginesBadInput, FailsClearlyAndQuickly)
+// How quickly they fail is measured by bench_speech (BM_BadInputRejection).
+TEST_P(SpeechEnginesBadInput, FailsClearly)
 {
     const BadInputCase &c = GetParam();
     const std::vector<std::int16_t> audio(c.seconds * 16000, 0);
@@ -563,7 +566,6 @@ TEST_P(SpeechEnginesBadInput, FailsClearlyAndQuickly)
         if (!engines.scorer) {
             continue;
         }
-        const auto start = std::chrono::steady_clock::now();
         const EngineResult<Evaluation> e = engines.scorer->evaluate(audio, c.reference);
         EXPECT_FALSE(e.ok);
         EXPECT_NE(e.error.find(c.error), std::string::npos) << e.error;
@@ -571,7 +573,6 @@ TEST_P(SpeechEnginesBadInput, FailsClearlyAndQuickly)
         if (c.seconds > 60) {
             EXPECT_FALSE(heard.ok);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
 }
 
@@ -701,8 +702,9 @@ TEST_P(SpeechEngines, ASwappedWordIsMarkedRed)
         std::string read;
         std::string word;
     };
-    for (const Swap &swap : {Swap{"I left my bag in the car.", "I left my bag in the bus.", "car"},
-                             Swap{"She has two dogs at home.", "She has three dogs at home.", "two"}}) {
+    for (const Swap &swap :
+         {Swap{"I left my bag in the car.", "I left my bag in the bus.", "car"},
+          Swap{"She has two dogs at home.", "She has three dogs at home.", "two"}}) {
         const EngineResult<Evaluation> e =
             scorer()->evaluate(fixture::spokenAt16k(swap.read), swap.reference);
         ASSERT_TRUE(e.ok) << e.error;
@@ -710,7 +712,7 @@ TEST_P(SpeechEngines, ASwappedWordIsMarkedRed)
         EXPECT_NE(e.value.displayText.find(red + swap.word + "[/color]"), std::string::npos)
             << e.value.displayText;
         const std::size_t first = e.value.displayText.find(red);
-        EXPECT_EQ(e.value.displayText.find(red, first + 1), std::string::npos) << e.value.displayText;
-
+        EXPECT_EQ(e.value.displayText.find(red, first + 1), std::string::npos)
+            << e.value.displayText;
     }
 }
