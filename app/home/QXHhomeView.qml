@@ -97,7 +97,27 @@ Item {
         y: root.controller.waitPanelY
     }
 
-    TextTopicPopupView {
-        controller: root.controller.topicPopup
+    // The text-topic window is made when it first opens and kept from then
+    // on: it alone on this screen needs the controls module, whose loading
+    // would hold up the home screen's first frame.
+    Loader {
+        id: topicPopupView
+
+        function makeWhenOpened() {
+            if (root.controller.topicPopup.opened && status === Loader.Null)
+                setSource("TextTopicPopupView.qml", {
+                    "controller": root.controller.topicPopup
+                });
+        }
+
+        Component.onCompleted: makeWhenOpened()
+    }
+
+    Connections {
+        target: root.controller.topicPopup
+
+        function onOpenedChanged() {
+            topicPopupView.makeWhenOpened();
+        }
     }
 }

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QQuickStyle>
 
 QStringList AppLook::fontCandidates()
 {
@@ -26,8 +25,10 @@ QString AppLook::chooseFontFamily(const QStringList &installedFamilies)
 
 QString AppLook::apply()
 {
+    // Through the environment rather than the controls library, which the app
+    // then does not load at the start: the first screens do without controls.
     if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE")) {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     }
     const QString family = chooseFontFamily(QFontDatabase::families());
     if (family.isEmpty()) {

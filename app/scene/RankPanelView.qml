@@ -10,14 +10,15 @@ Row {
     required property RankPanel controller
     spacing: 12
 
-    // Always five stars: a new rank changes their pictures, not the stars.
+    // Always five stars: a new rank changes their pictures, not the stars
+    // (none drawn while a card view waits for its card).
     Repeater {
         model: 5
         delegate: Image {
             required property int index
             width: 60
             height: 60
-            source: root.controller.starUrls[index]
+            source: root.controller?.starUrls[index] ?? ""
             sourceSize.width: 60
             sourceSize.height: 60
         }

@@ -3,12 +3,15 @@ import Koutou
 
 // What every scene card draws: the white card, the picture area (filled by
 // the card's own view), the title, the difficulty, practice count and roles
-// when the card has them, and the favorite and delete buttons. Touches on the
-// card go to its tap rule in the screen's design units.
+// when the card has them, and the favorite or the delete button. Touches on
+// the card go to its tap rule in the screen's design units. Without a card
+// (a view waiting to be handed on) it draws the empty card.
 Item {
     id: root
 
     required property SceneCard card
+    readonly property bool hasDetails: root.card?.hasDetails ?? false
+    readonly property bool deleteButton: root.card?.deleteButtonVisible ?? false
     // The item whose coordinates are the screen's design units.
     required property Item screen
     default property alias picture: pictureArea.data
@@ -26,6 +29,7 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        enabled: root.card !== null
         onPressed: mouse => {
             const p = mapToItem(root.screen, mouse.x, mouse.y);
             root.card.pressAt(p.x, p.y, mouse.button === Qt.LeftButton);
@@ -34,7 +38,7 @@ Item {
             const p = mapToItem(root.screen, mouse.x, mouse.y);
             root.card.releaseAt(p.x, p.y);
         }
-        onCanceled: root.card.cancelTouch()
+        onCanceled: root.card?.cancelTouch()
     }
 
     Item {
@@ -50,7 +54,7 @@ Item {
         x: 30
         y: 362
         width: 480
-        text: root.card.title
+        text: root.card?.title ?? ""
         elide: Text.ElideRight
         maximumLineCount: 1
         color: Theme.textPrimary
@@ -63,11 +67,11 @@ Item {
         x: 30
         y: 432
         spacing: 20
-        visible: root.card.hasDetails
+        visible: root.hasDetails
 
         RankPanelView {
             anchors.verticalCenter: parent.verticalCenter
-            controller: root.card.rank
+            controller: root.card?.rank ?? null
             scale: 0.6
             transformOrigin: Item.Left
             width: 5 * 36 + 4 * 7
@@ -82,7 +86,7 @@ Item {
             Text {
                 id: count
                 anchors.centerIn: parent
-                text: root.card.timesText
+                text: root.card?.timesText ?? ""
                 color: Theme.brand
                 font.pixelSize: Theme.fontCaption
             }
@@ -93,25 +97,22 @@ Item {
         x: 30
         y: 506
         width: 480
-        visible: root.card.hasDetails && root.card.role1 !== ""
-        text: root.card.role1 + "  ·  " + root.card.role2
+        visible: root.hasDetails && text !== ""
+        // Empty while the card has no roles line.
+        text: (root.card?.role1 ?? "") === "" ? "" : root.card.role1 + "  ·  " + root.card.role2
         elide: Text.ElideRight
         color: Theme.textMuted
         font.pixelSize: Theme.fontCaption
     }
 
+    // The modes show one of the two buttons at the same place (the delete
+    // button had it when both were asked for).
     RoundCardButton {
         x: 540 - 24 - width
         y: 24
-        visible: root.card.favoriteButtonVisible
-        source: root.card.favoriteIcon
-        onPressed: root.card.pressFavorite()
-    }
-    RoundCardButton {
-        x: 540 - 24 - width
-        y: 24
-        visible: root.card.deleteButtonVisible
-        source: "qrc:/Koutou/scene/art/delete.svg"
-        onReleased: root.card.releaseDelete()
+        visible: root.deleteButton || (root.card?.favoriteButtonVisible ?? false)
+        source: root.deleteButton ? "qrc:/Koutou/scene/art/delete.svg" : (root.card?.favoriteIcon ?? "")
+        onPressed: if (!root.deleteButton) root.card.pressFavorite()
+        onReleased: if (root.deleteButton) root.card.releaseDelete()
     }
 }

@@ -5,7 +5,9 @@ import Koutou
 
 // A paged grid of scene cards, two to a row, ending in the end-of-list panel,
 // whose place on the screen it reports after every scroll and layout change.
-GridView {
+// The grid is a list of rows: a row scrolled away hands its views on to the
+// row scrolling in, so scrolling makes no new card views.
+ListView {
     id: grid
 
     required property ScenePager pager
@@ -13,27 +15,36 @@ GridView {
     required property Item screen
 
     clip: true
-    cellWidth: 570
-    cellHeight: 630
-    // Only the rows on the screen are made: a page's first frame makes four
-    // to six card views instead of ten, and a row scrolled into view is made
-    // in its own frame.
+    // Only the rows on the screen are made: a page's first frame makes two
+    // or three row views, and a row scrolled into view takes the views of
+    // one that left.
     cacheBuffer: 0
+    reuseItems: true
+    currentIndex: -1
+    highlightFollowsCurrentItem: false
     boundsBehavior: Flickable.StopAtBounds
-    model: pager.cards
+    model: pager.cards.rows
 
     delegate: Item {
-        id: cell
+        id: row
 
-        required property SceneCard card
+        required property SceneCard leftCard
+        required property SceneCard rightCard
 
-        width: 570
+        width: 1140
         height: 630
 
         SceneCardView {
             x: 15
             y: 20
-            card: cell.card
+            card: row.leftCard
+            screen: grid.screen
+        }
+        SceneCardView {
+            x: 570 + 15
+            y: 20
+            visible: row.rightCard !== null
+            card: row.rightCard
             screen: grid.screen
         }
     }

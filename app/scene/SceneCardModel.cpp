@@ -1,8 +1,12 @@
 #include "SceneCardModel.h"
 
 #include "SceneCard.h"
+#include "SceneCardRows.h"
 
-SceneCardModel::SceneCardModel(QObject *parent) : QAbstractListModel(parent) {}
+SceneCardModel::SceneCardModel(QObject *parent)
+    : QAbstractListModel(parent), m_rows(new SceneCardRows(this))
+{
+}
 
 SceneCardModel::~SceneCardModel()
 {

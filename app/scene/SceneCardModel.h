@@ -5,8 +5,10 @@
 #include <QQmlEngine>
 
 class SceneCard;
+class SceneCardRows;
 
 Q_MOC_INCLUDE("SceneCard.h")
+Q_MOC_INCLUDE("SceneCardRows.h")
 
 // The cards of a scene grid, in order. The model owns them; a card left out
 // by the picture filter stays in the grid's list but is not shown.
@@ -16,6 +18,8 @@ class SceneCardModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("Part of a scene list")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // The shown cards two to a row, as the grid draws them.
+    Q_PROPERTY(SceneCardRows *rows READ rows CONSTANT)
 
 public:
     enum Role
@@ -36,6 +40,7 @@ public:
     QList<SceneCard *> cards() const { return m_cards; }
     // The cards shown, in order.
     SceneCard *shownAt(int row) const;
+    SceneCardRows *rows() const { return m_rows; }
 
     // Takes the card and shows it at the end.
     void append(SceneCard *card);
@@ -54,4 +59,5 @@ private:
 
     QList<SceneCard *> m_cards;
     QList<SceneCard *> m_shown;
+    SceneCardRows *m_rows;
 };

@@ -6,6 +6,7 @@ koutou_area(scene
     TextSceneCard.h TextSceneCard.cpp
     TextSceneCardV1.h TextSceneCardV1.cpp
     SceneCardModel.h SceneCardModel.cpp
+    SceneCardRows.h SceneCardRows.cpp
     ScenePictureItem.h ScenePictureItem.cpp
     EndPanel.h EndPanel.cpp
     ScenePager.h ScenePager.cpp

@@ -121,7 +121,8 @@ struct Rig
         server.setHandler("/list", [base, type](const ScriptedHttpServer::Request &request) {
             const int start = request.json().value("start").toInt();
             QJsonArray items;
-            for (int i = start; i < start + 10; ++i) {
+            // 500 scenes in all.
+            for (int i = start; i < std::min(start + 10, 500); ++i) {
                 items.append(summary(i, type, base));
             }
             return Reply::json(
@@ -221,18 +222,31 @@ int main(int argc, char *argv[])
         });
         QObject::connect(rig.pager, &ScenePager::page_received,
                          [&] { handling.add(double(handler.nsecsElapsed()) / 1e6); });
+        double coldFrame = 0;
+        double coldItems = 0;
         for (int round = 0; round < 40; ++round) {
             rig.pager->reload();
             waitFor(
                 [&] { return rig.pager->cards()->cardCount() == 10 && !rig.pager->isLoading(); });
             double before = 0;
-            firstFrame.add(rig.frameMs(&before));
-            itemsMade.add(before);
+            const double frame = rig.frameMs(&before);
+            // The grid's first page makes its views; every reload after it
+            // (the library reloads each time it is shown) hands them on.
+            if (round == 0) {
+                coldFrame = frame;
+                coldItems = before;
+            } else {
+                firstFrame.add(frame);
+                itemsMade.add(before);
+            }
             plainFrame.add(rig.frameMs());
         }
         std::printf("A page of 10 detailed cards (goal: main thread <= 8 ms)\n");
         print(handling, "  reply handled, cards made and filled");
-        print(firstFrame, "  first frame with the new cards");
+        std::printf("  first frame of a new grid: %.2f ms, of which views made and laid out "
+                    "%.2f ms\n",
+                    coldFrame, coldItems);
+        print(firstFrame, "  first frame with the new cards (reload)");
         print(itemsMade, "    of which views made and laid out");
         print(plainFrame, "  the next frame (nothing new)");
     }
@@ -247,7 +261,9 @@ int main(int argc, char *argv[])
         rig.frameMs();
         waitFor([] { return false; }, 300);
         const double empty = residentMiB();
-        for (int page = 0; page < 50; ++page) {
+        // The grid itself may ask for the first page: its end panel is in
+        // view while it is empty.
+        for (int page = 0; rig.pager->cards()->cardCount() < 500; ++page) {
             if (!rig.nextPage()) {
                 std::fprintf(stderr, "page %d never came\n", page);
                 return 1;
@@ -279,6 +295,21 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const double scrolled = residentMiB();
+        // The card views the grid holds (on the screen or kept to be handed on).
+        int cardViews = 0;
+        const std::function<void(QQuickItem *)> countViews = [&](QQuickItem *item) {
+            // QML types' class names carry a suffix: SceneCardFrame_QMLTYPE_12.
+            for (const QMetaObject *type = item->metaObject(); type; type = type->superClass()) {
+                if (qstrncmp(type->className(), "SceneCardFrame", 14) == 0) {
+                    ++cardViews;
+                    return;
+                }
+            }
+            for (QQuickItem *child : item->childItems()) {
+                countViews(child);
+            }
+        };
+        countViews(rig.grid);
         // What the allocator keeps for later beside what is in use.
         malloc_trim(0);
         const double trimmed = residentMiB();
@@ -296,6 +327,7 @@ int main(int argc, char *argv[])
         std::printf("  after giving the allocator's free memory back: %.1f MiB (+%.1f); after "
                     "a garbage collection of the views' script objects: %.1f MiB (+%.1f)\n",
                     trimmed, trimmed - empty, collected, collected - empty);
+        std::printf("  card views alive after scrolling: %d\n", cardViews);
         std::printf("Scrolling the grid of 500 cards (goal: p99 <= 16.7 ms offscreen)\n");
         print(scrolling, "  frame (40 units a frame)");
     }

@@ -2,7 +2,9 @@
 // once send a body of the largest size each kind of path takes (a small
 // path, a text path, a recording path, a photo path), shaped to cost the
 // most the path allows, while one more client keeps sending a normal
-// request. Goal: peak RSS <= 600 MiB and no failed normal request.
+// request. Goal: peak RSS <= 600 MiB and no failed normal request. The
+// bodies go once the server's memory has settled after its start ("start
+// MiB"), so "peak MiB" minus it is what the bodies cost.
 // Loopback only; every loop is bounded.
 //   bench_server_memory [--binary PATH] [--rounds N]
 #include "FreePort.h"
@@ -187,7 +189,22 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "koutou-server did not start\n");
             return 1;
         }
-        const double startMib = statusKib(server, "VmRSS") / 1024.0;
+        // The engines start beside the first requests; the bodies go once the
+        // server's memory has stopped growing (bounded: two minutes), so that
+        // each peak is the bodies' and not the engines' warm-up.
+        long settled = statusKib(server, "VmRSS");
+        for (int step = 0; step < 60; ++step) {
+            sleep(2);
+            const long now = statusKib(server, "VmRSS");
+            const bool steady = now - settled < 2048;
+            settled = now;
+            if (steady) {
+                break;
+            }
+        }
+        const double startMib = settled / 1024.0;
+        // From here on the peak is the bodies' (5: reset the high-water mark).
+        std::ofstream("/proc/" + std::to_string(server) + "/clear_refs") << "5";
         std::atomic<bool> running{true};
         std::atomic<int> normalOk{0};
         std::atomic<int> normalFailed{0};

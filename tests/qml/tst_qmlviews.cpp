@@ -218,6 +218,8 @@ private slots:
         w.router->commandBar()->pressTab(CommandBar::HOME);
         auto *home = qobject_cast<QXHhome *>(w.router->getSceneNodeByName("QxHome"));
         QVERIFY(home);
+        // The window's view is made on this first opening.
+        const int warningsBefore = ViewSelfTest::warningCount();
         home->pressTopicEntry();
         const double s = size.width() / 1200.0;
         // The panel spans 60 to 1140 units across, from 600 units down.
@@ -232,6 +234,8 @@ private slots:
         QVERIFY(!isPanel(at(40, 900)));
         QVERIFY(!isPanel(at(1160, 900)));
         QVERIFY(!isPanel(at(600, 560)));
+        QVERIFY2(ViewSelfTest::warningCount() == warningsBefore,
+                 qPrintable(ViewSelfTest::warnings().join(QLatin1Char('\n'))));
     }
 
     // The phone-number screen from the keyboard and the pointer: the number
@@ -277,8 +281,13 @@ private slots:
         QVERIFY(!login->isNoticeVisible());
         QTest::ignoreMessage(QtCriticalMsg,
                              "##server failed to handle getVefiryCode request,error");
+        // The busy ring is made on this first request.
+        const int warningsBefore = ViewSelfTest::warningCount();
         QTest::mouseClick(w.window, Qt::LeftButton, {}, centreOf("getCodeButton"));
+        QVERIFY(login->isBusy());
         QTRY_VERIFY_WITH_TIMEOUT(login->isErrorVisible(), 10000);
+        QVERIFY2(ViewSelfTest::warningCount() == warningsBefore,
+                 qPrintable(ViewSelfTest::warnings().join(QLatin1Char('\n'))));
         QCOMPARE(login->errorText(), QXLogin::NetworkError);
         saveShot(w.window->grabWindow(), QStringLiteral("sign-in-error"));
     }

@@ -2,13 +2,17 @@
 #include "RankPanel.h"
 #include "SceneCard.h"
 #include "SceneCardModel.h"
+#include "SceneCardRows.h"
 #include "ScenePicture.h"
 #include "SceneRig.h"
 #include "TextSceneCard.h"
 #include "TextSceneCardV1.h"
 
+#include <QAbstractItemModelTester>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QSignalSpy>
 #include <QtEndian>
 
 using Reply = ScriptedHttpServer::Reply;
@@ -408,6 +412,90 @@ private slots:
         QVERIFY(limit.ok);
         QCOMPARE(limit.size, QSize(8000, 5000));
         QVERIFY(!ScenePicture::inspect(pngHeader(8000, 5001)).ok);
+    }
+
+    // The grid draws the shown cards two to a row; a change keeps every row
+    // that still has a card, so the views of those rows are handed new cards
+    // instead of being made again.
+    void gridRowsFollowTheShownCards_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<int>("rowsRemoved");
+        // Cards s0, s1, …; the odd ones are "TEXT" scenes.
+        QTest::newRow("first page") << 0 << "append 10" << 5 << 0;
+        QTest::newRow("a page after an odd one") << 5 << "append 10" << 8 << 0;
+        QTest::newRow("short page") << 10 << "append 3" << 7 << 0;
+        QTest::newRow("removed in the middle") << 10 << "remove s3" << 5 << 0;
+        QTest::newRow("removed, a row less") << 9 << "remove s0" << 4 << 1;
+        QTest::newRow("the last card removed") << 1 << "remove s0" << 0 << 1;
+        QTest::newRow("pictures only") << 10 << "filter" << 3 << 2;
+        QTest::newRow("reload") << 10 << "clear" << 0 << 5;
+    }
+
+    void gridRowsFollowTheShownCards()
+    {
+        QFETCH(int, before);
+        QFETCH(QString, change);
+        QFETCH(int, rowsAfter);
+        QFETCH(int, rowsRemoved);
+        SceneCardModel model;
+        SceneCardRows *rows = model.rows();
+        QAbstractItemModelTester tester(rows,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int made = 0;
+        const auto append = [&](int count) {
+            for (int i = 0; i < count; ++i, ++made) {
+                const QString type = made % 2 ? QStringLiteral("TEXT") : QStringLiteral("DIALOG");
+                auto *card = new TextSceneCard;
+                QVERIFY(card->updateContent(m_rig->summary(QStringLiteral("s%1").arg(made), type)));
+                model.append(card);
+            }
+        };
+        append(before);
+        QList<QPair<SceneCard *, SceneCard *>> shownBefore;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            shownBefore.append(qMakePair(rows->cardAt(row, 0), rows->cardAt(row, 1)));
+        }
+        QSet<int> changedRows;
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &first, const QModelIndex &last) {
+                    for (int row = first.row(); row <= last.row(); ++row) {
+                        changedRows.insert(row);
+                    }
+                });
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+        int removedRows = 0;
+        connect(rows, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) { removedRows += last - first + 1; });
+        const QStringList words = change.split(' ');
+        if (words[0] == "append") {
+            append(words[1].toInt());
+        } else if (words[0] == "remove") {
+            QVERIFY(model.removeScene(words[1]));
+        } else if (words[0] == "filter") {
+            model.showOnlyPictures();
+        } else {
+            model.clear();
+        }
+        QCOMPARE(rows->rowCount(), rowsAfter);
+        QCOMPARE(removedRows, rowsRemoved);
+        QCOMPARE(reset.count(), 0);
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex at = rows->index(row);
+            for (int place = 0; place < 2; ++place) {
+                SceneCard *shown = model.shownAt(row * 2 + place);
+                QCOMPARE(rows->cardAt(row, place), shown);
+                QCOMPARE(rows->data(at, SceneCardRows::LeftRole + place).value<SceneCard *>(),
+                         shown);
+            }
+            // A kept row that shows other cards now has told its view.
+            if (row < shownBefore.size() &&
+                shownBefore.at(row) != qMakePair(rows->cardAt(row, 0), rows->cardAt(row, 1))) {
+                QVERIFY2(changedRows.contains(row), qPrintable(QString::number(row)));
+            }
+        }
     }
 
     // A card discarded while its picture is on its way gets no reply.

@@ -11,6 +11,7 @@
 #include "ScenePager.h"
 #include "SceneRig.h"
 #include "TextTopicPopup.h"
+#include "ViewRenderer.h"
 #include "WaitPanel.h"
 
 #include <QPointer>
@@ -550,7 +551,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QQuickItem *grid = nullptr;
         for (QQuickItem *item : view->findChildren<QQuickItem *>()) {
-            if (item->inherits("QQuickGridView")) {
+            if (item->inherits("QQuickListView")) {
                 grid = item;
             }
         }
@@ -577,6 +578,57 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(m_rig->starts(SceneRig::LibraryPath), (QList<int>{0, 10, 20}));
         view.reset();
+    }
+
+    // The drawn library: the cards' pictures in their picture areas, and the
+    // topic popup over the list once opened.
+    void drawnLibrary()
+    {
+        m_rig->server.setReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(3)));
+        Scene *scene = library();
+        QTRY_COMPARE(scene->pager()->cards()->cardCount(), 3);
+        QTRY_VERIFY(scene->pager()->cards()->shownAt(0)->hasPicture());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        const QSize size(1200, int(m_rig->conf.QXScreenHeight()));
+        const QString view = QStringLiteral("qrc:/Koutou/scene/SceneView.qml");
+        const QImage plain =
+            renderView(engine, view, scene, size, ViewSettle::AnimationsEnded, "scene-library");
+        QVERIFY(!plain.isNull());
+        // The middle of the first card's picture: the fixture's dark green picture.
+        const QPoint picture(30 + 15 + 270, int(scene->listTop()) + 20 + 169);
+        const QColor drawn = plain.pixelColor(picture);
+        QVERIFY2(drawn.green() > 90 && drawn.red() < 40 && drawn.blue() < 40,
+                 qPrintable(drawn.name()));
+
+        // Opened while the library is on screen, as the topic button does.
+        QQmlComponent component(&engine, QUrl(view));
+        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(scene)}})));
+        QVERIFY(item);
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(size);
+        item->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QObject *popup = nullptr;
+        for (QObject *child : item->findChildren<QObject *>()) {
+            if (child->inherits("QQuickPopup")) {
+                popup = child;
+            }
+        }
+        QVERIFY(popup);
+        scene->pressTopic();
+        // Opened once its way in has ended; then the frame has it over the cards.
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), 10000);
+        QImage withPopup;
+        QTRY_VERIFY_WITH_TIMEOUT((withPopup = window.grabWindow()).pixelColor(picture) != drawn,
+                                 10000);
+        if (!qEnvironmentVariableIsEmpty("KOUTOU_VIEW_SHOTS")) {
+            withPopup.save(qEnvironmentVariable("KOUTOU_VIEW_SHOTS") + "/scene-topic.png");
+        }
+        scene->topicPopup()->close();
     }
 
     void reloadsEveryTimeItIsShown()

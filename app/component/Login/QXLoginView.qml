@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Koutou
 
 // The phone-number sign-in screen.
@@ -71,18 +70,21 @@ Item {
             height: 56
             color: Theme.divider
         }
-        TextField {
+        // The number: a plain text input with its placeholder, laid out and
+        // coloured as the controls' text field, which this first screen does
+        // without so that the start does not wait for the controls module.
+        TextInput {
             id: phone
 
             x: prefix.x + prefix.width + 68
             width: field.width - x - 64
             anchors.verticalCenter: parent.verticalCenter
-            padding: 0
-            background: null
+            leftPadding: 4
+            verticalAlignment: TextInput.AlignVCenter
             text: root.controller.phoneText
-            placeholderText: "请输入手机号"
-            placeholderTextColor: Theme.textMuted
             color: Theme.textPrimary
+            selectionColor: "#0066FF"
+            selectedTextColor: "#090909"
             font.pixelSize: Theme.fontLarge
             font.letterSpacing: 2
             inputMethodHints: Qt.ImhDialableCharactersOnly
@@ -94,6 +96,18 @@ Item {
                 cursorPosition = length;
             }
             Keys.onReturnPressed: root.controller.pressGetCode()
+
+            Text {
+                x: phone.leftPadding
+                width: phone.width - phone.leftPadding
+                height: phone.height
+                visible: !phone.length && !phone.preeditText
+                text: "请输入手机号"
+                color: Theme.textMuted
+                font: phone.font
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
         }
     }
 
@@ -117,13 +131,13 @@ Item {
             font.pixelSize: Theme.fontLarge
             font.bold: true
         }
-        BusyIndicator {
+        // Made while the code is asked for: the busy ring is the controls'.
+        Loader {
             anchors.centerIn: parent
             width: 90
             height: 90
-            running: root.controller.busy
-            visible: running
-            palette.dark: Theme.textOnBrand
+            active: root.controller.busy
+            source: "LoginBusyIndicator.qml"
         }
         MouseArea {
             id: getCodeArea

@@ -5,6 +5,7 @@ koutou_area(component/Login
     QXLoginVerify.h QXLoginVerify.cpp
   QML_FILES
     LoginBackdrop.qml
+    LoginBusyIndicator.qml
     LoginToast.qml
     QXLoginView.qml
     QXLoginVerifyView.qml
