@@ -258,14 +258,14 @@ void DialogScene::finish()
                                         double(item->getFluScore()), double(item->getPronScore()),
                                         QString(), item->words()});
     }
-    const QJsonObject scores = PracticeReport::build(attempts);
+    const QJsonObject scores = PracticeReport::withWords(PracticeReport::build(attempts), attempts);
     if (scores.isEmpty()) {
         qCCritical(lcReport, "##reportInfo is null");
         return;
     }
     m_submission->submit(m_stage->serverUrl(), m_stage->userId(),
                          PracticeReport::practiceRecord(sceneId(), m_sceneType, scores));
-    openReport(PracticeReport::shownReport(scores, attempts));
+    openReport(scores);
 }
 
 void DialogScene::openReport(const QJsonObject &scores)

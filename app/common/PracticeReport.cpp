@@ -50,9 +50,12 @@ QJsonObject PracticeReport::build(const QList<PracticeAttempt> &attempts)
     };
 }
 
-QJsonObject PracticeReport::shownReport(const QJsonObject &reportScores,
-                                        const QList<PracticeAttempt> &attempts)
+QJsonObject PracticeReport::withWords(const QJsonObject &reportScores,
+                                      const QList<PracticeAttempt> &attempts)
 {
+    if (reportScores.isEmpty()) {
+        return {};
+    }
     QJsonArray sentInfo = reportScores.value(QLatin1String("sentInfo")).toArray();
     for (qsizetype i = 0; i < sentInfo.size() && i < attempts.size(); ++i) {
         if (attempts.at(i).words.isEmpty()) {

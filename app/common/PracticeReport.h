@@ -22,11 +22,12 @@ public:
     // "score", "cn"). An empty object when there is no attempt.
     static QJsonObject build(const QList<PracticeAttempt> &attempts);
 
-    // The scores record as the report screen shows it: each "sentInfo" entry
-    // of build(attempts) with its attempt's "words" when it has them (the
-    // submitted record keeps its own keys only).
-    static QJsonObject shownReport(const QJsonObject &reportScores,
-                                   const QList<PracticeAttempt> &attempts);
+    // The scores record as it is submitted and shown: each "sentInfo" entry
+    // of build(attempts) with its attempt's "words" ("word", "score",
+    // "issue", "tip") when it has them, so that the stored report shows the
+    // same tips as the report screen.
+    static QJsonObject withWords(const QJsonObject &reportScores,
+                                 const QList<PracticeAttempt> &attempts);
 
     // The practice record that is submitted and stored: "scId", "scType"
     // (null when unknown) and "reportInfo".

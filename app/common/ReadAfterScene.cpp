@@ -262,10 +262,9 @@ void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, con
         // The attempt counts for the sentence its voice id names; an id whose
         // index cannot be read (a "#" in the scene id) is shown, not kept.
         if (QXSceneModel::getItemIndex(voiceId) >= 0) {
-            m_attempts.insert(index,
-                              PracticeAttempt{voiceId, result->displayText, result->flu,
-                                              result->pron, m_model->itemAt(index)->chineseText,
-                                              result->words});
+            m_attempts.insert(
+                index, PracticeAttempt{voiceId, result->displayText, result->flu, result->pron,
+                                       m_model->itemAt(index)->chineseText, result->words});
         } else {
             qCWarning(lcPractice).noquote() << "##attempt without a sentence index:" << voiceId;
         }
@@ -280,7 +279,7 @@ void ReadAfterScene::onEvaluation(int retCode, const QJsonValue &evalResult, con
 void ReadAfterScene::finish()
 {
     const QList<PracticeAttempt> attempts = m_attempts.values();
-    const QJsonObject scores = PracticeReport::build(attempts);
+    const QJsonObject scores = PracticeReport::withWords(PracticeReport::build(attempts), attempts);
     if (scores.isEmpty()) {
         qCCritical(lcReport, "##reportInfo is null");
         releaseBack();
@@ -292,7 +291,7 @@ void ReadAfterScene::finish()
     // The "Well Done!" still plays over the report that hides this screen.
     m_leavingForReport = true;
     ReportScene *report =
-        ReportScene::open(mainWindow(), PracticeReport::shownReport(scores, attempts), m_recordings,
+        ReportScene::open(mainWindow(), scores, m_recordings,
                           QXConstants::QXREADAFTERSCENE_SCENE_NAME, m_model->sceneId());
     m_leavingForReport = false;
     if (!report) {

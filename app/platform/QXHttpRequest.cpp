@@ -12,17 +12,32 @@
 
 namespace {
 
+QPointer<QNetworkAccessManager> &threadManager()
+{
+    thread_local QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+// Runs on the main thread while the application object is still whole: the
+// manager's own network thread must have stopped before the application
+// goes, or an event it delivers then finds no application.
+void dropMainThreadManager()
+{
+    delete threadManager().data();
+}
+
 QNetworkAccessManager *networkManager()
 {
     // One manager per thread; requests complete on the thread that started
-    // them. The main thread's goes with the application object (never after
-    // it), another thread's when that thread finishes.
-    thread_local QPointer<QNetworkAccessManager> manager;
+    // them. The main thread's goes when the application object is destroyed
+    // (first of all it does there), another thread's when that thread finishes.
+    QPointer<QNetworkAccessManager> &manager = threadManager();
     if (!manager) {
         manager = new QNetworkAccessManager;
         QCoreApplication *app = QCoreApplication::instance();
         if (app && app->thread() == QThread::currentThread()) {
             manager->setParent(app);
+            qAddPostRoutine(dropMainThreadManager);
         } else {
             QObject::connect(QThread::currentThread(), &QThread::finished, manager.data(),
                              &QObject::deleteLater);

@@ -11,7 +11,7 @@
 //  - memory: the process's peak resident size; start to first answer.
 //  - (neural) the typical errors named on minimal pairs, and tips on words
 //    of correct readings.
-//   speech_engines [--engine neural|sphinx|both|issues] [--whisper NAME]
+//   speech_engines [--engine neural|sphinx|both|issues|issues-dev] [--whisper NAME]
 //                  [--window full|recording] [--threads N] [-v]
 //   speech_engines --probe REFERENCE [VOICE] [SAID]   one reading in detail
 #include "CtcSpeechScorer.h"
@@ -330,6 +330,34 @@ std::vector<MinimalPair> minimalPairs()
     };
 }
 
+// Other minimal pairs, for working on the class naming with espeak's voices
+// (the figures above are measured on voices and pairs it was not tuned on).
+std::vector<MinimalPair> developmentPairs()
+{
+    return {
+        {"I thought so.", "I sought so.", "thought", "th"},
+        {"This is mine.", "Dis is mine.", "this", "th"},
+        {"My mouth hurts.", "My mouse hurts.", "mouth", "th"},
+        {"We have a van.", "We have a wan.", "van", "v_w"},
+        {"Seven days left.", "Sewen days left.", "seven", "v_w"},
+        {"The weather is nice.", "The veather is nice.", "weather", "w_v"},
+        {"I want water.", "I vant water.", "want", "w_v"},
+        {"I like rice.", "I like lice.", "rice", "l_r"},
+        {"The glass is full.", "The grass is full.", "glass", "l_r"},
+        {"No problem at all.", "Lo problem at all.", "no", "l_n"},
+        {"The lamp is on.", "The namp is on.", "lamp", "l_n"},
+        {"Please leave now.", "Please live now.", "leave", "long_short_i"},
+        {"He will fill it.", "He will feel it.", "fill", "long_short_i"},
+        {"I have a pan.", "I have a pen.", "pan", "ae_e"},
+        {"The man is tall.", "The men is tall.", "man", "ae_e"},
+        {"Please stop here.", "Please sutop here.", "stop", "cluster_broken"},
+        {"I like the blue one.", "I like the bulue one.", "blue", "cluster_broken"},
+        {"Give me the cup.", "Give me the cu.", "cup", "final_dropped"},
+        {"He is my friend.", "He is my frien.", "friend", "final_dropped"},
+        {"I like milk.", "I like milka.", "milk", "vowel_added"},
+    };
+}
+
 struct IssueFigures
 {
     int cases = 0;
@@ -338,11 +366,14 @@ struct IssueFigures
     int correctTipped = 0; // of them with a tip
 };
 
-IssueFigures measureIssues(SpeechScorer &scorer)
+IssueFigures measureIssues(SpeechScorer &scorer, bool development = false)
 {
     IssueFigures f;
-    for (const std::string &voice : {"flite:slt", "flite:rms", "flite:awb", "festival"}) {
-        for (const MinimalPair &pair : minimalPairs()) {
+    const std::vector<std::string> voices =
+        development ? std::vector<std::string>{"espeak:en-us", "espeak:en"}
+                    : std::vector<std::string>{"flite:slt", "flite:rms", "flite:awb", "festival"};
+    for (const std::string &voice : voices) {
+        for (const MinimalPair &pair : development ? developmentPairs() : minimalPairs()) {
             const auto wrong = scorer.evaluate(spokenBy(voice, pair.spoken), pair.reference);
             const auto right = scorer.evaluate(spokenBy(voice, pair.reference), pair.reference);
             if (!wrong.ok || !right.ok) {
@@ -359,6 +390,10 @@ IssueFigures measureIssues(SpeechScorer &scorer)
             for (const EvaluatedWord &w : right.value.words) {
                 ++f.correctWords;
                 f.correctTipped += w.tip.empty() ? 0 : 1;
+                if (verbose && !w.tip.empty()) {
+                    std::printf("  [%s] %s: tip %s on \"%s\" read right\n", voice.c_str(),
+                                pair.reference.c_str(), w.issue.c_str(), w.word.c_str());
+                }
             }
             if (verbose) {
                 std::printf("  [%s] %s -> %s (want %s) %s\n", voice.c_str(), pair.spoken.c_str(),
@@ -626,7 +661,7 @@ int main(int argc, char **argv)
             for (const LetterScore &l : w.letters) {
                 std::printf(" %c%.1f@%d", l.letter, l.gop, l.firstFrame);
             }
-            std::printf("\n");
+            std::printf("%s%s\n", w.issue.empty() ? "" : "  issue ", w.issue.c_str());
         }
         return 0;
     }
@@ -669,12 +704,12 @@ int main(int argc, char **argv)
             100.0 * errors / words, 100.0 * errorsOther / words, median(times));
         return 0;
     }
-    if (which == "issues") {
+    if (which == "issues" || which == "issues-dev") {
         neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
         const auto recognizer =
             std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
         CtcSpeechScorer scorer(speech.letters, recognizer, nullptr);
-        const IssueFigures issues = measureIssues(scorer);
+        const IssueFigures issues = measureIssues(scorer, which == "issues-dev");
         std::printf(
             "right class named for %d of %d swapped words (%.0f %%); %d of %d words of correct "
             "readings got a tip (%.1f %%)\n",

@@ -1,7 +1,10 @@
 #include "ModelFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 namespace koutou::neural {
 
@@ -78,6 +81,16 @@ std::optional<std::filesystem::path> findModelFolder(const std::string &hubName,
         return modelsDir / hubName.substr(slash + 1);
     }
     return std::nullopt;
+}
+
+nlohmann::json readModelJson(const std::filesystem::path &file)
+{
+    std::ifstream in(file);
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) {
+        throw std::runtime_error("cannot read " + file.string());
+    }
+    return json;
 }
 
 } // namespace koutou::neural

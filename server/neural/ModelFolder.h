@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,5 +20,9 @@ std::filesystem::path hubCacheFolder();
 // model is not there.
 std::optional<std::filesystem::path> findModelFolder(const std::string &hubName,
                                                      const std::filesystem::path &modelsDir = {});
+
+// A JSON file of a model's folder ("config.json") as an object; throws
+// std::runtime_error "cannot read FILE" when it is missing or not an object.
+nlohmann::json readModelJson(const std::filesystem::path &file);
 
 } // namespace koutou::neural

@@ -1,27 +1,17 @@
 #include "Wav2Vec2Model.h"
 
+#include "ModelFolder.h"
 #include "RowParallel.h"
 #include "TorchWeights.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 namespace koutou::neural {
 
 namespace {
-
-nlohmann::json readJson(const std::filesystem::path &file)
-{
-    std::ifstream in(file);
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object()) {
-        throw std::runtime_error("cannot read " + file.string());
-    }
-    return json;
-}
 
 // A convolution without bias over time-major rows ([L, C] → [T, O]),
 // followed by GELU: one matrix product per tap of the kernel over a strided
@@ -77,7 +67,7 @@ Wav2Vec2Model::Wav2Vec2Model(const std::filesystem::path &folder)
     : m_weights(std::make_unique<Weights>())
 {
     c10::InferenceMode inference;
-    const nlohmann::json config = readJson(folder / "config.json");
+    const nlohmann::json config = readModelJson(folder / "config.json");
     if (config.value("model_type", "") != "wav2vec2" ||
         config.value("feat_extract_norm", "") != "group" ||
         config.value("do_stable_layer_norm", true)) {
@@ -129,7 +119,7 @@ Wav2Vec2Model::Wav2Vec2Model(const std::filesystem::path &folder)
     }
     w.head = denseOf(weights, "lm_head");
 
-    const nlohmann::json vocab = readJson(folder / "vocab.json");
+    const nlohmann::json vocab = readModelJson(folder / "vocab.json");
     const int tokens = static_cast<int>(w.head.weight.size(0));
     for (const auto &[token, id] : vocab.items()) {
         const int index = id.get<int>();

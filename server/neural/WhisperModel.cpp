@@ -1,5 +1,6 @@
 #include "WhisperModel.h"
 
+#include "ModelFolder.h"
 #include "TorchWeights.h"
 #include "WhisperTokenizer.h"
 
@@ -7,23 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
 namespace koutou::neural {
 
 namespace {
-
-nlohmann::json readJson(const std::filesystem::path &file)
-{
-    std::ifstream in(file);
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object()) {
-        throw std::runtime_error("cannot read " + file.string());
-    }
-    return json;
-}
 
 struct Attention
 {
@@ -132,13 +122,13 @@ WhisperModel::WhisperModel(const std::filesystem::path &folder, WhisperContext c
     c10::InferenceMode inference;
     Weights &w = *m_weights;
     w.context = context;
-    const nlohmann::json config = readJson(folder / "config.json");
+    const nlohmann::json config = readModelJson(folder / "config.json");
     if (config.value("model_type", "") != "whisper" ||
         config.value("num_mel_bins", 0) != kMelBins) {
         throw std::runtime_error(folder.string() + " does not hold a whisper model");
     }
-    const nlohmann::json preprocessor = readJson(folder / "preprocessor_config.json");
-    const nlohmann::json generation = readJson(folder / "generation_config.json");
+    const nlohmann::json preprocessor = readModelJson(folder / "preprocessor_config.json");
+    const nlohmann::json generation = readModelJson(folder / "generation_config.json");
     w.heads = config.value("encoder_attention_heads", 8);
     if (config.value("decoder_attention_heads", 8) != w.heads) {
         throw std::runtime_error("the recognition model's encoder and decoder differ in heads");

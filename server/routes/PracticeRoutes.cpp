@@ -10,6 +10,7 @@
 #include "SecureRandom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +20,27 @@ namespace koutou {
 using nlohmann::json;
 
 namespace {
+
+// The most words a sentence of a report may carry (a sentence holds at most
+// 4000 characters).
+constexpr std::size_t kMaxWordsPerSentence = 500;
+
+// A sentence's words as the evaluation gave them (word, score, the error
+// found and its tip), so that the stored report shows the same tips; "words"
+// is optional and its entries keep only these keys.
+json readSentenceWords(const RequestBody &sentence)
+{
+    const json &list = sentence.array("words", kMaxWordsPerSentence);
+    json words = json::array();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const RequestBody word = sentence.element("words", i);
+        words.push_back({{"word", word.text("word", TextRule::text(200))},
+                         {"score", static_cast<int>(std::lround(word.number("score", 0, 100)))},
+                         {"issue", word.text("issue", {32, true, false})},
+                         {"tip", word.text("tip", TextRule::text(500))}});
+    }
+    return words;
+}
 
 // The practice record as it is stored and later returned: only the keys of
 // the record, each checked.
@@ -31,10 +53,14 @@ json readPracticeRecord(const RequestBody &record, std::string &scId, std::strin
     const json &list = scores.array("sentInfo", 1000);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const RequestBody sentence = scores.element("sentInfo", i);
-        sentences.push_back({{"voiceId", sentence.text("voiceId")},
-                             {"en", sentence.text("en", TextRule::text(4000))},
-                             {"score", sentence.integer("score", 0, 100)},
-                             {"cn", sentence.nullableText("cn", TextRule::text(2000))}});
+        json entry{{"voiceId", sentence.text("voiceId")},
+                   {"en", sentence.text("en", TextRule::text(4000))},
+                   {"score", sentence.integer("score", 0, 100)},
+                   {"cn", sentence.nullableText("cn", TextRule::text(2000))}};
+        if (sentence.hasValue("words")) {
+            entry["words"] = readSentenceWords(sentence);
+        }
+        sentences.push_back(std::move(entry));
     }
     return json{{"scId", scId},
                 {"scType", scType},

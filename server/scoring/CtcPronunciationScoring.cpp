@@ -22,7 +22,6 @@ constexpr double kPausePenalty = 1.5;
 constexpr double kMaxPausePenalty = 0.6;
 constexpr double kReadWordScore = 60.0;
 constexpr double kPronWeight = 0.7;
-constexpr int kHighestFairScore = 69;
 
 int clampScore(double value)
 {
@@ -219,7 +218,7 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                 worstLetter = std::min(worstLetter, letter.score);
             }
             if (freedOk[w] && (gradeOf(word.score) != WordGrade::Good ||
-                               gradeOf(worstLetter) == WordGrade::Poor)) {
+                               gradeOf(worstLetter) != WordGrade::Good)) {
                 std::size_t first = target.size();
                 std::size_t last = 0;
                 for (std::size_t i = 0; i < target.size(); ++i) {
@@ -233,7 +232,7 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                 // A word with a sound said wrongly is not read well, however
                 // little its other letters lost.
                 if (!word.issue.empty() && gradeOf(word.score) == WordGrade::Good) {
-                    word.score = kHighestFairScore;
+                    word.score = kHighestFairWordScore;
                 }
             }
             word.firstFrame = word.letters.front().firstFrame;

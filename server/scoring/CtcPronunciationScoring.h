@@ -42,6 +42,9 @@ struct CtcReadingScores
 // or worse.
 int letterGopScore(double gop);
 
+// The best score of a word with a sound said wrongly: fair at best.
+inline constexpr int kHighestFairWordScore = 69;
+
 // Scores a reading of the reference words (lower-case dictionary words, in
 // order) from a letter CTC model's posteriors: the words are spelt in the
 // model's letters with optional separators before, between and after them

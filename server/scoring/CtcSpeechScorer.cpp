@@ -146,6 +146,18 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
         if (!text.ok) {
             return Result::failure(text.error);
         }
+        // A word the recogniser heard as one of its variants ("sink" for
+        // "think") has that error, however well its letters aligned.
+        const std::vector<std::string> heardIssues = issuesHeard(words, text.value);
+        for (std::size_t i = 0; i < heardIssues.size() && i < scores.words.size(); ++i) {
+            WordReading &word = scores.words[i];
+            if (!word.issue.empty() || heardIssues[i].empty()) {
+                continue;
+            }
+            word.issue = heardIssues[i];
+            word.score = std::min(word.score, kHighestFairWordScore);
+            scores.scores.words[i] = {word.score, gradeOf(word.score)};
+        }
         detailed.evaluation.text = std::move(text.value);
     }
     detailed.evaluation.total = scores.scores.total;

@@ -1,6 +1,7 @@
 #include "PronunciationIssues.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace koutou {
@@ -24,6 +25,46 @@ void replaceEach(const std::string &word, const std::string &from, const std::st
     for (std::size_t at = word.find(from); at != std::string::npos; at = word.find(from, at + 1)) {
         out.push_back({issue, word.substr(0, at) + to + word.substr(at + from.size())});
     }
+}
+
+bool isWeakFormWord(const std::string &word)
+{
+    static const std::array<const char *, 22> words = {
+        "a",  "an",  "the",  "and",  "of",   "to",   "for", "from", "at",  "as",   "but",
+        "or", "can", "than", "them", "then", "some", "was", "were", "has", "have", "you"};
+    std::string lower;
+    for (const char c : word) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return std::find(words.begin(), words.end(), lower) != words.end();
+}
+
+// The spelling with every occurrence of `from` replaced by `to`, when there
+// is more than one (a learner who says one l as r says them all so).
+void replaceAll(const std::string &word, const std::string &from, const std::string &to,
+                const std::string &issue, std::vector<IssueVariant> &out)
+{
+    std::string spelt;
+    int count = 0;
+    for (std::size_t at = 0; at < word.size();) {
+        if (word.compare(at, from.size(), from) == 0) {
+            spelt += to;
+            at += from.size();
+            ++count;
+        } else {
+            spelt += word[at++];
+        }
+    }
+    if (count > 1) {
+        out.push_back({issue, spelt});
+    }
+}
+
+void replaceEachAndAll(const std::string &word, const std::string &from, const std::string &to,
+                       const std::string &issue, std::vector<IssueVariant> &out)
+{
+    replaceEach(word, from, to, issue, out);
+    replaceAll(word, from, to, issue, out);
 }
 
 } // namespace
@@ -66,38 +107,53 @@ std::vector<IssueVariant> issueVariants(const std::string &word)
         return out;
     }
     for (const char *sound : {"S", "Z", "D", "F", "T"}) {
-        replaceEach(w, "TH", sound, "th", out);
+        replaceEachAndAll(w, "TH", sound, "th", out);
     }
-    replaceEach(w, "V", "W", "v_w", out);
-    replaceEach(w, "W", "V", "w_v", out);
-    replaceEach(w, "L", "N", "l_n", out);
-    replaceEach(w, "N", "L", "l_n", out);
-    replaceEach(w, "L", "R", "l_r", out);
-    replaceEach(w, "R", "L", "l_r", out);
+    replaceEachAndAll(w, "V", "W", "v_w", out);
+    replaceEachAndAll(w, "W", "V", "w_v", out);
+    replaceEachAndAll(w, "L", "N", "l_n", out);
+    replaceEachAndAll(w, "N", "L", "l_n", out);
+    replaceEachAndAll(w, "L", "R", "l_r", out);
+    replaceEachAndAll(w, "R", "L", "l_r", out);
+    // The long ee said short and the short i said long, in the spellings
+    // either sound takes.
     for (const char *from : {"EE", "EA"}) {
         replaceEach(w, from, "I", "long_short_i", out);
     }
     if (w.find("EE") == std::string::npos && w.find("EA") == std::string::npos) {
-        replaceEach(w, "I", "EE", "long_short_i", out);
+        for (const char *to : {"EE", "EA"}) {
+            replaceEach(w, "I", to, "long_short_i", out);
+        }
     }
     replaceEach(w, "A", "E", "ae_e", out);
-    // The last consonant (or pair of the same) dropped, or a vowel after it.
-    if (w.size() >= 3 && isConsonant(w.back())) {
+    // The last consonant (or pair of the same) dropped, or a vowel after it;
+    // not a final r, w or h, which many accents do not sound.
+    if (w.size() >= 3 && isConsonant(w.back()) &&
+        std::string("RWH").find(w.back()) == std::string::npos) {
         std::size_t cut = w.size() - 1;
         while (cut > 0 && w[cut - 1] == w.back()) {
             --cut;
         }
         if (cut >= 2) {
-            out.push_back({"final_dropped", w.substr(0, cut)});
+            const std::string dropped = w.substr(0, cut);
+            out.push_back({"final_dropped", dropped});
+            // "goo(d)" is often spelt "go" by a letter model.
+            if (dropped.size() >= 3 && dropped.back() == dropped[dropped.size() - 2] &&
+                isVowel(dropped.back())) {
+                out.push_back({"final_dropped", dropped.substr(0, dropped.size() - 1)});
+            }
         }
-        out.push_back({"vowel_added", w + "A"});
-        out.push_back({"vowel_added", w + "U"});
+        for (const char *vowel : {"A", "U", "ER"}) {
+            out.push_back({"vowel_added", w + vowel});
+        }
     }
-    // Two consonants at the start broken by a vowel ("sipeak").
+    // Two consonants at the start broken by a vowel ("sipeak", "supeak").
     if (w.size() >= 3 && isConsonant(w[0]) && isConsonant(w[1]) && w.rfind("TH", 0) != 0 &&
         w.rfind("SH", 0) != 0 && w.rfind("CH", 0) != 0 && w.rfind("PH", 0) != 0 &&
         w.rfind("WH", 0) != 0) {
-        out.push_back({"cluster_broken", w.substr(0, 1) + "U" + w.substr(1)});
+        for (const char *vowel : {"U", "E", "I", "A"}) {
+            out.push_back({"cluster_broken", w.substr(0, 1) + vowel + w.substr(1)});
+        }
     }
     return out;
 }
@@ -133,11 +189,74 @@ std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTarg
     }
     const double gain = best - writtenLikelihood;
     const double letters = static_cast<double>(last - first + 1);
+    // The weak forms of the little words ("the" said "d'", "to" said "t'")
+    // are how fluent speakers say them: such a word needs a variant that
+    // explains most of what went wrong.
+    const double share =
+        isWeakFormWord(word) ? kWeakFormIssueShareOfFreedGain : kIssueShareOfFreedGain;
     if (bestIssue.empty() || gain < kMinimumIssueGainPerLetter * letters ||
-        gain < 0.5 * (freedLikelihood - writtenLikelihood)) {
+        gain < share * (freedLikelihood - writtenLikelihood)) {
         return {};
     }
     return bestIssue;
+}
+
+std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
+                                     const std::string &heard)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : heard + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') {
+            word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    // Edit distance over words, then back along the cheapest path.
+    const std::size_t n = reference.size();
+    const std::size_t m = words.size();
+    std::vector<std::vector<std::size_t>> cost(n + 1, std::vector<std::size_t>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) {
+        cost[i][0] = i;
+    }
+    for (std::size_t j = 0; j <= m; ++j) {
+        cost[0][j] = j;
+    }
+    std::vector<std::string> upper(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (const char c : reference[i]) {
+            upper[i] += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t j = 1; j <= m; ++j) {
+            cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1,
+                                   cost[i - 1][j - 1] + (upper[i - 1] == words[j - 1] ? 0 : 1)});
+        }
+    }
+    std::vector<std::string> issues(n);
+    for (std::size_t i = n, j = m; i > 0 && j > 0;) {
+        const std::size_t same = upper[i - 1] == words[j - 1] ? 0 : 1;
+        if (cost[i][j] == cost[i - 1][j - 1] + same) {
+            if (same) {
+                for (const IssueVariant &variant : issueVariants(reference[i - 1])) {
+                    if (variant.spelling == words[j - 1]) {
+                        issues[i - 1] = variant.issue;
+                        break;
+                    }
+                }
+            }
+            --i;
+            --j;
+        } else if (cost[i][j] == cost[i - 1][j] + 1) {
+            --i;
+        } else {
+            --j;
+        }
+    }
+    return issues;
 }
 
 } // namespace koutou

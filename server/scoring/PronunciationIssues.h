@@ -31,17 +31,29 @@ struct IssueVariant
 // the table that applies to its spelling.
 std::vector<IssueVariant> issueVariants(const std::string &word);
 
-// Which issue explains a poorly read word: the alignment with that word
+// Which issue explains a word not read well: the alignment with that word
 // spelt as each variant against the alignment as written (`target` with
 // the word's letters at [first, last] of it, `writtenLikelihood` its log
 // likelihood). An issue is named when its best variant gains at least
-// kMinimumGain per letter of the word and explains at least half of what a
-// freed word would (`freedLikelihood`). Empty when none does.
+// kMinimumIssueGainPerLetter per letter of the word and explains at least
+// kIssueShareOfFreedGain of what a freed word would (`freedLikelihood`);
+// kWeakFormIssueShareOfFreedGain for the little words that fluent speakers
+// reduce ("the", "to", "and"). Empty when none does.
 std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTargetToken> &target,
                       std::size_t first, std::size_t last, double writtenLikelihood,
                       double freedLikelihood, const std::string &word,
                       const CtcVocabulary &vocabulary);
 
+// The issues a recogniser's transcript shows: the words heard lined up with
+// the reference words (lower case) by a word-level edit alignment; a
+// reference word heard as one of its own variants ("think" heard as
+// "sink") gets that variant's issue. One entry per reference word, "" where
+// the transcript shows none.
+std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
+                                     const std::string &heard);
+
 inline constexpr double kMinimumIssueGainPerLetter = 0.5;
+inline constexpr double kIssueShareOfFreedGain = 0.3;
+inline constexpr double kWeakFormIssueShareOfFreedGain = 0.5;
 
 } // namespace koutou

@@ -17,10 +17,16 @@
 #include "ReportItem.h"
 #include "ReportScene.h"
 #include "RobotItem.h"
+#include "SceneCard.h"
+#include "SceneCardModel.h"
+#include "ScenePager.h"
 #include "ServerRig.h"
+#include "UserHistory.h"
 #include "UserItem.h"
+#include "WordTipPanel.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 // Every practice against the real koutou-server, with synthesised speech as
@@ -157,6 +163,114 @@ private slots:
         QVERIFY(m_rig->settle([&] { return history().size() == storedBefore + 1; }, 10000));
         QCOMPARE(history().first().toObject().value("scId").toString(),
                  QStringLiteral("greetings"));
+    }
+
+    // A word said wrong gets its tip on the report, and the stored report
+    // shows the same tip when the learner opens it again from the history.
+    void aMisreadWordKeepsItsTipInTheHistory()
+    {
+        auto *scene =
+            qobject_cast<ReadAfterScene *>(m_rig->router->getSceneNodeByName("ReadAfterScene"));
+        m_rig->silence(scene->avatar()->player());
+        m_rig->silence(scene->robot()->player());
+        m_rig->silence(scene->actionPanel()->echoPlayer());
+
+        const int storedBefore = history().size();
+
+        m_rig->router->display("QxHome");
+        m_rig->router->_on_start_practice_scene("greetings", "SENTENCE");
+        QVERIFY(m_rig->settle([&] { return scene->sentenceCount() == 6 && !scene->isWaiting(); }));
+        scene->pressNext();
+        scene->pressNext();
+        QCOMPARE(scene->model()->itemAt(scene->currentIndex())->englishText,
+                 QStringLiteral("Nice to meet you."));
+        // n said as l.
+        scene->actionPanel()->audioPanel()->recordReleased();
+        QVERIFY(
+            m_rig->speak(scene->actionPanel()->recordPanel(), QStringLiteral("Lice to meet you.")));
+        QVERIFY(m_rig->settle([&] { return scene->attempts().contains(2); }));
+        const PracticeAttempt attempt = scene->attempts().value(2);
+        if (attempt.words.isEmpty()) {
+            QSKIP("the server scores without the neural models, which judge each word");
+        }
+        while (scene->currentIndex() < scene->sentenceCount() - 1) {
+            scene->pressNext();
+        }
+        scene->pressNext();
+        auto *report = qobject_cast<ReportScene *>(m_rig->router->currentScreen());
+        QVERIFY(report);
+        QCOMPARE(report->items()->rowCount(), 1);
+        const QList<EvaluatedWord> shown = report->items()->itemAt(0)->words();
+        const QVariantList shownPieces = report->items()->itemAt(0)->pieces();
+        QCOMPARE(shown.size(), 4);
+        const EvaluatedWord nice = shown.at(0);
+        QCOMPARE(nice.word, QStringLiteral("Nice"));
+        QVERIFY2(nice.hasTip(), qPrintable(attempt.displayText));
+        QCOMPARE(nice.issue, QStringLiteral("l_n"));
+        report->releaseFinish();
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("QxHome"));
+
+        // The history's newest entry opens the viewer with the same words.
+        QVERIFY(m_rig->settle([&] { return history().size() == storedBefore + 1; }, 10000));
+        UserHistory *history = nullptr;
+        QVERIFY(m_rig->settle(
+            [&] {
+                if (history) {
+                    if (history->pager()->isLoading()) {
+                        return false;
+                    }
+                    SceneCard *newest = history->pager()->cards()->shownAt(0);
+                    if (newest && newest->scId() == QLatin1String("greetings")) {
+                        return true;
+                    }
+                    history->releaseBack();
+                }
+                history = UserHistory::open(m_rig->router.get());
+                return false;
+            },
+            20000));
+        SceneCard *entry = history->pager()->cards()->shownAt(0);
+        entry->setDesktop(false);
+        entry->press(QPointF(10, 10), 0);
+        entry->release(QPointF(10, 10), 60);
+        QVERIFY(m_rig->settle(
+            [&] { return m_rig->router->currentDisplayName() == RecordScene::SceneName; }, 20000));
+        auto *viewer = qobject_cast<RecordScene *>(m_rig->router->currentScreen());
+        QVERIFY(viewer);
+        m_rig->silence(viewer->player());
+        m_rig->silence(viewer->items()->teacherPlayer());
+        QCOMPARE(viewer->items()->rowCount(), 1);
+        ReportItem *row = viewer->items()->itemAt(0);
+        QCOMPARE(row->englishText(), attempt.displayText);
+        QCOMPARE(row->pieces(), shownPieces);
+        const QList<EvaluatedWord> stored = row->words();
+        QCOMPARE(stored.size(), shown.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QCOMPARE(stored.at(i).word, shown.at(i).word);
+            QCOMPARE(stored.at(i).score, shown.at(i).score);
+            QCOMPARE(stored.at(i).issue, shown.at(i).issue);
+            QCOMPARE(stored.at(i).tip, shown.at(i).tip);
+        }
+
+        // Tapped, the word opens its tip; the teacher says it slowly.
+        WordTipPanel *tip = viewer->items()->wordTip();
+        row->tapWord(0);
+        QVERIFY(tip->isOpen());
+        QCOMPARE(tip->word(), QStringLiteral("Nice"));
+        QCOMPARE(tip->tip(), nice.tip);
+        QVERIFY(tip->recordingAvailable());
+        QSignalSpy teacher(viewer->items(), &RecordContentItems::teacher_word_started);
+        tip->hearTeacher();
+        QVERIFY(m_rig->settle([&] { return !teacher.isEmpty(); }, 30000, false));
+        QVERIFY(viewer->items()->teacherPlayer()->isPlaying());
+        QVERIFY(tip->message().isEmpty());
+        // And the learner's own recording, fetched from the server.
+        tip->hearMine();
+        QVERIFY(m_rig->settle([&] { return viewer->hasCached(row->voiceId()); }, 10000, false));
+        QVERIFY(viewer->player()->isPlaying());
+        QVERIFY(!viewer->items()->teacherPlayer()->isPlaying());
+        viewer->releaseBack();
+        QCOMPARE(m_rig->router->currentDisplayName(), UserHistory::SceneName);
     }
 
     void freeTalkTurns()

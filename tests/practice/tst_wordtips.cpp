@@ -195,28 +195,31 @@ private slots:
         QCOMPARE(tapped.first().at(1).toString(), QStringLiteral("S1#1#1"));
     }
 
-    // The report screen gets each attempt's words; the submitted record
-    // keeps its own keys.
+    // The report (shown and submitted) carries each attempt's words beside
+    // the scores; an attempt without words keeps the four keys of before,
+    // and no attempt gives no report.
     void reportRowsCarryTheWords()
     {
         const QList<EvaluatedWord> words = *WordTips::wordsFromJson(goodWords(), Marked);
         const QList<PracticeAttempt> attempts{
             {"v1", Marked, 60, 40, QString(), words},
             {"v2", "[color=#00ac73]Hi[/color]", 90, 90, QString()}};
-        const QJsonObject submitted = PracticeReport::build(attempts);
-        for (const QJsonValue &row : submitted.value("sentInfo").toArray()) {
+        const QJsonObject scores = PracticeReport::build(attempts);
+        for (const QJsonValue &row : scores.value("sentInfo").toArray()) {
             QVERIFY(!row.toObject().contains("words"));
         }
-        const QJsonObject shown = PracticeReport::shownReport(submitted, attempts);
-        QCOMPARE(shown.value("totalScore"), submitted.value("totalScore"));
-        const QJsonArray rows = shown.value("sentInfo").toArray();
-        QVERIFY(!rows.at(1).toObject().contains("words"));
+        const QJsonObject report = PracticeReport::withWords(scores, attempts);
+        QCOMPARE(report.value("totalScore"), scores.value("totalScore"));
+        const QJsonArray rows = report.value("sentInfo").toArray();
+        QCOMPARE(rows.at(1).toObject().keys(), scores.value("sentInfo")[1].toObject().keys());
         // Read back as a report row reads it: the same words.
         const auto back = WordTips::wordsFromJson(rows.at(0).toObject().value("words"), Marked);
         QVERIFY(back.has_value());
         QCOMPARE(back->size(), words.size());
         QCOMPARE(back->at(1).tip, words.at(1).tip);
         QCOMPARE(back->at(1).score, words.at(1).score);
+
+        QVERIFY(PracticeReport::withWords(PracticeReport::build({}), {}).isEmpty());
     }
 
     void targetVisemes_data()

@@ -75,6 +75,50 @@ TEST(Practice, AReportIsStoredAsSubmittedAndHeadsTheHistory)
     EXPECT_TRUE(foreign.contains("ReportInfo"));
 }
 
+// A sentence's words (the tips of its evaluation) are kept with the report,
+// with their own keys only; a report without them is stored as before, and a
+// malformed list refuses the report as any other malformed key does.
+TEST(Practice, AReportKeepsTheWordsOfItsSentences)
+{
+    TestServer server;
+    const std::string user = "13811113333";
+    ASSERT_EQ(server.signIn(user)["retCode"], 0);
+    json practice = record("hotel-check-in", "DIALOG", 73);
+    const json words = json::array(
+        {{{"word", "I"}, {"score", 92}, {"issue", ""}, {"tip", ""}},
+         {{"word", "think"}, {"score", 31}, {"issue", "th"}, {"tip", "舌尖轻放在上下齿之间，送气"}},
+         {{"word", "so"}, {"score", 88}, {"issue", ""}, {"tip", ""}}});
+    json sent = practice;
+    sent["reportInfo"]["sentInfo"][0]["words"] = words;
+    sent["reportInfo"]["sentInfo"][0]["words"][1]["extra"] = "not kept";
+    sent["reportInfo"]["sentInfo"][0]["words"][2]["score"] = 87.6;
+    ASSERT_EQ(submit(server, user, sent)["retCode"], 0);
+
+    json expected = practice;
+    expected["reportInfo"]["sentInfo"][0]["words"] = words;
+    expected["reportInfo"]["sentInfo"][0]["words"][2]["score"] = 88;
+    const std::string reportId = history(server, user, 0, 1)["SceneInfoItems"][0]["reportId"];
+    EXPECT_EQ(server.post("/logic/content/getPracticeInfoById",
+                          {{"userId", user}, {"reportId", reportId}})["ReportInfo"],
+              expected);
+    EXPECT_FALSE(expected["reportInfo"]["sentInfo"][1].contains("words"));
+
+    const auto refused = [&](const char *key, const json &value) {
+        json bad = sent;
+        bad["reportInfo"]["sentInfo"][0]["words"][1][key] = value;
+        return submit(server, user, bad)["retCode"] != 0;
+    };
+    EXPECT_TRUE(refused("score", 101));
+    EXPECT_TRUE(refused("score", "31"));
+    EXPECT_TRUE(refused("word", json::array()));
+    EXPECT_TRUE(refused("issue", std::string(33, 'x')));
+    EXPECT_TRUE(refused("tip", nullptr));
+    json notAList = sent;
+    notAList["reportInfo"]["sentInfo"][0]["words"] = "think";
+    EXPECT_NE(submit(server, user, notAList)["retCode"], 0);
+    EXPECT_EQ(history(server, user, 0, 10)["SceneInfoItems"].size(), 1u);
+}
+
 TEST(Practice, HistoryPagesEndExactly)
 {
     TestServer server;

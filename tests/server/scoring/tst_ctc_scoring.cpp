@@ -344,6 +344,11 @@ std::vector<IssueCase> issueCases()
         {"long_i_short", "ship", "sheep", "long_short_i"},
         {"ae_as_e", "bed", "bad", "ae_e"},
         {"cluster_broken", "supeak", "speak", "cluster_broken"},
+        {"cluster_broken_by_e", "sepeak", "speak", "cluster_broken"},
+        {"every_r_as_l", "tomollow", "tomorrow", "l_r"},
+        {"short_i_as_ea", "seat", "sit", "long_short_i"},
+        // A final r left unsaid is how many accents say it, not an error.
+        {"final_r_unsaid", "doo", "door", ""},
         {"read_well", "think", "think", ""},
         {"another_word", "dog", "cat", ""},
     };
@@ -364,6 +369,26 @@ TEST(PronunciationIssues, EveryIssueHasAChineseTip)
         })) << issue.id; // written in Chinese
     }
     EXPECT_EQ(tipOf("unknown"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The recogniser's transcript as evidence: a reference word heard as one of
+// its own variants names that variant's error, wherever the transcript adds,
+// drops or changes other words; a word heard as an unrelated one names none.
+TEST(PronunciationIssues, TheTranscriptNamesAWordHeardAsItsVariant)
+{
+    const std::vector<std::string> reference = {"i", "think", "so"};
+    EXPECT_EQ(issuesHeard(reference, "I sink so."), (std::vector<std::string>{"", "th", ""}));
+    EXPECT_EQ(issuesHeard(reference, "I think so."), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(issuesHeard(reference, "I drink so."), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(issuesHeard(reference, "Oh, I sink so, yes."),
+              (std::vector<std::string>{"", "th", ""}));
+    EXPECT_EQ(issuesHeard(reference, ""), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(issuesHeard({"it", "was", "a", "bad", "day"}, "It was a bed day!"),
+              (std::vector<std::string>{"", "", "", "ae_e", ""}));
 }
 
 } // namespace
