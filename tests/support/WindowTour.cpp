@@ -34,3 +34,20 @@ bool saveWindowPicture(QQuickWindow *window, const QString &file, int drawMs)
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
     return ok;
 }
+
+void drawOffscreen()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+}
+
+TourOptions tourOptions(const QStringList &arguments)
+{
+    const QStringList size =
+        commandLineValue(arguments, QStringLiteral("--size"), QStringLiteral("600x1067"))
+            .split('x');
+    return {QUrl(commandLineValue(arguments, QStringLiteral("--server"),
+                                  QStringLiteral("http://127.0.0.1:8765"))),
+            QDir(commandLineValue(arguments, QStringLiteral("--out"), QStringLiteral("docs"))),
+            QSize(size.value(0).toInt(), size.value(1).toInt())};
+}

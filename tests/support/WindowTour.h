@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDir>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -13,6 +16,20 @@ class appmain;
 // The value that follows `name` on the command line, else `fallback`.
 QString commandLineValue(const QStringList &arguments, const QString &name,
                          const QString &fallback);
+
+// Draws offscreen with the software renderer; called before the application
+// object is made.
+void drawOffscreen();
+
+// The options the tours share: --server (default the local koutou-server),
+// --out (default "docs") and --size WxH (default 600x1067).
+struct TourOptions
+{
+    QUrl server;
+    QDir out;
+    QSize windowSize;
+};
+TourOptions tourOptions(const QStringList &arguments);
 
 // Loads the app's main view for the router into the engine; nullptr when it
 // does not load.

@@ -84,18 +84,11 @@ QByteArray textbookPage()
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
+    drawOffscreen();
     QGuiApplication app(argc, argv);
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    const QUrl server(commandLineValue(arguments, QStringLiteral("--server"),
-                                       QStringLiteral("http://127.0.0.1:8765")));
-    const QDir out(commandLineValue(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
-    const QStringList size =
-        commandLineValue(arguments, QStringLiteral("--size"), QStringLiteral("600x1067"))
-            .split('x');
-    const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
+    const auto [server, out, windowSize] = tourOptions(arguments);
     const QString suffix = commandLineValue(arguments, QStringLiteral("--suffix"), QString());
 
     ServerRig rig;
