@@ -39,6 +39,31 @@ class TestPracticeE2e : public QObject
     KoutouServerProcess m_server;
     std::unique_ptr<ServerRig> m_rig;
 
+    // The "greetings" read-after drill from home, its players on the manual
+    // clock; nullptr when its six sentences are not ready.
+    ReadAfterScene *startGreetingsDrill()
+    {
+        auto *scene =
+            qobject_cast<ReadAfterScene *>(m_rig->router->getSceneNodeByName("ReadAfterScene"));
+        m_rig->silence(scene->avatar()->player());
+        m_rig->silence(scene->robot()->player());
+        m_rig->silence(scene->actionPanel()->echoPlayer());
+        m_rig->router->display("QxHome");
+        m_rig->router->_on_start_practice_scene("greetings", "SENTENCE");
+        const bool ready =
+            m_rig->settle([&] { return scene->sentenceCount() == 6 && !scene->isWaiting(); });
+        return ready ? scene : nullptr;
+    }
+
+    // Straight on to the last sentence and past it, to the report.
+    static void finishDrill(ReadAfterScene *scene)
+    {
+        while (scene->currentIndex() < scene->sentenceCount() - 1) {
+            scene->pressNext();
+        }
+        scene->pressNext();
+    }
+
     QJsonArray history()
     {
         return m_rig
@@ -131,16 +156,9 @@ private slots:
 
     void readAfterDrill()
     {
-        auto *scene =
-            qobject_cast<ReadAfterScene *>(m_rig->router->getSceneNodeByName("ReadAfterScene"));
-        m_rig->silence(scene->avatar()->player());
-        m_rig->silence(scene->robot()->player());
-        m_rig->silence(scene->actionPanel()->echoPlayer());
         const int storedBefore = history().size();
-
-        m_rig->router->display("QxHome");
-        m_rig->router->_on_start_practice_scene("greetings", "SENTENCE");
-        QVERIFY(m_rig->settle([&] { return scene->sentenceCount() == 6 && !scene->isWaiting(); }));
+        ReadAfterScene *scene = startGreetingsDrill();
+        QVERIFY(scene);
 
         // The first two sentences, then straight to the end.
         for (int i = 0; i < 2; ++i) {
@@ -155,10 +173,7 @@ private slots:
                      qPrintable(attempt.displayText));
             scene->pressNext();
         }
-        while (scene->currentIndex() < scene->sentenceCount() - 1) {
-            scene->pressNext();
-        }
-        scene->pressNext();
+        finishDrill(scene);
         QCOMPARE(m_rig->router->currentDisplayName(), ReportScene::SceneName);
         QVERIFY(m_rig->settle([&] { return history().size() == storedBefore + 1; }, 10000));
         QCOMPARE(history().first().toObject().value("scId").toString(),
@@ -169,17 +184,9 @@ private slots:
     // shows the same tip when the learner opens it again from the history.
     void aMisreadWordKeepsItsTipInTheHistory()
     {
-        auto *scene =
-            qobject_cast<ReadAfterScene *>(m_rig->router->getSceneNodeByName("ReadAfterScene"));
-        m_rig->silence(scene->avatar()->player());
-        m_rig->silence(scene->robot()->player());
-        m_rig->silence(scene->actionPanel()->echoPlayer());
-
         const int storedBefore = history().size();
-
-        m_rig->router->display("QxHome");
-        m_rig->router->_on_start_practice_scene("greetings", "SENTENCE");
-        QVERIFY(m_rig->settle([&] { return scene->sentenceCount() == 6 && !scene->isWaiting(); }));
+        ReadAfterScene *scene = startGreetingsDrill();
+        QVERIFY(scene);
         scene->pressNext();
         scene->pressNext();
         QCOMPARE(scene->model()->itemAt(scene->currentIndex())->englishText,
@@ -193,10 +200,7 @@ private slots:
         if (attempt.words.isEmpty()) {
             QSKIP("the server scores without the neural models, which judge each word");
         }
-        while (scene->currentIndex() < scene->sentenceCount() - 1) {
-            scene->pressNext();
-        }
-        scene->pressNext();
+        finishDrill(scene);
         auto *report = qobject_cast<ReportScene *>(m_rig->router->currentScreen());
         QVERIFY(report);
         QCOMPARE(report->items()->rowCount(), 1);
@@ -212,23 +216,8 @@ private slots:
 
         // The history's newest entry opens the viewer with the same words.
         QVERIFY(m_rig->settle([&] { return history().size() == storedBefore + 1; }, 10000));
-        UserHistory *history = nullptr;
-        QVERIFY(m_rig->settle(
-            [&] {
-                if (history) {
-                    if (history->pager()->isLoading()) {
-                        return false;
-                    }
-                    SceneCard *newest = history->pager()->cards()->shownAt(0);
-                    if (newest && newest->scId() == QLatin1String("greetings")) {
-                        return true;
-                    }
-                    history->releaseBack();
-                }
-                history = UserHistory::open(m_rig->router.get());
-                return false;
-            },
-            20000));
+        UserHistory *history = m_rig->openHistoryHeadedBy(QStringLiteral("greetings"));
+        QVERIFY(history);
         SceneCard *entry = history->pager()->cards()->shownAt(0);
         entry->setDesktop(false);
         entry->press(QPointF(10, 10), 0);

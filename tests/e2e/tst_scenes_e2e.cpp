@@ -167,23 +167,8 @@ private slots:
         QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Mine"));
 
         // The practice heads the history and opens in the viewer.
-        UserHistory *history = nullptr;
-        QVERIFY(m_rig->settle(
-            [&] {
-                if (history) {
-                    if (history->pager()->isLoading()) {
-                        return false;
-                    }
-                    SceneCard *newest = history->pager()->cards()->shownAt(0);
-                    if (newest && newest->scId() == picked) {
-                        return true;
-                    }
-                    history->releaseBack();
-                }
-                history = UserHistory::open(m_rig->router.get());
-                return false;
-            },
-            20000));
+        UserHistory *history = m_rig->openHistoryHeadedBy(picked);
+        QVERIFY(history);
         SceneCard *entry = history->pager()->cards()->shownAt(0);
         QVERIFY(!entry->reportId().isEmpty());
         tap(entry);

@@ -3,8 +3,12 @@
 #include "AppPluginRegistry.h"
 #include "QXHttpRequest.h"
 #include "RecordPanel.h"
+#include "SceneCard.h"
+#include "SceneCardModel.h"
+#include "ScenePager.h"
 #include "ScreenCatalog.h"
 #include "SynthesizedVoice.h"
+#include "UserHistory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,4 +89,26 @@ QJsonObject ServerRig::call(const QString &path, const QJsonObject &body) const
         return {};
     }
     return QJsonDocument::fromJson(completed.first().at(2).toByteArray()).object();
+}
+
+UserHistory *ServerRig::openHistoryHeadedBy(const QString &scId, int timeoutMs)
+{
+    UserHistory *history = nullptr;
+    const bool headed = settle(
+        [&] {
+            if (history) {
+                if (history->pager()->isLoading()) {
+                    return false;
+                }
+                SceneCard *newest = history->pager()->cards()->shownAt(0);
+                if (newest && newest->scId() == scId) {
+                    return true;
+                }
+                history->releaseBack();
+            }
+            history = UserHistory::open(router.get());
+            return false;
+        },
+        timeoutMs);
+    return headed ? history : nullptr;
 }

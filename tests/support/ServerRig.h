@@ -14,6 +14,7 @@
 #include <memory>
 
 class RecordPanel;
+class UserHistory;
 
 // The app's main window against a real koutou-server: the seed learner
 // signed in, recordings from the fake host fed with synthesised speech, and
@@ -53,6 +54,11 @@ public:
     bool say(RecordPanel *panel, const QString &text);
     // say(), then confirms the recording.
     bool speak(RecordPanel *panel, const QString &text);
+
+    // Opens the practice history, again while its newest entry is not the
+    // scene scId (a stored report reaches the list a moment after the
+    // practice ends); nullptr when it never is within timeoutMs.
+    UserHistory *openHistoryHeadedBy(const QString &scId, int timeoutMs = 20000);
 
     // One request of the logic server, answered synchronously; an empty
     // object when it does not answer within 30 s.
