@@ -75,6 +75,7 @@ void startSpeechEngines(Engines &engines, const EngineContext &context,
         speechSettings.context = text("speech.window", "recording") == "full"
                                      ? neural::WhisperContext::Full
                                      : neural::WhisperContext::Recording;
+        speechSettings.beam = std::clamp(setting("speech.beam", speechSettings.beam), 1, 8);
         speechSettings.threadsPerRun = std::clamp(setting("speech.threads", 0), 0, 64);
         speechSettings.lanes = std::clamp(setting("speech.lanes", 0), 0, 64);
         neuralSpeech = neural::startNeuralSpeech(speechSettings,
@@ -105,8 +106,13 @@ void startSpeechEngines(Engines &engines, const EngineContext &context,
     }
     if (neuralScorer) {
         log::info("scorer: ", neuralSpeech.scoringFolder.string());
+        std::shared_ptr<SpeechRecognizer> heard = sphinxRecognizer;
+        if (neuralRecognizer) {
+            heard = std::make_shared<TranscribingRecognizer>(neuralSpeech.quickTranscriber,
+                                                             sphinxRecognizer);
+        }
         engines.scorer =
-            std::make_unique<CtcSpeechScorer>(neuralSpeech.letters, recognizer, sphinxScorer);
+            std::make_unique<CtcSpeechScorer>(neuralSpeech.letters, heard, sphinxScorer);
     } else if (sphinxScorer) {
         engines.scorer = std::make_unique<SharedSpeechScorer>(sphinxScorer);
     }

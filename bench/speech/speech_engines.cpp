@@ -16,6 +16,7 @@
 //   speech_engines --probe REFERENCE [VOICE] [SAID]   one reading in detail
 #include "CtcSpeechScorer.h"
 #include "EspeakSession.h"
+#include "EspeakTtsEngine.h"
 #include "NeuralSpeech.h"
 #include "SpeechActivity.h"
 #include "SpeechFixture.h"
@@ -404,6 +405,74 @@ IssueFigures measureIssues(SpeechScorer &scorer, bool development = false)
     return f;
 }
 
+// --- recognition ------------------------------------------------------------
+
+// The teacher's voice breathes: each rendering of a sentence differs a
+// little (its noise), and one rendering of the 42 sentences heard by the
+// same model gave 8.9 % or 13.5 % word errors depending on what was spoken
+// before. So each sentence is rendered three times, all of them before
+// anything else speaks, and the word error rate is over the 126 clips.
+constexpr int kTeacherRenderings = 3;
+
+struct RecognitionClip
+{
+    std::string text;
+    std::vector<std::int16_t> pcm;
+};
+
+const std::vector<RecognitionClip> &teacherClips()
+{
+    static const std::vector<RecognitionClip> clips = [] {
+        std::vector<RecognitionClip> all;
+        for (int r = 0; r < kTeacherRenderings; ++r) {
+            EspeakTtsEngine fresh; // an empty cache: every rendering is spoken anew
+            for (const std::string &s : recognitionSentences()) {
+                const auto clip = fresh.synthesize(s, "1", 1.0);
+                if (!clip.ok) {
+                    continue;
+                }
+                const auto audio = fixture::decodeMp3(clip.value.mp3);
+                all.push_back({s, fixture::resample(audio.pcm, audio.sampleRate, 16000)});
+            }
+        }
+        return all;
+    }();
+    return clips;
+}
+
+struct WordErrors
+{
+    double teacher = 0; // over every rendering
+    double otherVoice = 0;
+};
+
+WordErrors wordErrors(SpeechRecognizer &recognizer)
+{
+    int errors = 0, words = 0;
+    for (const RecognitionClip &clip : teacherClips()) {
+        const auto ref = werWords(clip.text);
+        const std::string heard = recognizer.recognize(clip.pcm, "en").value;
+        const int e = editDistance(ref, werWords(heard));
+        errors += e;
+        words += static_cast<int>(ref.size());
+        if (verbose && e > 0) {
+            std::printf("  teacher (%d): %s | %s\n", e, clip.text.c_str(), heard.c_str());
+        }
+    }
+    int errorsOther = 0, wordsOther = 0;
+    for (const std::string &s : recognitionSentences()) {
+        const auto ref = werWords(s);
+        const std::string heard = recognizer.recognize(spokenBy("flite:slt", s), "en").value;
+        const int e = editDistance(ref, werWords(heard));
+        errorsOther += e;
+        wordsOther += static_cast<int>(ref.size());
+        if (verbose && e > 0) {
+            std::printf("  flite slt (%d): %s | %s\n", e, s.c_str(), heard.c_str());
+        }
+    }
+    return {100.0 * errors / std::max(words, 1), 100.0 * errorsOther / std::max(wordsOther, 1)};
+}
+
 // --- the engines -------------------------------------------------------------
 
 struct Engine
@@ -524,21 +593,9 @@ Figures measure(Engine &engine)
     f.enGb = enGb / n;
 
     // Recognition.
-    int errors = 0, words = 0, errorsOther = 0, wordsOther = 0;
-    for (const std::string &s : recognitionSentences()) {
-        const auto ref = werWords(s);
-        const auto heard = engine.recognizer->recognize(fixture::spokenAt16k(s), "en");
-        errors += editDistance(ref, werWords(heard.value));
-        words += static_cast<int>(ref.size());
-        const auto heardOther = engine.recognizer->recognize(spokenBy("flite:slt", s), "en");
-        errorsOther += editDistance(ref, werWords(heardOther.value));
-        wordsOther += static_cast<int>(ref.size());
-        if (verbose) {
-            std::printf("  asr: %s | %s\n", heard.value.c_str(), heardOther.value.c_str());
-        }
-    }
-    f.wer = 100.0 * errors / words;
-    f.werOther = 100.0 * errorsOther / wordsOther;
+    const WordErrors wer = wordErrors(*engine.recognizer);
+    f.wer = wer.teacher;
+    f.werOther = wer.otherVoice;
 
     // Latency of a 4 s line (the teacher's voice, with a recording's quiet).
     const std::string line = "It is raining outside, so take an umbrella with you today.";
@@ -567,6 +624,7 @@ Figures measure(Engine &engine)
 
 int main(int argc, char **argv)
 {
+    teacherClips(); // before anything else speaks (see teacherClips)
     std::string which = "both";
     neural::NeuralSpeechSettings settings;
     for (int i = 1; i < argc; ++i) {
@@ -577,6 +635,8 @@ int main(int argc, char **argv)
             which = argv[++i];
         } else if (a == "--whisper" && i + 1 < argc) {
             settings.recognitionModel = argv[++i];
+        } else if (a == "--beam" && i + 1 < argc) {
+            settings.beam = std::atoi(argv[++i]);
         } else if (a == "--threads" && i + 1 < argc) {
             settings.threadsPerRun = std::atoi(argv[++i]);
         } else if (a == "--window" && i + 1 < argc) {
@@ -673,22 +733,7 @@ int main(int argc, char **argv)
         neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
         const auto recognizer =
             std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
-        int errors = 0, words = 0, errorsOther = 0;
-        for (const std::string &s : recognitionSentences()) {
-            const auto ref = werWords(s);
-            const std::string heard = recognizer->recognize(fixture::spokenAt16k(s), "en").value;
-            const std::string heardOther =
-                recognizer->recognize(spokenBy("flite:slt", s), "en").value;
-            const int e = editDistance(ref, werWords(heard));
-            const int eOther = editDistance(ref, werWords(heardOther));
-            errors += e;
-            errorsOther += eOther;
-            if (verbose && (e > 0 || eOther > 0)) {
-                std::printf("  %s\n    teacher (%d): %s\n    flite slt (%d): %s\n", s.c_str(), e,
-                            heard.c_str(), eOther, heardOther.c_str());
-            }
-            words += static_cast<int>(ref.size());
-        }
+        const WordErrors wer = wordErrors(*recognizer);
         const auto line =
             fixture::spokenAt16k("It is raining outside, so take an umbrella with you today.");
         std::vector<double> times;
@@ -700,8 +745,8 @@ int main(int argc, char **argv)
         std::printf(
             "%s (%s window): WER teacher %.1f %%, flite slt %.1f %%; 4 s line %.3f s median\n",
             settings.recognitionModel.c_str(),
-            settings.context == neural::WhisperContext::Full ? "full" : "recording",
-            100.0 * errors / words, 100.0 * errorsOther / words, median(times));
+            settings.context == neural::WhisperContext::Full ? "full" : "recording", wer.teacher,
+            wer.otherVoice, median(times));
         return 0;
     }
     if (which == "issues" || which == "issues-dev") {
@@ -739,9 +784,12 @@ int main(int argc, char **argv)
         }
         const auto recognizer =
             std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
-        Engine e{"neural (" + settings.recognitionModel + ")",
-                 std::make_shared<CtcSpeechScorer>(speech.letters, recognizer, nullptr),
-                 recognizer};
+        // As in the server: the text beside a score is read greedily.
+        const auto heard =
+            std::make_shared<TranscribingRecognizer>(speech.quickTranscriber, nullptr);
+        Engine e{"neural (" + settings.recognitionModel + ", beam " +
+                     std::to_string(settings.beam) + ")",
+                 std::make_shared<CtcSpeechScorer>(speech.letters, heard, nullptr), recognizer};
         e.scorer->evaluate(probe, line);
         e.startToFirstAnswer = secondsSince(t);
         std::printf("measuring %s\n", e.name.c_str());

@@ -102,29 +102,36 @@ private:
     BackgroundModel<Wav2Vec2Model> m_model;
 };
 
+// The recognition model, loading in the background; shared by the
+// transcribers that decode with it in different ways.
+std::shared_ptr<BackgroundModel<WhisperModel>>
+loadWhisper(const std::filesystem::path &folder, WhisperContext context,
+            std::function<void(const std::string &)> warn)
+{
+    return std::make_shared<BackgroundModel<WhisperModel>>(
+        [folder, context] {
+            auto model = std::make_shared<WhisperModel>(folder, context);
+            model->transcribe(warmUpSound());
+            return model;
+        },
+        "the speech recognition model", std::move(warn));
+}
+
 class WhisperTranscriber : public SpeechTranscriber
 {
 public:
-    WhisperTranscriber(const std::filesystem::path &folder, WhisperContext context,
-                       std::shared_ptr<InferenceGate> gate,
-                       std::function<void(const std::string &)> warn)
-        : m_gate(std::move(gate)),
-          m_model(
-              [folder, context] {
-                  auto model = std::make_shared<WhisperModel>(folder, context);
-                  model->transcribe(warmUpSound());
-                  return model;
-              },
-              "the speech recognition model", std::move(warn))
+    WhisperTranscriber(std::shared_ptr<BackgroundModel<WhisperModel>> model, int beam,
+                       std::shared_ptr<InferenceGate> gate)
+        : m_gate(std::move(gate)), m_beam(beam), m_model(std::move(model))
     {
     }
 
-    bool usable() override { return m_model.get() != nullptr; }
+    bool usable() override { return m_model->get() != nullptr; }
 
     EngineResult<std::string> transcribe(const std::vector<std::int16_t> &pcm16kMono) override
     {
         using Result = EngineResult<std::string>;
-        const WhisperModel *model = m_model.get();
+        const WhisperModel *model = m_model->get();
         if (!model) {
             return Result::failure("the speech recognition model cannot be loaded");
         }
@@ -138,7 +145,8 @@ public:
                     std::min(pcm16kMono.size(), start + WhisperModel::kWindowSamples);
                 const std::string piece = model->transcribe(
                     std::vector<std::int16_t>(pcm16kMono.begin() + static_cast<long>(start),
-                                              pcm16kMono.begin() + static_cast<long>(end)));
+                                              pcm16kMono.begin() + static_cast<long>(end)),
+                    m_gate->threadsPerRun(), m_beam);
                 if (!piece.empty()) {
                     text += (text.empty() ? "" : " ") + piece;
                 }
@@ -151,7 +159,8 @@ public:
 
 private:
     std::shared_ptr<InferenceGate> m_gate;
-    BackgroundModel<WhisperModel> m_model;
+    int m_beam = 1;
+    std::shared_ptr<BackgroundModel<WhisperModel>> m_model;
 };
 
 } // namespace
@@ -175,8 +184,10 @@ NeuralSpeech startNeuralSpeech(const NeuralSpeechSettings &settings,
     }
     if (recognition) {
         speech.recognitionFolder = *recognition;
+        const auto model = loadWhisper(*recognition, settings.context, warn);
         speech.transcriber =
-            std::make_shared<WhisperTranscriber>(*recognition, settings.context, gate, warn);
+            std::make_shared<WhisperTranscriber>(model, std::max(1, settings.beam), gate);
+        speech.quickTranscriber = std::make_shared<WhisperTranscriber>(model, 1, gate);
     }
     return speech;
 }

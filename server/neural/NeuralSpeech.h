@@ -16,11 +16,14 @@ struct NeuralSpeechSettings
     std::string scoringModel = "facebook/wav2vec2-base-960h";
     std::string recognitionModel = "openai/whisper-base";
     WhisperContext context = WhisperContext::Recording;
+    int beam = 4;          // hypotheses the recognition follows (1: greedy)
     int threadsPerRun = 0; // 0: InferenceGate's defaults
     int lanes = 0;
 };
 
-// The neural speech models: a letter model for scoring and a transcriber.
+// The neural speech models: a letter model for scoring and a transcriber
+// (with a greedy one on the same model for the text beside a score, which
+// only shows what was heard and must not hold the score up).
 // Either is empty when its model's files are not there; both load on
 // threads of their own from the start, and a request meanwhile waits for
 // its model. A model whose files turn out broken is logged through `warn`
@@ -28,7 +31,8 @@ struct NeuralSpeechSettings
 struct NeuralSpeech
 {
     std::shared_ptr<LetterPosteriorModel> letters;
-    std::shared_ptr<SpeechTranscriber> transcriber;
+    std::shared_ptr<SpeechTranscriber> transcriber;      // beam search (`beam`)
+    std::shared_ptr<SpeechTranscriber> quickTranscriber; // the same model, greedy
     std::filesystem::path scoringFolder;
     std::filesystem::path recognitionFolder;
 };

@@ -22,6 +22,31 @@ torch::Tensor TorchWeights::get(const std::string &name,
     return tensor;
 }
 
+torch::Tensor Dense::operator()(const torch::Tensor &x) const
+{
+    const std::int64_t in = weight.size(1);
+    const std::int64_t rows = x.numel() / in;
+    if (rows > kFewRows) {
+        return torch::linear(x, weight, bias);
+    }
+    // A few rows (a decoding step): a matrix-vector product per row reads
+    // the weights (from the cache after the first row), where the matrix
+    // product would first copy them all into its own layout.
+    const torch::Tensor flat = x.reshape({rows, in});
+    torch::Tensor y = torch::empty({rows, weight.size(0)}, x.options());
+    for (std::int64_t r = 0; r < rows; ++r) {
+        torch::Tensor out = y.select(0, r);
+        if (bias.defined()) {
+            torch::addmv_out(out, bias, weight, flat.select(0, r));
+        } else {
+            torch::mv_out(out, weight, flat.select(0, r));
+        }
+    }
+    std::vector<std::int64_t> shape = x.sizes().vec();
+    shape.back() = weight.size(0);
+    return y.view(shape);
+}
+
 Dense denseOf(const TorchWeights &weights, const std::string &prefix, bool withBias)
 {
     Dense dense;

@@ -27,12 +27,11 @@ private:
 // A dense layer y = x Wᵀ + b (b may be undefined).
 struct Dense
 {
+    // Up to this many rows go through one matrix-vector product each.
+    static constexpr std::int64_t kFewRows = 8;
     torch::Tensor weight;
     torch::Tensor bias;
-    torch::Tensor operator()(const torch::Tensor &x) const
-    {
-        return torch::linear(x, weight, bias);
-    }
+    torch::Tensor operator()(const torch::Tensor &x) const;
 };
 
 struct Norm

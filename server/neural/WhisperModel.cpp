@@ -1,6 +1,7 @@
 #include "WhisperModel.h"
 
 #include "ModelFolder.h"
+#include "RowParallel.h"
 #include "TorchWeights.h"
 #include "WhisperTokenizer.h"
 
@@ -24,7 +25,7 @@ struct Layer
 {
     Norm selfNorm;
     Attention self;
-    Norm crossNorm; // decoder only
+    Norm crossNorm;
     Attention cross;
     Norm ffnNorm;
     Dense fc1, fc2;
@@ -36,21 +37,63 @@ Attention attentionOf(const TorchWeights &w, const std::string &prefix)
             denseOf(w, prefix + ".v_proj"), denseOf(w, prefix + ".out_proj")};
 }
 
-// The layer under `prefix` ("model.encoder.layers.0."); a decoder layer has
-// the attention over the encoder's output as well.
-Layer layerOf(const TorchWeights &w, const std::string &prefix, bool decoder)
+// The decoder layer under `prefix` ("model.decoder.layers.0."): attention
+// over the earlier tokens, then over the encoder's output.
+Layer layerOf(const TorchWeights &w, const std::string &prefix)
 {
     Layer layer;
     layer.selfNorm = normOf(w, prefix + "self_attn_layer_norm");
     layer.self = attentionOf(w, prefix + "self_attn");
-    if (decoder) {
-        layer.crossNorm = normOf(w, prefix + "encoder_attn_layer_norm");
-        layer.cross = attentionOf(w, prefix + "encoder_attn");
-    }
+    layer.crossNorm = normOf(w, prefix + "encoder_attn_layer_norm");
+    layer.cross = attentionOf(w, prefix + "encoder_attn");
     layer.ffnNorm = normOf(w, prefix + "final_layer_norm");
     layer.fc1 = denseOf(w, prefix + "fc1");
     layer.fc2 = denseOf(w, prefix + "fc2");
     return layer;
+}
+
+// An encoder layer under `prefix`: pre-norm, its queries, keys (without a
+// bias) and values in one stacked projection.
+TransformerLayer encoderLayerOf(const TorchWeights &w, const std::string &prefix)
+{
+    const std::string attention = prefix + "self_attn";
+    return {stackedDenseOf(w, attention + ".q_proj", attention + ".k_proj", attention + ".v_proj",
+                           false),
+            denseOf(w, attention + ".out_proj"),
+            normOf(w, prefix + "self_attn_layer_norm"),
+            denseOf(w, prefix + "fc1"),
+            denseOf(w, prefix + "fc2"),
+            normOf(w, prefix + "final_layer_norm")};
+}
+
+// The scores of every token for the decoder's output rows ([B, D] → [B, V]):
+// the token embedding's rows (the output projection, by far the largest
+// read of a decoding step) in up to `threads` parts.
+torch::Tensor tokenLogits(const torch::Tensor &embedding, const torch::Tensor &rows, int threads)
+{
+    const std::int64_t tokens = embedding.size(0);
+    torch::Tensor logits = torch::empty({rows.size(0), tokens}, rows.options());
+    const int parts = partsFor(tokens, threads, 4096);
+    runInParts(parts, [&](int part) {
+        const RowRange r = rowsOfPart(tokens, parts, part);
+        if (rows.size(0) == 1) {
+            torch::Tensor slice = logits.select(0, 0).narrow(0, r.begin, r.count);
+            torch::mv_out(slice, embedding.narrow(0, r.begin, r.count), rows.select(0, 0));
+            return;
+        }
+        // Each row's product over a block of the embedding at a time, so
+        // that the block is read from memory once for all rows.
+        constexpr std::int64_t kBlock = 2048;
+        for (std::int64_t first = r.begin; first < r.begin + r.count; first += kBlock) {
+            const std::int64_t count = std::min(kBlock, r.begin + r.count - first);
+            const torch::Tensor block = embedding.narrow(0, first, count);
+            for (std::int64_t b = 0; b < rows.size(0); ++b) {
+                torch::Tensor slice = logits.select(0, b).narrow(0, first, count);
+                torch::mv_out(slice, block, rows.select(0, b));
+            }
+        }
+    });
+    return logits;
 }
 
 // An attention block's output: the queries of x, scaled, over the keys and
@@ -102,7 +145,7 @@ struct WhisperModel::Weights
     torch::Tensor window;
     torch::Tensor conv1Weight, conv1Bias, conv2Weight, conv2Bias;
     torch::Tensor encoderPositions;
-    std::vector<Layer> encoder;
+    std::vector<TransformerLayer> encoder;
     Norm encoderNorm;
     torch::Tensor tokenEmbedding; // [vocab, d], also the output projection
     torch::Tensor decoderPositions;
@@ -161,14 +204,13 @@ WhisperModel::WhisperModel(const std::filesystem::path &folder, WhisperContext c
     w.encoderPositions = weights.get("model.encoder.embed_positions.weight");
     for (int i = 0; i < config.value("encoder_layers", 6); ++i) {
         w.encoder.push_back(
-            layerOf(weights, "model.encoder.layers." + std::to_string(i) + ".", false));
+            encoderLayerOf(weights, "model.encoder.layers." + std::to_string(i) + "."));
     }
     w.encoderNorm = normOf(weights, "model.encoder.layer_norm");
     w.tokenEmbedding = weights.get("model.decoder.embed_tokens.weight");
     w.decoderPositions = weights.get("model.decoder.embed_positions.weight");
     for (int i = 0; i < config.value("decoder_layers", 6); ++i) {
-        w.decoder.push_back(
-            layerOf(weights, "model.decoder.layers." + std::to_string(i) + ".", true));
+        w.decoder.push_back(layerOf(weights, "model.decoder.layers." + std::to_string(i) + "."));
     }
     w.decoderNorm = normOf(weights, "model.decoder.layer_norm");
 
@@ -218,7 +260,8 @@ std::vector<float> WhisperModel::logMel(const std::vector<std::int16_t> &pcm16kM
     return {mel.data_ptr<float>(), mel.data_ptr<float>() + mel.numel()};
 }
 
-std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono) const
+std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono, int threads,
+                                     int beam) const
 {
     c10::InferenceMode inference;
     const Weights &w = *m_weights;
@@ -238,22 +281,20 @@ std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono
     // Encoder.
     torch::Tensor h = torch::gelu(torch::conv1d(input, w.conv1Weight, w.conv1Bias, 1, 1));
     h = torch::gelu(torch::conv1d(h, w.conv2Weight, w.conv2Bias, 2, 1)).transpose(1, 2);
-    h = h + w.encoderPositions.narrow(0, 0, h.size(1));
-    const int d = static_cast<int>(h.size(2));
+    h = (h + w.encoderPositions.narrow(0, 0, h.size(1))).squeeze(0).contiguous(); // [T, D]
+    const int d = static_cast<int>(h.size(1));
     const double scale = 1.0 / std::sqrt(double(d / w.heads));
-    for (const Layer &layer : w.encoder) {
-        const torch::Tensor x = layer.selfNorm(h);
-        h = h + attend(layer.self, x, layer.self.k(x), layer.self.v(x), scale, w.heads);
-        h = h + layer.fc2(torch::gelu(layer.fc1(layer.ffnNorm(h))));
+    for (const TransformerLayer &layer : w.encoder) {
+        h = runTransformerLayer(layer, h, w.heads, NormPlacement::Before, threads);
     }
-    const torch::Tensor encoded = w.encoderNorm(h);
+    const torch::Tensor encodedRows = w.encoderNorm(h);
 
-    // Greedy decoding with the keys and values of earlier tokens kept.
+    // Decoding with the keys and values of earlier tokens kept.
     std::vector<torch::Tensor> crossKeys;
     std::vector<torch::Tensor> crossValues;
     for (const Layer &layer : w.decoder) {
-        crossKeys.push_back(layer.cross.k(encoded));
-        crossValues.push_back(layer.cross.v(encoded));
+        crossKeys.push_back(denseInParts(layer.cross.k, encodedRows, threads).unsqueeze(0));
+        crossValues.push_back(denseInParts(layer.cross.v, encodedRows, threads).unsqueeze(0));
     }
     std::vector<torch::Tensor> selfKeys(w.decoder.size());
     std::vector<torch::Tensor> selfValues(w.decoder.size());
@@ -273,16 +314,24 @@ std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono
         suppressMask.narrow(0, w.firstSpecial, vocabulary - w.firstSpecial).fill_(minusInfinity);
     }
 
-    std::vector<int> tokens = w.prompt;
-    std::vector<int> generated;
+    // Each hypothesis: its tokens so far and their summed log-probability.
+    // Greedy decoding is a beam of one.
+    struct Hypothesis
+    {
+        std::vector<int> tokens;
+        double logProbability = 0;
+    };
+    std::vector<Hypothesis> beams(1);
+    std::vector<Hypothesis> finished;
+    const int beamSize = std::max(1, beam);
     int position = 0;
     std::vector<std::int64_t> step(w.prompt.begin(), w.prompt.end());
-    for (int i = 0; i <= maxTokens; ++i) {
-        const auto count = static_cast<long>(step.size());
-        const torch::Tensor ids = torch::tensor(step, torch::kInt64);
-        torch::Tensor x = (torch::embedding(w.tokenEmbedding, ids) +
-                           w.decoderPositions.narrow(0, position, count))
-                              .unsqueeze(0);
+    for (int i = 0; i <= maxTokens && !beams.empty(); ++i) {
+        const auto batch = static_cast<long>(beams.size());
+        const auto count = static_cast<long>(step.size()) / batch;
+        const torch::Tensor ids = torch::tensor(step, torch::kInt64).view({batch, count});
+        torch::Tensor x =
+            torch::embedding(w.tokenEmbedding, ids) + w.decoderPositions.narrow(0, position, count);
         torch::Tensor mask;
         if (count > 1) {
             mask = torch::full({count, count}, minusInfinity).triu(1);
@@ -303,30 +352,99 @@ std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono
             x = x + attend(layer.cross, z, crossKeys[l], crossValues[l], scale, w.heads);
             x = x + layer.fc2(torch::gelu(layer.fc1(layer.ffnNorm(x))));
         }
-        const torch::Tensor last = w.decoderNorm(x.select(1, count - 1).squeeze(0));
-        torch::Tensor logits = torch::matmul(w.tokenEmbedding, last) + suppressMask;
-        if (generated.empty()) {
+        const torch::Tensor last = w.decoderNorm(x.select(1, count - 1)); // [B, D]
+        torch::Tensor logits = tokenLogits(w.tokenEmbedding, last, threads) + suppressMask;
+        if (i == 0) {
             for (const int id : w.beginSuppress) {
                 if (id >= 0 && id < vocabulary) {
-                    logits[id] = minusInfinity;
+                    logits.select(1, id).fill_(minusInfinity);
                 }
             }
         }
         if (i == maxTokens) {
             break;
         }
-        const int next = static_cast<int>(logits.argmax().item<std::int64_t>());
-        if (next == w.endOfText) {
-            break;
-        }
-        generated.push_back(next);
-        if (endsInALoop(generated)) {
-            break;
-        }
         position += static_cast<int>(count);
-        step = {next};
+        if (beamSize == 1) {
+            const int next = static_cast<int>(logits.argmax().item<std::int64_t>());
+            std::vector<int> &tokens = beams.front().tokens;
+            if (next == w.endOfText) {
+                break;
+            }
+            tokens.push_back(next);
+            if (endsInALoop(tokens)) {
+                break;
+            }
+            step = {next};
+            continue;
+        }
+        // Each beam's best few continuations; the best of all of them go
+        // on, those that end (or fall into a loop) are finished.
+        const torch::Tensor logProbabilities = torch::log_softmax(logits, -1);
+        const auto [topValues, topIds] = logProbabilities.topk(beamSize + 1, -1);
+        struct Candidate
+        {
+            double logProbability;
+            int parent;
+            int token;
+        };
+        std::vector<Candidate> candidates;
+        for (long b = 0; b < batch; ++b) {
+            for (int j = 0; j <= beamSize; ++j) {
+                candidates.push_back({beams[b].logProbability + topValues[b][j].item<double>(),
+                                      static_cast<int>(b),
+                                      static_cast<int>(topIds[b][j].item<std::int64_t>())});
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate &a, const Candidate &b) {
+                             return a.logProbability > b.logProbability;
+                         });
+        std::vector<Hypothesis> next;
+        std::vector<std::int64_t> parents;
+        step.clear();
+        for (const Candidate &c : candidates) {
+            if (static_cast<int>(next.size()) == beamSize) {
+                break;
+            }
+            Hypothesis h{beams[c.parent].tokens, c.logProbability};
+            if (c.token == w.endOfText) {
+                finished.push_back(std::move(h));
+                continue;
+            }
+            h.tokens.push_back(c.token);
+            if (endsInALoop(h.tokens)) {
+                finished.push_back(std::move(h));
+                continue;
+            }
+            next.push_back(std::move(h));
+            parents.push_back(c.parent);
+            step.push_back(c.token);
+        }
+        if (static_cast<int>(finished.size()) >= beamSize) {
+            break;
+        }
+        beams = std::move(next);
+        const torch::Tensor order = torch::tensor(parents, torch::kInt64);
+        for (std::size_t l = 0; l < w.decoder.size(); ++l) {
+            selfKeys[l] = selfKeys[l].index_select(0, order);
+            selfValues[l] = selfValues[l].index_select(0, order);
+        }
     }
-    return w.tokenizer->decode(generated);
+    if (beamSize == 1) {
+        return w.tokenizer->decode(beams.front().tokens);
+    }
+    // The best finished hypothesis by its log-probability per token (or
+    // the best unfinished one when none ended in time).
+    std::vector<Hypothesis> &pool = finished.empty() ? beams : finished;
+    if (pool.empty()) {
+        return {};
+    }
+    const auto best = std::max_element(pool.begin(), pool.end(), [](const auto &a, const auto &b) {
+        return a.logProbability / std::max<std::size_t>(1, a.tokens.size()) <
+               b.logProbability / std::max<std::size_t>(1, b.tokens.size());
+    });
+    return w.tokenizer->decode(best->tokens);
 }
 
 } // namespace koutou::neural

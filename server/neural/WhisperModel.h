@@ -33,8 +33,11 @@ public:
     ~WhisperModel();
 
     // What was said in up to 30 s of 16 kHz mono PCM (later samples are
-    // left out), as text.
-    std::string transcribe(const std::vector<std::int16_t> &pcm16kMono) const;
+    // left out), as text; the encoder's layers and the decoder's largest
+    // products are split over up to `threads` threads.
+    // `beam` hypotheses are followed (1: greedy decoding).
+    std::string transcribe(const std::vector<std::int16_t> &pcm16kMono, int threads = 1,
+                           int beam = 1) const;
 
     // The log-mel spectrogram the encoder reads: 80 rows of 3000 frames.
     std::vector<float> logMel(const std::vector<std::int16_t> &pcm16kMono) const;

@@ -105,6 +105,32 @@ TEST(DenseInParts, EqualsOneMatrixProduct)
     }
 }
 
+// A decoding step's few rows go through matrix-vector products, more rows
+// through one matrix product: both are the dense layer, in any leading shape.
+TEST(Dense, FewRowsAndManyRowsEqualTheLinearLayer)
+{
+    c10::InferenceMode inference;
+    torch::manual_seed(5);
+    const Dense dense = randomDense(24, kDim);
+    const Dense noBias{dense.weight, {}};
+    const std::vector<std::vector<std::int64_t>> shapes = {{kDim},
+                                                           {1, kDim},
+                                                           {1, 1, kDim},
+                                                           {4, 1, kDim},
+                                                           {Dense::kFewRows, kDim},
+                                                           {Dense::kFewRows + 1, kDim},
+                                                           {2, 3, kDim}};
+    for (const auto &shape : shapes) {
+        const torch::Tensor x = torch::randn(shape);
+        for (const Dense *d : {&dense, &noBias}) {
+            const torch::Tensor got = (*d)(x);
+            const torch::Tensor expected = torch::linear(x, d->weight, d->bias);
+            ASSERT_EQ(got.sizes(), expected.sizes()) << x.sizes();
+            EXPECT_LT((got - expected).abs().max().item<float>(), 1e-5) << x.sizes();
+        }
+    }
+}
+
 TEST(RowParallel, PartsCoverEveryRowOnce)
 {
     for (const std::int64_t rows : {0, 1, 7, 100, 181}) {

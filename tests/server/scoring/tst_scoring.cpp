@@ -436,10 +436,14 @@ EngineSet &enginesOf(Backend backend)
                              "the neural speech models are not in the hub's cache "
                              "(scripts/install-deps fetches them)"};
         }
+        // As the server puts them together: recognition by beam search, the
+        // text beside a score read greedily.
         const auto recognizer =
             std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        const auto heard =
+            std::make_shared<TranscribingRecognizer>(speech.quickTranscriber, nullptr);
         return EngineSet{
-            std::make_shared<CtcSpeechScorer>(speech.letters, recognizer, nullptr), recognizer, {}};
+            std::make_shared<CtcSpeechScorer>(speech.letters, heard, nullptr), recognizer, {}};
 #else
         return EngineSet{nullptr, nullptr, "this build has no neural runtime"};
 #endif
@@ -511,6 +515,8 @@ TEST_P(SpeechEngines, ReadingTheSentenceScoresWellAboveAnotherSentence)
             << sentences[i] << " | " << right.value.displayText << " | heard: " << right.value.text;
         EXPECT_GE(right.value.total, 55) << sentences[i] << " | " << right.value.displayText;
         EXPECT_LE(wrong.value.total, 40) << sentences[i] << " | " << wrong.value.displayText;
+        // What was heard comes back beside the score.
+        EXPECT_FALSE(right.value.text.empty()) << sentences[i];
         for (const Evaluation *e : {&right.value, &wrong.value}) {
             EXPECT_EQ(balancedTagPairs(e->displayText), wordTokens(sentences[i])) << e->displayText;
             for (const int score : {e->total, e->pron, e->flu}) {
