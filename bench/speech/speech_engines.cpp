@@ -693,7 +693,9 @@ int main(int argc, char **argv)
             last = best;
         }
         std::printf("greedy: %s\n", greedy.c_str());
-        CtcSpeechScorer scorer(speech.letters, recognizer, nullptr);
+        const auto heard =
+            std::make_shared<TranscribingRecognizer>(speech.quickTranscriber, nullptr);
+        CtcSpeechScorer scorer(speech.letters, heard, nullptr);
         {
             CtcSpeechScorer lettersOnly(speech.letters, nullptr, nullptr);
             const auto t = Clock::now();
@@ -751,9 +753,9 @@ int main(int argc, char **argv)
     }
     if (which == "issues" || which == "issues-dev") {
         neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
-        const auto recognizer =
-            std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
-        CtcSpeechScorer scorer(speech.letters, recognizer, nullptr);
+        const auto heard =
+            std::make_shared<TranscribingRecognizer>(speech.quickTranscriber, nullptr);
+        CtcSpeechScorer scorer(speech.letters, heard, nullptr);
         const IssueFigures issues = measureIssues(scorer, which == "issues-dev");
         std::printf(
             "right class named for %d of %d swapped words (%.0f %%); %d of %d words of correct "

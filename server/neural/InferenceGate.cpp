@@ -50,7 +50,7 @@ InferenceGate::InferenceGate(int lanes, int threadsPerRun)
 
 int InferenceGate::defaultThreads()
 {
-    return std::clamp(cores() / 4, 1, 4);
+    return std::clamp(cores() / 2, 1, 6);
 }
 
 int InferenceGate::defaultLanes(int)
@@ -65,6 +65,7 @@ InferenceGate::Pass::Pass(InferenceGate &gate) : m_gate(gate)
     std::unique_lock lock(gate.m_mutex);
     gate.m_freed.wait(lock, [&] { return gate.m_running < gate.m_lanes; });
     ++gate.m_running;
+    m_threads = std::clamp(cores() / gate.m_running, 1, gate.m_threads);
     lock.unlock();
     // No team of threads for libtorch's parallel loops on this thread.
     at::set_num_threads(1);

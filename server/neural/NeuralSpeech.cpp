@@ -82,7 +82,7 @@ public:
         try {
             InferenceGate::Pass pass(*m_gate);
             return EngineResult<CtcPosteriors>::success(
-                model->posteriors(pcm16kMono, m_gate->threadsPerRun()));
+                model->posteriors(pcm16kMono, pass.threads()));
         } catch (const std::exception &failure) {
             return EngineResult<CtcPosteriors>::failure(std::string("speech scoring failed: ") +
                                                         failure.what());
@@ -146,7 +146,7 @@ public:
                 const std::string piece = model->transcribe(
                     std::vector<std::int16_t>(pcm16kMono.begin() + static_cast<long>(start),
                                               pcm16kMono.begin() + static_cast<long>(end)),
-                    m_gate->threadsPerRun(), m_beam);
+                    pass.threads(), m_beam);
                 if (!piece.empty()) {
                     text += (text.empty() ? "" : " ") + piece;
                 }

@@ -1,13 +1,17 @@
 // The model layers as the speech models run them, split into parts of rows
 // for threads of their own, against the plain formulas on small random
 // weights.
+#include "InferenceGate.h"
 #include "RowParallel.h"
 #include "TorchWeights.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace koutou::neural;
@@ -129,6 +133,30 @@ TEST(Dense, FewRowsAndManyRowsEqualTheLinearLayer)
             EXPECT_LT((got - expected).abs().max().item<float>(), 1e-5) << x.sizes();
         }
     }
+}
+
+// A run alone gets all its threads; runs going on together share the cores,
+// down to one thread each; a run that ended no longer counts.
+TEST(InferenceGate, RunsShareTheCores)
+{
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int most = std::clamp(cores, 1, 6);
+    InferenceGate gate(4 * cores, 6);
+    {
+        const InferenceGate::Pass alone(gate);
+        EXPECT_EQ(alone.threads(), most);
+    }
+    std::vector<std::unique_ptr<InferenceGate::Pass>> runs;
+    for (int i = 0; i < cores; ++i) {
+        runs.push_back(std::make_unique<InferenceGate::Pass>(gate));
+    }
+    EXPECT_EQ(runs.back()->threads(), 1);
+    EXPECT_EQ(runs.front()->threads(), most);
+    runs.clear();
+    const InferenceGate::Pass again(gate);
+    EXPECT_EQ(again.threads(), most);
+    InferenceGate oneThread(4, 1);
+    EXPECT_EQ(InferenceGate::Pass(oneThread).threads(), 1);
 }
 
 TEST(RowParallel, PartsCoverEveryRowOnce)
