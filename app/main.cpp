@@ -7,6 +7,7 @@
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXLogging.h"
+#include "SceneNode.h"
 #include "ScreenCatalog.h"
 #include "StartupSettings.h"
 #include "appmain.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QScreen>
@@ -112,6 +114,16 @@ int main(int argc, char *argv[])
     AppLook::applyCandidates();
     reachedStage(sinceStart, "fonts");
 
+    // The main view's files are read and its types resolved on the engine's
+    // loader thread while the main thread makes the configuration and the
+    // router; the view is made once both are done.
+    QQmlApplicationEngine engine;
+    // The module's qmldir lies at qrc:/Koutou/: with it on the import path,
+    // "import Koutou" gives every view of the module, whatever its folder.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent mainView(&engine);
+    mainView.loadUrl(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")), QQmlComponent::Asynchronous);
+
     const StartupSettings settings = StartupSettings::resolve(QApplication::arguments());
 
     // The host plug-in: on the desktop none, unless the desktop host is asked for.
@@ -153,18 +165,25 @@ int main(int argc, char *argv[])
         desktopHost->takePhotos(photos.files, photos.cameraMode);
     }
     developer.openScreens(router);
+    // The first screen's view file too (its Loader then finds it read).
+    QQmlComponent firstView(&engine);
+    if (SceneNode *first = router.currentScreen()) {
+        firstView.loadUrl(first->viewUrl(), QQmlComponent::Asynchronous);
+    }
     reachedStage(sinceStart, "router");
 
-    QQmlApplicationEngine engine;
-    // The module's qmldir lies at qrc:/Koutou/: with it on the import path,
-    // "import Koutou" gives every view of the module, whatever its folder.
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    // Waits for the main view's files; input and network replies wait for
+    // the window.
+    while (mainView.isLoading()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    std::unique_ptr<QObject> root(mainView.createWithInitialProperties(
+        {{QStringLiteral("router"), QVariant::fromValue(&router)}}));
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window) {
+        qCCritical(lcShell) << "##the main view did not load:" << mainView.errorString();
         return 1;
     }
     reachedStage(sinceStart, "views");
