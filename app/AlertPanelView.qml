@@ -14,14 +14,22 @@ Item {
     visible: controller.visible
 
     component Look: Item {
-        property alias background: card.source
+        id: look
+
+        property url background
         property alias text: label.text
         property color textColor
+        // The picture is drawn when the banner first shows (in that frame),
+        // not at the start, and kept from then on.
+        property bool shown: false
 
         anchors.fill: parent
+        onVisibleChanged: if (visible) look.shown = true
+        Component.onCompleted: if (visible) look.shown = true
 
         Image {
             id: card
+            source: look.shown ? look.background : ""
             anchors.horizontalCenter: parent.horizontalCenter
             width: 1080
             height: 176

@@ -54,7 +54,7 @@ Item {
                     height: 96
                     sourceSize.width: 96
                     sourceSize.height: 96
-                    source: button.image
+                    source: Pictures.url(button.image)
                     smooth: true
                 }
                 Text {

@@ -3,9 +3,11 @@
 #include "DesktopHost.h"
 #include "DesktopWidgetDialogs.h"
 #include "DeveloperOptions.h"
+#include "PredecodedImages.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXLogging.h"
+#include "SceneNode.h"
 #include "ScreenCatalog.h"
 #include "StartupSettings.h"
 #include "appmain.h"
@@ -13,8 +15,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
@@ -30,12 +38,53 @@ void reachedStage(const QElapsedTimer &sinceStart, const char *stage)
     qCInfo(lcStart, "stage %s after %.1f ms", stage, double(sinceStart.nsecsElapsed()) / 1e6);
 }
 
+// The vector pictures of the first screen, at the sizes its image elements
+// give them (sourceSize, in pixels of the design), drawn on the worker
+// threads once the fonts are set (a picture may hold text). A picture asked
+// for at another size is simply drawn by its view.
+void startFirstScreenPictures(PredecodedImages &pictures, bool signIn)
+{
+    struct Picture
+    {
+        const char *path;
+        int size;
+    };
+    static constexpr Picture tabBar[] = {{":/Koutou/assets/tabbar/home_focus.svg", 96},
+                                         {":/Koutou/assets/tabbar/scene.svg", 96},
+                                         {":/Koutou/assets/tabbar/course.svg", 96},
+                                         {":/Koutou/assets/tabbar/mine.svg", 96}};
+    static constexpr Picture home[] = {{":/Koutou/assets/home/topic.svg", 300},
+                                       {":/Koutou/assets/home/camera.svg", 184},
+                                       {":/Koutou/assets/home/freetalk.svg", 184}};
+    static constexpr Picture login[] = {{":/Koutou/component/Login/logo.svg", 200},
+                                        {":/Koutou/component/Login/tick.svg", 48}};
+    const qreal ratio = QGuiApplication::primaryScreen()
+                            ? QGuiApplication::primaryScreen()->devicePixelRatio()
+                            : 1.0;
+    const auto start = [&pictures, ratio](const Picture &picture) {
+        const int side = qRound(picture.size * ratio);
+        pictures.start(QString::fromLatin1(picture.path), QSize(side, side));
+    };
+    if (signIn) {
+        std::for_each(std::begin(login), std::end(login), start);
+    } else {
+        std::for_each(std::begin(home), std::end(home), start);
+    }
+    std::for_each(std::begin(tabBar), std::end(tabBar), start);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+
+    // The pictures of the first screen, decoded on worker threads while the
+    // fonts and the views are made (from the application object on: the
+    // image readers are plug-ins, found through the application).
+    PredecodedImages pictures;
+    PredecodedImages::setShared(&pictures);
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
@@ -50,9 +99,30 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koutou"));
     QApplication::setOrganizationName(QStringLiteral("Koutou"));
+    // No decode outlives the application.
+    const auto finishPictures = qScopeGuard([&pictures] { pictures.waitForDone(); });
+    // The teacher's layers first: her 720 px body is the largest picture.
+    pictures.start(QStringLiteral(":/Koutou/assets/avatar/body.png"));
+    pictures.start(QStringLiteral(":/Koutou/assets/avatar/emotion_0_1.png"));
+    pictures.start(QStringLiteral(":/Koutou/assets/avatar/eyes_1.png"));
     reachedStage(sinceStart, "application");
-    AppLook::apply();
+    // The system's fonts are listed on another thread while the main thread
+    // goes on; the first text made waits for the list.
+    std::unique_ptr<QThread> fontScan(QThread::create([] { AppLook::checkInstalled(); }));
+    fontScan->start();
+    const auto finishFontScan = qScopeGuard([&fontScan] { fontScan->wait(); });
+    AppLook::applyCandidates();
     reachedStage(sinceStart, "fonts");
+
+    // The main view's files are read and its types resolved on the engine's
+    // loader thread while the main thread makes the configuration and the
+    // router; the view is made once both are done.
+    QQmlApplicationEngine engine;
+    // The module's qmldir lies at qrc:/Koutou/: with it on the import path,
+    // "import Koutou" gives every view of the module, whatever its folder.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent mainView(&engine);
+    mainView.loadUrl(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")), QQmlComponent::Asynchronous);
 
     const StartupSettings settings = StartupSettings::resolve(QApplication::arguments());
 
@@ -81,29 +151,39 @@ int main(int argc, char *argv[])
 
     appmain router(&conf, host, ScreenCatalog::screens());
     router.start();
+    bool signInFirst = false;
 #ifndef Q_OS_ANDROID
     if (conf.QXUserId().isEmpty() && !(desktopHost && desktopHost->reportSavedSignIn())) {
         // Nobody is signed in and no host will sign anyone in: the learner
         // signs in in the app.
         router.display(QXConstants::QXLOGIN_SCENE_NAME);
+        signInFirst = true;
     }
 #endif
+    startFirstScreenPictures(pictures, signInFirst);
     if (desktopHost && !photos.files.isEmpty()) {
         desktopHost->takePhotos(photos.files, photos.cameraMode);
     }
     developer.openScreens(router);
+    // The first screen's view file too (its Loader then finds it read).
+    QQmlComponent firstView(&engine);
+    if (SceneNode *first = router.currentScreen()) {
+        firstView.loadUrl(first->viewUrl(), QQmlComponent::Asynchronous);
+    }
     reachedStage(sinceStart, "router");
 
-    QQmlApplicationEngine engine;
-    // The module's qmldir lies at qrc:/Koutou/: with it on the import path,
-    // "import Koutou" gives every view of the module, whatever its folder.
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    // Waits for the main view's files; input and network replies wait for
+    // the window.
+    while (mainView.isLoading()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    std::unique_ptr<QObject> root(mainView.createWithInitialProperties(
+        {{QStringLiteral("router"), QVariant::fromValue(&router)}}));
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window) {
+        qCCritical(lcShell) << "##the main view did not load:" << mainView.errorString();
         return 1;
     }
     reachedStage(sinceStart, "views");

@@ -52,7 +52,7 @@ Rectangle {
         height: card.artSize
         sourceSize.width: card.artSize
         sourceSize.height: card.artSize
-        source: card.art
+        source: Pictures.url(card.art)
     }
 
     Text {

@@ -17,4 +17,13 @@ public:
     // Sets the application font and the controls style; returns the family
     // used (empty when no Chinese font is installed).
     static QString apply();
+
+    // The same look without listing the system's fonts first: the font is
+    // set from the candidates, and checkInstalled() (which lists them, and may
+    // run on another thread) warns when none is installed.
+    static void applyCandidates();
+    static QString checkInstalled();
+
+private:
+    static void setStyle();
 };

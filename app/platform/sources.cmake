@@ -16,4 +16,5 @@ koutou_area(platform
     AppLook.h AppLook.cpp
     PhotoImage.h PhotoImage.cpp
     PhotoItem.h PhotoItem.cpp
+    PredecodedImages.h PredecodedImages.cpp
 )

@@ -1,4 +1,5 @@
 #include "ActionPanel.h"
+#include "AlertPanel.h"
 #include "AudioPanel.h"
 #include "DialogSceneActionPanel.h"
 #include "FakeAppPlugin.h"
@@ -200,6 +201,35 @@ private slots:
                                     .arg(p.y())
                                     .arg(image.pixelColor(p).name())));
         }
+    }
+
+    // The banner's picture is drawn in the frame it first shows in, whether
+    // it is up when the view is made or comes up later (it is not drawn
+    // while the banner has never been up).
+    void bannerDrawsItsPictureWhenItShows()
+    {
+        AlertPanel panel;
+        panel.displayError(QStringLiteral("网络不给力"));
+        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Koutou/AlertPanelView.qml")));
+        QQuickWindow window;
+        window.resize(1200, 480);
+        window.setColor(Qt::white);
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(&panel)}}));
+        auto *item = qobject_cast<QQuickItem *>(view.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 10000));
+        // The error look's red disc (around 100, 82 in the picture, which is
+        // centred, 60 in, on a panel at y 150), then the notice's green one.
+        const QPoint disc(60 + 75, 150 + 82);
+        const auto isRed = [](QRgb c) {
+            return qRed(c) > 200 && qGreen(c) < 120 && qBlue(c) < 120;
+        };
+        QVERIFY(isRed(window.grabWindow().pixel(disc)));
+        panel.displayWarning(QStringLiteral("请稍候"));
+        QVERIFY(isGreen(window.grabWindow().pixel(disc)));
     }
 };
 

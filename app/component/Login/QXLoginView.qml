@@ -18,7 +18,7 @@ Item {
         height: 200
         sourceSize.width: 200
         sourceSize.height: 200
-        source: "qrc:/Koutou/component/Login/logo.svg"
+        source: Pictures.url("qrc:/Koutou/component/Login/logo.svg")
     }
     Text {
         id: title
@@ -181,7 +181,7 @@ Item {
                 sourceSize.width: 48
                 sourceSize.height: 48
                 visible: root.controller.agreed
-                source: "qrc:/Koutou/component/Login/tick.svg"
+                source: Pictures.url("qrc:/Koutou/component/Login/tick.svg")
             }
             MouseArea {
                 anchors.fill: parent

@@ -7,7 +7,7 @@ Image {
 
     x: avatarLayer.position.x
     y: avatarLayer.position.y
-    source: avatarLayer.source
+    source: Pictures.url(avatarLayer.source)
     visible: avatarLayer.visible
     smooth: true
     mipmap: true
