@@ -1,6 +1,7 @@
 #include "CtcPronunciationScoring.h"
 
 #include "PronunciationIssues.h"
+#include "ReadingFluency.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,13 +15,6 @@ namespace {
 constexpr double kGopFull = -0.5;
 constexpr double kGopZero = -6.0;
 
-// Fluency, as for the other engine.
-constexpr double kFluentPhonesPerSecond = 8.0;
-constexpr double kSlowPhonesPerSecond = 3.0;
-constexpr double kLongPauseSeconds = 0.3;
-constexpr double kPausePenalty = 1.5;
-constexpr double kMaxPausePenalty = 0.6;
-constexpr double kReadWordScore = 60.0;
 constexpr double kPronWeight = 0.7;
 
 int clampScore(double value)
@@ -31,46 +25,14 @@ int clampScore(double value)
 int fluency(const std::vector<WordReading> &words, const std::vector<int> &phonesPerWord,
             double framesPerSecond)
 {
-    int phones = 0;
-    int first = -1;
-    int last = -1;
-    int previousEnd = -1;
-    int longPauseFrames = 0;
-    const int longPause = static_cast<int>(std::lround(kLongPauseSeconds * framesPerSecond));
-    double coverage = 0;
+    std::vector<TimedWord> timed(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
-        coverage += std::clamp(words[i].score / kReadWordScore, 0.0, 1.0);
-        if (words[i].firstFrame < 0) {
-            continue;
-        }
-        phones += i < phonesPerWord.size() ? std::max(phonesPerWord[i], 1) : 1;
-        if (first < 0) {
-            first = words[i].firstFrame;
-        }
-        last = words[i].lastFrame;
-        if (previousEnd >= 0) {
-            const int gap = words[i].firstFrame - previousEnd - 1;
-            if (gap >= longPause) {
-                longPauseFrames += gap;
-            }
-        }
-        previousEnd = words[i].lastFrame;
+        timed[i].firstFrame = words[i].firstFrame;
+        timed[i].lastFrame = words[i].lastFrame;
+        timed[i].phones = i < phonesPerWord.size() ? std::max(phonesPerWord[i], 1) : 1;
+        timed[i].score = words[i].score;
     }
-    if (first < 0 || words.empty()) {
-        return 0;
-    }
-    const int span = last - first + 1;
-    const double speakingSeconds = std::max(span - longPauseFrames, 1) / framesPerSecond;
-    const double rate = phones / speakingSeconds;
-    double rateScore = 100.0;
-    if (rate < kSlowPhonesPerSecond) {
-        rateScore = 30.0 * rate / kSlowPhonesPerSecond;
-    } else if (rate < kFluentPhonesPerSecond) {
-        rateScore = 30.0 + 70.0 * (rate - kSlowPhonesPerSecond) /
-                               (kFluentPhonesPerSecond - kSlowPhonesPerSecond);
-    }
-    const double pause = std::min(kMaxPausePenalty, kPausePenalty * double(longPauseFrames) / span);
-    return clampScore(rateScore * (1.0 - pause) * coverage / words.size());
+    return readingFluency(timed, framesPerSecond);
 }
 
 } // namespace

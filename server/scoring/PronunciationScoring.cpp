@@ -1,5 +1,7 @@
 #include "PronunciationScoring.h"
 
+#include "ReadingFluency.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -14,14 +16,6 @@ constexpr double kGopFull = -6.0;
 constexpr double kGopZero = -25.0;
 constexpr double kAcousticWeight = 0.7;  // the rest: recognition heard the word
 constexpr double kRecognisedOnly = 30.0; // a word recognised but not aligned
-
-// Fluency.
-constexpr double kFluentPhonesPerSecond = 8.0;
-constexpr double kSlowPhonesPerSecond = 3.0;
-constexpr int kLongPauseFrames = 30;  // 300 ms
-constexpr double kPausePenalty = 1.5; // per share of the reading spent in long pauses
-constexpr double kMaxPausePenalty = 0.6;
-constexpr double kReadWordScore = 60.0; // a word scoring this counts as fully read
 
 constexpr double kPronWeight = 0.7;
 
@@ -93,54 +87,16 @@ std::vector<AlignedWord> alignedWords(const ReadingEvidence &evidence)
 int fluency(const ReadingEvidence &evidence, const std::vector<AlignedWord> &words,
             const std::vector<double> &scores)
 {
-    int read = 0;
-    int phones = 0;
-    int longPauseFrames = 0;
-    int first = -1;
-    int last = -1;
-    int previousEnd = -1;
+    std::vector<TimedWord> timed(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!words[i].aligned) {
-            continue;
+        if (words[i].aligned) {
+            timed[i].firstFrame = words[i].startFrame;
+            timed[i].lastFrame = words[i].endFrame;
         }
-        ++read;
-        phones += evidence.phonesPerWord[i];
-        if (first < 0) {
-            first = words[i].startFrame;
-        }
-        last = words[i].endFrame;
-        if (previousEnd >= 0) {
-            const int gap = words[i].startFrame - previousEnd - 1;
-            if (gap >= kLongPauseFrames) {
-                longPauseFrames += gap;
-            }
-        }
-        previousEnd = words[i].endFrame;
+        timed[i].phones = evidence.phonesPerWord[i];
+        timed[i].score = scores[i];
     }
-    if (read == 0 || words.empty()) {
-        return 0;
-    }
-    const int span = last - first + 1;
-    const double speakingSeconds =
-        std::max(span - longPauseFrames, 1) / double(SphinxDecoder::kFramesPerSecond);
-    const double rate = phones / speakingSeconds;
-    double rateScore = 100.0;
-    if (rate < kSlowPhonesPerSecond) {
-        rateScore = 30.0 * rate / kSlowPhonesPerSecond;
-    } else if (rate < kFluentPhonesPerSecond) {
-        rateScore = 30.0 + 70.0 * (rate - kSlowPhonesPerSecond) /
-                               (kFluentPhonesPerSecond - kSlowPhonesPerSecond);
-    }
-    const double pauseShare = double(longPauseFrames) / span;
-    const double pause = std::min(kMaxPausePenalty, kPausePenalty * pauseShare);
-    // Only words that were really read count as read: a word aligned to
-    // the wrong speech does not make the reading fluent.
-    double coverage = 0;
-    for (const double score : scores) {
-        coverage += std::clamp(score / kReadWordScore, 0.0, 1.0);
-    }
-    coverage /= words.size();
-    return clampScore(rateScore * (1.0 - pause) * coverage);
+    return readingFluency(timed, SphinxDecoder::kFramesPerSecond);
 }
 
 // The same word, or a spelling variant of it ("colour", "color"): words of

@@ -6,6 +6,7 @@
 #include "EvaluationMarkup.h"
 #include "NumberWords.h"
 #include "PronunciationScoring.h"
+#include "ReadingFluency.h"
 #include "RecognitionVocabulary.h"
 #include "ReferenceText.h"
 #include "SpeechActivity.h"
@@ -215,6 +216,46 @@ TEST(PronunciationScoring, WordsRecognitionCannotHearAreJudgedByTheAcoustics)
     skipped.alignment.erase(skipped.alignment.begin() + 2, skipped.alignment.begin() + 4);
     EXPECT_EQ(scorePronunciation(skipped).words[1].score, 0);
 }
+
+// Fluency from the words' places, phones and scores, at 100 frames a second.
+struct FluencyCase
+{
+    const char *name;
+    std::vector<TimedWord> words;
+    int fluency;
+};
+
+class ReadingFluencyTest : public testing::TestWithParam<FluencyCase>
+{
+};
+
+TEST_P(ReadingFluencyTest, RateLessPausesAndUnreadWords)
+{
+    EXPECT_EQ(readingFluency(GetParam().words, 100.0), GetParam().fluency);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadingFluencyTest,
+                         testing::Values(
+                             // 10 phones in a second: fluent.
+                             FluencyCase{"fluent", {{0, 49, 5, 100}, {50, 99, 5, 100}}, 100},
+                             // 2 phones a second: slow (30 points at 3 a second, down to 0).
+                             FluencyCase{"slow", {{0, 49, 1, 100}, {50, 99, 1, 100}}, 20},
+                             // 5.5 a second: between slow and fluent.
+                             FluencyCase{"between", {{0, 99, 5, 100}, {100, 199, 6, 100}}, 65},
+                             // A half-second pause: left out of the rate, a third of the span.
+                             FluencyCase{"long pause", {{0, 49, 5, 100}, {100, 149, 5, 100}}, 50},
+                             // A pause under 0.3 s is part of speaking.
+                             FluencyCase{"short pause", {{0, 49, 5, 100}, {70, 119, 5, 100}}, 100},
+                             // A word not found, and a word read badly, count for less.
+                             FluencyCase{"word not found", {{0, 49, 5, 100}, {-1, -1, 5, 0}}, 50},
+                             FluencyCase{"word read badly", {{0, 49, 5, 100}, {50, 99, 5, 30}}, 75},
+                             FluencyCase{"nothing found", {{-1, -1, 5, 100}}, 0},
+                             FluencyCase{"no words", {}, 0}),
+                         [](const testing::TestParamInfo<FluencyCase> &info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(PronunciationScoring, PausesSkippedWordsAndSilenceLowerTheScores)
 {
