@@ -19,7 +19,8 @@ enum class WhisperContext
 // transformer encoder, transformer decoder over a byte-level BPE
 // vocabulary) read from a model folder's "config.json",
 // "preprocessor_config.json", "generation_config.json", the vocabulary
-// files and "model.safetensors". Transcribes English by greedy decoding.
+// files and "model.safetensors". Transcribes English, greedily or by beam
+// search.
 // Throws std::runtime_error when the folder holds another model.
 // Inference is thread-safe (the weights are only read).
 class WhisperModel
