@@ -33,7 +33,6 @@ public:
     InferenceGate(int lanes, int threadsPerRun);
 
     int lanes() const { return m_lanes; }
-    int threadsPerRun() const { return m_threads; }
 
     // The defaults: up to half the cores per run (1 to 6; a run alone gets
     // them all, many runs at once share the cores, down to one thread

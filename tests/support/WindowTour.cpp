@@ -1,5 +1,6 @@
 #include "WindowTour.h"
 
+#include "ServerRig.h"
 #include "appmain.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,20 @@ QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, appmain *router)
     engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router)}});
     engine.load(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")));
     return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+}
+
+QQuickWindow *startTourWindow(ServerRig &rig, QQmlApplicationEngine &engine, const QUrl &server,
+                              const QSize &size)
+{
+    rig.clockStepMs = 50;
+    rig.conf.updateViewport(QSizeF(size));
+    rig.start(server);
+    rig.router->start();
+    QQuickWindow *window = loadMainWindow(engine, rig.router.get());
+    if (window) {
+        window->resize(size);
+    }
+    return window;
 }
 
 bool saveWindowPicture(QQuickWindow *window, const QString &file, int drawMs)

@@ -8,6 +8,7 @@
 
 class QQmlApplicationEngine;
 class QQuickWindow;
+class ServerRig;
 class appmain;
 
 // What the tours (the tools that walk the app's window against a server and
@@ -34,6 +35,12 @@ TourOptions tourOptions(const QStringList &arguments);
 // Loads the app's main view for the router into the engine; nullptr when it
 // does not load.
 QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, appmain *router);
+
+// Starts a tour's app: the rig against `server` for a window of `size` (its
+// clock stepping 50 ms a round), its router started, and the main view
+// loaded into the engine at that size; nullptr when the view does not load.
+QQuickWindow *startTourWindow(ServerRig &rig, QQmlApplicationEngine &engine, const QUrl &server,
+                              const QSize &size);
 
 // Lets the window draw for drawMs (pictures load, animations and scrolling
 // run), then saves it as `file` and says so on stdout; false when it could

@@ -43,19 +43,13 @@ int main(int argc, char *argv[])
         commandLineValue(arguments, QStringLiteral("--prefix"), QStringLiteral("course"));
 
     ServerRig rig;
-    rig.clockStepMs = 50;
-    rig.conf.updateViewport(QSizeF(windowSize));
-    rig.start(server);
-    appmain &router = *rig.router;
-    QXClientConf &conf = rig.conf;
-    router.start();
-
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadMainWindow(engine, &router);
+    QQuickWindow *window = startTourWindow(rig, engine, server, windowSize);
     if (!window) {
         return 1;
     }
-    window->resize(windowSize);
+    appmain &router = *rig.router;
+    QXClientConf &conf = rig.conf;
     // Each picture after 900 ms of drawing, for the pictures and animations.
     const auto picture = [&](const char *name) {
         saveWindowPicture(

@@ -92,21 +92,14 @@ int main(int argc, char *argv[])
     const QString suffix = commandLineValue(arguments, QStringLiteral("--suffix"), QString());
 
     ServerRig rig;
-    rig.clockStepMs = 50;
-    QXClientConf &conf = rig.conf;
-    FakeAppPlugin &host = rig.host;
-    conf.updateViewport(QSizeF(windowSize));
-    rig.start(server);
-    appmain &router = *rig.router;
-    router.start();
-
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadMainWindow(engine, &router);
+    QQuickWindow *window = startTourWindow(rig, engine, server, windowSize);
     if (!window) {
         return 1;
     }
-    window->resize(windowSize);
-    conf.updateViewport(QSizeF(windowSize));
+    QXClientConf &conf = rig.conf;
+    FakeAppPlugin &host = rig.host;
+    appmain &router = *rig.router;
     const QByteArray page = textbookPage();
     const auto name = [&](const char *base) {
         return out.filePath(QString::fromLatin1(base) + suffix + QStringLiteral(".png"));

@@ -12,7 +12,6 @@
 #include "ActionPanel.h"
 #include "AppLook.h"
 #include "AudioPanel.h"
-#include "ClockAudioOutput.h"
 #include "CommandBar.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
@@ -199,7 +198,7 @@ int main(int argc, char *argv[])
     ConversationPractice *practice = dialog->practice();
     for (QXAudioPlayer *player : {practice->avatar()->player(), practice->robot()->player(),
                                   practice->actionPanel()->echoPlayer()}) {
-        player->setOutput(new ClockAudioOutput(&rig.clock));
+        rig.silence(player);
     }
     router.display(QStringLiteral("Scene"));
     router._on_start_practice_scene(QStringLiteral("coffee-shop"), QStringLiteral("DIALOG"));
@@ -241,8 +240,8 @@ int main(int argc, char *argv[])
     // A read-after drill.
     auto *readAfter =
         qobject_cast<ReadAfterScene *>(router.getSceneNodeByName(QStringLiteral("ReadAfterScene")));
-    readAfter->avatar()->player()->setOutput(new ClockAudioOutput(&rig.clock));
-    readAfter->robot()->player()->setOutput(new ClockAudioOutput(&rig.clock));
+    rig.silence(readAfter->avatar()->player());
+    rig.silence(readAfter->robot()->player());
     router.display(QStringLiteral("QxHome"));
     router._on_start_practice_scene(QStringLiteral("greetings"), QStringLiteral("SENTENCE"));
     rig.settle([&] { return readAfter->avatar()->isSpeaking(); });
@@ -258,8 +257,8 @@ int main(int argc, char *argv[])
     // Free talk.
     router.display(QStringLiteral("QxHome"));
     FreeTalkScene *talk = FreeTalkScene::open(&router);
-    talk->practice()->avatar()->player()->setOutput(new ClockAudioOutput(&rig.clock));
-    talk->practice()->robot()->player()->setOutput(new ClockAudioOutput(&rig.clock));
+    rig.silence(talk->practice()->avatar()->player());
+    rig.silence(talk->practice()->robot()->player());
     ConversationPractice *chat = talk->practice();
     rig.settle([&] {
         return chat->hint() && chat->lastRobotItem() &&
@@ -296,7 +295,7 @@ int main(int argc, char *argv[])
         const QRectF test = MineMenuPanel::areaRect(MineMenuPanel::EnglishTest);
         mine->menu()->pressAt(test.center().x(), test.center().y());
         if (auto *levelTest = qobject_cast<QXLevelTest *>(router.currentScreen())) {
-            levelTest->avatar()->player()->setOutput(new ClockAudioOutput(&rig.clock));
+            rig.silence(levelTest->avatar()->player());
             rig.settle([&] { return levelTest->currentType() != 0; }, 10000);
         }
         picture(window, out.filePath(QStringLiteral("journey-06-level-test.png")),

@@ -11,7 +11,6 @@
 
 #include "ActionPanel.h"
 #include "AppLook.h"
-#include "ClockAudioOutput.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
 #include "DialogScene.h"
@@ -110,21 +109,15 @@ int main(int argc, char *argv[])
     };
 
     ServerRig rig;
-    rig.clockStepMs = 50;
     g_rig = &rig;
     QTemporaryDir dataDir;
     rig.conf.setDataDirectory(dataDir.path());
-    rig.conf.updateViewport(QSizeF(windowSize));
-    rig.start(server);
-    appmain &router = *rig.router;
-    router.start();
-
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadMainWindow(engine, &router);
+    QQuickWindow *window = startTourWindow(rig, engine, server, windowSize);
     if (!window) {
         return 1;
     }
-    window->resize(windowSize);
+    appmain &router = *rig.router;
     settle([&] { return rig.conf.hasUserInfo(); }, 10000);
 
     auto *dialog =
@@ -132,7 +125,7 @@ int main(int argc, char *argv[])
     ConversationPractice *practice = dialog->practice();
     for (QXAudioPlayer *player : {practice->avatar()->player(), practice->robot()->player(),
                                   practice->actionPanel()->echoPlayer()}) {
-        player->setOutput(new ClockAudioOutput(&rig.clock));
+        rig.silence(player);
     }
     router.display(QStringLiteral("Scene"));
     router._on_start_practice_scene(QStringLiteral("coffee-shop"), QStringLiteral("DIALOG"));
@@ -199,7 +192,7 @@ int main(int argc, char *argv[])
     if (!report) {
         return 1;
     }
-    report->player()->setOutput(new ClockAudioOutput(&rig.clock));
+    rig.silence(report->player());
     const auto openFirstTip = [](RecordContentItems *rows) {
         for (int row = 0; row < rows->rowCount(); ++row) {
             const int word = firstTipWord(rows->itemAt(row)->pieces());
