@@ -2,7 +2,6 @@
 #include "AudioPanel.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
-#include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
 #include "FreeTalkScene.h"
 #include "KoutouServerProcess.h"
@@ -92,15 +91,9 @@ private slots:
 
     void dialogToAStoredReportAndBack()
     {
-        auto *scene = qobject_cast<DialogScene *>(m_rig->router->getSceneNodeByName("DialogScene"));
-        ConversationPractice *practice = scene->practice();
-        m_rig->silence(practice->avatar()->player());
-        m_rig->silence(practice->robot()->player());
-        m_rig->silence(practice->actionPanel()->echoPlayer());
         const int storedBefore = history().size();
-
-        m_rig->router->display("Scene");
-        m_rig->router->_on_start_practice_scene("weather-talk", "DIALOG");
+        ConversationPractice *practice = m_rig->startDialogPractice("weather-talk");
+        QVERIFY(practice);
 
         // Say every suggested line until the report shows.
         int attempts = 0;

@@ -1,6 +1,12 @@
 #include "ServerRig.h"
 
 #include "AppPluginRegistry.h"
+#include "ConversationPractice.h"
+#include "DialogScene.h"
+#include "DialogSceneActionPanel.h"
+#include "QXAIHuman.h"
+#include "QXAIRobot.h"
+#include "QXAudioPlayer.h"
 #include "QXHttpRequest.h"
 #include "RecordPanel.h"
 #include "SceneCard.h"
@@ -42,6 +48,22 @@ void ServerRig::start(const QUrl &serverUrl)
     conf.setQXUserId(QStringLiteral("13800138000"));
     AppPluginRegistry::registerPlugin(&host);
     router = std::make_unique<appmain>(&conf, &host, ScreenCatalog::screens(), &constants);
+}
+
+ConversationPractice *ServerRig::startDialogPractice(const QString &sceneId)
+{
+    auto *dialog =
+        qobject_cast<DialogScene *>(router->getSceneNodeByName(QStringLiteral("DialogScene")));
+    if (!dialog) {
+        return nullptr;
+    }
+    ConversationPractice *practice = dialog->practice();
+    silence(practice->avatar()->player());
+    silence(practice->robot()->player());
+    silence(practice->actionPanel()->echoPlayer());
+    router->display(QStringLiteral("Scene"));
+    router->_on_start_practice_scene(sceneId, QStringLiteral("DIALOG"));
+    return practice;
 }
 
 bool ServerRig::settle(const std::function<bool()> &condition, int timeoutMs, bool moveClock)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class ConversationPractice;
 class RecordPanel;
 class UserHistory;
 
@@ -42,6 +43,11 @@ public:
     {
         player->setOutput(new ClockAudioOutput(&clock));
     }
+
+    // Starts the dialog practice of the scene as the library does, its
+    // teacher's, robot's and echo players on the rig's clock; the practice,
+    // or nullptr when the router has no dialog screen.
+    ConversationPractice *startDialogPractice(const QString &sceneId);
 
     // Runs the event loop until the condition holds, moving the manual clock
     // on clockStepMs a round when moveClock is set (so speech plays out); false

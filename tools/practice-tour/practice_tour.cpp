@@ -15,7 +15,6 @@
 #include "CommandBar.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
-#include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
 #include "FreeTalkScene.h"
 #include "KoutouServerProcess.h"
@@ -193,15 +192,10 @@ int main(int argc, char *argv[])
             QStringLiteral("场景库"));
 
     // The dialog practice.
-    auto *dialog =
-        qobject_cast<DialogScene *>(router.getSceneNodeByName(QStringLiteral("DialogScene")));
-    ConversationPractice *practice = dialog->practice();
-    for (QXAudioPlayer *player : {practice->avatar()->player(), practice->robot()->player(),
-                                  practice->actionPanel()->echoPlayer()}) {
-        rig.silence(player);
+    ConversationPractice *practice = rig.startDialogPractice(QStringLiteral("coffee-shop"));
+    if (!practice) {
+        return 1;
     }
-    router.display(QStringLiteral("Scene"));
-    router._on_start_practice_scene(QStringLiteral("coffee-shop"), QStringLiteral("DIALOG"));
     rig.settle([&] { return practice->avatar()->isSpeaking(); });
     rig.clock.advanceMs(350);
     picture(window, out.filePath(QStringLiteral("practice-1-teacher.png")),

@@ -13,7 +13,6 @@
 #include "AppLook.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
-#include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
@@ -120,15 +119,10 @@ int main(int argc, char *argv[])
     appmain &router = *rig.router;
     settle([&] { return rig.conf.hasUserInfo(); }, 10000);
 
-    auto *dialog =
-        qobject_cast<DialogScene *>(router.getSceneNodeByName(QStringLiteral("DialogScene")));
-    ConversationPractice *practice = dialog->practice();
-    for (QXAudioPlayer *player : {practice->avatar()->player(), practice->robot()->player(),
-                                  practice->actionPanel()->echoPlayer()}) {
-        rig.silence(player);
+    ConversationPractice *practice = rig.startDialogPractice(QStringLiteral("coffee-shop"));
+    if (!practice) {
+        return 1;
     }
-    router.display(QStringLiteral("Scene"));
-    router._on_start_practice_scene(QStringLiteral("coffee-shop"), QStringLiteral("DIALOG"));
     const auto inDialog = [&] {
         return router.currentDisplayName() == QLatin1String("DialogScene");
     };
