@@ -62,4 +62,8 @@ QtObject {
     readonly property color textBlockFrame: "#B300ac73"  // a text block on a photo
     readonly property color textBlockFocus: "#FF8A1F"    // the text block tapped
     readonly property color roleName: "#01D28C"          // a dialog role before its line
+
+    // The desktop host's own windows (photo picker, documents): a design
+    // unit is half a pixel there, as in the main window at its first size.
+    readonly property real desktopWindowScale: 0.5
 }

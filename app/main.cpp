@@ -1,7 +1,7 @@
 #include "AppLook.h"
 #include "AppPluginRegistry.h"
 #include "DesktopHost.h"
-#include "DesktopWidgetDialogs.h"
+#include "DesktopQuickDialogs.h"
 #include "DeveloperOptions.h"
 #include "PredecodedImages.h"
 #include "QXClientConf.h"
@@ -12,8 +12,8 @@
 #include "StartupSettings.h"
 #include "appmain.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -95,10 +95,9 @@ int main(int argc, char *argv[])
     const DeveloperOptions developer(arguments);
     developer.prepareProcess();
 
-    // A QApplication, since the desktop host's dialogs are widgets.
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("koutou"));
-    QApplication::setOrganizationName(QStringLiteral("Koutou"));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("koutou"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Koutou"));
     // No decode outlives the application.
     const auto finishPictures = qScopeGuard([&pictures] { pictures.waitForDone(); });
     // The teacher's layers first: her 720 px body is the largest picture.
@@ -124,14 +123,15 @@ int main(int argc, char *argv[])
     QQmlComponent mainView(&engine);
     mainView.loadUrl(QUrl(QStringLiteral("qrc:/Koutou/Main.qml")), QQmlComponent::Asynchronous);
 
-    const StartupSettings settings = StartupSettings::resolve(QApplication::arguments());
+    const StartupSettings settings = StartupSettings::resolve(QGuiApplication::arguments());
 
     // The host plug-in: on the desktop none, unless the desktop host is asked for.
     std::unique_ptr<DesktopHost> desktopHost;
     // Photos for scripts and tests come through the desktop host's camera.
     const DesktopHost::PhotoScript photos = DesktopHost::photoScript(arguments);
     if (settings.hostName == QLatin1String(DesktopHost::Name) || !photos.files.isEmpty()) {
-        desktopHost = std::make_unique<DesktopHost>(std::make_unique<DesktopWidgetDialogs>(),
+        // Its windows are views of the engine, read when first opened.
+        desktopHost = std::make_unique<DesktopHost>(std::make_unique<DesktopQuickDialogs>(engine),
                                                     DesktopHost::defaultSettingsPath());
         AppPluginRegistry::registerPlugin(desktopHost.get());
     }
@@ -198,5 +198,5 @@ int main(int argc, char *argv[])
         Qt::SingleShotConnection);
 
     developer.watchWindow(router, window, &app);
-    return QApplication::exec();
+    return QGuiApplication::exec();
 }

@@ -12,9 +12,14 @@ koutou_area(platform
     RichTextMarkup.h RichTextMarkup.cpp
     DesktopHost.h DesktopHost.cpp
     DesktopHostDialogs.h DesktopHostDialogs.cpp
-    DesktopWidgetDialogs.h DesktopWidgetDialogs.cpp
+    DesktopQuickDialogs.h DesktopQuickDialogs.cpp
+    DesktopPhotoPicker.h DesktopPhotoPicker.cpp
+    DesktopDocumentViewer.h DesktopDocumentViewer.cpp
     AppLook.h AppLook.cpp
     PhotoImage.h PhotoImage.cpp
     PhotoItem.h PhotoItem.cpp
     PredecodedImages.h PredecodedImages.cpp
+  QML_FILES
+    DesktopPhotoPickerView.qml
+    DesktopDocumentViewerView.qml
 )
