@@ -14,6 +14,7 @@ Window {
     minimumWidth: 320
     minimumHeight: 320
     title: controller.title
+    modality: Qt.ApplicationModal
     color: Theme.surface
 
     onClosing: controller.close()

@@ -17,6 +17,8 @@ Window {
     minimumWidth: 640
     minimumHeight: 480
     title: "拍照 / 选择照片"
+    // As the phone's camera does, the window holds the app until it ends.
+    modality: Qt.ApplicationModal
     color: Theme.screenBackground
 
     // The window's close is a cancel; a window ended otherwise is already done.
