@@ -15,6 +15,8 @@ namespace {
 std::mutex loadMutex;
 AudioDevices *loadedDevices = nullptr;
 bool triedLoading = false;
+// Never unloaded: the outputs and inputs it makes live until the end.
+QPluginLoader *loader = nullptr;
 
 } // namespace
 
@@ -42,8 +44,7 @@ AudioDevices *AudioDeviceLibrary::devices()
         return loadedDevices;
     }
     triedLoading = true;
-    // Never unloaded: the outputs and inputs it makes live until the end.
-    auto *loader = new QPluginLoader(filePath());
+    loader = new QPluginLoader(filePath());
     QObject *instance = loader->instance();
     loadedDevices = qobject_cast<AudioDevices *>(instance);
     if (!loadedDevices) {
