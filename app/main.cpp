@@ -1,5 +1,6 @@
 #include "AppLook.h"
 #include "AppPluginRegistry.h"
+#include "AudioDeviceLibrary.h"
 #include "DesktopHost.h"
 #include "DesktopQuickDialogs.h"
 #include "DeveloperOptions.h"
@@ -194,7 +195,11 @@ int main(int argc, char *argv[])
     followWindow();
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &app,
-        [sinceStart] { qCInfo(lcShell) << "first frame after" << sinceStart.elapsed() << "ms"; },
+        [sinceStart] {
+            qCInfo(lcShell) << "first frame after" << sinceStart.elapsed() << "ms";
+            // The sound card is loaded aside now that the window is up.
+            AudioDeviceLibrary::preload();
+        },
         Qt::SingleShotConnection);
 
     developer.watchWindow(router, window, &app);

@@ -2,6 +2,7 @@
 
 #include "QXLogging.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMutexLocker>
 #include <atomic>
@@ -128,6 +129,14 @@ QImage PredecodedImages::decode(const QString &path, const QSize &requestedSize,
                                 QSize *originalSize)
 {
     QImageReader reader(path);
+    // The app's own pictures are named by their format. Read by it alone,
+    // a PNG goes straight to the built-in reader: by default every image
+    // plug-in is loaded first to be asked whether it reads PNG.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty()) {
+        reader.setFormat(suffix);
+        reader.setAutoDetectImageFormat(false);
+    }
     const QSize size = reader.size();
     if (originalSize) {
         *originalSize = size;

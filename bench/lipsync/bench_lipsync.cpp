@@ -1,3 +1,5 @@
+#include "AudioDeviceLibrary.h"
+#include "AudioDevices.h"
 #include "ClockAudioOutput.h"
 #include "ManualAudioClock.h"
 #include "Mp3Decoder.h"
@@ -8,7 +10,6 @@
 #include "QXClientConf.h"
 #include "QXVisemeFrameBuilder.h"
 #include "QXVisemeFrameSet.h"
-#include "QtAudioOutput.h"
 #include "ReferenceLipTimeline.h"
 #include "ScriptedHttpServer.h"
 
@@ -142,7 +143,8 @@ void BM_LipSyncRealTime(benchmark::State &state)
     ErrorStats stats;
     double sinkAheadMax = 0;
     double sinkBehindMax = 0;
-    const bool device = QtAudioOutput::hasDevice();
+    const AudioDevices *devices = AudioDeviceLibrary::devices();
+    const bool device = devices && devices->hasOutputDevice();
     for (auto _ : state) {
         QXAIHuman avatar;
         QEventLoop loop;

@@ -1,9 +1,10 @@
+#include "AudioDeviceLibrary.h"
+#include "AudioDevices.h"
 #include "ClockAudioOutput.h"
 #include "ManualAudioClock.h"
 #include "Mp3Decoder.h"
 #include "Mp3Fixture.h"
 #include "QXAudioPlayer.h"
-#include "QtAudioOutput.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -224,7 +225,8 @@ private slots:
         QXAudioPlayer player;
         QSignalSpy started(&player, &QXAudioPlayer::started);
         QSignalSpy finished(&player, &QXAudioPlayer::finished);
-        if (!QtAudioOutput::hasDevice()) {
+        const AudioDevices *devices = AudioDeviceLibrary::devices();
+        if (!devices || !devices->hasOutputDevice()) {
             QTest::ignoreMessage(QtWarningMsg,
                                  "no usable audio output: clips play silently, timed by the clock");
         }

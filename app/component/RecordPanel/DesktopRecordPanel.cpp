@@ -1,8 +1,8 @@
 #include "DesktopRecordPanel.h"
 
 #include "CapturePipeline.h"
+#include "DeviceAudioInput.h"
 #include "QXLogging.h"
-#include "QtAudioInput.h"
 #include "StartupSettings.h"
 #include "WavWriter.h"
 #include "WaveformModel.h"
@@ -12,7 +12,7 @@
 
 DesktopRecordPanel::DesktopRecordPanel(CapturePipeline *pipeline, QObject *parent)
     : RecordPanel(new WaveformModel(832.0, 360.0, true), parent),
-      m_pipeline(pipeline ? pipeline : new CapturePipeline(new QtAudioInput))
+      m_pipeline(pipeline ? pipeline : new CapturePipeline(new DeviceAudioInput))
 {
     m_pipeline->setParent(this);
     m_recordingsDir = StartupSettings::resolve(QCoreApplication::arguments()).recordingsDir;

@@ -19,7 +19,8 @@ Item {
         height: 200
         sourceSize.width: 200
         sourceSize.height: 200
-        source: "qrc:/Koutou/component/WaitPanel/spinner.svg"
+        // Drawn when first shown: a screen's hidden panel costs its first frame nothing.
+        source: panel.controller.visible ? Pictures.url("qrc:/Koutou/component/WaitPanel/spinner.svg") : ""
 
         RotationAnimator on rotation {
             from: 0

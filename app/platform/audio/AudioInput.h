@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AudioApiExport.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -10,7 +12,7 @@
 //
 // The Qt Multimedia implementation is QtAudioInput; tests use a fake that
 // emits scripted samples.
-class AudioInput : public QObject
+class KOUTOU_AUDIO_API AudioInput : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioApiExport.h"
 #include "PcmFormat.h"
 
 #include <QObject>
@@ -10,7 +11,7 @@ class QIODevice;
 // and reports how much of it has been played, which is the play position
 // lip sync follows. Implementations: the sound card (QtAudioOutput) and a
 // clock that plays silently in real or manual time (ClockAudioOutput).
-class AudioOutput : public QObject
+class KOUTOU_AUDIO_API AudioOutput : public QObject
 {
     Q_OBJECT
 

@@ -2,11 +2,11 @@
 
 #include "AudioInput.h"
 #include "AudioResampler.h"
+#include "DeviceAudioInput.h"
 #include "QXLogging.h"
-#include "QtAudioInput.h"
 
 HostMicrophone::HostMicrophone(AudioInput *input, QObject *parent)
-    : QObject(parent), m_input(input ? input : new QtAudioInput)
+    : QObject(parent), m_input(input ? input : new DeviceAudioInput)
 {
     m_input->setParent(this);
     connect(m_input, &AudioInput::samplesCaptured, this, &HostMicrophone::onSamples);

@@ -26,7 +26,7 @@ public:
     static constexpr int ChunkMs = 100;
     static constexpr int ChunkBytes = 16000 * 2 * ChunkMs / 1000;
 
-    // Without an input, the default microphone through Qt Multimedia.
+    // Without an input, the sound card's microphone.
     explicit HostMicrophone(AudioInput *input = nullptr, QObject *parent = nullptr);
     ~HostMicrophone() override;
 

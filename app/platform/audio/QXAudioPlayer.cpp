@@ -1,10 +1,11 @@
 #include "QXAudioPlayer.h"
 
+#include "AudioDeviceLibrary.h"
+#include "AudioDevices.h"
 #include "ClockAudioOutput.h"
 #include "MonotonicAudioClock.h"
 #include "Mp3Decoder.h"
 #include "QXLogging.h"
-#include "QtAudioOutput.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ void QXAudioPlayer::ensureOutput()
     if (m_output) {
         return;
     }
-    if (QtAudioOutput::hasDevice()) {
-        replaceOutput(new QtAudioOutput);
+    AudioDevices *devices = AudioDeviceLibrary::devices();
+    if (devices && devices->hasOutputDevice()) {
+        replaceOutput(devices->createOutput());
     } else {
         fallBackToClock();
     }

@@ -2,8 +2,7 @@
 # spectrum stages, the resampler, the WAV writer and the host-style chunk queue.
 koutou_area(platform/audio
   SOURCES
-    AudioInput.h AudioInput.cpp
-    QtAudioInput.h QtAudioInput.cpp
+    DeviceAudioInput.h DeviceAudioInput.cpp
     AudioResampler.h AudioResampler.cpp
     RecordingStage.h RecordingStage.cpp
     FrequencyAnalyzer.h FrequencyAnalyzer.cpp

@@ -1,6 +1,6 @@
 #include "QtAudioOutput.h"
 
-#include "QXLogging.h"
+#include "SoundCardLogging.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -48,8 +48,8 @@ bool QtAudioOutput::start(const PcmFormat &format, QIODevice *source)
         audioFormat.setChannelCount(format.channels);
         audioFormat.setSampleFormat(QAudioFormat::Int16);
         if (!device.isFormatSupported(audioFormat)) {
-            qCWarning(lcAudio) << "the audio device refuses" << format.sampleRate << "Hz,"
-                               << format.channels << "channel(s)";
+            qCWarning(lcSoundCard) << "the audio device refuses" << format.sampleRate << "Hz,"
+                                   << format.channels << "channel(s)";
             return false;
         }
         delete m_sink; // stopped, and not in one of its own signals here
@@ -66,7 +66,7 @@ bool QtAudioOutput::start(const PcmFormat &format, QIODevice *source)
     m_lastReported = -1;
     m_sink->start(source);
     if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
-        qCWarning(lcAudio) << "the audio device did not start:" << m_sink->error();
+        qCWarning(lcSoundCard) << "the audio device did not start:" << m_sink->error();
         m_sink->stop();
         return false;
     }
@@ -164,7 +164,7 @@ void QtAudioOutput::fail(const char *why)
     if (m_state != State::Active) {
         return;
     }
-    qCWarning(lcAudio) << "the audio device" << why;
+    qCWarning(lcSoundCard) << "the audio device" << why;
     m_playedAtStop = m_lastEstimate;
     m_watch.stop();
     if (m_sink) {

@@ -1,6 +1,6 @@
 #include "QtAudioInput.h"
 
-#include "QXLogging.h"
+#include "SoundCardLogging.h"
 
 #include <QAudioSource>
 #include <QMediaDevices>
@@ -108,13 +108,13 @@ bool QtAudioInput::start()
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull()) {
         setErrorText(QStringLiteral("no audio input device"));
-        qCCritical(lcRecord) << "##no microphone found";
+        qCCritical(lcMicrophone) << "##no microphone found";
         return false;
     }
     m_format = chooseFormat(device, m_wanted);
     if (!m_format.isValid()) {
         setErrorText(QStringLiteral("the microphone refuses every format"));
-        qCCritical(lcRecord) << "##microphone refuses every format:" << device.description();
+        qCCritical(lcMicrophone) << "##microphone refuses every format:" << device.description();
         return false;
     }
     m_source = std::make_unique<QAudioSource>(device, m_format);
@@ -126,8 +126,8 @@ bool QtAudioInput::start()
     m_source->start(m_device.get());
     if (m_source->error() != QAudio::NoError) {
         setErrorText(QStringLiteral("the microphone cannot be opened"));
-        qCCritical(lcRecord) << "##failed to open microphone:" << device.description()
-                             << m_source->error();
+        qCCritical(lcMicrophone) << "##failed to open microphone:" << device.description()
+                                 << m_source->error();
         m_source.reset();
         m_device.reset();
         m_format = {};
@@ -135,13 +135,13 @@ bool QtAudioInput::start()
     }
     connect(m_source.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError) {
-            qCCritical(lcRecord) << "##microphone stopped:" << m_source->error();
+            qCCritical(lcMicrophone) << "##microphone stopped:" << m_source->error();
             emit failed(QStringLiteral("the microphone stopped"));
         }
     });
-    qCInfo(lcRecord) << "microphone" << device.description() << "opened at" << m_format.sampleRate()
-                     << "Hz," << m_format.channelCount() << "channel(s),"
-                     << m_format.sampleFormat();
+    qCInfo(lcMicrophone) << "microphone" << device.description() << "opened at"
+                         << m_format.sampleRate() << "Hz," << m_format.channelCount()
+                         << "channel(s)," << m_format.sampleFormat();
     return true;
 }
 
