@@ -62,7 +62,6 @@ public:
     bool picksSeveral() const;
     QUrl pickFolder() const;
     QStringList nameFilters() const;
-    bool isEnded() const { return !m_done; }
 
 signals:
     void modeIndexChanged();
