@@ -8,6 +8,7 @@
 #include "QXAIHuman.h"
 #include "QXAudioPlayer.h"
 #include "QXLevelTest.h"
+#include "QtWarningCollector.h"
 #include "TransItem.h"
 
 #include <QDir>
@@ -31,19 +32,7 @@ class TestCourseViews : public QObject
     Q_OBJECT
 
     std::unique_ptr<CourseRig> m_rig;
-    static inline QStringList s_messages;
-    static inline QtMessageHandler s_previous = nullptr;
-
-    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg &&
-            !QByteArray(context.category ? context.category : "").startsWith("koutou.")) {
-            s_messages.append(message);
-        }
-        if (s_previous) {
-            s_previous(type, context, message);
-        }
-    }
+    std::unique_ptr<QtWarningCollector> m_warnings;
 
     // A screen view drawn at 1200 × 2133 design units (a 600 × 1067 window),
     // or as high as given, one unit a pixel.
@@ -105,16 +94,16 @@ private slots:
         QVERIFY(m_rig->start());
         m_rig->conf.setQXUserIsTested(true);
         m_engine.addImportPath(QStringLiteral("qrc:/"));
-        s_previous = qInstallMessageHandler(collect);
+        m_warnings = std::make_unique<QtWarningCollector>();
     }
 
-    void init() { s_messages.clear(); }
+    void init() { m_warnings->clear(); }
 
-    void cleanup() { QVERIFY2(s_messages.isEmpty(), qPrintable(s_messages.join('\n'))); }
+    void cleanup() { QVERIFY2(m_warnings->messages().isEmpty(), qPrintable(m_warnings->report())); }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(s_previous);
+        m_warnings.reset();
         m_engine.clearSingletons();
     }
 

@@ -4,6 +4,7 @@
 #include "DesktopHost.h"
 #include "DesktopPhotoPicker.h"
 #include "DesktopQuickDialogs.h"
+#include "QtWarningCollector.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -33,19 +34,7 @@ class TestDesktopQuickDialogs : public QObject
 {
     Q_OBJECT
 
-    static inline QStringList s_messages;
-    static inline QtMessageHandler s_previous = nullptr;
-
-    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg &&
-            !QByteArray(context.category ? context.category : "").startsWith("koutou.")) {
-            s_messages.append(message);
-        }
-        if (s_previous) {
-            s_previous(type, context, message);
-        }
-    }
+    std::unique_ptr<QtWarningCollector> m_warnings;
 
     QQmlEngine m_engine;
     std::unique_ptr<DesktopQuickDialogs> m_dialogs;
@@ -148,12 +137,12 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         QVERIFY(AdditionalResourcePackage::mount());
-        s_previous = qInstallMessageHandler(collect);
+        m_warnings = std::make_unique<QtWarningCollector>();
     }
 
     void init()
     {
-        s_messages.clear();
+        m_warnings->clear();
         m_choices.clear();
         m_dialogs = std::make_unique<DesktopQuickDialogs>(m_engine);
     }
@@ -161,12 +150,12 @@ private slots:
     void cleanup()
     {
         m_dialogs.reset();
-        QVERIFY2(s_messages.isEmpty(), qPrintable(s_messages.join('\n')));
+        QVERIFY2(m_warnings->messages().isEmpty(), qPrintable(m_warnings->report()));
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(s_previous);
+        m_warnings.reset();
         m_engine.clearSingletons();
     }
 
