@@ -8,6 +8,7 @@
 #include "RankPanel.h"
 #include "ResultPanel.h"
 #include "ViewRenderer.h"
+#include "WaitPanel.h"
 #include "WaveformModel.h"
 
 #include <QDir>
@@ -230,6 +231,40 @@ private slots:
         QVERIFY(isRed(window.grabWindow().pixel(disc)));
         panel.displayWarning(QStringLiteral("请稍候"));
         QVERIFY(isGreen(window.grabWindow().pixel(disc)));
+    }
+
+    // The busy panel's ring is read only once the panel first shows: a
+    // screen's hidden panel costs its first frame nothing. Shown, the ring
+    // is drawn (a point on it, whichever way it has turned).
+    void busyPanelDrawsItsRingWhenItShows()
+    {
+        WaitPanel panel;
+        QQmlComponent component(
+            &m_engine, QUrl(QStringLiteral("qrc:/Koutou/component/WaitPanel/WaitPanelView.qml")));
+        QQuickWindow window;
+        window.resize(1200, 1000);
+        window.setColor(Qt::white);
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(&panel)}}));
+        auto *item = qobject_cast<QQuickItem *>(view.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 10000));
+        QQuickItem *ring = nullptr;
+        for (QQuickItem *child : item->childItems()) {
+            if (child->inherits("QQuickImage")) {
+                ring = child;
+            }
+        }
+        QVERIFY(ring);
+        QCOMPARE(ring->property("source").toUrl(), QUrl());
+
+        panel.setVisible(true);
+        QTRY_COMPARE_WITH_TIMEOUT(ring->property("status").toInt(), 1 /* Image.Ready */, 10000);
+        // The ring is 200 across at y 300, centred; its stroke runs 80 from the centre.
+        const QColor onRing = window.grabWindow().pixelColor(600, 320);
+        QVERIFY2(onRing.lightness() < 245, qPrintable(onRing.name()));
     }
 };
 
