@@ -7,17 +7,26 @@
 // machine slows them alike; the ratio given is the median of each round's
 // ratio. koutou's own times of its start's stages (after the application
 // object, the fonts, the router with its first screens, the views) show
-// where the time goes.
+// where the time goes. koutou talks to the real koutou-server on loopback,
+// started once for the run with its speech engines left unloaded, so that
+// the signed-in start gets its user record as it would from the logic server
+// (with an unreachable server the refused request would turn it to the
+// sign-in screen before its first frame).
 //
 //   startup_bench [--runs N]      (N rounds, 21 unless given; offscreen
 //                                  unless QT_QPA_PLATFORM is set)
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
@@ -70,6 +79,36 @@ Run timeToFirstFrame(const QString &program, const QStringList &arguments)
         run.stagesMs.insert(match.captured(1), match.captured(2).toDouble());
     }
     return run;
+}
+
+// The real koutou-server on a free loopback port with its own data folder,
+// its speech engines left unloaded (koutou's start asks it for no speech);
+// the port once it takes connections, 0 when it does not within 3 minutes.
+quint16 startServer(QProcess &server, const QString &dataDir)
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost)) {
+        return 0;
+    }
+    const quint16 port = probe.serverPort();
+    probe.close();
+    server.setStandardOutputFile(dataDir + QStringLiteral("/server.log"));
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(QStringLiteral(SERVER_BINARY),
+                 {QStringLiteral("--port"), QString::number(port), QStringLiteral("--data"), dataDir,
+                  QStringLiteral("--engine"), QStringLiteral("speech.backend=sphinx"),
+                  QStringLiteral("--engine"), QStringLiteral("speech.warmup=0")});
+    QElapsedTimer waited;
+    waited.start();
+    while (server.state() != QProcess::NotRunning && waited.elapsed() < 180000) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(1000)) {
+            return port;
+        }
+        QThread::msleep(100);
+    }
+    return 0;
 }
 
 double median(QList<double> values)
@@ -135,8 +174,19 @@ int main(int argc, char *argv[])
         runs = std::max(1, args.at(at + 1).toInt());
     }
 
-    // The logic server is out of reach: its reply does not delay the first frame.
-    const QString server = QStringLiteral("http://127.0.0.1:9");
+    QTemporaryDir serverData;
+    QProcess logicServer;
+    const quint16 port = startServer(logicServer, serverData.path());
+    if (port == 0) {
+        std::fprintf(stderr, "koutou-server did not start (its log: %s)\n",
+                     qPrintable(serverData.filePath(QStringLiteral("server.log"))));
+        serverData.setAutoRemove(false);
+        return 1;
+    }
+    const QString server = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    // The server's own start (the seed's import, its engines' set-up) goes on
+    // for a second or two after it answers; the rounds begin once it is idle.
+    QThread::sleep(5);
     Series minimal{QStringLiteral("minimal Qt Quick window"), {}, {}};
     Series signedIn{QStringLiteral("koutou, signed in (home)"),
                     {QStringLiteral("--user"), QStringLiteral("13800138000"),
