@@ -1,7 +1,9 @@
 import QtQuick
 
 // The sky behind the teacher on the home screen: the practice screens' soft
-// green, with two pale rings for depth.
+// green, with two pale rings for depth. The rings come in the frame after the
+// window's first: a large round shape is drawn at its item's size in
+// software, and the two took about 5 ms of the app's first frame.
 Rectangle {
     gradient: Gradient {
         GradientStop { position: 0.0; color: "#D7F2E7" }
@@ -9,22 +11,44 @@ Rectangle {
         GradientStop { position: 1.0; color: "#F4F7F6" }
     }
 
-    Rectangle {
-        x: -260
-        y: -180
-        width: 760
-        height: 760
-        radius: 380
-        color: "transparent"
-        border.width: 90
-        border.color: "#12FFFFFF"
+    Loader {
+        id: rings
+        anchors.fill: parent
+        active: false
+        asynchronous: true
+        sourceComponent: Component {
+            Item {
+                Rectangle {
+                    x: -260
+                    y: -180
+                    width: 760
+                    height: 760
+                    radius: 380
+                    color: "transparent"
+                    border.width: 90
+                    border.color: "#12FFFFFF"
+                }
+                Rectangle {
+                    x: 820
+                    y: 180
+                    width: 560
+                    height: 560
+                    radius: 280
+                    color: "#2EFFFFFF"
+                }
+            }
+        }
     }
-    Rectangle {
-        x: 820
-        y: 180
-        width: 560
-        height: 560
-        radius: 280
-        color: "#2EFFFFFF"
+
+    Connections {
+        target: rings.Window.window
+        enabled: !rings.active
+        function onFrameSwapped() { afterFrame.start() }
+    }
+    // Made after the frame's signal has been handled, not inside it.
+    Timer {
+        id: afterFrame
+        interval: 0
+        onTriggered: rings.active = true
     }
 }
