@@ -7,20 +7,19 @@
 #include "QXProgressBar.h"
 #include "RankPanel.h"
 #include "ResultPanel.h"
+#include "ShownView.h"
 #include "ViewRenderer.h"
 #include "WaitPanel.h"
 #include "WaveformModel.h"
 
 #include <QDir>
 #include <QImage>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtEndian>
 #include <QtQml/qqmlextensionplugin.h>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
@@ -211,17 +210,10 @@ private slots:
     {
         AlertPanel panel;
         panel.displayError(QStringLiteral("网络不给力"));
-        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Koutou/AlertPanelView.qml")));
-        QQuickWindow window;
-        window.resize(1200, 480);
-        window.setColor(Qt::white);
-        std::unique_ptr<QObject> view(
-            component.createWithInitialProperties({{"controller", QVariant::fromValue(&panel)}}));
-        auto *item = qobject_cast<QQuickItem *>(view.get());
-        QVERIFY2(item, qPrintable(component.errorString()));
-        item->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window, 10000));
+        ShownView shown(m_engine, QStringLiteral("qrc:/Koutou/AlertPanelView.qml"), &panel,
+                        QSize(1200, 480));
+        QVERIFY2(shown.item(), qPrintable(shown.errorString()));
+        QQuickWindow &window = shown.window();
         // The error look's red disc (around 100, 82 in the picture, which is
         // centred, 60 in, on a panel at y 150), then the notice's green one.
         const QPoint disc(60 + 75, 150 + 82);
@@ -239,20 +231,12 @@ private slots:
     void busyPanelDrawsItsRingWhenItShows()
     {
         WaitPanel panel;
-        QQmlComponent component(
-            &m_engine, QUrl(QStringLiteral("qrc:/Koutou/component/WaitPanel/WaitPanelView.qml")));
-        QQuickWindow window;
-        window.resize(1200, 1000);
-        window.setColor(Qt::white);
-        std::unique_ptr<QObject> view(
-            component.createWithInitialProperties({{"controller", QVariant::fromValue(&panel)}}));
-        auto *item = qobject_cast<QQuickItem *>(view.get());
-        QVERIFY2(item, qPrintable(component.errorString()));
-        item->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window, 10000));
+        ShownView shown(m_engine,
+                        QStringLiteral("qrc:/Koutou/component/WaitPanel/WaitPanelView.qml"), &panel,
+                        QSize(1200, 1000));
+        QVERIFY2(shown.item(), qPrintable(shown.errorString()));
         QQuickItem *ring = nullptr;
-        for (QQuickItem *child : item->childItems()) {
+        for (QQuickItem *child : shown.item()->childItems()) {
             if (child->inherits("QQuickImage")) {
                 ring = child;
             }
@@ -263,7 +247,7 @@ private slots:
         panel.setVisible(true);
         QTRY_COMPARE_WITH_TIMEOUT(ring->property("status").toInt(), 1 /* Image.Ready */, 10000);
         // The ring is 200 across at y 300, centred; its stroke runs 80 from the centre.
-        const QColor onRing = window.grabWindow().pixelColor(600, 320);
+        const QColor onRing = shown.window().grabWindow().pixelColor(600, 320);
         QVERIFY2(onRing.lightness() < 245, qPrintable(onRing.name()));
     }
 };
