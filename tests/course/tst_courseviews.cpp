@@ -10,8 +10,8 @@
 #include "QXLevelTest.h"
 #include "QtWarningCollector.h"
 #include "TransItem.h"
+#include "ViewRenderer.h"
 
-#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -60,11 +60,7 @@ class TestCourseViews : public QObject
         }
         QTest::qWait(300);
         QImage image = window.grabWindow();
-        const QString shots = qEnvironmentVariable("KOUTOU_VIEW_SHOTS");
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            image.save(QDir(shots).filePath(shotName + QLatin1String(".png")));
-        }
+        saveViewShot(image, shotName);
         item->setParentItem(nullptr);
         return image;
     }

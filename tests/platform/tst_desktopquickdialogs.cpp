@@ -5,6 +5,7 @@
 #include "DesktopPhotoPicker.h"
 #include "DesktopQuickDialogs.h"
 #include "QtWarningCollector.h"
+#include "ViewRenderer.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -107,11 +108,7 @@ class TestDesktopQuickDialogs : public QObject
     static QImage shot(QQuickWindow *window, const QString &name)
     {
         QImage image = window->grabWindow();
-        const QString shots = qEnvironmentVariable("KOUTOU_VIEW_SHOTS");
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            image.save(QDir(shots).filePath(name + QLatin1String(".png")));
-        }
+        saveViewShot(image, name);
         return image;
     }
 

@@ -10,10 +10,10 @@
 #include "ScreenCatalog.h"
 #include "ScreenshotCapture.h"
 #include "TextTopicPopup.h"
+#include "ViewRenderer.h"
 #include "ViewSelfTest.h"
 #include "appmain.h"
 
-#include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -23,16 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-
-// With KOUTOU_VIEW_SHOTS set, a picture a test checks is kept there.
-static void saveShot(const QImage &image, const QString &name)
-{
-    const QString shots = qEnvironmentVariable("KOUTOU_VIEW_SHOTS");
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        image.save(QDir(shots).filePath(name + QLatin1String(".png")));
-    }
-}
 
 // The root view and every screen's view, loaded offscreen: any QML warning
 // fails.
@@ -228,7 +218,8 @@ private slots:
             return w.window->grabWindow().pixelColor(p) == QColor(Qt::white);
         };
         QTRY_VERIFY_WITH_TIMEOUT(isPanel(at(600, 640)), 5000);
-        saveShot(w.window->grabWindow(), QStringLiteral("home-topic-popup-%1").arg(size.width()));
+        saveViewShot(w.window->grabWindow(),
+                     QStringLiteral("home-topic-popup-%1").arg(size.width()));
         QVERIFY(isPanel(at(75, 1420)));
         QVERIFY(isPanel(at(1125, 640)));
         QVERIFY(!isPanel(at(40, 900)));
@@ -289,7 +280,7 @@ private slots:
         QVERIFY2(ViewSelfTest::warningCount() == warningsBefore,
                  qPrintable(ViewSelfTest::warnings().join(QLatin1Char('\n'))));
         QCOMPARE(login->errorText(), QXLogin::NetworkError);
-        saveShot(w.window->grabWindow(), QStringLiteral("sign-in-error"));
+        saveViewShot(w.window->grabWindow(), QStringLiteral("sign-in-error"));
     }
 
     // Keys typed on the code screen go box by box, digits only.
@@ -312,7 +303,7 @@ private slots:
         QTest::keyClick(w.window, Qt::Key_7);
         QTRY_COMPARE_WITH_TIMEOUT(verify->boxes(), (QStringList{"4", "7", "", ""}), 5000);
         QCOMPARE(verify->focusedBox(), 2);
-        saveShot(w.window->grabWindow(), QStringLiteral("code-screen"));
+        saveViewShot(w.window->grabWindow(), QStringLiteral("code-screen"));
     }
 
     void aBrokenViewIsCounted()

@@ -625,9 +625,7 @@ private slots:
         QImage withPopup;
         QTRY_VERIFY_WITH_TIMEOUT((withPopup = window.grabWindow()).pixelColor(picture) != drawn,
                                  10000);
-        if (!qEnvironmentVariableIsEmpty("KOUTOU_VIEW_SHOTS")) {
-            withPopup.save(qEnvironmentVariable("KOUTOU_VIEW_SHOTS") + "/scene-topic.png");
-        }
+        saveViewShot(withPopup, QStringLiteral("scene-topic"));
         scene->topicPopup()->close();
     }
 

@@ -33,6 +33,15 @@ void collectObjects(QObject *object, QSet<QObject *> &seen)
 
 } // namespace
 
+void saveViewShot(const QImage &image, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("KOUTOU_VIEW_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        image.save(QDir(shots).filePath(name + QLatin1String(".png")));
+    }
+}
+
 bool hasEndingAnimationRunning(QObject *root)
 {
     QSet<QObject *> objects;
@@ -83,10 +92,8 @@ QImage renderView(QQmlEngine &engine, const QString &view, QObject *controller, 
         return {};
     }
     QImage image = window.grabWindow();
-    const QString shots = qEnvironmentVariable("KOUTOU_VIEW_SHOTS");
-    if (!shots.isEmpty() && !shotName.isEmpty() && !image.isNull()) {
-        QDir().mkpath(shots);
-        image.save(QDir(shots).filePath(shotName + QLatin1String(".png")));
+    if (!shotName.isEmpty() && !image.isNull()) {
+        saveViewShot(image, shotName);
     }
     item->setParentItem(nullptr);
     return image;

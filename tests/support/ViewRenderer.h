@@ -23,5 +23,9 @@ enum class ViewSettle
 QImage renderView(QQmlEngine &engine, const QString &view, QObject *controller, const QSize &size,
                   ViewSettle settle = ViewSettle::FirstFrame, const QString &shotName = {});
 
+// With KOUTOU_VIEW_SHOTS set to a folder, keeps the picture there as
+// `name`.png to look at; otherwise does nothing.
+void saveViewShot(const QImage &image, const QString &name);
+
 // Whether an animation under root that ends by itself is running.
 bool hasEndingAnimationRunning(QObject *root);
