@@ -165,6 +165,11 @@ QImage PredecodedImages::decode(const QString &path, const QSize &requestedSize,
         return {};
     }
     dropOpaqueAlpha(image);
+    // The scene graph draws and uploads premultiplied pixels; converted here,
+    // on the worker, rather than when the first frame makes the textures.
+    if (image.hasAlphaChannel() && image.format() == QImage::Format_ARGB32) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
     if (originalSize && !originalSize->isValid()) {
         *originalSize = image.size();
     }

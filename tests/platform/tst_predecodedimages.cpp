@@ -82,6 +82,9 @@ private slots:
         const QImage first = provider.requestImage(name, &size, requested);
         QCOMPARE(first.size(), served);
         QCOMPARE(centreOf(first), QColor(Qt::red));
+        // Its transparent border comes premultiplied, as the scene graph draws
+        // it: no conversion is left for the first frame.
+        QCOMPARE(first.format(), QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(size, name.endsWith(QLatin1String(".svg")) ? QSize(40, 20) : QSize(64, 32));
         // Handed over once: the next element that asks reads the file.
         QCOMPARE(centreOf(provider.requestImage(name, &size, requested)), QColor(Qt::blue));
