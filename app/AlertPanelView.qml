@@ -1,11 +1,21 @@
 import QtQuick
 import Koutou
 
-// The banner: a notice look for warnings and an error look for errors.
+// The banner: a notice look for warnings and an error look for errors. A
+// look is made when the banner first shows it (in that frame), not at the
+// start, and kept from then on.
 Item {
     id: panel
 
     required property AlertPanel controller
+
+    function makeLook(look: Loader, error: bool) {
+        if (look.visible && look.status === Loader.Null)
+            look.setSource("AlertPanelLook.qml", {
+                "controller": panel.controller,
+                "error": error
+            });
+    }
 
     x: 0
     y: controller.top
@@ -13,54 +23,20 @@ Item {
     height: controller.height
     visible: controller.visible
 
-    component Look: Item {
-        id: look
-
-        property url background
-        property alias text: label.text
-        property color textColor
-        // The picture is drawn when the banner first shows (in that frame),
-        // not at the start, and kept from then on.
-        property bool shown: false
+    Loader {
+        id: notice
 
         anchors.fill: parent
-        onVisibleChanged: if (visible) look.shown = true
-        Component.onCompleted: if (visible) look.shown = true
-
-        Image {
-            id: card
-            source: look.shown ? look.background : ""
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 1080
-            height: 176
-            sourceSize.width: 1080
-            sourceSize.height: 176
-        }
-        Text {
-            id: label
-            x: 250
-            width: 860
-            height: 140
-            y: 12
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            color: parent.textColor
-            font.pixelSize: 44
-        }
-    }
-
-    Look {
         visible: panel.controller.noticeVisible
-        background: "qrc:/Koutou/assets/alert/notice.svg"
-        text: panel.controller.noticeText
-        textColor: "#1F3A30"
+        onVisibleChanged: panel.makeLook(notice, false)
+        Component.onCompleted: panel.makeLook(notice, false)
     }
-    Look {
+    Loader {
+        id: error
+
+        anchors.fill: parent
         visible: panel.controller.errorVisible
-        background: "qrc:/Koutou/assets/alert/error.svg"
-        text: panel.controller.errorText
-        textColor: "#8A1F1A"
+        onVisibleChanged: panel.makeLook(error, true)
+        Component.onCompleted: panel.makeLook(error, true)
     }
 }

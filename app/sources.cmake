@@ -12,6 +12,7 @@ koutou_area(.
     Theme.qml
     CommandBarView.qml
     AlertPanelView.qml
+    AlertPanelLook.qml
   RESOURCES
     assets/tabbar/home.svg assets/tabbar/home_focus.svg
     assets/tabbar/scene.svg assets/tabbar/scene_focus.svg

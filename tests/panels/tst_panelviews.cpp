@@ -41,6 +41,21 @@ class TestPanelViews : public QObject
         return renderView(m_engine, view, controller, size, ViewSettle::AnimationsEnded, shotName);
     }
 
+    // Every item under root of the given type.
+    static QList<QQuickItem *> itemsOf(QQuickItem *root, const char *type)
+    {
+        QList<QQuickItem *> found;
+        QList<QQuickItem *> pending{root};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (item->inherits(type)) {
+                found.append(item);
+            }
+            pending += item->childItems();
+        }
+        return found;
+    }
+
     static bool isGold(QRgb c) { return qRed(c) > 230 && qGreen(c) > 150 && qBlue(c) < 120; }
     static bool isGreen(QRgb c)
     {
@@ -225,30 +240,54 @@ private slots:
         QVERIFY(isGreen(window.grabWindow().pixel(disc)));
     }
 
-    // The busy panel's ring is read only once the panel first shows: a
-    // screen's hidden panel costs its first frame nothing. Shown, the ring
-    // is drawn (a point on it, whichever way it has turned).
-    void busyPanelDrawsItsRingWhenItShows()
+    // A banner that never showed makes neither look (no picture, no text,
+    // no font); each look is made when it first shows and kept.
+    void bannerMakesALookWhenItShows()
+    {
+        AlertPanel panel;
+        ShownView shown(m_engine, QStringLiteral("qrc:/Koutou/AlertPanelView.qml"), &panel,
+                        QSize(1200, 480));
+        QVERIFY2(shown.item(), qPrintable(shown.errorString()));
+        QVERIFY(itemsOf(shown.item(), "QQuickText").isEmpty());
+        QVERIFY(itemsOf(shown.item(), "QQuickImage").isEmpty());
+
+        panel.displayWarning(QStringLiteral("请稍候"));
+        QTRY_COMPARE_WITH_TIMEOUT(itemsOf(shown.item(), "QQuickText").size(), 1, 10000);
+        QCOMPARE(itemsOf(shown.item(), "QQuickText").constFirst()->property("text").toString(),
+                 QStringLiteral("请稍候"));
+        panel.displayError(QStringLiteral("网络不给力"));
+        QTRY_COMPARE_WITH_TIMEOUT(itemsOf(shown.item(), "QQuickText").size(), 2, 10000);
+        panel.displayWarning(QStringLiteral("再试一次"));
+        QCOMPARE(itemsOf(shown.item(), "QQuickText").size(), 2);
+    }
+
+    // The busy panel's ring and texts are made only once the panel first
+    // shows: a screen's hidden panel costs its first frame nothing. Shown,
+    // the ring is drawn (a point on it, whichever way it has turned).
+    void busyPanelIsMadeWhenItShows()
     {
         WaitPanel panel;
+        panel.setLabel1Text(QStringLiteral("AI 老师正在写对话"));
         ShownView shown(m_engine,
                         QStringLiteral("qrc:/Koutou/component/WaitPanel/WaitPanelView.qml"), &panel,
                         QSize(1200, 1000));
         QVERIFY2(shown.item(), qPrintable(shown.errorString()));
-        QQuickItem *ring = nullptr;
-        for (QQuickItem *child : shown.item()->childItems()) {
-            if (child->inherits("QQuickImage")) {
-                ring = child;
-            }
-        }
-        QVERIFY(ring);
-        QCOMPARE(ring->property("source").toUrl(), QUrl());
+        const auto madeOfType = [&shown](const char *type) { return itemsOf(shown.item(), type); };
+        QVERIFY(madeOfType("QQuickImage").isEmpty());
+        QVERIFY(madeOfType("QQuickText").isEmpty());
 
         panel.setVisible(true);
+        QTRY_COMPARE_WITH_TIMEOUT(madeOfType("QQuickImage").size(), 1, 10000);
+        QQuickItem *ring = madeOfType("QQuickImage").constFirst();
         QTRY_COMPARE_WITH_TIMEOUT(ring->property("status").toInt(), 1 /* Image.Ready */, 10000);
+        QCOMPARE(madeOfType("QQuickText").constFirst()->property("text").toString(),
+                 QStringLiteral("AI 老师正在写对话"));
         // The ring is 200 across at y 300, centred; its stroke runs 80 from the centre.
         const QColor onRing = shown.window().grabWindow().pixelColor(600, 320);
         QVERIFY2(onRing.lightness() < 245, qPrintable(onRing.name()));
+        // Hidden again, it is kept.
+        panel.setVisible(false);
+        QCOMPARE(madeOfType("QQuickImage").size(), 1);
     }
 };
 

@@ -3,6 +3,7 @@ koutou_area(component/WaitPanel
     WaitPanel.h WaitPanel.cpp
   QML_FILES
     WaitPanelView.qml
+    WaitPanelContent.qml
   RESOURCES
     spinner.svg
 )
