@@ -200,6 +200,8 @@ int main(int argc, char *argv[])
         signedIn.runs.append(timeToFirstFrame(QStringLiteral(KOUTOU_BINARY), signedIn.arguments));
         signedOut.runs.append(timeToFirstFrame(QStringLiteral(KOUTOU_BINARY), signedOut.arguments));
     }
+    logicServer.terminate();
+    logicServer.waitForFinished(10000);
 
     const double m = minimal.medianFirstFrame();
     std::printf("first frame, median of %d round(s): %s %.1f ms\n", runs, qPrintable(minimal.name),
