@@ -3,11 +3,14 @@ import Koutou
 
 // One look of the banner: the notice's or the error's picture with its text.
 Item {
+    id: look
+
     required property AlertPanel controller
     required property bool error
 
     Image {
-        source: parent.error ? "qrc:/Koutou/assets/alert/error.svg" : "qrc:/Koutou/assets/alert/notice.svg"
+        source: look.error ? "qrc:/Koutou/assets/alert/error.svg"
+                            : "qrc:/Koutou/assets/alert/notice.svg"
         anchors.horizontalCenter: parent.horizontalCenter
         width: 1080
         height: 176
@@ -23,8 +26,8 @@ Item {
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight
-        text: parent.error ? parent.controller.errorText : parent.controller.noticeText
-        color: parent.error ? "#8A1F1A" : "#1F3A30"
+        text: look.error ? look.controller.errorText : look.controller.noticeText
+        color: look.error ? "#8A1F1A" : "#1F3A30"
         font.pixelSize: 44
     }
 }

@@ -24,19 +24,19 @@ Item {
     visible: controller.visible
 
     Loader {
-        id: notice
+        id: noticeLook
 
         anchors.fill: parent
         visible: panel.controller.noticeVisible
-        onVisibleChanged: panel.makeLook(notice, false)
-        Component.onCompleted: panel.makeLook(notice, false)
+        onVisibleChanged: panel.makeLook(noticeLook, false)
+        Component.onCompleted: panel.makeLook(noticeLook, false)
     }
     Loader {
-        id: error
+        id: errorLook
 
         anchors.fill: parent
         visible: panel.controller.errorVisible
-        onVisibleChanged: panel.makeLook(error, true)
-        Component.onCompleted: panel.makeLook(error, true)
+        onVisibleChanged: panel.makeLook(errorLook, true)
+        Component.onCompleted: panel.makeLook(errorLook, true)
     }
 }
