@@ -1,21 +1,12 @@
 import QtQuick
 import Koutou
 
-// The banner: a notice look for warnings and an error look for errors. A
-// look is made when the banner first shows it (in that frame), not at the
-// start, and kept from then on.
+// The banner: a notice look for warnings and an error look for errors,
+// each made when the banner first shows it and kept from then on.
 Item {
     id: panel
 
     required property AlertPanel controller
-
-    function makeLook(look: Loader, error: bool) {
-        if (look.visible && look.status === Loader.Null)
-            look.setSource("AlertPanelLook.qml", {
-                "controller": panel.controller,
-                "error": error
-            });
-    }
 
     x: 0
     y: controller.top
@@ -23,20 +14,22 @@ Item {
     height: controller.height
     visible: controller.visible
 
-    Loader {
-        id: noticeLook
-
+    ShownOnceLoader {
         anchors.fill: parent
         visible: panel.controller.noticeVisible
-        onVisibleChanged: panel.makeLook(noticeLook, false)
-        Component.onCompleted: panel.makeLook(noticeLook, false)
+        file: Qt.resolvedUrl("AlertPanelLook.qml")
+        initialProperties: ({
+                "controller": panel.controller,
+                "error": false
+            })
     }
-    Loader {
-        id: errorLook
-
+    ShownOnceLoader {
         anchors.fill: parent
         visible: panel.controller.errorVisible
-        onVisibleChanged: panel.makeLook(errorLook, true)
-        Component.onCompleted: panel.makeLook(errorLook, true)
+        file: Qt.resolvedUrl("AlertPanelLook.qml")
+        initialProperties: ({
+                "controller": panel.controller,
+                "error": true
+            })
     }
 }

@@ -13,6 +13,7 @@ koutou_area(.
     CommandBarView.qml
     AlertPanelView.qml
     AlertPanelLook.qml
+    ShownOnceLoader.qml
   RESOURCES
     assets/tabbar/home.svg assets/tabbar/home_focus.svg
     assets/tabbar/scene.svg assets/tabbar/scene_focus.svg
