@@ -44,16 +44,7 @@ class TestPanelViews : public QObject
     // Every item under root of the given type.
     static QList<QQuickItem *> itemsOf(QQuickItem *root, const char *type)
     {
-        QList<QQuickItem *> found;
-        QList<QQuickItem *> pending{root};
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeFirst();
-            if (item->inherits(type)) {
-                found.append(item);
-            }
-            pending += item->childItems();
-        }
-        return found;
+        return itemsUnder(root, [type](QQuickItem *item) { return item->inherits(type); });
     }
 
     static bool isGold(QRgb c) { return qRed(c) > 230 && qGreen(c) > 150 && qBlue(c) < 120; }
@@ -272,22 +263,21 @@ private slots:
                         QStringLiteral("qrc:/Koutou/component/WaitPanel/WaitPanelView.qml"), &panel,
                         QSize(1200, 1000));
         QVERIFY2(shown.item(), qPrintable(shown.errorString()));
-        const auto madeOfType = [&shown](const char *type) { return itemsOf(shown.item(), type); };
-        QVERIFY(madeOfType("QQuickImage").isEmpty());
-        QVERIFY(madeOfType("QQuickText").isEmpty());
+        QVERIFY(itemsOf(shown.item(), "QQuickImage").isEmpty());
+        QVERIFY(itemsOf(shown.item(), "QQuickText").isEmpty());
 
         panel.setVisible(true);
-        QTRY_COMPARE_WITH_TIMEOUT(madeOfType("QQuickImage").size(), 1, 10000);
-        QQuickItem *ring = madeOfType("QQuickImage").constFirst();
+        QTRY_COMPARE_WITH_TIMEOUT(itemsOf(shown.item(), "QQuickImage").size(), 1, 10000);
+        QQuickItem *ring = itemsOf(shown.item(), "QQuickImage").constFirst();
         QTRY_COMPARE_WITH_TIMEOUT(ring->property("status").toInt(), 1 /* Image.Ready */, 10000);
-        QCOMPARE(madeOfType("QQuickText").constFirst()->property("text").toString(),
+        QCOMPARE(itemsOf(shown.item(), "QQuickText").constFirst()->property("text").toString(),
                  QStringLiteral("AI 老师正在写对话"));
         // The ring is 200 across at y 300, centred; its stroke runs 80 from the centre.
         const QColor onRing = shown.window().grabWindow().pixelColor(600, 320);
         QVERIFY2(onRing.lightness() < 245, qPrintable(onRing.name()));
         // Hidden again, it is kept.
         panel.setVisible(false);
-        QCOMPARE(madeOfType("QQuickImage").size(), 1);
+        QCOMPARE(itemsOf(shown.item(), "QQuickImage").size(), 1);
     }
 };
 

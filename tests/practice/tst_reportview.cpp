@@ -2,6 +2,7 @@
 #include "RecordScene.h"
 #include "ReportItem.h"
 #include "ReportScene.h"
+#include "ViewRenderer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -30,18 +31,6 @@ QJsonObject scores()
     return QJsonObject{{"totalScore", 73}, {"fluScore", 70}, {"pronScore", 76}, {"sentInfo", rows}};
 }
 
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted,
-             QList<QQuickItem *> &found)
-{
-    if (wanted(item)) {
-        found.append(item);
-    }
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        collect(child, wanted, found);
-    }
-}
-
 } // namespace
 
 // The report page of both report screens: the head with the total above
@@ -67,31 +56,23 @@ class TestReportView : public QObject
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QList<QQuickItem *> heads;
-        collect(
-            page,
-            [](QQuickItem *item) {
-                return item->property("controller").value<RecordHead *>() != nullptr;
-            },
-            heads);
+        const QList<QQuickItem *> heads = itemsUnder(page, [](QQuickItem *item) {
+            return item->property("controller").value<RecordHead *>() != nullptr;
+        });
         QCOMPARE(heads.size(), 1);
-        QList<QQuickItem *> totals;
-        collect(
-            heads.first(),
-            [](QQuickItem *item) { return item->property("text").toString() == "73"; }, totals);
+        const QList<QQuickItem *> totals = itemsUnder(heads.first(), [](QQuickItem *item) {
+            return item->property("text").toString() == "73";
+        });
         QCOMPARE(totals.size(), 1);
         QVERIFY(totals.first()->isVisible());
 
-        QList<QQuickItem *> rows;
-        collect(
-            page,
-            [](QQuickItem *item) {
-                return item->property("controller").value<ReportItem *>() != nullptr;
-            },
-            rows);
+        const QList<QQuickItem *> rows = itemsUnder(page, [](QQuickItem *item) {
+            return item->property("controller").value<ReportItem *>() != nullptr;
+        });
         QCOMPARE(rows.size(), 12);
         // The head comes first, the rows below it in order.
-        const qreal headBottom = heads.first()->mapToItem(page, QPointF(0, heads.first()->height())).y();
+        const qreal headBottom =
+            heads.first()->mapToItem(page, QPointF(0, heads.first()->height())).y();
         qreal previous = headBottom - 1;
         for (QQuickItem *row : std::as_const(rows)) {
             const qreal top = row->mapToItem(page, QPointF(0, 0)).y();

@@ -98,3 +98,19 @@ QImage renderView(QQmlEngine &engine, const QString &view, QObject *controller, 
     item->setParentItem(nullptr);
     return image;
 }
+
+QList<QQuickItem *> itemsUnder(QQuickItem *root, const std::function<bool(QQuickItem *)> &wanted)
+{
+    QList<QQuickItem *> found;
+    if (!root) {
+        return found;
+    }
+    if (wanted(root)) {
+        found.append(root);
+    }
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        found += itemsUnder(child, wanted);
+    }
+    return found;
+}

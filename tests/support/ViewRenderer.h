@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QObject;
 class QQmlEngine;
+class QQuickItem;
 
 // When the picture is taken: at the first frame, or once every animation of
 // the view that ends (fill, pop-in, fades; not those that loop for ever) has.
@@ -29,3 +32,7 @@ void saveViewShot(const QImage &image, const QString &name);
 
 // Whether an animation under root that ends by itself is running.
 bool hasEndingAnimationRunning(QObject *root);
+
+// Every item in the tree of items from root (root included) that is wanted,
+// parents before their children, children in their order.
+QList<QQuickItem *> itemsUnder(QQuickItem *root, const std::function<bool(QQuickItem *)> &wanted);
