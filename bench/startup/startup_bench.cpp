@@ -15,16 +15,14 @@
 //
 //   startup_bench [--runs N]      (N rounds, 21 unless given; offscreen
 //                                  unless QT_QPA_PLATFORM is set)
+#include "KoutouServerProcess.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHostAddress>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -34,7 +32,7 @@ namespace {
 
 struct Run
 {
-    double firstFrameMs = -1; // from outside, -1 when no first frame came
+    double firstFrameMs = -1;       // from outside, -1 when no first frame came
     QMap<QString, double> stagesMs; // as the program reports them
 };
 
@@ -47,7 +45,8 @@ Run timeToFirstFrame(const QString &program, const QStringList &arguments)
         environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     }
     environment.insert(QStringLiteral("KOUTOU_SETTINGS"), QStringLiteral("/dev/null"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("koutou.start.info=true"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("koutou.start.info=true"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
 
@@ -79,36 +78,6 @@ Run timeToFirstFrame(const QString &program, const QStringList &arguments)
         run.stagesMs.insert(match.captured(1), match.captured(2).toDouble());
     }
     return run;
-}
-
-// The real koutou-server on a free loopback port with its own data folder,
-// its speech engines left unloaded (koutou's start asks it for no speech);
-// the port once it takes connections, 0 when it does not within 3 minutes.
-quint16 startServer(QProcess &server, const QString &dataDir)
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost)) {
-        return 0;
-    }
-    const quint16 port = probe.serverPort();
-    probe.close();
-    server.setStandardOutputFile(dataDir + QStringLiteral("/server.log"));
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(QStringLiteral(SERVER_BINARY),
-                 {QStringLiteral("--port"), QString::number(port), QStringLiteral("--data"), dataDir,
-                  QStringLiteral("--engine"), QStringLiteral("speech.backend=sphinx"),
-                  QStringLiteral("--engine"), QStringLiteral("speech.warmup=0")});
-    QElapsedTimer waited;
-    waited.start();
-    while (server.state() != QProcess::NotRunning && waited.elapsed() < 180000) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(1000)) {
-            return port;
-        }
-        QThread::msleep(100);
-    }
-    return 0;
 }
 
 double median(QList<double> values)
@@ -154,8 +123,9 @@ struct Series
                 }
             }
             if (!values.isEmpty()) {
-                parts.append(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(median(values), 0,
-                                                                                    'f', 1));
+                parts.append(QStringLiteral("%1 %2")
+                                 .arg(QLatin1String(name))
+                                 .arg(median(values), 0, 'f', 1));
             }
         }
         return parts.join(QStringLiteral(", "));
@@ -174,16 +144,16 @@ int main(int argc, char *argv[])
         runs = std::max(1, args.at(at + 1).toInt());
     }
 
-    QTemporaryDir serverData;
-    QProcess logicServer;
-    const quint16 port = startServer(logicServer, serverData.path());
-    if (port == 0) {
-        std::fprintf(stderr, "koutou-server did not start (its log: %s)\n",
-                     qPrintable(serverData.filePath(QStringLiteral("server.log"))));
-        serverData.setAutoRemove(false);
+    // Its speech engines are left unloaded: koutou's start asks for no speech.
+    KoutouServerProcess logicServer;
+    if (!logicServer.start(KoutouServerProcess::DefaultReadyTimeoutMs,
+                           {QStringLiteral("--engine"), QStringLiteral("speech.backend=sphinx"),
+                            QStringLiteral("--engine"), QStringLiteral("speech.warmup=0")})) {
+        std::fprintf(stderr, "koutou-server did not start: %s\n",
+                     qPrintable(logicServer.errorString()));
         return 1;
     }
-    const QString server = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    const QString server = logicServer.baseUrl().toString();
     // The server's own start (the seed's import, its engines' set-up) goes on
     // for a second or two after it answers; the rounds begin once it is idle.
     QThread::sleep(5);
@@ -192,16 +162,16 @@ int main(int argc, char *argv[])
                     {QStringLiteral("--user"), QStringLiteral("13800138000"),
                      QStringLiteral("--server"), server},
                     {}};
-    Series signedOut{QStringLiteral("koutou, signed out (sign-in)"),
-                     {QStringLiteral("--server"), server},
-                     {}};
+    Series signedOut{
+        QStringLiteral("koutou, signed out (sign-in)"), {QStringLiteral("--server"), server}, {}};
     for (int i = 0; i < runs; ++i) {
         minimal.runs.append(timeToFirstFrame(QStringLiteral(MINIMAL_BINARY), minimal.arguments));
         signedIn.runs.append(timeToFirstFrame(QStringLiteral(KOUTOU_BINARY), signedIn.arguments));
         signedOut.runs.append(timeToFirstFrame(QStringLiteral(KOUTOU_BINARY), signedOut.arguments));
+        // Takes in the server's output, so that its pipe never fills.
+        QCoreApplication::processEvents();
     }
-    logicServer.terminate();
-    logicServer.waitForFinished(10000);
+    logicServer.stop();
 
     const double m = minimal.medianFirstFrame();
     std::printf("first frame, median of %d round(s): %s %.1f ms\n", runs, qPrintable(minimal.name),
