@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineSetup.h"
+#include "HttpServer.h"
 #include "SignInService.h"
 
 #include <cstddef>
@@ -19,8 +20,9 @@ struct ServerConfig
     std::string bindAddress = "127.0.0.1";
     int port = 8765; // 0: any free port
     std::string publicUrl;
-    int threads = 32;
-    std::size_t maxBodyBytes = 48u * 1024u * 1024u;
+    int threads = 32;      // request handlers at once
+    int eventThreads = 2;  // threads that carry the connections
+    HttpLimits httpLimits; // bounds of every connection
     std::map<std::string, std::string> engineSettings;
     // Unix seconds; the system clock when empty.
     std::function<std::int64_t()> clock;

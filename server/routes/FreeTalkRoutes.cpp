@@ -42,7 +42,7 @@ std::string conversationOf(const std::string &voiceId)
 void addFreeTalkRoutes(Router &router, RouteContext &context)
 {
     router.post("/logic/api/getFirstQAPair", ErrorKey::ErrorMsg, {{"firstPair", json::array()}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string conversationId = body.text("requestId");
                     const std::string level = levelOf(context, body, user);
@@ -67,7 +67,7 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
     router.post(
         "/logic/api/getNextQAPair", ErrorKey::ErrorMsg,
         {{"nextQA", json::array()}, {"evalResult", emptyEvaluationJson()}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const User user = context.requireUser(body);
             const std::string voiceId = body.text("voiceId");
             const std::string conversationId = conversationOf(voiceId);

@@ -18,7 +18,7 @@ void addPhotoRoutes(Router &router, RouteContext &context)
          {"imagesURLs", json::array()},
          {"contentItems", json::array()},
          {"type", ""}},
-        [&context](const RequestBody &body, const httplib::Request &request) {
+        [&context](const RequestBody &body, const HttpRequest &request) {
             const User user = context.requireUser(body);
             const std::string type = body.text("type", {32, false, false});
             const std::string imageId = body.text("imageId", {2000, true, false});
@@ -70,7 +70,7 @@ void addPhotoRoutes(Router &router, RouteContext &context)
     // and, where the translator knows them, their Chinese.
     router.post(
         "/logic/content/getImageTransInfo", ErrorKey::ErrorMsg, {{"tboxList", json::array()}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             body.userId(true);
             body.text("imageId", {2000, true, false});
             if (!body.has("imageData")) {

@@ -85,7 +85,7 @@ const char *taskTitle(const std::string &task)
 // The history of a page of reports: each report's scene summary, or for a
 // course practice one made from the course. The page's scenes, favorites,
 // practice counts and courses are read once for the whole page.
-json historyEntries(RouteContext &context, const httplib::Request &request,
+json historyEntries(RouteContext &context, const HttpRequest &request,
                     const std::string &userId, const std::vector<Report> &reports)
 {
     std::vector<std::string> ids;
@@ -149,7 +149,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
 {
     router.post(
         "/logic/content/addPracticeReport", ErrorKey::ErrorMsg, json::object(),
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const User user = context.requireUser(body);
             std::string scId;
             std::string scType;
@@ -184,7 +184,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
     router.post(
         "/logic/content/getPracticeHistory", ErrorKey::ErrorMsg,
         {{"SceneInfoItems", json::array()}},
-        [&context](const RequestBody &body, const httplib::Request &request) {
+        [&context](const RequestBody &body, const HttpRequest &request) {
             const User user = context.requireUser(body);
             const Page page = Page::read(body);
             const std::vector<Report> reports =
@@ -195,7 +195,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
     // A history card without a report id sends its scene id instead: that
     // gives the latest practice of the scene.
     router.post("/logic/content/getPracticeInfoById", ErrorKey::ErrorMsg, {{"ReportInfo", nullptr}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string reportId = body.text("reportId");
                     auto report = context.stores.reports.find(user.userId, reportId);
@@ -210,7 +210,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
 
     router.post("/logic/content/getAudioData", ErrorKey::errorMsg,
                 {{"voiceId", ""}, {"audioData", ""}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string voiceId = body.text("voiceId");
                     const auto pcm = context.stores.recordings.get(user.userId, voiceId);

@@ -3,7 +3,7 @@
 #include "RouteContext.h"
 #include "Router.h"
 
-#include <httplib.h>
+#include "HttpMessage.h"
 
 namespace koutou {
 
@@ -21,6 +21,6 @@ void addLanguageRoutes(Router &router,
                        RouteContext &context); // answers, translation, scene by topic
 void addFreeTalkRoutes(Router &router, RouteContext &context); // free-talk exchanges
 // GET of the seed's pictures and the learners' photos.
-void addFileRoutes(httplib::Server &server, RouteContext &context);
+void addFileRoutes(Router &router, RouteContext &context);
 
 } // namespace koutou

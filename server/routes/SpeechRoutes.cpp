@@ -37,7 +37,7 @@ void addSpeechRoutes(Router &router, RouteContext &context)
     router.post(
         "/logic/contentGen/qxtts/realtime", ErrorKey::ErrorMsg,
         {{"mp3Data", ""}, {"voiceId", ""}, {"sampleRate", 0}, {"visemeList", json::array()}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const std::string userId = body.userId(true);
             const std::string speakerId = body.text("speakerId", {8, false, false});
             const std::string text = body.text("data", {10000, false, true});
@@ -64,7 +64,7 @@ void addSpeechRoutes(Router &router, RouteContext &context)
 
     router.post(
         "/logic/api/qxasr", ErrorKey::ErrorMsg, {{"text", ""}, {"voiceId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             body.userId(true);
             const std::string language = body.nullableText("language", {32, true, false});
             const std::string voiceId = body.text("voiceId", TextRule::optionalId());
@@ -85,7 +85,7 @@ void addSpeechRoutes(Router &router, RouteContext &context)
     router.post(
         "/logic/api/qxScore", ErrorKey::ErrorMsg,
         {{"evalResult", emptyEvaluationJson()}, {"voiceId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const std::string userId = body.userId(true);
             const std::string reference = body.text("text", {2000, false, true});
             const std::string voiceId = body.text("voiceId", TextRule::optionalId());
