@@ -5,7 +5,9 @@
 #include "Log.h"
 
 #include <SQLiteCpp/Exception.h>
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace koutou {
 
@@ -80,6 +82,38 @@ HttpResponse Router::refusal(const std::string &path, int status, int retCode,
     return jsonResponse(status, failureReply(path, retCode, message));
 }
 
+namespace {
+
+// The ids a path echoes (voiceId, questionId, resourceId) go back in its
+// bad-input and engine failure replies too, so that the app can match the
+// failure to the request it made.
+void echoIds(json &reply, const json &emptySuccessKeys, const json *body)
+{
+    if (!body || !body->is_object() || !emptySuccessKeys.is_object()) {
+        return;
+    }
+    for (const char *key : {"voiceId", "questionId", "resourceId"}) {
+        if (!emptySuccessKeys.contains(key)) {
+            continue;
+        }
+        const auto it = body->find(key);
+        if (it != body->end() && it->is_string() && it->get_ref<const std::string &>().size() <= 10000) {
+            reply[key] = *it;
+        }
+    }
+}
+
+// The most values a body of a large path may build: every value a path's
+// own checks allow costs at least 8 bytes of the body (a key, a colon, the
+// value and a comma), so no body within the path's bound that those checks
+// would accept is refused for its count.
+std::size_t valueBound(const BodyLimit &limit)
+{
+    return std::max(RequestBody::kMaxValues, limit.maxBytes / 8);
+}
+
+} // namespace
+
 HttpResponse Router::answer(const JsonRoute &route, const HttpRequest &request,
                             std::string text) const
 {
@@ -87,14 +121,14 @@ HttpResponse Router::answer(const JsonRoute &route, const HttpRequest &request,
     const std::string &path = route.path;
     json reply;
     int retCode = 0;
+    std::optional<RequestBody> body;
     try {
-        const RequestBody body = route.limit.keys.empty() &&
-                                         route.limit.maxBytes <= BodyLimit::kSmall
-                                     ? RequestBody::parseSmall(text)
-                                     : RequestBody::parse(text, route.limit.keys);
+        body.emplace(route.limit.keys.empty() && route.limit.maxBytes <= BodyLimit::kSmall
+                         ? RequestBody::parseSmall(text)
+                         : RequestBody::parse(text, route.limit.keys, valueBound(route.limit)));
         // The parsed values are all the handler needs.
         std::string().swap(text);
-        json success = route.handler(body, request);
+        json success = route.handler(*body, request);
         reply = success.is_object() ? std::move(success) : json::object();
         reply["retCode"] = 0;
     } catch (const ApiError &failure) {
@@ -113,6 +147,11 @@ HttpResponse Router::answer(const JsonRoute &route, const HttpRequest &request,
         retCode = static_cast<int>(RetCode::Internal);
         reply = failureReply(path, retCode, "服务器内部错误");
         log::error(path, ": ", failure.what());
+    }
+    if (retCode == static_cast<int>(RetCode::BadRequest) ||
+        retCode == static_cast<int>(RetCode::EngineUnavailable) ||
+        retCode == static_cast<int>(RetCode::EngineFailed)) {
+        echoIds(reply, route.emptySuccessKeys, body ? &body->raw() : nullptr);
     }
     if (log::enabled(log::Level::Debug)) {
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
