@@ -74,6 +74,8 @@ struct KoutouServer::Parts
     std::unique_ptr<SignInService> signIn;
     std::unique_ptr<PublicUrls> urls;
     std::unique_ptr<LevelTestPlan> levelTest;
+    std::unique_ptr<UsageStore> usage;
+    std::unique_ptr<WriteAllowance> writes;
     std::unique_ptr<RouteContext> context;
     std::unique_ptr<Router> router;
     std::unique_ptr<HttpServer> http;
@@ -108,10 +110,13 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
         LevelTestConfig{p.seed.levels.levels, p.seed.levelTest.itemsPerTest,
                         p.seed.levelTest.startLevel, p.seed.levelTest.passScore},
         p.stores->levelTests.items());
+    p.usage = std::make_unique<UsageStore>(*p.database);
+    p.writes = std::make_unique<WriteAllowance>(p.config.writeBounds, *p.usage, p.config.clock);
     p.context.reset(new RouteContext{*p.stores, p.engines, *p.signIn, *p.urls, *p.levelTest,
                                      p.seed.levels.levels, p.seed.levels.speeds,
                                      fallbackPicture(p.seed), p.seed.picturesDir,
-                                     pictureIndex(p.seed.picturesDir), p.config.clock});
+                                     pictureIndex(p.seed.picturesDir), p.config.clock,
+                                     *p.writes});
 
     p.router = std::make_unique<Router>();
     addUserRoutes(*p.router, *p.context);

@@ -3,6 +3,7 @@
 #include "EngineSetup.h"
 #include "HttpServer.h"
 #include "SignInService.h"
+#include "WriteAllowance.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct ServerConfig
     int threads = 32;      // request handlers at once
     int eventThreads = 2;  // threads that carry the connections
     HttpLimits httpLimits; // bounds of every connection
+    WriteBounds writeBounds; // each learner's writes per hour and stored total
     std::map<std::string, std::string> engineSettings;
     // Unix seconds; the system clock when empty.
     std::function<std::int64_t()> clock;

@@ -5,6 +5,7 @@
 #include "Log.h"
 
 #include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -140,9 +141,16 @@ HttpResponse Router::answer(const JsonRoute &route, const HttpRequest &request,
             log::info(path, " refused: ", failure.what());
         }
     } catch (const SQLite::Exception &failure) {
-        retCode = static_cast<int>(RetCode::Internal);
-        reply = failureReply(path, retCode, "服务器内部错误");
-        log::error(path, ": database error: ", failure.what());
+        if ((failure.getErrorCode() & 0xff) == SQLITE_FULL) {
+            // Reads go on; every write fails until space is freed.
+            retCode = static_cast<int>(RetCode::StorageFull);
+            reply = failureReply(path, retCode, "服务器存储空间不足");
+            log::error(path, ": the disk is full: ", failure.what());
+        } else {
+            retCode = static_cast<int>(RetCode::Internal);
+            reply = failureReply(path, retCode, "服务器内部错误");
+            log::error(path, ": database error: ", failure.what());
+        }
     } catch (const std::exception &failure) {
         retCode = static_cast<int>(RetCode::Internal);
         reply = failureReply(path, retCode, "服务器内部错误");

@@ -89,6 +89,8 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
             if (!context.engines.dialog || !context.engines.scorer) {
                 throw engineUnavailable("自由对话");
             }
+            context.writes.admit(user.userId, WriteAllowance::Kind::recording,
+                                 recording.bytes.size());
             const json &current = state->at("exchanges").back();
             const std::string learnerRole = current.at(1).at(0).get<std::string>();
             const std::string hint = current.at(1).at(1).get<std::string>();

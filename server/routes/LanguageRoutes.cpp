@@ -92,6 +92,7 @@ void addLanguageRoutes(Router &router, RouteContext &context)
             if (!context.engines.dialog) {
                 throw engineUnavailable("场景生成");
             }
+            context.writes.admit(user.userId, WriteAllowance::Kind::scene, topic.size());
             auto generated = context.engines.dialog->sceneFromTopic(level, topic);
             if (!generated.ok) {
                 throw engineFailed("场景生成", generated.error);

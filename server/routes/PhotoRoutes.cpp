@@ -34,6 +34,13 @@ void addPhotoRoutes(Router &router, RouteContext &context)
             if (!context.engines.photoReader) {
                 throw engineUnavailable("图片识别");
             }
+            std::size_t photoBytes = 0;
+            for (const PhotoUpload &upload : uploads) {
+                photoBytes += upload.bytes.size();
+            }
+            // Photos are bounded by the learner's stored total (and the loose
+            // ones by their count), not by a rate: the scene they become is.
+            context.writes.admitStored(user.userId, photoBytes);
             json contentItems = json::array();
             for (const PhotoUpload &upload : uploads) {
                 auto parsed = context.engines.photoReader->parse(upload.bytes, type);

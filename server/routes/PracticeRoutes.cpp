@@ -174,6 +174,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
                 }
             }
             record["scType"] = scType;
+            context.writes.admit(user.userId, WriteAllowance::Kind::report, record.dump().size());
             Report report{
                 "rp-" + secure_random::hex(8), user.userId, scId, scType, record, context.now()};
             recordPractice(context.stores, report, courseId);

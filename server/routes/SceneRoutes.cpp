@@ -159,6 +159,8 @@ void addSceneRoutes(Router &router, RouteContext &context)
             scene.text = utf8::truncate(scene.text, 120);
             scene.difficulty = estimateDifficulty(scene.lines);
             scene.createdAt = context.now();
+            context.writes.admit(user.userId, WriteAllowance::Kind::scene,
+                                 scene.lines.dump().size() + scene.text.size());
             context.stores.scenes.insert(scene);
             return json{{"scId", scene.scId}};
         },

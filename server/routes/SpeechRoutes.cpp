@@ -132,11 +132,16 @@ void addSpeechRoutes(Router &router, RouteContext &context)
             if (!context.engines.scorer) {
                 throw engineUnavailable("语音评测");
             }
+            const bool keep = !voiceId.empty() && context.stores.users.exists(userId);
+            if (keep) {
+                context.writes.admit(userId, WriteAllowance::Kind::recording,
+                                     recording.bytes.size());
+            }
             auto evaluation = context.engines.scorer->evaluate(recording.samples, reference);
             if (!evaluation.ok) {
                 throw engineFailed("语音评测", evaluation.error);
             }
-            if (!voiceId.empty() && context.stores.users.exists(userId)) {
+            if (keep) {
                 context.stores.recordings.put(userId, voiceId, recording.bytes, context.now());
             }
             return json{{"evalResult", evaluationJson(evaluation.value)}, {"voiceId", voiceId}};
