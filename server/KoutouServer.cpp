@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <thread>
 
 namespace koutou {
 
@@ -64,6 +65,11 @@ void logCode(const std::string &phone, int code)
 
 } // namespace
 
+int defaultEventThreads()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 2, 8);
+}
+
 struct KoutouServer::Parts
 {
     ServerConfig config;
@@ -94,9 +100,10 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     }
     std::filesystem::create_directories(p.config.dataDir);
     p.seed = loadSeedData(p.config.seedDir);
-    // A connection per worker thread, so that no reader waits for one.
+    // A connection per worker and event thread, so that no reader waits for one.
     p.database =
-        std::make_unique<Database>(p.config.dataDir / "koutou.db", std::max(8, p.config.threads));
+        std::make_unique<Database>(p.config.dataDir / "koutou.db",
+                                   std::max(8, p.config.threads + p.config.eventThreads));
     importSeed(*p.database, p.seed, p.config.clock());
     p.stores = std::make_unique<Stores>(*p.database);
     p.engines = makeEngines(EngineContext{p.seed, p.config.dataDir, p.config.engineSettings});
@@ -130,6 +137,16 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     addLanguageRoutes(*p.router, *p.context);
     addFreeTalkRoutes(*p.router, *p.context);
     addFileRoutes(*p.router, *p.context);
+    // The reads the app makes most: each a few lookups in the database, so
+    // they are answered on the connection's thread.
+    if (!p.router->markQuick({"/logic/user/getUserInfo", "/logic/user/getSettingInfo",
+                              "/logic/content/getRecommendScene", "/logic/content/getFavoriteScene",
+                              "/logic/content/getSceneInfo", "/logic/content/getPracticeHistory",
+                              "/logic/content/getPracticeInfoById", "/logic/course/getCourseList",
+                              "/logic/course/getRecommendCourse",
+                              "/logic/course/getCourseContent"})) {
+        log::warn("a quick read path is not registered");
+    }
     p.http = std::make_unique<HttpServer>(*p.router, p.config.threads, p.config.eventThreads,
                                           p.config.httpLimits);
 }

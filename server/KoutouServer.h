@@ -14,6 +14,9 @@
 
 namespace koutou {
 
+// Half the cores, 2 to 8.
+int defaultEventThreads();
+
 struct ServerConfig
 {
     std::filesystem::path dataDir; // the database and stored files
@@ -22,7 +25,8 @@ struct ServerConfig
     int port = 8765; // 0: any free port
     std::string publicUrl;
     int threads = 32;      // request handlers at once
-    int eventThreads = 2;  // threads that carry the connections
+    // Threads that carry the connections (and answer the quick reads).
+    int eventThreads = defaultEventThreads();
     HttpLimits httpLimits; // bounds of every connection
     WriteBounds writeBounds; // each learner's writes per hour and stored total
     std::map<std::string, std::string> engineSettings;

@@ -275,8 +275,15 @@ private:
             refuse(m_request.path, 400, "请求格式错误", Then::drain);
             return;
         }
-        auto body = std::make_shared<std::string>(std::move(m_parser->get().body()));
         const Router::JsonRoute *route = m_route;
+        if (route->quick && !route->limit.slots) {
+            HttpResponse response =
+                m_core.router.answer(*route, m_request, std::move(m_parser->get().body()));
+            releaseBody();
+            reply(std::move(response), Then::next);
+            return;
+        }
+        auto body = std::make_shared<std::string>(std::move(m_parser->get().body()));
         auto self = shared_from_this();
         auto start = [self, route, body] {
             asio::post(self->m_core.pool, [self, route, body] {
@@ -301,6 +308,10 @@ private:
 
     void runFile(const Router::FileRoute &route, std::string rest)
     {
+        if (route.quick) {
+            reply(m_core.router.answerFile(route, m_request, rest), Then::next);
+            return;
+        }
         asio::post(m_core.pool, [self = shared_from_this(), &route, rest = std::move(rest)] {
             HttpResponse response = self->m_core.router.answerFile(route, self->m_request, rest);
             asio::dispatch(self->m_stream.get_executor(),

@@ -26,7 +26,7 @@ struct HttpLimits
     // Past it a connection waits, unread, for its turn. Bodies of the large
     // paths and the small ones have separate shares, so that large uploads
     // never hold up the small requests.
-    std::size_t largeBodyBudget = 384u * 1024 * 1024;
+    std::size_t largeBodyBudget = 256u * 1024 * 1024;
     std::size_t smallBodyBudget = 96u * 1024 * 1024;
     std::size_t maxConnections = 60000;
     // After a refused body the rest of it is read and dropped (so that the

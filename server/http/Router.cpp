@@ -60,6 +60,20 @@ void Router::get(const std::string &prefix, FileHandler handler, bool ranged)
     m_gets.push_back(FileRoute{prefix, std::move(handler), ranged});
 }
 
+bool Router::markQuick(const std::vector<std::string> &paths)
+{
+    bool known = true;
+    for (const std::string &path : paths) {
+        const auto it = m_posts.find(path);
+        if (it == m_posts.end()) {
+            known = false;
+            continue;
+        }
+        it->second.quick = true;
+    }
+    return known;
+}
+
 const Router::JsonRoute *Router::findPost(const std::string &path) const
 {
     const auto it = m_posts.find(path);

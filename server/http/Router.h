@@ -55,17 +55,24 @@ public:
         nlohmann::json emptySuccessKeys;
         Handler handler;
         BodyLimit limit;
+        // A read of the database only (no engine, no write, no waiting):
+        // answered on the connection's own thread, without the hand-over to
+        // a worker and back.
+        bool quick = false;
     };
     struct FileRoute
     {
         std::string prefix;
         FileHandler handler;
         bool ranged = false; // a single byte range may be asked for
+        bool quick = true;   // files are read from a local disk or the database
     };
 
     void post(const std::string &path, ErrorKey errorKey, nlohmann::json emptySuccessKeys,
               Handler handler, BodyLimit limit = {});
     void get(const std::string &prefix, FileHandler handler, bool ranged);
+    // Marks JSON paths as quick (see JsonRoute::quick); false when one is unknown.
+    bool markQuick(const std::vector<std::string> &paths);
 
     // nullptr when no such path is served.
     const JsonRoute *findPost(const std::string &path) const;
