@@ -417,6 +417,16 @@ int main(int argc, char **argv)
             std::vector<int> slow(1000, -1);
             const std::string start = "POST /logic/user/getUserInfo HTTP/1.1\r\nHost: x\r\n";
             for (int tick = 0; tick < 10000 && !stop; ++tick) {
+                // Those the server closed (after its header deadline) are seen
+                // at once and opened again.
+                for (int &fd : slow) {
+                    pollfd ready{fd, POLLIN, 0};
+                    char chunk[4096];
+                    if (fd >= 0 && poll(&ready, 1, 0) > 0 && recv(fd, chunk, sizeof chunk, 0) <= 0) {
+                        close(fd);
+                        fd = -1;
+                    }
+                }
                 int open = 0;
                 for (int &fd : slow) {
                     if (fd < 0) {
