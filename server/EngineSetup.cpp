@@ -22,7 +22,6 @@
 #endif
 
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <set>
@@ -53,16 +52,8 @@ void startTts(Engines &engines, const EngineContext &context,
     if (backend != "espeak") {
         NeuralTtsSettings neural;
         const auto dir = context.settings.find("tts.voices");
-        if (dir != context.settings.end()) {
-            neural.voicesDir = dir->second;
-        } else {
-            const char *xdg = std::getenv("XDG_CACHE_HOME");
-            const char *home = std::getenv("HOME");
-            const std::filesystem::path cache = xdg != nullptr && *xdg != '\0'
-                                                    ? std::filesystem::path(xdg)
-                                                    : std::filesystem::path(home ? home : ".") / ".cache";
-            neural.voicesDir = cache / "koutou" / "voices";
-        }
+        neural.voicesDir = dir != context.settings.end() ? std::filesystem::path(dir->second)
+                                                         : NeuralTtsEngine::defaultVoicesDir();
         neural.threadsPerRun = std::clamp(setting("tts.threads", neural.threadsPerRun), 1, 16);
         neural.cacheBytes = espeak.cacheBytes;
         if (NeuralTtsEngine::voicesPresent(neural)) {

@@ -152,8 +152,18 @@ EngineResult<std::string> EspeakSession::ipaPhonemes(const std::string &text,
     while (cursor != nullptr) {
         const char *from = static_cast<const char *>(cursor);
         const char *part = espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, espeakPHONEMES_IPA);
-        // The clause's closing mark is the last one in the text it read.
-        const char *to = cursor != nullptr ? static_cast<const char *>(cursor) : begin + text.size();
+        // The clause's closing mark is the last one in the text it read;
+        // espeak-ng reads one character past it.
+        const char *to = begin + text.size();
+        if (cursor != nullptr) {
+            to = static_cast<const char *>(cursor);
+            while (to > from && (static_cast<unsigned char>(to[-1]) & 0xC0) == 0x80) {
+                --to;
+            }
+            if (to > from) {
+                --to;
+            }
+        }
         char mark = 0;
         for (const char *c = to; c > from; --c) {
             const char ch = c[-1];

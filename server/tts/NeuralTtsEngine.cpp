@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,16 @@ NeuralTtsEngine::~NeuralTtsEngine()
     if (m_voices.valid()) {
         m_voices.wait();
     }
+}
+
+std::filesystem::path NeuralTtsEngine::defaultVoicesDir()
+{
+    const char *xdg = std::getenv("XDG_CACHE_HOME");
+    const char *home = std::getenv("HOME");
+    const std::filesystem::path cache = xdg != nullptr && *xdg != '\0'
+                                            ? std::filesystem::path(xdg)
+                                            : std::filesystem::path(home ? home : ".") / ".cache";
+    return cache / "koutou" / "voices";
 }
 
 bool NeuralTtsEngine::voicesPresent(const NeuralTtsSettings &settings)
@@ -157,9 +168,26 @@ EngineResult<SpeechClip> NeuralTtsEngine::speak(const Voice &voice, const std::s
         if (!speech.ok) {
             return Result::failure(speech.error);
         }
-        std::vector<VisemeSpan> sentenceSpans =
-            voiceVisemeSpans(phonemes, speech.value.frames, speech.value.samplesPerFrame);
-        if (sentenceSpans.empty()) {
+        // The runtime may have rendered the sentence in parts, each with
+        // its own start and end symbols.
+        std::vector<VisemeSpan> sentenceSpans;
+        std::size_t next = 0;
+        for (const VitsPart &part : speech.value.parts) {
+            const std::size_t count = part.frames.size() >= 3 ? (part.frames.size() - 3) / 2 : 0;
+            if (next + count > phonemes.size()) {
+                break;
+            }
+            const std::vector<std::int32_t> partPhonemes(phonemes.begin() + next,
+                                                         phonemes.begin() + next + count);
+            std::vector<VisemeSpan> partSpans =
+                voiceVisemeSpans(partPhonemes, part.frames, speech.value.samplesPerFrame);
+            if (partSpans.empty()) {
+                break;
+            }
+            sentenceSpans.insert(sentenceSpans.end(), partSpans.begin(), partSpans.end());
+            next += count;
+        }
+        if (next != phonemes.size()) {
             return Result::failure("the voice's phoneme timing does not fit its phonemes");
         }
         if (!audio.empty()) {

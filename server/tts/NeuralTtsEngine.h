@@ -48,6 +48,9 @@ public:
     EngineResult<SpeechClip> synthesize(const std::string &text, const std::string &speakerId,
                                         double speed) override;
 
+    // Where scripts/install-deps prepares the voices: koutou/voices in the
+    // user's cache folder (XDG_CACHE_HOME or ~/.cache).
+    static std::filesystem::path defaultVoicesDir();
     // Whether both voices' files are in the folder (they may still fail to load).
     static bool voicesPresent(const NeuralTtsSettings &settings);
     // Waits for the voices; false when espeak-ng answers in their place.

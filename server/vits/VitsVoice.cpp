@@ -2,6 +2,7 @@
 
 #include <sherpa-onnx/c-api/c-api.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace koutou {
@@ -15,7 +16,10 @@ const SherpaOnnxOfflineTts *handle(const void *tts)
 
 } // namespace
 
-VitsVoice::VitsVoice(const void *tts, int sampleRate) : m_tts(tts), m_sampleRate(sampleRate) {}
+VitsVoice::VitsVoice(const void *tts, int sampleRate, int samplesPerFrame)
+    : m_tts(tts), m_sampleRate(sampleRate), m_samplesPerFrame(samplesPerFrame)
+{
+}
 
 VitsVoice::~VitsVoice()
 {
@@ -47,7 +51,7 @@ EngineResult<std::unique_ptr<VitsVoice>> VitsVoice::load(const VitsVoiceSettings
         return Result::failure("the voice in " + settings.folder.string() + " cannot be loaded");
     }
     const int rate = SherpaOnnxOfflineTtsSampleRate(tts);
-    return Result::success(std::unique_ptr<VitsVoice>(new VitsVoice(tts, rate)));
+    return Result::success(std::unique_ptr<VitsVoice>(new VitsVoice(tts, rate, settings.samplesPerFrame)));
 }
 
 EngineResult<VitsSpeech> VitsVoice::speak(const std::vector<std::int32_t> &phonemes,
@@ -60,7 +64,7 @@ EngineResult<VitsSpeech> VitsVoice::speak(const std::vector<std::int32_t> &phone
     SherpaOnnxGenerationConfig generation;
     std::memset(&generation, 0, sizeof generation);
     generation.speed = lengthScale > 0 ? 1.0f / lengthScale : 1.0f;
-    generation.silence_scale = 0.0f;
+    generation.silence_scale = 1.0f; // pauses as the voice makes them (the lips follow them)
     const auto length = static_cast<std::int32_t>(phonemes.size());
     generation.phoneme_codepoints = phonemes.data();
     generation.phoneme_codepoints_lens = &length;
@@ -71,7 +75,8 @@ EngineResult<VitsSpeech> VitsVoice::speak(const std::vector<std::int32_t> &phone
         return Result::failure("the voice could not speak");
     }
     EngineResult<VitsSpeech> speech = splitVitsOutput(
-        audio->samples, static_cast<std::size_t>(std::max(audio->n, 0)), audio->sample_rate);
+        audio->samples, static_cast<std::size_t>(std::max(audio->n, 0)), audio->sample_rate,
+        m_samplesPerFrame);
     SherpaOnnxDestroyOfflineTtsGeneratedAudio(audio);
     return speech;
 }

@@ -17,6 +17,7 @@ struct VitsVoiceSettings
     int threads = 2;              // per synthesis
     float noiseScale = 0.667f;    // the voice's variation of sound
     float noiseW = 0.8f;          // the voice's variation of rhythm
+    int samplesPerFrame = 256;    // the audio of one duration frame
 };
 
 // A VITS voice prepared for the server, loaded once and run from several
@@ -38,10 +39,11 @@ public:
     int sampleRate() const { return m_sampleRate; }
 
 private:
-    explicit VitsVoice(const void *tts, int sampleRate);
+    VitsVoice(const void *tts, int sampleRate, int samplesPerFrame);
 
     const void *m_tts = nullptr; // the runtime's handle
     int m_sampleRate = 0;
+    int m_samplesPerFrame = 0;
 };
 
 } // namespace koutou
