@@ -13,7 +13,7 @@
 //  - memory: resident size added by both voices, and the time to the first
 //    clip after the engine is made (the voices load meanwhile);
 //  - scoring: the teacher's lines read back score >= 90 with no red word.
-//   tts_voices [--whisper NAME] [--quick] [-v]
+//   tts_voices [--whisper NAME] [--quick] [--voices (the raw voices only)] [-v]
 #include "CtcSpeechScorer.h"
 #include "EspeakSession.h"
 #include "EspeakTtsEngine.h"
@@ -35,6 +35,7 @@
 #include <future>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -449,9 +450,11 @@ struct Lips
 // The neural teacher's word onsets from its own durations (as the viseme
 // list times them) against the forced alignment of the same audio.
 void measureLips(Lips &lips, const VitsVoice &voice, const VoiceSymbols &symbols,
-                 LetterPosteriorModel &letters, const std::string &sentence, double lengthScale)
+                 const std::string &espeakVoice, LetterPosteriorModel &letters,
+                 const std::string &sentence, double lengthScale)
 {
-    const EngineResult<std::string> ipa = EspeakSession::instance().ipaPhonemes(sentence, "en-us");
+    const EngineResult<std::string> ipa =
+        EspeakSession::instance().ipaPhonemes(sentence, espeakVoice);
     if (!ipa.ok) {
         return;
     }
@@ -516,6 +519,26 @@ void measureLips(Lips &lips, const VitsVoice &voice, const VoiceSymbols &symbols
 
 // --- the raw voices ----------------------------------------------------------
 
+struct VoiceJson
+{
+    std::string espeakVoice = "en-us";
+    float noiseScale = 0.667f;
+    float noiseW = 0.8f;
+};
+
+VoiceJson voiceJson(const std::filesystem::path &folder)
+{
+    std::ifstream in(folder / "voice.json");
+    const nlohmann::json own = nlohmann::json::parse(in, nullptr, false);
+    VoiceJson v;
+    if (own.is_object()) {
+        v.espeakVoice = own.value("espeak_voice", v.espeakVoice);
+        v.noiseScale = own.value("noise_scale", v.noiseScale);
+        v.noiseW = own.value("noise_w", v.noiseW);
+    }
+    return v;
+}
+
 struct VoiceQuality
 {
     std::string name;
@@ -532,6 +555,9 @@ VoiceQuality measureVoice(const std::filesystem::path &folder, SpeechRecognizer 
     q.name = folder.filename().string();
     VitsVoiceSettings settings;
     settings.folder = folder;
+    const VoiceJson own = voiceJson(folder);
+    settings.noiseScale = own.noiseScale;
+    settings.noiseW = own.noiseW;
     EngineResult<std::unique_ptr<VitsVoice>> voice = VitsVoice::load(settings);
     if (!voice.ok) {
         q.name += " (" + voice.error + ")";
@@ -541,7 +567,7 @@ VoiceQuality measureVoice(const std::filesystem::path &folder, SpeechRecognizer 
     std::stringstream tokens;
     tokens << in.rdbuf();
     const VoiceSymbols symbols = VoiceSymbols::fromTokens(tokens.str());
-    std::string espeakVoice = q.name.rfind("en_GB", 0) == 0 ? "en-gb-x-rp" : "en-us";
+    const std::string espeakVoice = own.espeakVoice;
     std::size_t clipped = 0, samples = 0;
     std::vector<double> loudness;
     float peak = 0;
@@ -584,11 +610,14 @@ int main(int argc, char **argv)
 {
     std::string whisper = "openai/whisper-small";
     bool quick = false;
+    bool voicesOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--whisper") && i + 1 < argc) {
             whisper = argv[++i];
         } else if (!std::strcmp(argv[i], "--quick")) {
             quick = true;
+        } else if (!std::strcmp(argv[i], "--voices")) {
+            voicesOnly = true;
         } else if (!std::strcmp(argv[i], "-v")) {
             verbose = true;
         }
@@ -661,6 +690,13 @@ int main(int argc, char **argv)
         }
     }
 
+    if (voicesOnly) {
+        for (const VoiceQuality &q : voices) {
+            std::printf("| %s | %.1f %% | %.2f ‰ | %.1f dBFS | %.1f dBFS |\n", q.name.c_str(),
+                        q.recognition.rate(), q.clippedPerMille, q.loudnessDbfs, q.peakDbfs);
+        }
+        return 0;
+    }
     const Recognition espeakSeed = recognise(recognizer, espeak, seedLines, "espeak seed");
     const Recognition espeakOut = recognise(recognizer, espeak, outside, "espeak outside");
     const Recognition neuralSeed = recognise(recognizer, neural, seedLines, "neural seed");
@@ -674,14 +710,17 @@ int main(int argc, char **argv)
     {
         VitsVoiceSettings vits;
         vits.folder = settings.voicesDir / settings.teacher.folderName;
+        const VoiceJson own = voiceJson(vits.folder);
+        vits.noiseScale = own.noiseScale;
+        vits.noiseW = own.noiseW;
         auto voice = VitsVoice::load(vits);
         std::ifstream in(vits.folder / "tokens.txt");
         std::stringstream tokens;
         tokens << in.rdbuf();
         const VoiceSymbols symbols = VoiceSymbols::fromTokens(tokens.str());
         for (const std::string &line : outside) {
-            measureLips(lips, *voice.value, symbols, *speech.letters, line,
-                        settings.teacher.lengthScale);
+            measureLips(lips, *voice.value, symbols, own.espeakVoice, *speech.letters, line,
+                        settings.teacher.pace);
         }
     }
     std::vector<double> absolute;

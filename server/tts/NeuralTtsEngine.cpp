@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace koutou {
@@ -82,6 +83,19 @@ std::shared_ptr<NeuralTtsEngine::Voices> NeuralTtsEngine::loadVoices(const Neura
         VitsVoiceSettings vits;
         vits.folder = settings.voicesDir / choice->folderName;
         vits.threads = settings.threadsPerRun;
+        // The voice's own settings, as prepared from its description.
+        const nlohmann::json own =
+            nlohmann::json::parse(readFile(vits.folder / "voice.json"), nullptr, false);
+        if (own.is_object()) {
+            voice->espeakVoice = own.value("espeak_voice", voice->espeakVoice);
+            vits.noiseScale = own.value("noise_scale", vits.noiseScale);
+            vits.noiseW = own.value("noise_w", vits.noiseW);
+            voice->lengthScale = own.value("length_scale", 1.0);
+        }
+        if (!(voice->lengthScale > 0.2 && voice->lengthScale < 5)) {
+            voice->lengthScale = 1.0;
+        }
+        voice->lengthScale *= choice->pace;
         EngineResult<std::unique_ptr<VitsVoice>> model = VitsVoice::load(vits);
         if (!model.ok) {
             voices->error = model.error;
@@ -149,14 +163,14 @@ EngineResult<SpeechClip> NeuralTtsEngine::speak(const Voice &voice, const std::s
                                                 double speed)
 {
     using Result = EngineResult<SpeechClip>;
-    const auto lengthScale = static_cast<float>(voice.choice.lengthScale / speed);
+    const auto lengthScale = static_cast<float>(voice.lengthScale / speed);
     const int rate = voice.model->sampleRate();
     const std::int64_t maxSamples = static_cast<std::int64_t>(kMaxSeconds) * rate;
     std::vector<float> audio;
     std::vector<VisemeSpan> spans;
     for (const std::string &sentence : EnglishSentences::split(speakable)) {
         EngineResult<std::string> ipa =
-            EspeakSession::instance().ipaPhonemes(sentence, voice.choice.espeakVoice);
+            EspeakSession::instance().ipaPhonemes(sentence, voice.espeakVoice);
         if (!ipa.ok) {
             return Result::failure(ipa.error);
         }

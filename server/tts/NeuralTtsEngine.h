@@ -17,16 +17,19 @@ namespace koutou {
 
 struct NeuralVoiceChoice
 {
-    std::string folderName;  // under the voices folder: "en_US-ljspeech-medium"
-    std::string espeakVoice; // the pronunciation it reads: "en-us"
-    double lengthScale = 1.0; // its pace at speed 1 (> 1 slower)
+    std::string folderName; // under the voices folder: "en_US-ljspeech-medium"
+    double pace = 1.0;      // times the voice's own length scale at speed 1 (> 1 slower)
 };
 
+// The teacher: an American woman (the LJ Speech voice), a little calmer than
+// its own pace; the robot: an American man (John), so that the two are told
+// apart in a dialog. Each reads espeak-ng's phonemes of the language it was
+// trained on, with its own variation (voice.json).
 struct NeuralTtsSettings
 {
     std::filesystem::path voicesDir; // prepared voices (scripts/prepare-voice.py)
-    NeuralVoiceChoice teacher{"en_US-ljspeech-medium", "en-us", 1.08};
-    NeuralVoiceChoice robot{"en_US-john-medium", "en-us", 1.0};
+    NeuralVoiceChoice teacher{"en_US-ljspeech-medium", 1.08};
+    NeuralVoiceChoice robot{"en_US-john-medium", 1.0};
     int threadsPerRun = 2;
     std::size_t cacheBytes = 32u << 20; // 0 turns the cache off
     std::size_t maxCharacters = 1000;
@@ -62,6 +65,8 @@ private:
     struct Voice
     {
         NeuralVoiceChoice choice;
+        std::string espeakVoice = "en-us"; // the pronunciation it was trained on
+        double lengthScale = 1.0;          // at speed 1
         std::unique_ptr<VitsVoice> model;
         VoiceSymbols symbols;
     };
