@@ -117,7 +117,14 @@ std::string OcrNoiseFilter::cleanWord(const std::string &rawWord, float confiden
     if (confidence < 10.0f) {
         return {};
     }
-    const std::string word = normalise(rawWord);
+    std::string word = normalise(rawWord);
+    // A sans-serif capital "I" is a bare stroke, often read as "|" (a rule
+    // at a line's edge stays a rule: "|Hello").
+    if (!word.empty() && word[0] == '|' &&
+        (word.size() == 1 || word[1] == '\'' || std::islower(static_cast<unsigned char>(word[1])) ||
+         trailingPunctuation.find(word[1]) != std::string_view::npos)) {
+        word[0] = 'I';
+    }
     if (word == ":") {
         return word; // a colon set apart, as in "A : Hello", still marks a speaker
     }
@@ -233,6 +240,7 @@ std::vector<TextBox> OcrNoiseFilter::keepLineWords(const std::vector<Word> &word
 bool OcrNoiseFilter::isTextLine(const std::string &line)
 {
     int letters = 0;
+    int digits = 0;
     int others = 0;
     int run = 0;
     int longestRun = 0;
@@ -245,11 +253,13 @@ bool OcrNoiseFilter::isTextLine(const std::string &line)
             ++letters;
             longestRun = std::max(longestRun, ++run);
         } else {
-            ++others;
+            ++(isAsciiDigit(c) ? digits : others);
             run = 0;
         }
     }
-    return longestRun >= 2 && letters * 2 >= letters + others;
+    // Numbers are writing too ("6258 1937. I was born in 2010"), but weigh
+    // less than letters: a line of figures alone is no English.
+    return longestRun >= 2 && letters * 2 >= letters + others + digits / 2;
 }
 
 } // namespace koutou

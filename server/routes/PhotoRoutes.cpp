@@ -4,6 +4,8 @@
 #include "Routes.h"
 #include "SecureRandom.h"
 
+#include <algorithm>
+
 namespace koutou {
 
 using nlohmann::json;
@@ -49,6 +51,11 @@ void addPhotoRoutes(Router &router, RouteContext &context)
                     }
                 }
                 contentItems.push_back(std::move(items));
+            }
+            // Nothing recognised in any photo is no parse result at all.
+            if (std::all_of(contentItems.begin(), contentItems.end(),
+                            [](const json &items) { return items.empty(); })) {
+                contentItems = json::array();
             }
             std::vector<Photo> photos;
             json urls = json::array();
