@@ -214,24 +214,37 @@ std::vector<TextBox> OcrNoiseFilter::keepLineWords(const std::vector<Word> &word
     const bool anyConfident = std::any_of(words.begin(), words.end(),
                                           [](const Word &w) { return w.confidence >= confident; });
 
-    std::vector<TextBox> kept;
-    for (const Word &word : words) {
-        if ((word.box.y2 - word.box.y1) * 5 < letterHeight * 2) {
-            continue; // a speck beside letters
-        }
-        bool near = word.confidence >= confident || !anyConfident;
-        for (const Word &other : words) {
-            if (near) {
-                break;
-            }
-            if (other.confidence < confident) {
+    // A doubtful word is writing when it stands close to a confident word,
+    // or to a doubtful one that does ("Amy: Good morning" with the first two
+    // words doubtful).
+    std::vector<bool> near(words.size(), false);
+    std::vector<bool> speck(words.size(), false);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        speck[i] = (words[i].box.y2 - words[i].box.y1) * 5 < letterHeight * 2;
+        near[i] = !speck[i] && (words[i].confidence >= confident || !anyConfident);
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (near[i] || speck[i]) {
                 continue;
             }
-            const int gap = std::max(other.box.x1 - word.box.x2, word.box.x1 - other.box.x2);
-            near = gap * 2 <= letterHeight * 5;
+            for (std::size_t j = 0; j < words.size() && !near[i]; ++j) {
+                if (!near[j]) {
+                    continue;
+                }
+                const Word &word = words[i];
+                const Word &other = words[j];
+                const int gap = std::max(other.box.x1 - word.box.x2, word.box.x1 - other.box.x2);
+                near[i] = gap * 2 <= letterHeight * 5;
+            }
+            grown = grown || near[i];
         }
-        if (near) {
-            kept.push_back(word.box);
+    }
+    std::vector<TextBox> kept;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (near[i]) {
+            kept.push_back(words[i].box);
         }
     }
     return kept;
