@@ -147,6 +147,7 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     addPhotoRoutes(*p.router, *p.context);
     addLanguageRoutes(*p.router, *p.context);
     addFreeTalkRoutes(*p.router, *p.context);
+    addProgressRoutes(*p.router, *p.context, p.seed.drills);
     addFileRoutes(p.http, *p.context);
 }
 
