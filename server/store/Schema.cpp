@@ -173,8 +173,10 @@ INSERT OR IGNORE INTO report_voices (user_id, voice_id)
 
 // Version 4: system scenes the library lists; a sound drill is a system
 // scene that a learner starts from their weak sounds, not from the library.
+// The seed sets the flag, so it is imported again.
 const char *const kVersion4 = R"sql(
 ALTER TABLE scenes ADD COLUMN listed INTEGER NOT NULL DEFAULT 1;
+DELETE FROM seed_state WHERE key = 'digest';
 )sql";
 
 struct Migration
