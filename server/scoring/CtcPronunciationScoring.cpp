@@ -42,12 +42,28 @@ int letterGopScore(double gop)
     return clampScore(100.0 * (gop - kGopZero) / (kGopFull - kGopZero));
 }
 
+int soundGopScore(double gop)
+{
+    return clampScore(100.0 * (gop - kSoundGopZero) / (kSoundGopFull - kSoundGopZero));
+}
+
+int scoreUnderWorstSound(int wordScore, const std::vector<SoundReading> &sounds)
+{
+    for (const SoundReading &sound : sounds) {
+        wordScore = std::min(wordScore, sound.score);
+    }
+    return wordScore;
+}
+
 CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                                  const std::vector<std::string> &words,
                                  const std::vector<int> &phonesPerWord,
-                                 const CtcVocabulary &vocabulary, double framesPerSecond)
+                                 const CtcVocabulary &vocabulary, double framesPerSecond,
+                                 const std::vector<std::vector<LetterSpan>> &soundsPerWord)
 {
     CtcReadingScores result;
+    // Per word, the target index of each of its characters (npos: not spelt).
+    std::vector<std::vector<std::size_t>> targetOfChar(words.size());
     // The target: each word's letters, an optional separator between words.
     std::vector<CtcTargetToken> target;
     std::vector<std::pair<std::size_t, std::size_t>> letterAt; // target index -> word, letter
@@ -56,7 +72,9 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
         WordReading reading;
         reading.word = words[w];
         bool spelt = false;
-        for (const char c : words[w]) {
+        targetOfChar[w].assign(words[w].size(), std::string::npos);
+        for (std::size_t at = 0; at < words[w].size(); ++at) {
+            const char c = words[w][at];
             const int token = vocabulary.tokenOf(c);
             if (token < 0) {
                 continue;
@@ -70,6 +88,7 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
             letter.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             letterAt.emplace_back(w, reading.letters.size());
             reading.letters.push_back(letter);
+            targetOfChar[w][at] = target.size();
             target.push_back({token, false});
         }
         result.words.push_back(std::move(reading));
@@ -170,11 +189,113 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
         }
     }
 
+    // Each sound against its best competitor: the alignment with the
+    // sound's letters freed to be any speech. Freed, a sound beside a word
+    // said wrongly takes up some of that word's sound and seems to lose
+    // much: with the worst word (when one is poor) freed in both paths, the
+    // other words' sounds are scored on what is left to explain.
+    const auto freedRanges = [&](const std::vector<std::pair<std::size_t, std::size_t>> &ranges) {
+        std::vector<CtcTargetToken> freed;
+        for (std::size_t i = 0; i < target.size(); ++i) {
+            bool inside = false;
+            bool starts = false;
+            for (const auto &[first, last] : ranges) {
+                inside = inside || (i >= first && i <= last);
+                starts = starts || i == first;
+            }
+            if (!inside) {
+                freed.push_back(target[i]);
+            } else if (starts) {
+                freed.push_back({CtcTargetToken::kAny, true});
+            }
+        }
+        return freed;
+    };
+    const auto wordRange = [&](std::size_t w) {
+        std::pair<std::size_t, std::size_t> range{target.size(), 0};
+        for (const std::size_t i : targetOfChar[w]) {
+            if (i != std::string::npos) {
+                range.first = std::min(range.first, i);
+                range.second = std::max(range.second, i);
+            }
+        }
+        return range;
+    };
+    const auto spanRange = [&](std::size_t w, const LetterSpan &span) {
+        std::pair<std::size_t, std::size_t> range{target.size(), 0};
+        for (std::size_t c = span.first; c < span.first + span.count && c < targetOfChar[w].size();
+             ++c) {
+            if (targetOfChar[w][c] != std::string::npos) {
+                range.first = std::min(range.first, targetOfChar[w][c]);
+                range.second = std::max(range.second, targetOfChar[w][c]);
+            }
+        }
+        return range;
+    };
+    const auto scoreSounds = [&](std::size_t w, std::size_t alsoFreed, double baseline) {
+        for (SoundReading &sound : result.words[w].sounds) {
+            const auto range = spanRange(w, sound.letters);
+            if (range.first > range.second) {
+                continue; // no letter the model spells
+            }
+            std::vector<std::pair<std::size_t, std::size_t>> ranges = {range};
+            if (alsoFreed != none) {
+                ranges.push_back(wordRange(alsoFreed));
+            }
+            const CtcAlignment freed =
+                ctcForcedAlignment(posteriors, freedRanges(ranges), vocabulary.blank);
+            if (!freed.ok) {
+                continue;
+            }
+            const double gop = std::min(0.0, baseline - freed.logLikelihood);
+            if (alsoFreed == none || gop > sound.gop) {
+                sound.gop = gop;
+                sound.score = soundGopScore(gop);
+            }
+        }
+    };
+    for (std::size_t w = 0; alignment.ok && w < result.words.size(); ++w) {
+        WordReading &word = result.words[w];
+        if (word.letters.empty()) {
+            continue;
+        }
+        std::vector<LetterSpan> spans =
+            w < soundsPerWord.size() ? soundsPerWord[w] : std::vector<LetterSpan>{};
+        if (spans.empty()) {
+            spans = soundSpans(word.word, {});
+        }
+        for (const LetterSpan &span : spans) {
+            word.sounds.push_back({span, 0.0, 100});
+        }
+        scoreSounds(w, none, alignment.logLikelihood);
+    }
+    std::size_t worstSounding = none;
+    double worstSoundingGain = 0;
+    for (std::size_t w = 0; w < result.words.size(); ++w) {
+        const int score = scoreUnderWorstSound(result.words[w].score, result.words[w].sounds);
+        const double gain = alignment.logLikelihood - freedLogLikelihood[w];
+        if (freedOk[w] && gradeOf(score) == WordGrade::Poor &&
+            (worstSounding == none || gain < worstSoundingGain)) {
+            worstSounding = w;
+            worstSoundingGain = gain;
+        }
+    }
+    if (worstSounding != none) {
+        const CtcAlignment withoutWorst = ctcForcedAlignment(
+            posteriors, freedRanges({wordRange(worstSounding)}), vocabulary.blank);
+        for (std::size_t w = 0; withoutWorst.ok && w < result.words.size(); ++w) {
+            if (w != worstSounding && !result.words[w].letters.empty()) {
+                scoreSounds(w, worstSounding, withoutWorst.logLikelihood);
+            }
+        }
+    }
+
     double weighted = 0;
     int weights = 0;
     for (std::size_t w = 0; w < result.words.size(); ++w) {
         WordReading &word = result.words[w];
         if (alignment.ok && !word.letters.empty()) {
+            word.score = scoreUnderWorstSound(word.score, word.sounds);
             int worstLetter = 100;
             for (const LetterScore &letter : word.letters) {
                 worstLetter = std::min(worstLetter, letter.score);

@@ -3,11 +3,13 @@
 #include "CtcAlignment.h"
 #include "CtcPronunciationScoring.h"
 #include "PronunciationIssues.h"
+#include "SoundSpans.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -390,5 +392,68 @@ TEST(PronunciationIssues, TheTranscriptNamesAWordHeardAsItsVariant)
     EXPECT_EQ(issuesHeard({"it", "was", "a", "bad", "day"}, "It was a bed day!"),
               (std::vector<std::string>{"", "", "", "ae_e", ""}));
 }
+
+} // namespace
+
+namespace {
+
+struct SpanCase
+{
+    const char *name;
+    std::string word;
+    std::string phones; // ARPAbet, as the letter-to-sound rules give them
+    std::string spans;  // the word cut at its sounds: "th|i|n|k"
+};
+
+std::string spansText(const std::string &word, const std::vector<LetterSpan> &spans)
+{
+    std::string text;
+    std::size_t next = 0;
+    for (const LetterSpan &span : spans) {
+        EXPECT_EQ(span.first, next) << word; // in order, without gaps or overlaps
+        EXPECT_GT(span.count, 0u) << word;
+        text += (text.empty() ? "" : "|") + word.substr(span.first, span.count);
+        next = span.first + span.count;
+    }
+    EXPECT_EQ(next, word.size()) << word; // every letter covered
+    return text;
+}
+
+class SoundSpanTest : public testing::TestWithParam<SpanCase>
+{
+};
+
+TEST_P(SoundSpanTest, CutsAWordAtItsSounds)
+{
+    const SpanCase &c = GetParam();
+    std::vector<std::string> phones;
+    std::istringstream in(c.phones);
+    for (std::string phone; in >> phone;) {
+        phones.push_back(phone);
+    }
+    EXPECT_EQ(spansText(c.word, soundSpans(c.word, phones)), c.spans);
+}
+
+std::vector<SpanCase> spanCases()
+{
+    return {
+        {"digraphs", "think", "TH IH NG K", "th|i|n|k"},
+        {"vowel_pair", "sheep", "SH IY P", "sh|ee|p"},
+        {"doubled_letters", "coffee", "K AA F IY", "c|o|ff|ee"},
+        {"silent_final_e", "make", "M EY K", "m|a|ke"},
+        {"silent_first_letter", "knight", "N AY T", "kn|igh|t"},
+        {"one_letter_two_phones", "box", "B AA K S", "b|o|x"},
+        {"r_coloured_vowel", "bird", "B ER D", "b|ir|d"},
+        {"w_of_one", "one", "W AH N", "o|ne"},
+        {"stress_marks_and_case", "Light", "l ay1 t", "L|igh|t"},
+        {"silent_letters_inside", "yacht", "Y AA T", "y|ach|t"},
+        {"no_phones", "abc", "", "a|b|c"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundSpanTest, testing::ValuesIn(spanCases()),
+                         [](const testing::TestParamInfo<SpanCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
