@@ -503,6 +503,24 @@ SoundFigures measureSounds(SpeechScorer &scorer, const std::vector<std::string> 
                 }
                 f.located += inChange ? 1 : 0;
             }
+            if (verbose) {
+                std::printf("  [%s] heard wrong \"%s\" right \"%s\" for \"%s\"\n", voice.c_str(),
+                            wrong.value.text.c_str(), right.value.text.c_str(),
+                            swap.reference.c_str());
+                std::printf("  [%s] worst sounds of a right reading:", voice.c_str());
+                for (const EvaluatedWord &w : right.value.words) {
+                    int worstSound = 100;
+                    std::string worstLetters;
+                    for (const SoundScore &sound : w.sounds) {
+                        if (sound.score < worstSound) {
+                            worstSound = sound.score;
+                            worstLetters = sound.letters;
+                        }
+                    }
+                    std::printf(" %s@%s=%d", w.word.c_str(), worstLetters.c_str(), worstSound);
+                }
+                std::printf("\n");
+            }
             for (const EvaluatedWord &w : right.value.words) {
                 ++f.correctWords;
                 f.correctRed += w.score < 45 ? 1 : 0;
@@ -853,6 +871,7 @@ int main(int argc, char **argv)
         const auto evaluated = Clock::now();
         const auto detailed = scorer.evaluateInDetail(pcm, reference).value;
         std::printf("evaluation %.3f s\n", secondsSince(evaluated));
+        std::printf("heard beside the score: \"%s\"\n", detailed.evaluation.text.c_str());
         std::printf("total %d pron %d flu %d %s\n", detailed.evaluation.total,
                     detailed.evaluation.pron, detailed.evaluation.flu,
                     detailed.evaluation.displayText.c_str());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace koutou {
@@ -16,6 +17,7 @@ constexpr double kGopFull = -0.5;
 constexpr double kGopZero = -6.0;
 
 constexpr double kPronWeight = 0.7;
+constexpr int kLowestFairSoundScore = 45;
 
 int clampScore(double value)
 {
@@ -42,9 +44,9 @@ int letterGopScore(double gop)
     return clampScore(100.0 * (gop - kGopZero) / (kGopFull - kGopZero));
 }
 
-int soundGopScore(double gop)
+int soundMarginScore(double margin)
 {
-    return clampScore(100.0 * (gop - kSoundGopZero) / (kSoundGopFull - kSoundGopZero));
+    return clampScore(100.0 * (margin - kSoundMarginZero) / (kSoundMarginFull - kSoundMarginZero));
 }
 
 int scoreUnderWorstSound(int wordScore, const std::vector<SoundReading> &sounds)
@@ -190,23 +192,27 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
     }
 
     // Each sound against its best competitor: the alignment with the
-    // sound's letters freed to be any speech. Freed, a sound beside a word
-    // said wrongly takes up some of that word's sound and seems to lose
-    // much: with the worst word (when one is poor) freed in both paths, the
-    // other words' sounds are scored on what is left to explain.
-    const auto freedRanges = [&](const std::vector<std::pair<std::size_t, std::size_t>> &ranges) {
+    // sound's letters freed to be any other speech. Freed, a sound beside a
+    // word said wrongly takes up some of that word's sound and seems to
+    // lose much: with the worst word (when one is poor) freed in both
+    // paths, the other words' sounds are scored on what is left to explain.
+    struct FreedRange
+    {
+        std::size_t first;
+        std::size_t last;
+        std::uint64_t excluded; // tokens the freed stretch may not take
+    };
+    const auto freedRanges = [&](const std::vector<FreedRange> &ranges) {
         std::vector<CtcTargetToken> freed;
         for (std::size_t i = 0; i < target.size(); ++i) {
-            bool inside = false;
-            bool starts = false;
-            for (const auto &[first, last] : ranges) {
-                inside = inside || (i >= first && i <= last);
-                starts = starts || i == first;
+            const FreedRange *in = nullptr;
+            for (const FreedRange &range : ranges) {
+                in = i >= range.first && i <= range.last ? &range : in;
             }
-            if (!inside) {
+            if (!in) {
                 freed.push_back(target[i]);
-            } else if (starts) {
-                freed.push_back({CtcTargetToken::kAny, true});
+            } else if (i == in->first) {
+                freed.push_back({CtcTargetToken::kAny, true, in->excluded});
             }
         }
         return freed;
@@ -234,23 +240,30 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
     };
     const auto scoreSounds = [&](std::size_t w, std::size_t alsoFreed, double baseline) {
         for (SoundReading &sound : result.words[w].sounds) {
-            const auto range = spanRange(w, sound.letters);
-            if (range.first > range.second) {
+            const auto [first, last] = spanRange(w, sound.letters);
+            if (first > last) {
                 continue; // no letter the model spells
             }
-            std::vector<std::pair<std::size_t, std::size_t>> ranges = {range};
+            std::uint64_t excluded = 0;
+            for (std::size_t i = first; i <= last; ++i) {
+                if (target[i].token >= 0 && target[i].token < 64) {
+                    excluded |= std::uint64_t(1) << target[i].token;
+                }
+            }
+            std::vector<FreedRange> ranges = {{first, last, excluded}};
             if (alsoFreed != none) {
-                ranges.push_back(wordRange(alsoFreed));
+                const auto [wordFirst, wordLast] = wordRange(alsoFreed);
+                ranges.push_back({wordFirst, wordLast, 0});
             }
             const CtcAlignment freed =
                 ctcForcedAlignment(posteriors, freedRanges(ranges), vocabulary.blank);
             if (!freed.ok) {
                 continue;
             }
-            const double gop = std::min(0.0, baseline - freed.logLikelihood);
-            if (alsoFreed == none || gop > sound.gop) {
-                sound.gop = gop;
-                sound.score = soundGopScore(gop);
+            const double margin = baseline - freed.logLikelihood;
+            if (alsoFreed == none || margin > sound.margin) {
+                sound.margin = margin;
+                sound.score = soundMarginScore(margin);
             }
         }
     };
@@ -265,7 +278,7 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
             spans = soundSpans(word.word, {});
         }
         for (const LetterSpan &span : spans) {
-            word.sounds.push_back({span, 0.0, 100});
+            word.sounds.push_back({span, kSoundMarginFull, 100});
         }
         scoreSounds(w, none, alignment.logLikelihood);
     }
@@ -281,8 +294,9 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
         }
     }
     if (worstSounding != none) {
+        const auto [worstFirst, worstLast] = wordRange(worstSounding);
         const CtcAlignment withoutWorst = ctcForcedAlignment(
-            posteriors, freedRanges({wordRange(worstSounding)}), vocabulary.blank);
+            posteriors, freedRanges({{worstFirst, worstLast, 0}}), vocabulary.blank);
         for (std::size_t w = 0; withoutWorst.ok && w < result.words.size(); ++w) {
             if (w != worstSounding && !result.words[w].letters.empty()) {
                 scoreSounds(w, worstSounding, withoutWorst.logLikelihood);
@@ -295,7 +309,12 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
     for (std::size_t w = 0; w < result.words.size(); ++w) {
         WordReading &word = result.words[w];
         if (alignment.ok && !word.letters.empty()) {
-            word.score = scoreUnderWorstSound(word.score, word.sounds);
+            // A little word's reduced sounds are how fluent speakers say it:
+            // they make it fair at worst.
+            word.score = isWeakFormWord(word.word)
+                             ? std::min(word.score, std::max(scoreUnderWorstSound(100, word.sounds),
+                                                             kLowestFairSoundScore))
+                             : scoreUnderWorstSound(word.score, word.sounds);
             int worstLetter = 100;
             for (const LetterScore &letter : word.letters) {
                 worstLetter = std::min(worstLetter, letter.score);

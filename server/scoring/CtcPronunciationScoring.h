@@ -21,12 +21,12 @@ struct LetterScore
 };
 
 // One sound of a reference word: the letters that spell it and how well the
-// sound was said against its best competitor (the same reading with these
-// letters freed to be any speech).
+// sound was said against its best competitor: the same reading with these
+// letters freed to be any other speech (other letters, or none).
 struct SoundReading
 {
     LetterSpan letters; // of the word as given
-    double gop = 0;     // log likelihood the freed letters gain, negated (0 best)
+    double margin = 0;  // log likelihood of the reading over its competitor's
     int score = 0;      // 0..100
 };
 
@@ -57,12 +57,11 @@ int letterGopScore(double gop);
 // The best score of a word with a sound said wrongly: fair at best.
 inline constexpr int kHighestFairWordScore = 69;
 
-// A sound's goodness (log likelihood lost against its best competitor, 0
-// or negative) as a 0..100 score: full at kSoundGopFull or better, 0 at
-// kSoundGopZero or worse.
-int soundGopScore(double gop);
-inline constexpr double kSoundGopFull = -1.5;
-inline constexpr double kSoundGopZero = -9.0;
+// A sound's margin over its best competitor as a 0..100 score: full at
+// kSoundMarginFull or more, 0 at kSoundMarginZero or less.
+int soundMarginScore(double margin);
+inline constexpr double kSoundMarginFull = -3.4;
+inline constexpr double kSoundMarginZero = -15.4;
 
 // A word's score under its worst sound: no higher than that sound's score,
 // so that one sound clearly said wrongly makes the word poor however well
@@ -77,9 +76,11 @@ int scoreUnderWorstSound(int wordScore, const std::vector<SoundReading> &sounds)
 // - A word scores the alignment against the best competing path, the same
 //   alignment with the word's letters freed to be any speech (per letter).
 // - Each sound of a word (`soundsPerWord`: letter spans of each word, one
-//   span per letter where absent) scores the alignment against the same
-//   alignment with the sound's letters freed; the word scores no higher
-//   than its worst sound (scoreUnderWorstSound).
+//   span per letter where absent) scores the alignment's margin over the
+//   same alignment with the sound's letters freed to be any other speech;
+//   the word scores no higher than its worst sound (scoreUnderWorstSound;
+//   a little word that fluent speakers reduce, such as "the", no lower
+//   than fair for it).
 // - A word not read well (not good, or with a poor letter) is checked for
 //   the typical errors of Mandarin speakers (findIssue); a word with such
 //   an error scores fair at best.
