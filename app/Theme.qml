@@ -31,6 +31,9 @@ QtObject {
     readonly property color cameraTint: "#FFF3E3"     // the home's photo entry
     readonly property color freeTalkTint: "#E8F1FF"   // the home's free-talk entry
     readonly property color error: "#E5484D"          // error texts on panels
+    readonly property color soundGood: "#00ac73"      // a word's sounds, as the sentence colours words
+    readonly property color soundFair: "#faad14"
+    readonly property color soundPoor: "#ff4d4f"
     readonly property color danger: "#E5484D"         // account deletion
     readonly property color dangerPressed: "#C93B40"
     readonly property color overlayDim: "#99000000"   // behind popups

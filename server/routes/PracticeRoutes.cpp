@@ -24,20 +24,36 @@ namespace {
 // The most words a sentence of a report may carry (a sentence holds at most
 // 4000 characters).
 constexpr std::size_t kMaxWordsPerSentence = 500;
+// The most sounds a word of a report may carry (one a letter of its 200).
+constexpr std::size_t kMaxSoundsPerWord = 200;
 
 // A sentence's words as the evaluation gave them (word, score, the error
-// found and its tip), so that the stored report shows the same tips; "words"
-// is optional and its entries keep only these keys.
+// found and its tip, and its sounds when given), so that the stored report
+// shows the same tips; "words" is optional and its entries keep only these
+// keys.
 json readSentenceWords(const RequestBody &sentence)
 {
     const json &list = sentence.array("words", kMaxWordsPerSentence);
     json words = json::array();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const RequestBody word = sentence.element("words", i);
-        words.push_back({{"word", word.text("word", TextRule::text(200))},
-                         {"score", static_cast<int>(std::lround(word.number("score", 0, 100)))},
-                         {"issue", word.text("issue", {32, true, false})},
-                         {"tip", word.text("tip", TextRule::text(500))}});
+        json entry{{"word", word.text("word", TextRule::text(200))},
+                   {"score", static_cast<int>(std::lround(word.number("score", 0, 100)))},
+                   {"issue", word.text("issue", {32, true, false})},
+                   {"tip", word.text("tip", TextRule::text(500))}};
+        // The word's sounds (letters and score each), when the evaluation gave them.
+        if (word.hasValue("sounds")) {
+            const json &soundList = word.array("sounds", kMaxSoundsPerWord);
+            json sounds = json::array();
+            for (std::size_t k = 0; k < soundList.size(); ++k) {
+                const RequestBody sound = word.element("sounds", k);
+                sounds.push_back(
+                    {{"letters", sound.text("letters", TextRule::text(200))},
+                     {"score", static_cast<int>(std::lround(sound.number("score", 0, 100)))}});
+            }
+            entry["sounds"] = std::move(sounds);
+        }
+        words.push_back(std::move(entry));
     }
     return words;
 }

@@ -132,6 +132,17 @@ private slots:
                     QVERIFY(word.value("issue").isString() && word.value("tip").isString());
                     QCOMPARE(word.value("issue").toString().isEmpty(),
                              word.value("tip").toString().isEmpty());
+                    // "sounds", where given, spell the word's letters in
+                    // order, each with its score.
+                    if (word.contains("sounds")) {
+                        QString spelt;
+                        for (const QJsonValue &sound : word.value("sounds").toArray()) {
+                            spelt += sound.toObject().value("letters").toString();
+                            const int score = sound.toObject().value("score").toInt(-1);
+                            QVERIFY(score >= 0 && score <= 100);
+                        }
+                        QCOMPARE(spelt, written.at(i));
+                    }
                 }
             }
         }
