@@ -20,16 +20,16 @@
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
-// "我的发音" against the real koutou-server: a learner who says "think" as
-// "sink" in three practices finds th at the top, met in all three, starts
-// its drill from the screen, and the chart holds today's score.
+// "我的发音" against the real koutou-server: a learner who says "with" as
+// "wiz" in three practices finds th at the top with three errors, starts its
+// drill from the screen, and the chart holds today's score.
 class TestWeakSoundsE2e : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<ServerRig> m_rig;
 
-    static constexpr const char *Sentence = "I think this is good.";
+    static constexpr const char *Sentence = "I like tea with milk.";
 
     static void press(QQuickWindow &window, QQuickItem *item)
     {
@@ -64,7 +64,7 @@ class TestWeakSoundsE2e : public QObject
         QJsonObject sentence{{"voiceId", voiceId},
                              {"en", result.value("displayText")},
                              {"score", result.value("total")},
-                             {"cn", "我觉得这个很好。"},
+                             {"cn", "我喜欢加牛奶的茶。"},
                              {"words", result.value("words")}};
         const QJsonObject report{
             {"scId", "coffee-shop"},
@@ -89,22 +89,20 @@ private slots:
     }
     void cleanup() { m_rig.reset(); }
 
-    void thSaidAsSThreeTimesComesFirstAndItsDrillStarts()
+    void thSaidAsZThreeTimesComesFirstAndItsDrillStarts()
     {
-        const QByteArray sink = SynthesizedVoice::say(m_rig->serverUrl(), "I sink this is good.");
-        QVERIFY(!sink.isEmpty());
+        const QByteArray wiz = SynthesizedVoice::say(m_rig->serverUrl(), "I like tea wiz milk.");
+        QVERIFY(!wiz.isEmpty());
         int total = 0;
         for (int round = 0; round < 3; ++round) {
-            const QJsonObject result = practise(sink, round);
+            const QJsonObject result = practise(wiz, round);
             if (!result.contains("words")) {
                 QSKIP("this server's scoring judges no single words (no neural models)");
             }
-            // The th error is found in one of the sentence's th words.
-            bool th = false;
-            for (const QJsonValue &word : result.value("words").toArray()) {
-                th = th || word.toObject().value("issue").toString() == QLatin1String("th");
-            }
-            QVERIFY2(th, QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+            const QJsonObject with = result.value("words").toArray().at(3).toObject();
+            QCOMPARE(with.value("word").toString(), QStringLiteral("with"));
+            QVERIFY2(with.value("issue").toString() == QLatin1String("th"),
+                     QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
             total += result.value("total").toInt();
         }
 
@@ -127,11 +125,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 30000);
         const QModelIndex first = screen->sounds()->index(0);
         QCOMPARE(first.data(WeakSoundModel::IssueRole).toString(), QStringLiteral("th"));
+        QCOMPARE(screen->sounds()->at(0)->count, 3);
         QCOMPARE(screen->sounds()->at(0)->practices, 3);
-        QVERIFY(screen->sounds()->at(0)->count >= 3);
-        const QString example = screen->sounds()->at(0)->example;
-        QVERIFY2(example == QLatin1String("think") || example == QLatin1String("this"),
-                 qPrintable(example));
+        QCOMPARE(screen->sounds()->at(0)->example, QStringLiteral("with"));
         // Today's mean of the three practices.
         QCOMPARE(screen->progress()->rowCount(), 1);
         QCOMPARE(screen->progress()->at(0)->total, std::round(total / 3.0 * 10) / 10);
