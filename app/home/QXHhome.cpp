@@ -145,11 +145,13 @@ void QXHhome::onSceneCreated(const QString &sceneId)
     m_popup->close();
 }
 
-void QXHhome::onSceneFailed()
+void QXHhome::onSceneFailed(const QString &message)
 {
     displayContent();
+    // The topic the learner typed is still there to try again.
+    m_popup->open();
     if (appmain *main = mainWindow()) {
-        main->displayError(SceneByTextRequest::ServerBusyError);
+        main->displayError(message);
     }
 }
 

@@ -88,7 +88,7 @@ protected:
 
 private:
     void onSceneCreated(const QString &sceneId);
-    void onSceneFailed();
+    void onSceneFailed(const QString &message);
     void setWaiting(bool waiting);
     void followScreenHeight();
 

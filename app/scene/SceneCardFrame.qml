@@ -32,7 +32,7 @@ Item {
         enabled: root.card !== null
         onPressed: mouse => {
             const p = mapToItem(root.screen, mouse.x, mouse.y);
-            root.card.pressAt(p.x, p.y, mouse.button === Qt.LeftButton);
+            root.card.pressAt(p.x, p.y, mouse.source === Qt.MouseEventNotSynthesized);
         }
         onReleased: mouse => {
             const p = mapToItem(root.screen, mouse.x, mouse.y);
