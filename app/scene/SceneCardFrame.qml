@@ -108,6 +108,7 @@ Item {
     // The modes show one of the two buttons at the same place (the delete
     // button had it when both were asked for).
     RoundCardButton {
+        objectName: root.deleteButton ? "deleteButton" : "favoriteButton"
         x: 540 - 24 - width
         y: 24
         visible: root.deleteButton || (root.card?.favoriteButtonVisible ?? false)

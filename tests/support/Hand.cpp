@@ -78,7 +78,21 @@ bool Hand::reachable(QQuickItem *item, QPoint *point)
         m_why = QStringLiteral("the item is not in view");
         return false;
     }
-    *point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    // A hand presses what has come to rest: a view still laying out (a
+    // panel shown above it, a list filled) moves the item under the finger.
+    const auto centre = [item] {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    QPoint last = centre();
+    for (int round = 0; round < 50; ++round) {
+        QTest::qWait(20);
+        const QPoint now = centre();
+        if (now == last) {
+            break;
+        }
+        last = now;
+    }
+    *point = last;
     return true;
 }
 
