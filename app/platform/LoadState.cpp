@@ -1,9 +1,5 @@
 #include "LoadState.h"
 
-const QString LoadState::NetworkFailedText = QStringLiteral("网络连接失败，请检查网络后重试");
-const QString LoadState::BrokenReplyText = QStringLiteral("服务器异常，请稍后重试");
-const QString LoadState::ServerBusyText = QStringLiteral("服务器繁忙，请稍后重试");
-
 LoadState::LoadState(QObject *parent) : QObject(parent) {}
 
 void LoadState::set(bool loading, const QString &failureText)

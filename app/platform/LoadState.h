@@ -22,11 +22,12 @@ class LoadState : public QObject
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
 
 public:
-    static const QString NetworkFailedText;
+    static inline const QString NetworkFailedText =
+        QStringLiteral("网络连接失败，请检查网络后重试");
     // An answer that is not the logic server's (not JSON, keys missing).
-    static const QString BrokenReplyText;
+    static inline const QString BrokenReplyText = QStringLiteral("服务器异常，请稍后重试");
     // A server's error code without a reason.
-    static const QString ServerBusyText;
+    static inline const QString ServerBusyText = QStringLiteral("服务器繁忙，请稍后重试");
 
     explicit LoadState(QObject *parent = nullptr);
 

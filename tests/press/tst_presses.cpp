@@ -1,6 +1,8 @@
 #include "PressRig.h"
+#include "TapRule.h"
 
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 // Every control a learner can press, screen by screen, pressed in the app's
@@ -229,6 +231,41 @@ private slots:
         keyRow("free talk", "自由对话", "screen:QxHome");
     }
     void backKey() { pressRow(); }
+
+    // A mouse or finger that drags the grid over a card starts no practice;
+    // a click on the same card does, on the desktop's rule and the phone's.
+    void draggingTheGridStartsNoPractice_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("desktop") << true;
+        QTest::newRow("phone") << false;
+    }
+    void draggingTheGridStartsNoPractice()
+    {
+        QFETCH(bool, desktop);
+        const bool before = TapRule::isDesktopHost();
+        TapRule::setDesktopHost(desktop);
+        const auto restore = qScopeGuard([before] { TapRule::setDesktopHost(before); });
+        PressRig rig;
+        QVERIFY2(rig.ready(), qPrintable(rig.why()));
+        QVERIFY2(rig.open(QStringLiteral("场景")), qPrintable(rig.why()));
+        const QString title = QStringLiteral("我的机场对话");
+        QVERIFY(rig.settle([&] { return rig.hand->find(title) != nullptr; }));
+        QVERIFY(rig.hand->drag(rig.hand->find(title), QPointF(0, -120)));
+        QTest::qWait(300);
+        QCOMPARE(rig.server.requestCount("/logic/content/getSceneInfo"), 0);
+        QCOMPARE(rig.current(), QStringLiteral("Scene"));
+        QVERIFY(rig.settle([&] { return rig.hand->find(title) != nullptr; }));
+        QVERIFY(rig.hand->click(title, 400)); // a slow click is still a click on the desktop
+        if (desktop) {
+            QVERIFY(rig.settle(
+                [&] { return rig.server.requestCount("/logic/content/getSceneInfo") == 1; }));
+        } else {
+            // On the phone a press held 400 ms belongs to the list.
+            QTest::qWait(300);
+            QCOMPARE(rig.server.requestCount("/logic/content/getSceneInfo"), 0);
+        }
+    }
 
     // "重试" after a failed load asks again (the second answer comes).
     void retry_data()
