@@ -11,6 +11,7 @@
 #include "SceneNode.h"
 #include "ScreenCatalog.h"
 #include "StartupSettings.h"
+#include "TapRule.h"
 #include "appmain.h"
 
 #include <QElapsedTimer>
@@ -137,6 +138,8 @@ int main(int argc, char *argv[])
         AppPluginRegistry::registerPlugin(desktopHost.get());
     }
     AppPlugin *host = AppPluginRegistry::lookup();
+    // Taps follow the desktop's rule when no phone host runs the app.
+    TapRule::setDesktopHost(!host || host == desktopHost.get());
 
     QXConstants constants;
     QXClientConf conf;

@@ -7,6 +7,8 @@ Image {
 
     signal activated
 
+    objectName: "backButton"
+
     x: 48
     y: QXClientConf.QXStateBarHeight
     width: 104

@@ -77,6 +77,7 @@ Rectangle {
             }
             CourseListEnd {
                 pending: root.controller.listPending
+                load: root.controller.load
             }
         }
     }

@@ -101,7 +101,7 @@ Item {
                 Text {
                     x: nameRow.x
                     y: nameRow.y + 120
-                    text: "练习等级 " + root.controller.level + "　·　" + root.controller.testState
+                    text: root.controller.levelLine
                     color: Theme.textOnBrand
                     font.pixelSize: Theme.fontBody
                 }
@@ -122,6 +122,23 @@ Item {
                         loops: Animation.Infinite
                         running: root.controller.loading
                     }
+                }
+            }
+
+            // The record did not come: the reason and "重试".
+            Rectangle {
+                x: 48
+                width: 1104
+                height: failure.height + 72
+                visible: root.controller.load.failed
+                radius: Theme.radiusCard
+                color: Theme.surface
+
+                LoadFailurePanel {
+                    id: failure
+                    anchors.centerIn: parent
+                    width: parent.width - 96
+                    load: root.controller.load
                 }
             }
 
@@ -165,7 +182,8 @@ Item {
                         MouseArea {
                             id: entryArea
                             anchors.fill: parent
-                            onPressed: root.controller.pressEntry(entryCard.modelData.entry)
+                            onPressed: mouse => root.controller.pressEntry(entryCard.modelData.entry,
+                                                                           mouse.source === Qt.MouseEventNotSynthesized)
                             onReleased: root.controller.releaseEntry(entryCard.modelData.entry)
                             onCanceled: root.controller.cancelEntry()
                         }
@@ -265,7 +283,8 @@ Item {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onPressed: mouse => root.controller.menu.pressAt(mouse.x, mouse.y)
+                    onPressed: mouse => root.controller.menu.pressAt(mouse.x, mouse.y,
+                                                                     mouse.source === Qt.MouseEventNotSynthesized)
                     onReleased: mouse => root.controller.menu.releaseAt(mouse.x, mouse.y)
                     onCanceled: root.controller.menu.cancelPress()
                 }

@@ -1,6 +1,5 @@
 koutou_area(mine
   SOURCES
-    TapRule.h TapRule.cpp
     MineMenuPanel.h MineMenuPanel.cpp
     MinePopup.h MinePopup.cpp
     UserNamePopuppanel.h UserNamePopuppanel.cpp
