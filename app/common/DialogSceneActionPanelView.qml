@@ -8,7 +8,8 @@ Item {
     id: root
     required property DialogSceneActionPanel controller
     width: 1200
-    height: 640
+    // The button row: progress and robot along the top, the buttons below.
+    height: 460
 
     QXProgressBarView {
         controller: root.controller.progressBar
@@ -23,7 +24,7 @@ Item {
     }
 
     Item {
-        y: 280
+        y: 140
         width: root.width
         height: 320
         // The score feedback takes the button's place while it shows.
@@ -92,13 +93,15 @@ Item {
         }
     }
 
+    // The recording and the score feedback reach a little below the row,
+    // into the page's bottom margin, and stay clear of the progress bar.
     RecordPanelView {
         controller: root.controller.recordPanel
-        y: 110
+        y: 10
     }
 
     ResultPanelView {
         controller: root.controller.resultPanel
-        y: 110
+        y: 40
     }
 }

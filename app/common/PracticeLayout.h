@@ -15,28 +15,65 @@ class PracticeLayout
     Q_PROPERTY(double contentScale MEMBER contentScale)
     Q_PROPERTY(double contentX MEMBER contentX)
     Q_PROPERTY(double contentY MEMBER contentY)
+    Q_PROPERTY(double listTop MEMBER listTop)
     Q_PROPERTY(double listHeight MEMBER listHeight)
+    Q_PROPERTY(double actionPanelY MEMBER actionPanelY)
+    Q_PROPERTY(double fadeHeight MEMBER fadeHeight)
     Q_PROPERTY(double waitPanelY MEMBER waitPanelY)
     Q_PROPERTY(double avatarOffsetY MEMBER avatarOffsetY)
+    Q_PROPERTY(double avatarY MEMBER avatarY)
+    Q_PROPERTY(double avatarBottom MEMBER avatarBottom)
+    Q_PROPERTY(double dimFilterY MEMBER dimFilterY)
+    Q_PROPERTY(double tipCardBottom MEMBER tipCardBottom)
 
 public:
     static constexpr double DesignWidth = 1200;
     static constexpr double ContentTop = 760;
     static constexpr double ContentHeight = 1300;
-    static constexpr double ListTop = 0;
-    static constexpr double ButtonRowHeight = 640;    // the action panel
+    // The action panel's button row: the progress bar and the robot along
+    // its top, the learner's buttons below them. It sits at the bottom of
+    // the content panel.
+    static constexpr double ButtonRowHeight = 460;
+    static constexpr double ListMargin = 76;          // between the list and the button row
     static constexpr double StatusBarAllowance = 141; // QXStateBarHeight
+    // The teacher avatar: its picture, the dim filter over its lower edge
+    // (150 units over the picture, 170 high, opaque from 70 % of its height
+    // down) and the top of its lips in the picture.
+    static constexpr double AvatarDesignTop = 300;
+    static constexpr double AvatarHeight = 720;
+    static constexpr double DimFilterOverlap = 150;
+    static constexpr double DimFilterHeight = 170;
+    static constexpr double DimFilterOpaqueFrom = 0.7;
+    static constexpr double LipsTop = 372;
+    // The band at the list's top where bubbles scrolled up fade out; it
+    // lies over the dimmed lower edge of the teacher, so that the list's
+    // clear part begins where she ends.
+    static constexpr double FadeHeight = 70;
 
     double contentScale = 1.0;
     double contentX = 0;
     double contentY = ContentTop;
-    // The conversation list: the content panel's height less the list's top,
-    // the action panel's button row and 76 units of margin.
-    double listHeight = ContentHeight - ListTop - ButtonRowHeight - 76;
+    // The conversation list, in the content panel's units: its top (below
+    // zero on a tall screen, where it reaches up to the teacher) and its
+    // height, the content panel's height less the list's top, the button
+    // row and the margin.
+    double listTop = 0;
+    double listHeight = ContentHeight - ButtonRowHeight - ListMargin;
+    // The action panel's top in the content panel.
+    double actionPanelY = ContentHeight - ButtonRowHeight;
+    // The fade band's height in the content panel's units.
+    double fadeHeight = FadeHeight;
     // The busy panel sits at (H − 1000) / 2.
     double waitPanelY = 0;
     // The avatar is moved by (status bar allowance − 300).
     double avatarOffsetY = StatusBarAllowance - 300;
+    // Page units: the avatar's top, where she ends beneath the dim filter,
+    // the dim filter's top, and the lowest edge a card over her may have
+    // without hiding her mouth.
+    double avatarY = AvatarDesignTop + StatusBarAllowance - 300;
+    double avatarBottom = 0;
+    double dimFilterY = 0;
+    double tipCardBottom = 0;
 
     static PracticeLayout forScreenHeight(double screenHeight);
 };

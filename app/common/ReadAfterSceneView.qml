@@ -19,19 +19,20 @@ Item {
 
         QXAIHumanView {
             controller: root.controller.avatar
+            objectName: "avatar"
             x: (1200 - width) / 2
-            y: 300 + root.layout.avatarOffsetY
+            y: root.layout.avatarY
         }
 
         // The lower edge of the bust fades into the page.
         PracticeDimFilter {
             width: 1200
-            y: 300 + root.layout.avatarOffsetY + 720 - 150
+            y: root.layout.dimFilterY
             height: 170
         }
     }
 
-    PracticeBackButton {
+    ScreenHeader {
         visible: !root.controller.stage.waiting
         onActivated: root.controller.releaseBack()
     }
@@ -48,10 +49,12 @@ Item {
         Rectangle {
             id: card
 
+            objectName: "sentenceCard"
+            // Below the teacher, down to the list's lower edge.
             x: 60
-            y: 20
+            y: root.layout.listTop + root.layout.fadeHeight
             width: 1080
-            height: root.layout.listHeight - 40
+            height: root.layout.listHeight - root.layout.fadeHeight
             radius: 48
             color: Theme.surface
             border.color: "#D7EFE5"
@@ -114,7 +117,7 @@ Item {
 
         ActionPanelView {
             controller: root.controller.actionPanel
-            y: 1300 - height
+            y: root.layout.actionPanelY
         }
     }
 

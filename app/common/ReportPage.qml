@@ -18,27 +18,10 @@ Item {
         color: Theme.screenBackground
     }
 
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 14
-        text: "练习报告"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
-    }
-    Image {
-        x: 48
-        y: QXClientConf.QXStateBarHeight
-        width: 104
-        height: 104
-        sourceSize.width: 104
-        sourceSize.height: 104
-        source: "qrc:/Koutou/assets/bubbles/back.svg"
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -20
-            onReleased: root.backReleased()
-        }
+    ScreenHeader {
+        title: "练习报告"
+        actsOnRelease: true
+        onActivated: root.backReleased()
     }
 
     // The head scrolls away with the rows; a report has a few dozen rows at

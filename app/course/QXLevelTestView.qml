@@ -15,17 +15,18 @@ Item {
 
     QXAIHumanView {
         controller: root.controller.avatar
+        objectName: "avatar"
         x: (1200 - width) / 2
-        y: 300 + root.layout.avatarOffsetY
+        y: root.layout.avatarY
     }
 
     PracticeDimFilter {
         width: 1200
-        y: 300 + root.layout.avatarOffsetY + 720 - 150
+        y: root.layout.dimFilterY
         height: 170
     }
 
-    PracticeBackButton {
+    ScreenHeader {
         onActivated: root.controller.releaseBack()
     }
 

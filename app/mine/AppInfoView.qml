@@ -13,16 +13,9 @@ Item {
         color: Theme.screenBackground
     }
 
-    MineBackButton {
+    ScreenHeader {
+        title: "关于口头英语"
         onActivated: root.controller.pressBack()
-    }
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 14
-        text: "关于口头英语"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
     }
 
     Rectangle {

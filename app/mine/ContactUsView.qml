@@ -12,16 +12,9 @@ Item {
         color: Theme.screenBackground
     }
 
-    MineBackButton {
+    ScreenHeader {
+        title: "联系我们"
         onActivated: root.controller.pressBack()
-    }
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 45
-        text: "联系我们"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
     }
 
     Rectangle {

@@ -254,14 +254,12 @@ Item {
     }
 
     UserNamePopupView {
-        width: root.width
-        height: root.height
+        host: root
         controller: root.controller.namePopup
     }
 
     DeleteUserPopupView {
-        width: root.width
-        height: root.height
+        host: root
         controller: root.controller.deletePopup
     }
 }

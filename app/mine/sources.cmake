@@ -15,7 +15,6 @@ koutou_area(mine
     UserHistory.h UserHistory.cpp
   QML_FILES
     MineView.qml
-    MineBackButton.qml
     PopupButton.qml
     UserNamePopupView.qml
     DeleteUserPopupView.qml
