@@ -9,4 +9,14 @@ Rectangle {
         GradientStop { position: 0.45; color: "#F4FAF7" }
         GradientStop { position: 1.0; color: Theme.screenBackground }
     }
+
+    // On a window wider than the layout's column the sky runs on to the
+    // window's edges, beneath the column's.
+    Rectangle {
+        z: -1
+        x: -QXClientConf.contentLeft / QXClientConf.QXScele
+        width: parent.width - 2 * x
+        height: parent.height
+        gradient: parent.gradient
+    }
 }

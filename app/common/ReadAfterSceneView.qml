@@ -67,8 +67,10 @@ Item {
                 width: parent.width - 2 * (24 + 96 + 20)
                 spacing: 36
 
+                // Lines balanced: no word left alone on the last one.
                 Text {
-                    width: parent.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: TextBalance.width(text, font, parent.width)
                     text: root.controller.sentence.englishText
                     color: Theme.textPrimary
                     font.pixelSize: 60
@@ -77,7 +79,8 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                 }
                 Text {
-                    width: parent.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: TextBalance.width(text, font, parent.width)
                     text: root.controller.sentence.chineseText
                     color: Theme.textSecondary
                     font.pixelSize: 44

@@ -18,21 +18,17 @@ Item {
         onActivated: root.controller.pressBack()
     }
 
-    Rectangle {
+    // The app's logo, as on the sign-in screen.
+    Image {
         id: logo
+        objectName: "appLogo"
         anchors.horizontalCenter: parent.horizontalCenter
         y: QXClientConf.QXStateBarHeight + 240
         width: 260
         height: 260
-        radius: 64
-        color: Theme.brand
-        Text {
-            anchors.centerIn: parent
-            text: "口"
-            color: Theme.textOnBrand
-            font.pixelSize: 150
-            font.bold: true
-        }
+        sourceSize.width: 260
+        sourceSize.height: 260
+        source: "qrc:/Koutou/component/Login/logo.svg"
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
