@@ -25,9 +25,13 @@ Item {
 
         // The lower edge of the bust fades into the page.
         PracticeDimFilter {
-            width: 1200
+            objectName: "avatarDimFilter"
+            // To the window's edges on a window wider than the column.
+            x: -QXClientConf.contentLeft / QXClientConf.QXScele
+            width: 1200 - 2 * x
             y: root.layout.dimFilterY
-            height: 170
+            height: root.layout.dimFilterHeight
+            opaqueFrom: root.layout.dimFilterOpaqueFrom
         }
     }
 
@@ -61,9 +65,10 @@ Item {
     // Bubbles scrolled up beneath the teacher fade out.
     PracticeListFade {
         objectName: "listFade"
-        x: root.layout.contentX
+        // To the window's edges on a window wider than the column.
+        x: root.layout.contentX - QXClientConf.contentLeft / QXClientConf.QXScele
         y: root.layout.contentY + root.layout.listTop * root.layout.contentScale
-        width: 1200 * root.layout.contentScale
+        width: 1200 * root.layout.contentScale - 2 * (x - root.layout.contentX)
         height: root.layout.fadeHeight * root.layout.contentScale
         pageHeight: root.height
         visible: !root.controller.stage.waiting

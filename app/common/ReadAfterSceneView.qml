@@ -26,9 +26,13 @@ Item {
 
         // The lower edge of the bust fades into the page.
         PracticeDimFilter {
-            width: 1200
+            objectName: "avatarDimFilter"
+            // To the window's edges on a window wider than the column.
+            x: -QXClientConf.contentLeft / QXClientConf.QXScele
+            width: 1200 - 2 * x
             y: root.layout.dimFilterY
-            height: 170
+            height: root.layout.dimFilterHeight
+            opaqueFrom: root.layout.dimFilterOpaqueFrom
         }
     }
 
@@ -52,9 +56,9 @@ Item {
             objectName: "sentenceCard"
             // Below the teacher, down to the list's lower edge.
             x: 60
-            y: root.layout.listTop + root.layout.fadeHeight
+            y: root.layout.sentenceCardY
             width: 1080
-            height: root.layout.listHeight - root.layout.fadeHeight
+            height: root.layout.sentenceCardHeight
             radius: 48
             color: Theme.surface
             border.color: "#D7EFE5"
@@ -120,7 +124,7 @@ Item {
 
         ActionPanelView {
             controller: root.controller.actionPanel
-            y: root.layout.actionPanelY
+            y: root.layout.readAfterPanelY
         }
     }
 

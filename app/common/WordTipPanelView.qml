@@ -57,8 +57,9 @@ Item {
                 font.bold: true
                 elide: Text.ElideRight
             }
+            // Lines balanced: no word left alone on the last one.
             Text {
-                width: parent.width
+                width: TextBalance.width(text, font, parent.width)
                 text: root.controller.tip
                 color: Theme.textSecondary
                 font.pixelSize: Theme.fontSmall

@@ -21,9 +21,11 @@ Item {
     }
 
     PracticeDimFilter {
-        width: 1200
+        x: -QXClientConf.contentLeft / QXClientConf.QXScele
+        width: 1200 - 2 * x
         y: root.layout.dimFilterY
-        height: 170
+        height: root.layout.dimFilterHeight
+        opaqueFrom: root.layout.dimFilterOpaqueFrom
     }
 
     ScreenHeader {

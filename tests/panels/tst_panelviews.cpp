@@ -158,7 +158,7 @@ private slots:
         panel.displayWait();
         const QImage waiting = render(view, &panel, QSize(1200, 640), "dialogpanel_waiting");
         // The waiting background (light green) covers where the button was.
-        const QRgb c = waiting.pixel(600 - 200, 140 + 140);
+        const QRgb c = waiting.pixel(600 - 200, 40 + 40 + 100);
         QVERIFY2(qGreen(c) > qRed(c) && qGreen(c) > 230, qPrintable(QString::number(c, 16)));
     }
 
