@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 
@@ -154,6 +155,10 @@ int main(int argc, char *argv[])
     }
 
     appmain router(&conf, host, ScreenCatalog::screens());
+    if (const QString error = developer.screenNameError(router); !error.isEmpty()) {
+        std::fprintf(stderr, "koutou: %s\n", qPrintable(error));
+        return 2;
+    }
     router.start();
     bool signInFirst = false;
 #ifndef Q_OS_ANDROID

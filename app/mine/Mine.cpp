@@ -119,6 +119,12 @@ bool Mine::getUserInfo()
     return true;
 }
 
+void Mine::onHidden()
+{
+    m_namePopup->releaseClose();
+    m_deletePopup->releaseCancel(); // a deletion on its way still decides
+}
+
 void Mine::onShown()
 {
     // A fetch already on its way brings the record all the same.

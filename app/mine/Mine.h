@@ -115,6 +115,8 @@ signals:
 
 protected:
     void onShown() override;
+    // Leaving the tab closes its popups: they belong to this screen.
+    void onHidden() override;
 
 private:
     void onUserInfoCompleted(int transferResult, int httpStatus, const QByteArray &body);

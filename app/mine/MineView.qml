@@ -24,7 +24,9 @@ Item {
 
         width: 1200
         height: root.controller.listHeight
-        clip: true
+        // Unclipped, so that the learner's card's green reaches the edges
+        // of a wide window; the page's top and the tab bar bound it anyway.
+        clip: false
         contentWidth: width
         contentHeight: content.height
 
@@ -39,6 +41,16 @@ Item {
                 width: 1200
                 height: QXClientConf.QXStateBarHeight + 420
                 color: Theme.brand
+
+                // On a window wider than the layout's column the green runs
+                // on to the window's edges.
+                Rectangle {
+                    z: -1
+                    x: -QXClientConf.contentLeft / QXClientConf.QXScele
+                    width: parent.width - 2 * x
+                    height: parent.height
+                    color: Theme.brand
+                }
 
                 Rectangle {
                     id: avatar
@@ -317,14 +329,12 @@ Item {
     }
 
     UserNamePopupView {
-        width: root.width
-        height: root.height
+        host: root
         controller: root.controller.namePopup
     }
 
     DeleteUserPopupView {
-        width: root.width
-        height: root.height
+        host: root
         controller: root.controller.deletePopup
     }
 }

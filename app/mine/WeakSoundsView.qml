@@ -22,17 +22,9 @@ Item {
         color: Theme.screenBackground
     }
 
-    MineBackButton {
-        objectName: "weakSoundsBack"
+    ScreenHeader {
+        title: "我的发音"
         onActivated: root.controller.releaseBack()
-    }
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 14
-        text: "我的发音"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
     }
     Image {
         objectName: "weakSoundsSpinner"

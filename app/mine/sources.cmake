@@ -17,7 +17,6 @@ koutou_area(mine
     WeakSounds.h WeakSounds.cpp
   QML_FILES
     MineView.qml
-    MineBackButton.qml
     PopupButton.qml
     UserNamePopupView.qml
     DeleteUserPopupView.qml

@@ -21,6 +21,7 @@ koutou_area(platform
     PhotoImage.h PhotoImage.cpp
     PhotoItem.h PhotoItem.cpp
     PredecodedImages.h PredecodedImages.cpp
+    TextBalance.h TextBalance.cpp
   QML_FILES
     DesktopPhotoPickerView.qml
     DesktopDocumentViewerView.qml

@@ -240,7 +240,7 @@ private slots:
                                           << QByteArray("/logic/content/getSceneInfo") << "scId"
                                           << "sound-drill-l-r"
                                           << QXConstants::QXREADAFTERSCENE_SCENE_NAME;
-        QTest::newRow("back") << "weakSoundsBack" << QByteArray() << "" << "" << QXConstants::QXMINE_SCENE_NAME;
+        QTest::newRow("back") << "backButton" << QByteArray() << "" << "" << QXConstants::QXMINE_SCENE_NAME;
     }
 
     void presses()

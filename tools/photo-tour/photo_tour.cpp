@@ -88,7 +88,13 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    const auto [server, out, windowSize] = tourOptions(arguments);
+    const TourOptions options = tourOptions(arguments);
+    if (const int code = tourOptionsExit(options, "koutou-photo-tour: a textbook page in the crop screen, its sentences in\nthe content selector, and photo translation, against a running\nkoutou-server.\n  --suffix TEXT added to the pictures' names\n"); code >= 0) {
+        return code;
+    }
+    const QUrl server = options.server;
+    const QDir out = options.out;
+    const QSize windowSize = options.windowSize;
     const QString suffix = commandLineValue(arguments, QStringLiteral("--suffix"), QString());
 
     ServerRig rig;
