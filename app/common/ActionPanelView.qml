@@ -25,8 +25,8 @@ Item {
     AudioPanelView {
         controller: root.controller.audioPanel
         y: 280
-        // The score feedback takes the buttons' place while it shows.
-        visible: root.controller.buttonRowVisible && !root.controller.resultPanel.visible
+        // The buttons stay while the score feedback shows over them.
+        visible: root.controller.buttonRowVisible
     }
 
     RecordPanelView {

@@ -26,8 +26,8 @@ Item {
         y: 280
         width: root.width
         height: 320
-        // The score feedback takes the button's place while it shows.
-        visible: root.controller.buttonRowVisible && !root.controller.resultPanel.visible
+        // The buttons stay while the score feedback shows over them.
+        visible: root.controller.buttonRowVisible
 
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -43,6 +43,7 @@ Item {
                 Behavior on scale { NumberAnimation { duration: 80 } }
                 MouseArea {
                     id: area
+                    objectName: "recordButton"
                     anchors.fill: parent
                     onReleased: root.controller.recordReleased()
                 }

@@ -31,8 +31,9 @@ Item {
         }
     }
 
+    // Shown in the waiting view too: a scene that never comes strands nobody.
     PracticeBackButton {
-        visible: !root.controller.stage.waiting
+        objectName: "backButton"
         onActivated: root.controller.pressBack()
     }
 

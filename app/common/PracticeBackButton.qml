@@ -1,10 +1,12 @@
 import QtQuick
 import Koutou
 
-// The round back button at the top left of a practice screen.
+// The round back button at the top left of a practice screen; it acts on
+// press, or on release where actsOnRelease is set.
 Image {
     id: root
 
+    property bool actsOnRelease: false
     signal activated
 
     x: 48
@@ -18,6 +20,13 @@ Image {
     MouseArea {
         anchors.fill: parent
         anchors.margins: -20
-        onPressed: root.activated()
+        onPressed: {
+            if (!root.actsOnRelease)
+                root.activated()
+        }
+        onReleased: {
+            if (root.actsOnRelease && containsMouse)
+                root.activated()
+        }
     }
 }

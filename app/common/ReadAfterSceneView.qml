@@ -31,8 +31,10 @@ Item {
         }
     }
 
+    // Shown in the waiting view too: a scene that never comes strands nobody.
     PracticeBackButton {
-        visible: !root.controller.stage.waiting
+        objectName: "backButton"
+        actsOnRelease: true
         onActivated: root.controller.releaseBack()
     }
 

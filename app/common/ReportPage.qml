@@ -41,9 +41,8 @@ Item {
         }
     }
 
-    // The head scrolls away with the rows; a report has a few dozen rows at
-    // most, so they are all made at once.
-    Flickable {
+    // The head scrolls away with the rows; only the rows in sight are made.
+    ListView {
         id: rows
 
         x: 38
@@ -51,42 +50,32 @@ Item {
         width: 1124
         height: root.height - y
         clip: true
-        contentWidth: width
-        contentHeight: content.height
+        model: root.items
+        header: Item {
+            width: 1124
+            height: headView.height + 40
+            RecordHeadView {
+                id: headView
+                controller: root.head
+            }
+        }
+        delegate: Rectangle {
+            id: rowBox
 
-        Column {
-            id: content
+            required property var item
 
             width: 1124
-            Item {
-                width: 1124
-                height: headView.height + 40
-                RecordHeadView {
-                    id: headView
-                    controller: root.head
-                }
+            height: row.height
+            color: Theme.surface
+            ReportItemView {
+                id: row
+                controller: rowBox.item
             }
-            Repeater {
-                model: root.items
-                delegate: Rectangle {
-                    id: rowBox
-
-                    required property var item
-
-                    width: 1124
-                    height: row.height
-                    color: Theme.surface
-                    ReportItemView {
-                        id: row
-                        controller: rowBox.item
-                    }
-                }
-            }
-            // Room below the last row, clear of the button.
-            Item {
-                width: 1124
-                height: 360
-            }
+        }
+        // Room below the last row, clear of the button.
+        footer: Item {
+            width: 1124
+            height: 360
         }
     }
 

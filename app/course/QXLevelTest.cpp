@@ -57,9 +57,9 @@ QXLevelTest::QXLevelTest(QObject *parent, RecordPanel *recordPanel)
     connect(m_avatar, &QXAIHuman::aihuman_speak_start, m_readAfterItem,
             &ReadAfterItem::hideAudioPanelWaiting);
     // Speech that never comes must not leave the play button waiting.
-    connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
-            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
-                if (retCode != 0) {
+    connect(m_avatar, &QXAIHuman::aihuman_speech_arrived, this,
+            [this](int result, const QString &) {
+                if (result != 0) {
                     m_readAfterItem->hideAudioPanelWaiting();
                 }
             });

@@ -4,6 +4,8 @@ koutou_area(platform
     AppPluginRegistry.h AppPluginRegistry.cpp
     QXHttpRequest.h QXHttpRequest.cpp
     QXReplyCheck.h QXReplyCheck.cpp
+    ReplyNumber.h ReplyNumber.cpp
+    ReplyText.h ReplyText.cpp
     QXLogging.h QXLogging.cpp
     StartupSettings.h StartupSettings.cpp
     LoginConfigFile.h LoginConfigFile.cpp

@@ -3,6 +3,7 @@
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
+#include "QXReplyCheck.h"
 #include "RankPanel.h"
 #include "ScenePicture.h"
 
@@ -90,7 +91,7 @@ bool SceneCard::updateContent(const QJsonValue &summary)
     if (!summary.isObject() || !readSummary(summary.toObject())) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##unexcepted scene summary:") +
-                   QString::fromUtf8(
+                   QXReplyCheck::logText(
                        QJsonDocument(summary.toObject()).toJson(QJsonDocument::Compact));
         return false;
     }
