@@ -284,6 +284,7 @@ void QXLevelTest::finish(const QString &level)
     // name no more, so that a test opened meanwhile is the only one shown.
     setName(SceneName + QStringLiteral("#finished"));
     if (!storing) {
+        tellResult(false);
         storeHandled();
     }
 }
@@ -292,6 +293,7 @@ void QXLevelTest::onStoreCompleted(int transferResult, int, const QByteArray &bo
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcCourse, "##failed to submit settingInfo");
+        tellResult(false);
         storeHandled();
         return;
     }
@@ -308,7 +310,16 @@ void QXLevelTest::onStoreCompleted(int transferResult, int, const QByteArray &bo
             conf->setQXUserIsTested(true);
         }
     }
+    tellResult(result.ok());
     storeHandled();
+}
+
+void QXLevelTest::tellResult(bool stored)
+{
+    if (m_result) {
+        m_result->setStore(stored ? EnglishLevelResult::Store::Stored
+                                  : EnglishLevelResult::Store::Failed);
+    }
 }
 
 void QXLevelTest::storeHandled()

@@ -9,6 +9,8 @@
 #include "QXAudioPlayer.h"
 #include "QXLevelTest.h"
 #include "QtWarningCollector.h"
+#include "ImageItem.h"
+#include "ShownView.h"
 #include "ReplyText.h"
 #include "CourseImage.h"
 #include "TransItem.h"
@@ -225,6 +227,27 @@ private slots:
         if (pictureShown) {
             QCOMPARE(first->image()->picture(QSize(384, 288)).size(), QSize(384, 288));
         }
+    }
+
+    // Each press on the zoom picture toggles its scale between 1 and 2.
+    void zoomPictureTogglesOnEveryPress()
+    {
+        ImageItem image;
+        image.setSource(QUrl(QStringLiteral("qrc:/Koutou/assets/avatar/robot.png")));
+        ShownView shown(m_engine, QStringLiteral("qrc:/Koutou/course/contentItems/ImageItemView.qml"),
+                        &image, QSize(1200, 1200));
+        QVERIFY2(shown.item(), qPrintable(shown.errorString()));
+        QTRY_VERIFY(shown.item()->width() > 100);
+        const QPoint centre =
+            shown.item()->mapToScene(QPointF(shown.item()->width() / 2, shown.item()->height() / 2))
+                .toPoint();
+        QCOMPARE(shown.item()->scale(), 1.0);
+        QTest::mouseClick(&shown.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown.item()->scale(), 2.0);
+        QTest::mouseClick(&shown.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown.item()->scale(), 1.0);
+        QTest::mouseClick(&shown.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown.item()->scale(), 2.0);
     }
 
     void levelTestHighlightsTheChoice()
