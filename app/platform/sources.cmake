@@ -6,6 +6,8 @@ koutou_area(platform
     QXReplyCheck.h QXReplyCheck.cpp
     LoadState.h LoadState.cpp
     TapRule.h TapRule.cpp
+    ReplyNumber.h ReplyNumber.cpp
+    ReplyText.h ReplyText.cpp
     QXLogging.h QXLogging.cpp
     StartupSettings.h StartupSettings.cpp
     LoginConfigFile.h LoginConfigFile.cpp
