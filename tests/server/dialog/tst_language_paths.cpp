@@ -190,7 +190,8 @@ TEST(LanguagePaths, TopicSceneShowsThePictureOfItsSource)
     for (const auto &[topic, picture] : std::vector<std::pair<std::string, std::string>>{
              {"ordering coffee", "coffee-shop.png"},
              {"去医院看医生", "doctor-visit.png"},
-             {"at the airport", "airport-check-in.png"}}) {
+             {"at the airport", "airport-check-in.png"},
+             {"talking about films", "b1-lesson-3.jpg"}}) {
         const json created = server().post("/logic/content/createSceneByText",
                                            {{"userId", learner}, {"level", "A1"}, {"text", topic}});
         ASSERT_EQ(created.value("retCode", -1), 0) << created.dump();
