@@ -1,8 +1,9 @@
 import QtQuick
 import Koutou
 
-// The tip of a word the learner did not say well: the word, the tip in
-// Chinese and two buttons, the teacher saying the word slowly and the
+// The tip of a word the learner did not say well: the word (its letters
+// coloured by its sounds when the server judged them), the tip in Chinese
+// and two buttons, the teacher saying the word slowly and the
 // learner's own recording. A tap beside the card closes it.
 Item {
     id: root
@@ -50,6 +51,25 @@ Item {
                 font.pixelSize: Theme.fontHeading
                 font.bold: true
                 elide: Text.ElideRight
+                visible: root.controller.sounds.length === 0
+            }
+            // The word's letters coloured by how well each sound was said.
+            Row {
+                objectName: "wordSounds"
+                visible: root.controller.sounds.length > 0
+
+                Repeater {
+                    model: root.controller.sounds
+
+                    Text {
+                        required property var modelData
+
+                        text: modelData.letters
+                        color: [Theme.soundPoor, Theme.soundFair, Theme.soundGood][modelData.grade]
+                        font.pixelSize: Theme.fontHeading
+                        font.bold: true
+                    }
+                }
             }
             Text {
                 width: parent.width

@@ -40,7 +40,7 @@ void addLanguageRoutes(Router &router, RouteContext &context)
 {
     router.post(
         "/gpu/api/qxqa", ErrorKey::ErrorMsg, {{"text", ""}, {"questionId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             body.userId(true);
             const std::string prompt = body.text("prompt", {10000, false, true});
             const std::string system = body.nullableText("system", TextRule::text(10000));
@@ -58,7 +58,7 @@ void addLanguageRoutes(Router &router, RouteContext &context)
 
     router.post(
         "/logic/contentGen/qxmt/realtime", ErrorKey::ErrorMsg, {{"text", ""}, {"resourceId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             body.userId(true);
             const std::string source = body.text("source", {32, false, false});
             const std::string target = body.text("target", {32, false, false});
@@ -85,13 +85,14 @@ void addLanguageRoutes(Router &router, RouteContext &context)
     // A dialog scene written for a typed topic; it becomes the learner's own.
     router.post(
         "/logic/content/createSceneByText", ErrorKey::ErrorMsg, {{"scId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const User user = context.requireUser(body);
             const std::string level = context.requireLevel(body, "level");
             const std::string topic = body.text("text", {2000, true, true});
             if (!context.engines.dialog) {
                 throw engineUnavailable("场景生成");
             }
+            context.writes.admit(user.userId, WriteAllowance::Kind::scene, topic.size());
             auto generated = context.engines.dialog->sceneFromTopic(level, topic);
             if (!generated.ok) {
                 throw engineFailed("场景生成", generated.error);

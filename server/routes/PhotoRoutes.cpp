@@ -21,7 +21,7 @@ void addPhotoRoutes(Router &router, RouteContext &context)
          {"imagesURLs", json::array()},
          {"contentItems", json::array()},
          {"type", ""}},
-        [&context](const RequestBody &body, const httplib::Request &request) {
+        [&context](const RequestBody &body, const HttpRequest &request) {
             const User user = context.requireUser(body);
             const std::string type = body.text("type", {32, false, false});
             const std::string imageId = body.text("imageId", {2000, true, false});
@@ -37,6 +37,13 @@ void addPhotoRoutes(Router &router, RouteContext &context)
             if (!context.engines.photoReader) {
                 throw engineUnavailable("图片识别");
             }
+            std::size_t photoBytes = 0;
+            for (const PhotoUpload &upload : uploads) {
+                photoBytes += upload.bytes.size();
+            }
+            // Photos are bounded by the learner's stored total (and the loose
+            // ones by their count), not by a rate: the scene they become is.
+            context.writes.admitStored(user.userId, photoBytes);
             json contentItems = json::array();
             for (const PhotoUpload &upload : uploads) {
                 auto parsed = context.engines.photoReader->parse(upload.bytes, type);
@@ -79,7 +86,7 @@ void addPhotoRoutes(Router &router, RouteContext &context)
     // Chinese.
     router.post(
         "/logic/content/getImageTransInfo", ErrorKey::ErrorMsg, {{"tboxList", json::array()}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             body.userId(true);
             body.text("imageId", {2000, true, false});
             if (!body.has("imageData")) {
