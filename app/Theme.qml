@@ -63,6 +63,14 @@ QtObject {
     readonly property color textBlockFocus: "#FF8A1F"    // the text block tapped
     readonly property color roleName: "#01D28C"          // a dialog role before its line
 
+    // The weak-sounds screen: the chart's three series and the trends.
+    readonly property color chartTotal: "#00ac73"
+    readonly property color chartPron: "#FF8A1F"
+    readonly property color chartFlu: "#3D7BF7"
+    readonly property color chartGrid: "#E4EBE8"
+    readonly property color trendBetter: "#00ac73"
+    readonly property color trendWorse: "#E5484D"
+
     // The desktop host's own windows (photo picker, documents): a design
     // unit is half a pixel there, as in the main window at its first size.
     readonly property real desktopWindowScale: 0.5

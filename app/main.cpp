@@ -14,7 +14,7 @@
 #include "appmain.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
     const DeveloperOptions developer(arguments);
     developer.prepareProcess();
 
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("koutou"));
     QGuiApplication::setOrganizationName(QStringLiteral("Koutou"));
     // No decode outlives the application.

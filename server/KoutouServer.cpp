@@ -136,6 +136,7 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     addPhotoRoutes(*p.router, *p.context);
     addLanguageRoutes(*p.router, *p.context);
     addFreeTalkRoutes(*p.router, *p.context);
+    addProgressRoutes(*p.router, *p.context, p.seed.drills);
     addFileRoutes(*p.router, *p.context);
     // The reads the app makes most: each a few lookups in the database, so
     // they are answered on the connection's thread.

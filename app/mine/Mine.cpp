@@ -163,6 +163,9 @@ void Mine::openEntry(int entry)
     case FavoritesEntry:
         openScreen(FavoriteName);
         break;
+    case WeakSoundsEntry:
+        openScreen(WeakSoundsName);
+        break;
     default:
         break;
     }

@@ -47,6 +47,7 @@ public:
     static inline const QString LevelTestName = QStringLiteral("QXLevelTest");
     static inline const QString ContactName = QStringLiteral("ContactUs");
     static inline const QString AboutName = QStringLiteral("AppInfo");
+    static inline const QString WeakSoundsName = QStringLiteral("WeakSounds");
 
     // The entries of the scroll list that act on a short press.
     enum Entry
@@ -54,6 +55,7 @@ public:
         SettingsEntry,
         HistoryEntry,
         FavoritesEntry,
+        WeakSoundsEntry,
     };
     Q_ENUM(Entry)
 

@@ -5,7 +5,7 @@ import Koutou
 
 // The personal tab: the learner's card (name, level, level test), three
 // entries (settings, history, favorites), the menu and sign-out, in one
-// scroll list above the tab bar; the nickname and deletion popups on top.
+// scroll list above the tab bar (with the weak sounds' entry); the nickname and deletion popups on top.
 Item {
     id: root
 
@@ -170,6 +170,50 @@ Item {
                             onCanceled: root.controller.cancelEntry()
                         }
                     }
+                }
+            }
+
+            // The learner's weak sounds, their drills and the score chart.
+            Rectangle {
+                id: weakSoundsEntry
+
+                objectName: "weakSoundsEntry"
+                x: 48
+                width: 1104
+                height: 180
+                radius: Theme.radiusCard
+                color: weakSoundsArea.pressed ? Theme.brandTintPressed : Theme.surface
+
+                Text {
+                    x: 48
+                    y: 40
+                    text: "我的发音"
+                    color: Theme.textPrimary
+                    font.pixelSize: Theme.fontLarge
+                    font.bold: true
+                }
+                Text {
+                    x: 48
+                    y: 110
+                    width: 900
+                    text: "常读错的音、专项练习和每天的得分"
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontSmall
+                    elide: Text.ElideRight
+                }
+                Text {
+                    x: parent.width - 48 - width
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "›"
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontHeading
+                }
+                MouseArea {
+                    id: weakSoundsArea
+                    anchors.fill: parent
+                    onPressed: root.controller.pressEntry(Mine.WeakSoundsEntry)
+                    onReleased: root.controller.releaseEntry(Mine.WeakSoundsEntry)
+                    onCanceled: root.controller.cancelEntry()
                 }
             }
 

@@ -13,6 +13,9 @@ koutou_area(mine
     SceneListScreen.h SceneListScreen.cpp
     UserFavorite.h UserFavorite.cpp
     UserHistory.h UserHistory.cpp
+    WeakSoundModel.h WeakSoundModel.cpp
+    ProgressModel.h ProgressModel.cpp
+    WeakSounds.h WeakSounds.cpp
   QML_FILES
     MineView.qml
     MineBackButton.qml
@@ -25,6 +28,7 @@ koutou_area(mine
     SceneListView.qml
     UserFavoriteView.qml
     UserHistoryView.qml
+    WeakSoundsView.qml
 )
 
 # The about screen shows the version of the build.

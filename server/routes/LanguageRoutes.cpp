@@ -111,9 +111,22 @@ void addLanguageRoutes(Router &router, RouteContext &context)
             const auto levelIndex = std::find(context.levels.begin(), context.levels.end(), level) -
                                     context.levels.begin();
             scene.difficulty = std::clamp(static_cast<int>(levelIndex), 1, 5);
-            if (!generated.value.sourceSceneId.empty()) {
-                if (const auto source = context.stores.scenes.find(generated.value.sourceSceneId)) {
-                    scene.pictures = source->pictures;
+            // The picture of the scene or the course unit it was written from.
+            const std::string &source = generated.value.sourceSceneId;
+            const std::string courseMark = "course:";
+            if (source.rfind(courseMark, 0) == 0) {
+                const std::size_t colon = source.find(':', courseMark.size());
+                if (colon != std::string::npos) {
+                    const auto course =
+                        context.stores.courses.find(source.substr(courseMark.size(), colon - courseMark.size()),
+                                                    source.substr(colon + 1));
+                    if (course && !course->picture.empty()) {
+                        scene.pictures = {course->picture};
+                    }
+                }
+            } else if (!source.empty()) {
+                if (const auto seed = context.stores.scenes.find(source)) {
+                    scene.pictures = seed->pictures;
                 }
             }
             scene.createdAt = context.now();

@@ -3,6 +3,9 @@
 #include "PhotoInput.h"
 #include "Routes.h"
 #include "SecureRandom.h"
+#include "TranslationBlocks.h"
+
+#include <algorithm>
 
 namespace koutou {
 
@@ -57,6 +60,11 @@ void addPhotoRoutes(Router &router, RouteContext &context)
                 }
                 contentItems.push_back(std::move(items));
             }
+            // Nothing recognised in any photo is no parse result at all.
+            if (std::all_of(contentItems.begin(), contentItems.end(),
+                            [](const json &items) { return items.empty(); })) {
+                contentItems = json::array();
+            }
             std::vector<Photo> photos;
             json urls = json::array();
             for (PhotoUpload &upload : uploads) {
@@ -73,8 +81,9 @@ void addPhotoRoutes(Router &router, RouteContext &context)
         },
         body_limits::photos({"userId", "imageData", "type", "imageId"}));
 
-    // The English text blocks of a photo with their boxes in photo pixels
-    // and, where the translator knows them, their Chinese.
+    // The English text blocks of a photo (a line, or a speaker's turn) with
+    // their boxes in photo pixels and, where the translator knows them, their
+    // Chinese.
     router.post(
         "/logic/content/getImageTransInfo", ErrorKey::ErrorMsg, {{"tboxList", json::array()}},
         [&context](const RequestBody &body, const HttpRequest &) {
@@ -91,8 +100,7 @@ void addPhotoRoutes(Router &router, RouteContext &context)
             if (!text.ok) {
                 throw engineFailed("图片识别", text.error);
             }
-            const std::vector<TextBox> &boxes =
-                text.value.blocks.empty() ? text.value.lines : text.value.blocks;
+            const std::vector<TextBox> boxes = translationBlocks(text.value);
             json list = json::array();
             for (const TextBox &box : boxes) {
                 std::string chinese;

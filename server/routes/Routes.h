@@ -2,6 +2,7 @@
 
 #include "RouteContext.h"
 #include "Router.h"
+#include "SeedData.h"
 
 #include "HttpMessage.h"
 
@@ -20,6 +21,9 @@ void addPhotoRoutes(Router &router, RouteContext &context);     // photo parse a
 void addLanguageRoutes(Router &router,
                        RouteContext &context); // answers, translation, scene by topic
 void addFreeTalkRoutes(Router &router, RouteContext &context); // free-talk exchanges
+// A learner's weak sounds and daily scores, from the stored reports.
+void addProgressRoutes(Router &router, RouteContext &context,
+                       const std::vector<SoundDrill> &drills);
 // GET of the seed's pictures and the learners' photos.
 void addFileRoutes(Router &router, RouteContext &context);
 

@@ -153,6 +153,51 @@ private slots:
         QVERIFY2(!text.contains('<') && !text.contains('['), qPrintable(text));
     }
 
+    // The read-after drill of each class of error: its lines, said by the
+    // teacher's voice, score as good readings (the synthesised voice varies a
+    // little from one reading to the next, so a few lines may fall short).
+    void everyDrillLineScoresWell()
+    {
+        const QStringList drills{"th",  "v-w",           "w-v",         "l-n",
+                                 "l-r", "final-dropped", "vowel-added", "long-short-i",
+                                 "ae-e", "cluster-broken"};
+        int lines = 0;
+        int sum = 0;
+        QString poor;
+        int poorLines = 0;
+        for (const QString &drill : drills) {
+            const QJsonObject scene =
+                call("/logic/content/getSceneInfo",
+                     {{"userId", "13800138000"}, {"scId", "sound-drill-" + drill}});
+            const QJsonArray items =
+                scene.value("sceneInfo").toObject().value("contentItems").toArray();
+            QCOMPARE(items.size(), 8);
+            for (const QJsonValue &item : items) {
+                const QString line = item.toObject().value("en").toString();
+                const QByteArray recording = recordingOf(speak(line));
+                QVERIFY(!recording.isEmpty());
+                const QJsonObject result =
+                    call("/logic/api/qxScore",
+                         {{"userId", "13800138000"},
+                          {"text", line},
+                          {"audioData", QString::fromLatin1(recording.toBase64())},
+                          {"voiceId", "drill#0#1"}})
+                        .value("evalResult")
+                        .toObject();
+                sum += result.value("total").toInt();
+                if (result.value("total").toInt() < 60) {
+                    ++poorLines;
+                    poor += line + " (" + QString::number(result.value("total").toInt()) + "): " +
+                            result.value("displayText").toString() + "\n";
+                }
+                ++lines;
+            }
+        }
+        QCOMPARE(lines, 80);
+        QVERIFY2(poorLines <= 4, qPrintable(poor));
+        QVERIFY2(sum / lines >= 80, qPrintable(QString::number(sum / lines) + "\n" + poor));
+    }
+
     void unspeakableTextGetsAFailureReply()
     {
         const QJsonObject reply = speak(QStringLiteral("你好"));
