@@ -39,8 +39,12 @@ NeuralTtsEngine::NeuralTtsEngine(NeuralTtsSettings settings, std::unique_ptr<Tts
       m_warn(std::move(warn)),
       m_cache(m_settings.cacheBytes)
 {
-    m_voices = std::async(std::launch::async, [settings = m_settings] {
-                   return loadVoices(settings);
+    m_voices = std::async(std::launch::async, [settings = m_settings, warn = m_warn] {
+                   std::shared_ptr<Voices> voices = loadVoices(settings);
+                   if (!voices->error.empty() && warn) {
+                       warn("tts: " + voices->error + "; espeak-ng answers");
+                   }
+                   return voices;
                }).share();
 }
 
@@ -123,11 +127,6 @@ EngineResult<SpeechClip> NeuralTtsEngine::synthesize(const std::string &text,
     using Result = EngineResult<SpeechClip>;
     const std::shared_ptr<Voices> &voices = m_voices.get();
     if (!voices->error.empty()) {
-        std::call_once(m_warned, [&] {
-            if (m_warn) {
-                m_warn("tts: " + voices->error + "; espeak-ng answers");
-            }
-        });
         if (m_fallback == nullptr) {
             return Result::failure("speech synthesis is not available");
         }
