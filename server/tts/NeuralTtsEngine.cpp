@@ -34,9 +34,7 @@ std::string readFile(const std::filesystem::path &path)
 
 NeuralTtsEngine::NeuralTtsEngine(NeuralTtsSettings settings, std::unique_ptr<TtsEngine> fallback,
                                  std::function<void(const std::string &)> warn)
-    : m_settings(std::move(settings)),
-      m_fallback(std::move(fallback)),
-      m_warn(std::move(warn)),
+    : m_settings(std::move(settings)), m_fallback(std::move(fallback)), m_warn(std::move(warn)),
       m_cache(m_settings.cacheBytes)
 {
     m_voices = std::async(std::launch::async, [settings = m_settings, warn = m_warn] {
@@ -78,7 +76,8 @@ bool NeuralTtsEngine::voicesPresent(const NeuralTtsSettings &settings)
     return true;
 }
 
-std::shared_ptr<NeuralTtsEngine::Voices> NeuralTtsEngine::loadVoices(const NeuralTtsSettings &settings)
+std::shared_ptr<NeuralTtsEngine::Voices>
+NeuralTtsEngine::loadVoices(const NeuralTtsSettings &settings)
 {
     auto voices = std::make_shared<Voices>();
     for (auto [choice, voice] : {std::pair{&settings.teacher, &voices->teacher},

@@ -3,8 +3,8 @@
 #include "EspeakTtsEngine.h"
 #include "SpeechClipCache.h"
 #include "TtsEngine.h"
-#include "VoicePhonemes.h"
 #include "VitsVoice.h"
+#include "VoicePhonemes.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -77,8 +77,7 @@ private:
         std::string error;
     };
     static std::shared_ptr<Voices> loadVoices(const NeuralTtsSettings &settings);
-    EngineResult<SpeechClip> speak(const Voice &voice, const std::string &speakable,
-                                   double speed);
+    EngineResult<SpeechClip> speak(const Voice &voice, const std::string &speakable, double speed);
 
     NeuralTtsSettings m_settings;
     std::unique_ptr<TtsEngine> m_fallback;

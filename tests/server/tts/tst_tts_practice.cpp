@@ -4,8 +4,8 @@
 #include "Base64.h"
 #include "EngineSetup.h"
 #include "NeuralTtsEngine.h"
-#include "SpeechFixture.h"
 #include "SeedData.h"
+#include "SpeechFixture.h"
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
@@ -80,9 +80,10 @@ TEST(NeuralVoicePractice, SettingsChooseTheEngine)
         const SeedData seed = loadSeedData(KOUTOU_SOURCE_SEED_DIR);
         const EngineContext context{seed, {}, std::move(settings)};
         std::vector<EngineStart> starts = engineStarts(context);
-        starts.erase(std::remove_if(starts.begin(), starts.end(),
-                                    [](const EngineStart &s) { return std::string(s.name) != "tts"; }),
-                     starts.end());
+        starts.erase(
+            std::remove_if(starts.begin(), starts.end(),
+                           [](const EngineStart &s) { return std::string(s.name) != "tts"; }),
+            starts.end());
         Engines engines = startEngines(starts);
         return std::move(engines.tts);
     };
