@@ -507,8 +507,10 @@ SoundFigures measureSounds(SpeechScorer &scorer, const std::vector<std::string> 
                 std::printf("  [%s] heard wrong \"%s\" right \"%s\" for \"%s\"\n", voice.c_str(),
                             wrong.value.text.c_str(), right.value.text.c_str(),
                             swap.reference.c_str());
-                std::printf("  [%s] worst sounds of a right reading:", voice.c_str());
-                for (const EvaluatedWord &w : right.value.words) {
+                for (const auto *reading : {&wrong.value, &right.value}) {
+                std::printf("  [%s] worst sounds of a %s reading:", voice.c_str(),
+                            reading == &right.value ? "right" : "wrong");
+                for (const EvaluatedWord &w : reading->words) {
                     int worstSound = 100;
                     std::string worstLetters;
                     for (const SoundScore &sound : w.sounds) {
@@ -520,6 +522,7 @@ SoundFigures measureSounds(SpeechScorer &scorer, const std::vector<std::string> 
                     std::printf(" %s@%s=%d", w.word.c_str(), worstLetters.c_str(), worstSound);
                 }
                 std::printf("\n");
+                }
             }
             for (const EvaluatedWord &w : right.value.words) {
                 ++f.correctWords;
