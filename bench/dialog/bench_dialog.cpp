@@ -276,8 +276,10 @@ struct Turn
 
 Turn turn(int port, const Answer &answer, const std::string &audio, int index)
 {
-    const auto start = Clock::now();
     const std::string conversation = std::string(kUser) + "#" + std::to_string(1767000000 + index);
+    post(port, "/logic/api/getFirstQAPair",
+         {{"userId", kUser}, {"requestId", conversation}, {"userLevel", kLevel}});
+    const auto start = Clock::now();
     const json next = post(port, "/logic/api/getNextQAPair",
                            {{"userId", kUser},
                             {"voiceId", conversation + "#1#1767000100#R"},
@@ -286,6 +288,7 @@ Turn turn(int port, const Answer &answer, const std::string &audio, int index)
                             {"history", {"Teacher:" + answer.question}}});
     Turn result;
     if (next.value("retCode", -1) != 0) {
+        std::fprintf(stderr, "getNextQAPair failed: %s\n", next.dump().substr(0, 300).c_str());
         return result;
     }
     result.teacher = next["nextQA"][0][1];
@@ -296,6 +299,9 @@ Turn turn(int port, const Answer &answer, const std::string &audio, int index)
                               {"speed", 1.0},
                               {"voiceId", conversation + "#2#1767000101#T"}});
     result.ok = speech.value("retCode", -1) == 0;
+    if (!result.ok) {
+        std::fprintf(stderr, "qxtts failed: %s\n", speech.dump().substr(0, 300).c_str());
+    }
     result.seconds = secondsSince(start);
     return result;
 }

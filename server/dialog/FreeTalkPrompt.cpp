@@ -72,8 +72,21 @@ std::vector<ChatTurn> FreeTalkPrompt::next(const std::vector<std::string> &histo
         {"assistant", "Noodles are yummy! Who cooks noodles for you?"},
         {"user", "I like to draw cats."},
         {"assistant", "Drawing cats is a great hobby! What colour are your cats?"}};
-    const std::size_t from = history.size() > keptLines ? history.size() - keptLines : 0;
-    for (std::size_t i = from; i < history.size(); ++i) {
+    // The history may end with the answer itself (as the server keeps it):
+    // that line is the last turn below, not a line of the conversation.
+    std::size_t end = history.size();
+    if (end > 0) {
+        const std::string &last = history[end - 1];
+        const std::size_t colon = last.find(':');
+        if (colon != std::string::npos &&
+            last.compare(0, colon, FreeTalkPlanner::teacherRole) != 0 &&
+            FreeTalkReplyCheck::tidy(last.substr(colon + 1)) ==
+                FreeTalkReplyCheck::tidy(learnerSaid)) {
+            --end;
+        }
+    }
+    const std::size_t from = end > keptLines ? end - keptLines : 0;
+    for (std::size_t i = from; i < end; ++i) {
         const std::string &entry = history[i];
         const std::size_t colon = entry.find(':');
         const bool teacher = colon != std::string::npos &&

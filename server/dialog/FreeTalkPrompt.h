@@ -23,7 +23,8 @@ public:
     // The turns at the start that only the level changes.
     static constexpr std::size_t fixedTurns = 7;
 
-    // history holds "role:text" lines, oldest first, without learnerSaid.
+    // history holds "role:text" lines, oldest first, with or without
+    // learnerSaid as its last line.
     static std::vector<ChatTurn> next(const std::vector<std::string> &history,
                                       const std::string &learnerSaid, const std::string &level);
     // The words of what the learner said that the teacher's line should
