@@ -162,7 +162,8 @@ void startDialogEngine(Engines &engines, const EngineContext &context,
         neural::NeuralChatSettings chat;
         chat.modelsDir = text("speech.models", "");
         chat.model = text("llm.local_model", chat.model);
-        chat.lanes = std::clamp(setting("llm.lanes", chat.lanes), 1, 16);
+        chat.batch = std::clamp(setting("llm.batch", chat.batch), 1, 32);
+        chat.threadsPerRun = std::clamp(setting("llm.threads", chat.threadsPerRun), 1, 8);
         chat.deadlineMs = std::clamp(setting("llm.deadline_ms", chat.deadlineMs), 500, 120000);
         std::filesystem::path folder;
         auto model = (backend == "local" || !llm.configured())

@@ -13,6 +13,7 @@
 //    3 s recording is sent, with the server's peak memory.
 //   bench_dialog [--part listening|server|scoring|all] [--out FILE]
 //                [--python PATH] [--binary PATH] [--llm-threads N]
+//                [--long-reference]
 #include "FreePort.h"
 #include "LocalLlmDialogEngine.h"
 #include "NeuralChat.h"
@@ -249,8 +250,8 @@ void stopServer(Server &server)
 json post(int port, const std::string &path, const json &body)
 {
     httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(120, 0);
-    client.set_write_timeout(120, 0);
+    client.set_read_timeout(600, 0);
+    client.set_write_timeout(600, 0);
     const auto reply = client.Post(path, body.dump(), "application/x-www-form-urlencoded");
     if (!reply) {
         return json{{"retCode", -1}};
@@ -365,7 +366,7 @@ int serverPart(const std::string &binary)
 }
 
 // 16 recordings of 60 s scored at once, and a 3 s one sent meanwhile.
-int scoringPart(const std::string &binary)
+int scoringPart(const std::string &binary, bool longReference)
 {
     std::vector<std::int16_t> minute;
     const auto &sentences = koutou::fixture::everydaySentences();
@@ -384,6 +385,13 @@ int scoringPart(const std::string &binary)
         return koutou::base64::encode(bytes);
     };
     const std::string longAudio = encode(minute);
+    // The reference of the long recordings is one short sentence (as the
+    // red-team's bodies): the model runs' cost is the sound's, and aligning
+    // a whole minute of text is the scoring's own cost (measured alone
+    // with --long-reference).
+    if (!longReference) {
+        reference = "Good morning, how are you?";
+    }
     std::vector<std::int16_t> shortPcm = koutou::fixture::spokenAt16k("Good morning, how are you?");
     shortPcm.resize(3 * 16000, 0);
     const std::string shortAudio = encode(shortPcm);
@@ -404,6 +412,10 @@ int scoringPart(const std::string &binary)
     const auto shortAlone = Clock::now();
     score("Good morning, how are you?", shortAudio, 0);
     const double shortQuiet = secondsSince(shortAlone);
+    const auto longAlone = Clock::now();
+    const bool longOk = score(reference, longAudio, 0).value("retCode", -1) == 0;
+    std::printf("one 60 s recording alone: %s in %.1f s\n", longOk ? "scored" : "FAILED",
+                secondsSince(longAlone));
     sleep(2);
     const double baseline = statusKib(server.pid, "VmRSS") / 1024.0;
     std::atomic<bool> running{true};
@@ -457,6 +469,12 @@ int main(int argc, char **argv)
     std::string python;
     std::string binary = KOUTOU_SERVER_BINARY;
     int threads = 1;
+    bool longReference = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--long-reference") {
+            longReference = true;
+        }
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--part") {
@@ -479,7 +497,7 @@ int main(int argc, char **argv)
         status |= serverPart(binary);
     }
     if (part == "all" || part == "scoring") {
-        status |= scoringPart(binary);
+        status |= scoringPart(binary, longReference);
     }
     return status;
 }

@@ -219,6 +219,99 @@ torch::Tensor LlamaModel::forward(const std::vector<int> &tokens, LlamaKvCache &
     return allScores ? scores : scores.squeeze(0);
 }
 
+torch::Tensor LlamaModel::step(const std::vector<int> &tokens,
+                               const std::vector<LlamaKvCache *> &caches) const
+{
+    torch::InferenceMode inference;
+    if (tokens.empty() || tokens.size() != caches.size()) {
+        throw std::invalid_argument("one token per sequence");
+    }
+    std::vector<std::int64_t> ids(tokens.begin(), tokens.end());
+    for (std::size_t b = 0; b < ids.size(); ++b) {
+        if (ids[b] < 0 || ids[b] >= m_config.vocab) {
+            throw std::invalid_argument("a token outside the vocabulary");
+        }
+        if (caches[b]->keys.size() != m_layers.size() || caches[b]->length == 0) {
+            throw std::invalid_argument("a step needs a sequence already begun");
+        }
+    }
+    const std::int64_t batch = static_cast<std::int64_t>(ids.size());
+    const std::int64_t H = m_config.heads;
+    const std::int64_t KV = m_config.kvHeads;
+    const std::int64_t d = m_config.headSize();
+    torch::Tensor x =
+        m_embedding.index_select(0, torch::tensor(ids, torch::kInt64)).to(torch::kFloat32);
+    for (std::size_t l = 0; l < m_layers.size(); ++l) {
+        const Layer &layer = m_layers[l];
+        const torch::Tensor qkv =
+            project(llama::rmsNorm(x, layer.inputNorm, m_config.rmsEps), layer.qkv); // [B, ...]
+        std::vector<torch::Tensor> mixed;
+        mixed.reserve(static_cast<std::size_t>(batch));
+        for (std::int64_t b = 0; b < batch; ++b) {
+            LlamaKvCache &cache = *caches[static_cast<std::size_t>(b)];
+            const torch::Tensor row = qkv.narrow(0, b, 1);
+            const auto heads = [&](std::int64_t from, std::int64_t count) {
+                return row.narrow(1, from * d, count * d).reshape({1, count, d}).transpose(0, 1);
+            };
+            const torch::Tensor q = llama::rotary(heads(0, H), cache.length, m_config.ropeTheta);
+            const torch::Tensor k = llama::rotary(heads(H, KV), cache.length, m_config.ropeTheta);
+            const torch::Tensor v = heads(H + KV, KV).contiguous();
+            cache.keys[l] = torch::cat({cache.keys[l], k}, 1);
+            cache.values[l] = torch::cat({cache.values[l], v}, 1);
+            mixed.push_back(llama::groupedQueryAttention(q, cache.keys[l], cache.values[l]));
+        }
+        x = x + project(torch::cat(mixed, 0), layer.out);
+        x = x + llama::swiGlu(llama::rmsNorm(x, layer.postNorm, m_config.rmsEps), layer.gateUp,
+                              layer.down);
+    }
+    for (LlamaKvCache *cache : caches) {
+        cache->length += 1;
+    }
+    return project(llama::rmsNorm(x, m_finalNorm, m_config.rmsEps), m_head);
+}
+
+int LlamaModel::choose(const torch::Tensor &scores, const std::vector<int> &reply,
+                       const GenerationSettings &settings) const
+{
+    torch::Tensor adjusted = scores.to(torch::kFloat32).contiguous().clone();
+    float *s = adjusted.data_ptr<float>();
+    if (settings.repetitionPenalty > 1.0) {
+        const std::unordered_set<int> seen(reply.begin(), reply.end());
+        for (const int t : seen) {
+            s[t] = s[t] > 0 ? float(s[t] / settings.repetitionPenalty)
+                            : float(s[t] * settings.repetitionPenalty);
+        }
+    }
+    if (settings.favour != 0.0f) {
+        for (const int t : settings.favouredTokens) {
+            if (t >= 0 && t < m_config.vocab &&
+                std::find(reply.begin(), reply.end(), t) == reply.end()) {
+                s[t] += settings.favour;
+            }
+        }
+    }
+    if (reply.empty()) {
+        for (const int t : settings.bannedFirstTokens) {
+            if (t >= 0 && t < m_config.vocab) {
+                s[t] = -std::numeric_limits<float>::infinity();
+            }
+        }
+    }
+    const int n = settings.noRepeatNgram;
+    if (n > 1 && reply.size() >= static_cast<std::size_t>(n - 1)) {
+        const std::size_t tail = reply.size() - static_cast<std::size_t>(n - 1);
+        for (std::size_t i = 0; i + static_cast<std::size_t>(n - 1) < reply.size(); ++i) {
+            if (std::equal(reply.begin() + static_cast<long>(i),
+                           reply.begin() + static_cast<long>(i) + n - 1,
+                           reply.begin() + static_cast<long>(tail))) {
+                s[reply[i + static_cast<std::size_t>(n - 1)]] =
+                    -std::numeric_limits<float>::infinity();
+            }
+        }
+    }
+    return static_cast<int>(adjusted.argmax().item<std::int64_t>());
+}
+
 Generation LlamaModel::generate(const std::vector<int> &prompt, LlamaKvCache &cache,
                                 const GenerationSettings &settings,
                                 const std::function<bool(int token)> &onToken) const
@@ -230,49 +323,11 @@ Generation LlamaModel::generate(const std::vector<int> &prompt, LlamaKvCache &ca
     }
     torch::Tensor scores = forward(prompt, cache);
     const std::unordered_set<int> stops(settings.stopTokens.begin(), settings.stopTokens.end());
-    const int n = settings.noRepeatNgram;
     for (int step = 0; step < settings.maxTokens; ++step) {
         if (std::chrono::steady_clock::now() >= settings.deadline) {
             return result;
         }
-        torch::Tensor adjusted = scores.clone();
-        float *s = adjusted.data_ptr<float>();
-        if (settings.repetitionPenalty > 1.0) {
-            const std::unordered_set<int> seen(result.tokens.begin(), result.tokens.end());
-            for (const int t : seen) {
-                s[t] = s[t] > 0 ? float(s[t] / settings.repetitionPenalty)
-                                : float(s[t] * settings.repetitionPenalty);
-            }
-        }
-        if (settings.favour != 0.0f) {
-            for (const int t : settings.favouredTokens) {
-                if (t >= 0 && t < m_config.vocab &&
-                    std::find(result.tokens.begin(), result.tokens.end(), t) ==
-                        result.tokens.end()) {
-                    s[t] += settings.favour;
-                }
-            }
-        }
-        if (result.tokens.empty()) {
-            for (const int t : settings.bannedFirstTokens) {
-                if (t >= 0 && t < m_config.vocab) {
-                    s[t] = -std::numeric_limits<float>::infinity();
-                }
-            }
-        }
-        const auto &reply = result.tokens;
-        if (n > 1 && reply.size() >= static_cast<std::size_t>(n - 1)) {
-            const std::size_t tail = reply.size() - static_cast<std::size_t>(n - 1);
-            for (std::size_t i = 0; i + static_cast<std::size_t>(n - 1) < reply.size(); ++i) {
-                if (std::equal(reply.begin() + static_cast<long>(i),
-                               reply.begin() + static_cast<long>(i) + n - 1,
-                               reply.begin() + static_cast<long>(tail))) {
-                    s[reply[i + static_cast<std::size_t>(n - 1)]] =
-                        -std::numeric_limits<float>::infinity();
-                }
-            }
-        }
-        const int next = static_cast<int>(adjusted.argmax().item<std::int64_t>());
+        const int next = choose(scores, result.tokens, settings);
         if (stops.count(next) != 0) {
             result.finished = true;
             return result;

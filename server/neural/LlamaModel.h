@@ -107,6 +107,17 @@ public:
     torch::Tensor forward(const std::vector<int> &tokens, LlamaKvCache &cache,
                           bool allScores = false) const;
 
+    // One decoding step of several sequences at once: one token each, after
+    // each one's own cache (which grows by it); the weights are read once
+    // for all of them. The scores of the next token of each ([B, vocab]).
+    torch::Tensor step(const std::vector<int> &tokens,
+                       const std::vector<LlamaKvCache *> &caches) const;
+
+    // The next token of a reply by the scores after its last token and the
+    // guards of `settings` (greedy).
+    int choose(const torch::Tensor &scores, const std::vector<int> &reply,
+               const GenerationSettings &settings) const;
+
     // Greedy decoding after `prompt` (already in `cache` or not), with the
     // repetition guards of `settings`; `onToken` may end it early by
     // returning false.

@@ -13,9 +13,10 @@ struct NeuralChatSettings
 {
     std::filesystem::path modelsDir; // empty: the hub's cache
     std::string model = "HuggingFaceTB/SmolLM2-360M-Instruct";
-    // Runs of the language model at once (its own lane, beside the speech
-    // models' gate) and the threads of each.
-    int lanes = 3;
+    // The language model runs on a lane of its own, beside the speech
+    // models' gate: one thread (`threadsPerRun` for its operators) that
+    // writes up to `batch` replies together, a step of all at once.
+    int batch = 8;
     int threadsPerRun = 1;
     // A reply that has not begun by then (waiting for a lane) or not ended
     // by then fails, and its caller answers another way.

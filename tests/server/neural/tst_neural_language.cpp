@@ -219,6 +219,26 @@ TEST(LlamaModel, CachedStepsMatchTheWholeSequence)
     EXPECT_THROW(model.forward({40}, stepwise), std::invalid_argument);
 }
 
+// A step of several sequences at once gives each the scores of its own run.
+TEST(LlamaModel, ABatchedStepMatchesEachSequenceAlone)
+{
+    const LlamaModel model = tinyModel();
+    LlamaKvCache a;
+    LlamaKvCache b;
+    model.forward({3, 17, 5}, a);
+    model.forward({9, 1, 22, 30, 4}, b);
+    LlamaKvCache aAlone = a;
+    LlamaKvCache bAlone = b;
+    const torch::Tensor both = model.step({8, 12}, {&a, &b});
+    ASSERT_EQ(both.sizes(), (std::vector<std::int64_t>{2, 40}));
+    EXPECT_TRUE(torch::allclose(both[0], model.forward({8}, aAlone), 1e-2, 1e-2));
+    EXPECT_TRUE(torch::allclose(both[1], model.forward({12}, bAlone), 1e-2, 1e-2));
+    EXPECT_EQ(a.length, 4);
+    EXPECT_EQ(b.length, 6);
+    LlamaKvCache empty;
+    EXPECT_THROW(model.step({1}, {&empty}), std::invalid_argument);
+}
+
 TEST(LlamaModel, DecodingKeepsItsGuards)
 {
     const LlamaModel model = tinyModel();
