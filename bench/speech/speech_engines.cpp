@@ -894,6 +894,13 @@ int main(int argc, char **argv)
                 std::printf(" %c%.1f@%d", l.letter, l.gop, l.firstFrame);
             }
             std::printf("%s%s\n", w.issue.empty() ? "" : "  issue ", w.issue.c_str());
+            std::printf("%-12s sounds:", "");
+            for (const SoundReading &sound : w.sounds) {
+                std::printf(" %s %.1f (%d)",
+                            w.word.substr(sound.letters.first, sound.letters.count).c_str(),
+                            sound.margin, sound.score);
+            }
+            std::printf("\n");
         }
         return 0;
     }
