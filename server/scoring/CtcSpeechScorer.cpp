@@ -172,9 +172,8 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
         phones.push_back(static_cast<int>(wordPhones.size()));
         sounds.push_back(soundSpans(word, wordPhones));
     }
-    CtcReadingScores scores =
-        scoreCtcReading(posteriors.value, words, phones, m_model->vocabulary(),
-                        m_model->framesPerSecond(), sounds);
+    CtcReadingScores scores = scoreCtcReading(
+        posteriors.value, words, phones, m_model->vocabulary(), m_model->framesPerSecond(), sounds);
     if (m_recognizer) {
         EngineResult<std::string> text =
             heard.valid() ? heard.get() : m_recognizer->recognize(speech, "en");

@@ -27,7 +27,6 @@ void replaceEach(const std::string &word, const std::string &from, const std::st
     }
 }
 
-
 // The spelling with every occurrence of `from` replaced by `to`, when there
 // is more than one (a learner who says one l as r says them all so).
 void replaceAll(const std::string &word, const std::string &from, const std::string &to,

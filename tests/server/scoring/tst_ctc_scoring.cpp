@@ -485,10 +485,10 @@ TEST(CtcScoring, AWordFollowsItsWorstSound)
     const std::vector<std::string> words = {"i", "think", "so"};
     const std::vector<std::vector<LetterSpan>> sounds = {
         {{0, 1}}, {{0, 2}, {2, 1}, {3, 1}, {4, 1}}, {{0, 1}, {1, 1}}};
-    const CtcReadingScores right = scoreCtcReading(sureOf(framesOf("i think so")), words,
-                                                   {1, 4, 2}, vocabulary(), 50, sounds);
-    const CtcReadingScores wrong = scoreCtcReading(sureOf(framesOf("i sink so")), words,
-                                                   {1, 4, 2}, vocabulary(), 50, sounds);
+    const CtcReadingScores right =
+        scoreCtcReading(sureOf(framesOf("i think so")), words, {1, 4, 2}, vocabulary(), 50, sounds);
+    const CtcReadingScores wrong =
+        scoreCtcReading(sureOf(framesOf("i sink so")), words, {1, 4, 2}, vocabulary(), 50, sounds);
     ASSERT_EQ(right.words[1].sounds.size(), 4u);
     ASSERT_EQ(wrong.words[1].sounds.size(), 4u);
     EXPECT_EQ(wrong.words[1].sounds[0].letters, (LetterSpan{0, 2}));
