@@ -13,7 +13,7 @@
 //    3 s recording is sent, with the server's peak memory.
 //   bench_dialog [--part listening|server|scoring|all] [--out FILE]
 //                [--python PATH] [--binary PATH] [--llm-threads N]
-//                [--long N] [--long-reference]
+//                [--llm-model HUB_NAME] [--long N] [--long-reference]
 #include "FreePort.h"
 #include "LocalLlmDialogEngine.h"
 #include "NeuralChat.h"
@@ -92,7 +92,8 @@ std::size_t wordCount(const std::string &text)
 }
 
 // Both engines over the answer set, in process.
-int listening(const std::string &outFile, const std::string &python, int threads)
+int listening(const std::string &outFile, const std::string &python, int threads,
+              const std::string &modelName)
 {
     const koutou::SeedData seed = koutou::loadSeedData(KOUTOU_SEED_DATA_DIR);
     koutou::ScriptedDialogEngine scripted(seed);
@@ -100,6 +101,9 @@ int listening(const std::string &outFile, const std::string &python, int threads
     std::vector<std::string> refusals;
     koutou::neural::NeuralChatSettings settings;
     settings.threadsPerRun = threads;
+    if (!modelName.empty()) {
+        settings.model = modelName;
+    }
     auto model = koutou::neural::startNeuralChat(
         settings, [](const std::string &why) { std::fprintf(stderr, "%s\n", why.c_str()); });
     if (!model || !model->usable()) {
@@ -471,6 +475,7 @@ int main(int argc, char **argv)
     int threads = 1;
     bool longReference = false;
     int longCount = 16;
+    std::string modelName;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--long-reference") {
             longReference = true;
@@ -486,6 +491,8 @@ int main(int argc, char **argv)
             python = argv[i + 1];
         } else if (name == "--llm-threads") {
             threads = std::max(1, std::stoi(argv[i + 1]));
+        } else if (name == "--llm-model") {
+            modelName = argv[i + 1];
         } else if (name == "--long") {
             longCount = std::clamp(std::stoi(argv[i + 1]), 1, 64);
         } else if (name == "--binary") {
@@ -494,7 +501,7 @@ int main(int argc, char **argv)
     }
     int status = 0;
     if (part == "all" || part == "listening") {
-        status |= listening(out, python, threads);
+        status |= listening(out, python, threads, modelName);
     }
     if (part == "all" || part == "server") {
         status |= serverPart(binary);
