@@ -311,7 +311,7 @@ Turn turn(int port, const Answer &answer, const std::string &audio, int index)
     return result;
 }
 
-int serverPart(const std::string &binary)
+int serverPart(const std::string &binary, int threads)
 {
     const std::vector<Answer> set = answers();
     std::vector<std::string> audio;
@@ -472,7 +472,7 @@ int main(int argc, char **argv)
         (std::filesystem::temp_directory_path() / "bench_dialog_replies.json").string();
     std::string python;
     std::string binary = KOUTOU_SERVER_BINARY;
-    int threads = 1;
+    int threads = 3;
     bool longReference = false;
     int longCount = 16;
     std::string modelName;
@@ -504,7 +504,7 @@ int main(int argc, char **argv)
         status |= listening(out, python, threads, modelName);
     }
     if (part == "all" || part == "server") {
-        status |= serverPart(binary);
+        status |= serverPart(binary, threads);
     }
     if (part == "all" || part == "scoring") {
         status |= scoringPart(binary, longReference, longCount);
