@@ -101,9 +101,12 @@ Item {
                 Text {
                     x: nameRow.x
                     y: nameRow.y + 120
+                    width: nameRow.width
                     text: "练习等级 " + root.controller.level + "　·　" + root.controller.testState
                     color: Theme.textOnBrand
                     font.pixelSize: Theme.fontBody
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
 
                 Image {

@@ -12,6 +12,7 @@
 #include "ScenePictureShare.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <QUrl>
 
 ScenePager::ScenePager(const Setup &setup, QObject *parent)
@@ -142,7 +143,7 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     if (!result.ok() || !items.isArray()) {
         if (result.ok()) {
             qCCritical(lcScene).noquote()
-                << QXReplyCheck::fill(wording.notJson, QString::fromUtf8(body));
+                << QXReplyCheck::fill(wording.notJson, body);
         }
         if (m_setup.emptyPanelOnFailure) {
             setEmptyPanel(true);
@@ -150,12 +151,22 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         return;
     }
     const QJsonArray summaries = items.toArray();
-    m_currentIndex += int(summaries.size());
+    // A page longer than asked for is cut to the page asked for; the next
+    // page starts after what was shown.
+    const qsizetype taken = std::min<qsizetype>(summaries.size(), PageSize);
+    if (summaries.size() > PageSize) {
+        qCWarning(lcScene).noquote()
+            << QStringLiteral("##page of %1 scenes cut to the %2 asked for")
+                   .arg(summaries.size())
+                   .arg(PageSize);
+    }
+    m_currentIndex += int(taken);
     if (summaries.size() < PageSize) {
         m_allFetched = true;
     }
     int skipped = 0;
-    for (const QJsonValue &summary : summaries) {
+    for (qsizetype i = 0; i < taken; ++i) {
+        const QJsonValue summary = summaries.at(i);
         SceneCard *card = makeCard(summary.toObject().value(QLatin1String("type")).toString());
         card->updateButtons(m_setup.buttonMode);
         card->place(m_userId, m_serverUrl);
@@ -174,11 +185,11 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         qCCritical(lcScene).noquote()
             << QStringLiteral("##%1 of %2 scene summaries of the wrong shape skipped")
                    .arg(skipped)
-                   .arg(summaries.size());
+                   .arg(taken);
     }
     setEmptyPanel(m_cards->cardCount() == 0);
     m_endPanel->rearm();
-    emit page_received(int(summaries.size()));
+    emit page_received(int(taken));
 }
 
 SceneCard *ScenePager::makeCard(const QString &type) const
