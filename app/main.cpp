@@ -11,10 +11,11 @@
 #include "SceneNode.h"
 #include "ScreenCatalog.h"
 #include "StartupSettings.h"
+#include "TapRule.h"
 #include "appmain.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -23,6 +24,7 @@
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 
@@ -96,7 +98,7 @@ int main(int argc, char *argv[])
     const DeveloperOptions developer(arguments);
     developer.prepareProcess();
 
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("koutou"));
     QGuiApplication::setOrganizationName(QStringLiteral("Koutou"));
     // No decode outlives the application.
@@ -137,6 +139,8 @@ int main(int argc, char *argv[])
         AppPluginRegistry::registerPlugin(desktopHost.get());
     }
     AppPlugin *host = AppPluginRegistry::lookup();
+    // Taps follow the desktop's rule when no phone host runs the app.
+    TapRule::setDesktopHost(!host || host == desktopHost.get());
 
     QXConstants constants;
     QXClientConf conf;
@@ -151,6 +155,10 @@ int main(int argc, char *argv[])
     }
 
     appmain router(&conf, host, ScreenCatalog::screens());
+    if (const QString error = developer.screenNameError(router); !error.isEmpty()) {
+        std::fprintf(stderr, "koutou: %s\n", qPrintable(error));
+        return 2;
+    }
     router.start();
     bool signInFirst = false;
 #ifndef Q_OS_ANDROID

@@ -13,6 +13,9 @@
 #include "TesseractPhotoReader.h"
 #include "TranscribingRecognizer.h"
 
+#ifdef KOUTOU_HAVE_NEURAL_TTS
+#include "NeuralTtsEngine.h"
+#endif
 #ifdef KOUTOU_HAVE_NEURAL
 #include "ModelFolder.h"
 #include "NeuralSpeech.h"
@@ -26,6 +29,47 @@
 namespace koutou {
 
 namespace {
+
+// Speech synthesis: the neural voices where they are prepared ("tts.*"
+// settings), espeak-ng otherwise and as their fallback.
+void startTts(Engines &engines, const EngineContext &context,
+              const std::function<int(const std::string &, int)> &setting)
+{
+    if (!EspeakSession::instance().available()) {
+        log::warn("tts: espeak-ng has no voice data");
+        return;
+    }
+    EspeakTtsSettings espeak;
+    espeak.cacheBytes =
+        static_cast<std::size_t>(std::clamp(setting("tts.cache_mb", 32), 0, 1024)) << 20;
+    auto espeakEngine = std::make_unique<EspeakTtsEngine>(espeak);
+    const auto it = context.settings.find("tts.backend");
+    const std::string backend = it == context.settings.end() ? "neural" : it->second;
+    if (backend != "neural" && backend != "espeak") {
+        log::warn("tts.backend is neither neural nor espeak; the neural voices answer if found");
+    }
+#ifdef KOUTOU_HAVE_NEURAL_TTS
+    if (backend != "espeak") {
+        NeuralTtsSettings neural;
+        const auto dir = context.settings.find("tts.voices");
+        neural.voicesDir = dir != context.settings.end() ? std::filesystem::path(dir->second)
+                                                         : NeuralTtsEngine::defaultVoicesDir();
+        neural.threadsPerRun = std::clamp(setting("tts.threads", neural.threadsPerRun), 1, 16);
+        neural.cacheBytes = espeak.cacheBytes;
+        if (NeuralTtsEngine::voicesPresent(neural)) {
+            log::info("tts: the neural voices ", neural.teacher.folderName, " (teacher) and ",
+                      neural.robot.folderName, " (robot) in ", neural.voicesDir.string(),
+                      " answer, espeak-ng stands by");
+            engines.tts = std::make_unique<NeuralTtsEngine>(
+                neural, std::move(espeakEngine), [](const std::string &why) { log::warn(why); });
+            return;
+        }
+        log::info("tts: no neural voices in ", neural.voicesDir.string(), "; espeak-ng answers");
+    }
+#endif
+    log::info("tts: espeak-ng answers");
+    engines.tts = std::move(espeakEngine);
+}
 
 // Evaluation and recognition: the neural models where they are found
 // ("speech.*" settings), pocketsphinx otherwise and as their fallback.
@@ -187,20 +231,13 @@ std::vector<EngineStart> engineStarts(const EngineContext &context)
                           engines.translator =
                               std::make_unique<GlossaryTranslator>(phraseTableOf(context.seed));
                       }});
-    // Speech synthesis, evaluation and recognition (espeak-ng, pocketsphinx):
-    // "tts.cache_mb" is the clip cache (default 32), "speech.decoders" the
-    // pocketsphinx decoders that evaluation and recognition share (default 2).
-    starts.push_back(
-        {"tts", [setting](Engines &engines) {
-             if (!EspeakSession::instance().available()) {
-                 log::warn("tts: espeak-ng has no voice data");
-                 return;
-             }
-             EspeakTtsSettings tts;
-             tts.cacheBytes =
-                 static_cast<std::size_t>(std::clamp(setting("tts.cache_mb", 32), 0, 1024)) << 20;
-             engines.tts = std::make_unique<EspeakTtsEngine>(tts);
-         }});
+    // Speech synthesis (neural voices or espeak-ng: "tts.backend", "tts.voices",
+    // "tts.threads"; "tts.cache_mb" is the clip cache, default 32), evaluation
+    // and recognition ("speech.decoders": the pocketsphinx decoders that
+    // evaluation and recognition share, default 2).
+    starts.push_back({"tts", [setting, &context](Engines &engines) {
+                          startTts(engines, context, setting);
+                      }});
     // Scoring and recognition share their decoders: they start together.
     starts.push_back({"scorer", [setting, &context](Engines &engines) {
                           startSpeechEngines(engines, context, setting);

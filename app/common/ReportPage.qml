@@ -18,37 +18,25 @@ Item {
         color: Theme.screenBackground
     }
 
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 14
-        text: "练习报告"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
-    }
-    Image {
-        x: 48
-        y: QXClientConf.QXStateBarHeight
-        width: 104
-        height: 104
-        sourceSize.width: 104
-        sourceSize.height: 104
-        source: "qrc:/Koutou/assets/bubbles/back.svg"
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -20
-            onReleased: root.backReleased()
-        }
+    ScreenHeader {
+        title: "练习报告"
+        actsOnRelease: true
+        onActivated: root.backReleased()
     }
 
+    // The button's top edge: its centre 307 units above the bottom.
+    readonly property real buttonTop: root.height - 307 - 75
+
     // The head scrolls away with the rows; only the rows in sight are made.
+    // The rows end above the button, so that the last one scrolls clear of it.
     ListView {
         id: rows
 
+        objectName: "reportRows"
         x: 38
         y: QXClientConf.QXStateBarHeight + 150
         width: 1124
-        height: root.height - y
+        height: root.buttonTop - 40 - y
         clip: true
         model: root.items
         header: Item {
@@ -72,14 +60,15 @@ Item {
                 controller: rowBox.item
             }
         }
-        // Room below the last row, clear of the button.
+        // Air below the last row.
         footer: Item {
             width: 1124
-            height: 360
+            height: 40
         }
     }
 
     Rectangle {
+        objectName: "finishButton"
         x: 77
         y: root.height - 307 - height / 2
         width: 1200 - 2 * 77
@@ -100,10 +89,10 @@ Item {
         }
     }
 
-    // The tip of a tapped word, over the bottom of the screen.
+    // The tip of a tapped word, above the button.
     WordTipPanelView {
         controller: root.items.wordTip
-        y: root.height - height
         height: root.height
+        cardBottom: root.buttonTop - 24
     }
 }

@@ -5,6 +5,7 @@
 #include "CourseItem.h"
 #include "CourseItemModel.h"
 #include "CourseTask.h"
+#include "LoadState.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
@@ -20,8 +21,18 @@
 
 CourseHome::CourseHome(QObject *parent)
     : SceneNode(parent), m_head(new CourseHomeHead(this)), m_cards(new CourseItemModel(this)),
-      m_listRequest(new QXHttpRequest(this))
+      m_listRequest(new QXHttpRequest(this)), m_load(new LoadState(this))
 {
+    // Either "重试" (the head's or the list's) loads the whole tab again.
+    const auto retry = [this] {
+        const QXClientConf *conf = QXClientConf::instance();
+        if (!m_listRequest->isBusy()) {
+            getCourseItems(conf ? conf->QXUserLevel() : m_requestedLevel);
+        }
+        m_head->updateView();
+    };
+    connect(m_load, &LoadState::retry_requested, this, retry);
+    connect(m_head->load(), &LoadState::retry_requested, this, retry);
     connect(m_listRequest, &QXHttpRequest::completed, this, &CourseHome::onListCompleted);
     connect(
         m_head, &CourseHomeHead::start_learn_course, this,
@@ -64,8 +75,13 @@ bool CourseHome::getCourseItems(const QString &level)
     if (m_listRequest->postJson(QUrl(url + QLatin1String(ListPath)), body) !=
         QXHttpRequest::Started) {
         qCCritical(lcCourse, "##An error occurred in the getCourseitems HTTP request.");
+        if (!m_listRequest->isBusy()) {
+            setListPending(false);
+            m_load->failStart();
+        }
         return false;
     }
+    m_load->begin();
     m_requestedLevel = level;
     return true;
 }
@@ -77,6 +93,7 @@ void CourseHome::onListCompleted(int transferResult, int, const QByteArray &body
         qCCritical(lcCourse).noquote()
             << QStringLiteral("##getCourseitems request failed with result: %1")
                    .arg(transferResult);
+        m_load->failTransfer();
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -87,14 +104,17 @@ void CourseHome::onListCompleted(int transferResult, int, const QByteArray &body
     const QXReplyCheck::Result result =
         QXReplyCheck::check(body, wording, lcCourse(), {}, {QStringLiteral("courses")});
     if (!result.ok()) {
+        m_load->failReply(result);
         return;
     }
     const QJsonValue courses = result.reply.value(QLatin1String("courses"));
     if (!courses.isArray()) {
         qCCritical(lcCourse).noquote()
             << QXReplyCheck::fill(wording.notJson, body);
+        m_load->failReply({});
         return;
     }
+    m_load->succeed();
     QList<CourseItem *> cards;
     // The cards of one picture share it: one request per picture.
     QHash<QString, CourseImage *> pictures;

@@ -77,6 +77,7 @@ Rectangle {
                 id: end
                 y: 36
                 pending: root.controller.listPending
+                load: root.controller.load
             }
         }
     }

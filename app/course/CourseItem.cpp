@@ -51,9 +51,7 @@ void CourseItem::updateStudyState(int state)
 
 void CourseItem::press(const QPointF &position, bool mouse)
 {
-    if (m_tap.press(position, mouse)) {
-        emit course_card_clicked(m_rankId, m_unitId);
-    }
+    m_tap.press(position, mouse ? TapRule::Pointer::LeftMouse : TapRule::Pointer::Touch);
 }
 
 void CourseItem::release(const QPointF &position)

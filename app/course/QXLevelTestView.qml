@@ -15,17 +15,20 @@ Item {
 
     QXAIHumanView {
         controller: root.controller.avatar
+        objectName: "avatar"
         x: (1200 - width) / 2
-        y: 300 + root.layout.avatarOffsetY
+        y: root.layout.avatarY
     }
 
     PracticeDimFilter {
-        width: 1200
-        y: 300 + root.layout.avatarOffsetY + 720 - 150
-        height: 170
+        x: -QXClientConf.contentLeft / QXClientConf.QXScele
+        width: 1200 - 2 * x
+        y: root.layout.dimFilterY
+        height: root.layout.dimFilterHeight
+        opaqueFrom: root.layout.dimFilterOpaqueFrom
     }
 
-    PracticeBackButton {
+    ScreenHeader {
         onActivated: root.controller.releaseBack()
     }
 
@@ -57,7 +60,7 @@ Item {
 
                 Text {
                     anchors.centerIn: parent
-                    visible: root.controller.currentType === 0
+                    visible: root.controller.currentType === 0 && !root.controller.load.failed
                     text: "正在准备题目…"
                     color: Theme.textMuted
                     font.pixelSize: Theme.fontBody
@@ -80,6 +83,27 @@ Item {
                     playVisible: true
                     onPlayReleased: root.controller.listenItem.releasePlay()
                 }
+            }
+        }
+
+        // The first item did not come, or the answer did not go: the reason
+        // and "重试" over the card (the item shown stays under it).
+        Rectangle {
+            x: card.x + 60
+            y: card.y + (card.height - height) / 2
+            width: card.width - 120
+            height: failure.height + 96
+            radius: Theme.radiusCard
+            color: Theme.surface
+            border.color: Theme.optionBorder
+            border.width: 3
+            visible: root.controller.load.failed
+
+            LoadFailurePanel {
+                id: failure
+                anchors.centerIn: parent
+                width: parent.width - 96
+                load: root.controller.load
             }
         }
 

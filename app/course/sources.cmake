@@ -4,7 +4,6 @@ koutou_area(course
     CourseSceneId.h CourseSceneId.cpp
     CourseImage.h CourseImage.cpp
     CoursePictureItem.h CoursePictureItem.cpp
-    TapTracker.h TapTracker.cpp
     CourseItem.h CourseItem.cpp
     CourseItemModel.h CourseItemModel.cpp
     CourseHomeHead.h CourseHomeHead.cpp

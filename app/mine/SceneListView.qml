@@ -13,17 +13,10 @@ Item {
         color: Theme.screenBackground
     }
 
-    PracticeBackButton {
-        y: root.controller.titleTop + 20
+    ScreenHeader {
+        y: root.controller.titleTop - QXClientConf.QXStateBarHeight
+        title: root.controller.title
         onActivated: root.controller.releaseBack()
-    }
-    Text {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: root.controller.titleTop + 30
-        text: root.controller.title
-        color: Theme.textPrimary
-        font.pixelSize: Theme.fontHeading
-        font.bold: true
     }
 
     SceneCardGrid {
@@ -39,7 +32,7 @@ Item {
     SceneEmptyPanel {
         anchors.horizontalCenter: grid.horizontalCenter
         y: grid.y + 200
-        visible: root.controller.pager.emptyPanelVisible
+        visible: root.controller.pager.emptyPanelVisible && !root.controller.pager.load.failed
         text: root.controller.emptyText
     }
 }

@@ -4,6 +4,8 @@ koutou_area(platform
     AppPluginRegistry.h AppPluginRegistry.cpp
     QXHttpRequest.h QXHttpRequest.cpp
     QXReplyCheck.h QXReplyCheck.cpp
+    LoadState.h LoadState.cpp
+    TapRule.h TapRule.cpp
     ReplyNumber.h ReplyNumber.cpp
     ReplyText.h ReplyText.cpp
     QXLogging.h QXLogging.cpp
@@ -21,6 +23,7 @@ koutou_area(platform
     PhotoImage.h PhotoImage.cpp
     PhotoItem.h PhotoItem.cpp
     PredecodedImages.h PredecodedImages.cpp
+    TextBalance.h TextBalance.cpp
   QML_FILES
     DesktopPhotoPickerView.qml
     DesktopDocumentViewerView.qml

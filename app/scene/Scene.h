@@ -116,8 +116,6 @@ private:
     SceneByTextRequest *m_sceneByText;
     // Whether the popup was open when the waiting view hid it.
     bool m_popupBeforeWait = false;
-    QString m_userId;
-    QString m_serverUrl;
     QString m_contentType = QStringLiteral("user");
     bool m_working = true;
     bool m_shownBefore = false;

@@ -80,13 +80,17 @@ void SceneCard::setButtons(bool favoriteButton, bool deleteButton)
 
 void SceneCard::place()
 {
-    if (QXClientConf *conf = QXClientConf::instance()) {
-        place(conf->QXUserId(), conf->QXLogicServerUrl());
-    }
+    place(QXClientConf::instance());
+}
+
+void SceneCard::place(QXClientConf *conf)
+{
+    m_conf = conf;
 }
 
 void SceneCard::place(const QString &userId, const QString &serverUrl)
 {
+    m_conf = nullptr;
     m_userId = userId;
     m_serverUrl = serverUrl;
 }
@@ -293,9 +297,11 @@ void SceneCard::pressFavorite()
     emit favoriteChanged();
     const QString name =
         m_favorite ? QStringLiteral("favoriteScene") : QStringLiteral("unfavoriteScene");
+    const QString userId = m_conf ? m_conf->QXUserId() : m_userId;
+    const QString serverUrl = m_conf ? m_conf->QXLogicServerUrl() : m_serverUrl;
     const int started = m_favoriteRequest->postJson(
-        QUrl(m_serverUrl + QStringLiteral("/logic/content/") + name),
-        QJsonObject{{QStringLiteral("userId"), m_userId}, {QStringLiteral("scId"), m_scId}});
+        QUrl(serverUrl + QStringLiteral("/logic/content/") + name),
+        QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("scId"), m_scId}});
     if (started != QXHttpRequest::Started) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##An error occurred in the %1 HTTP request.").arg(name);
@@ -340,18 +346,10 @@ void SceneCard::releaseDelete()
     }
 }
 
-bool SceneCard::isDesktopBuild()
+void SceneCard::pressAt(double x, double y, bool mouse)
 {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    return false;
-#else
-    return true;
-#endif
-}
-
-void SceneCard::pressAt(double x, double y, bool leftButton)
-{
-    press(QPointF(x, y), TapRule::monotonicMs(), leftButton);
+    press(QPointF(x, y), TapRule::monotonicMs(),
+          mouse ? TapRule::Pointer::LeftMouse : TapRule::Pointer::Touch);
 }
 
 void SceneCard::releaseAt(double x, double y)
@@ -359,18 +357,10 @@ void SceneCard::releaseAt(double x, double y)
     release(QPointF(x, y), TapRule::monotonicMs());
 }
 
-void SceneCard::press(const QPointF &position, qint64 ms, bool leftButton)
+void SceneCard::press(const QPointF &position, qint64 ms, TapRule::Pointer pointer)
 {
     m_touchMs = ms;
-    if (m_desktop) {
-        // The press is the tap; its release is not a second one.
-        m_tap.cancel();
-        if (leftButton && m_filled) {
-            emit scene_card_clicked(tapId(), m_type);
-        }
-        return;
-    }
-    m_tap.press(position);
+    m_tap.press(position, pointer);
 }
 
 void SceneCard::release(const QPointF &position, qint64 ms)

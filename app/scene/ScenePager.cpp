@@ -1,6 +1,8 @@
 #include "ScenePager.h"
 
 #include "EndPanel.h"
+#include "LoadState.h"
+#include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
@@ -18,8 +20,13 @@
 ScenePager::ScenePager(const Setup &setup, QObject *parent)
     : QObject(parent), m_setup(setup), m_request(new QXHttpRequest(this)),
       m_pictures(new ScenePictureShare(this)), m_cards(new SceneCardModel(this)),
-      m_endPanel(new EndPanel(this))
+      m_endPanel(new EndPanel(this)), m_load(new LoadState(this))
 {
+    connect(m_load, &LoadState::retry_requested, this, [this] {
+        if (!m_request->isBusy()) {
+            requestPage();
+        }
+    });
     connect(m_request, &QXHttpRequest::completed, this, &ScenePager::onReply);
     connect(m_request, &QXHttpRequest::busyChanged, this, &ScenePager::loadingChanged);
     connect(m_endPanel, &EndPanel::scroll_end_reached, this, &ScenePager::onScrollEndReached);
@@ -31,6 +38,16 @@ void ScenePager::setUser(const QString &userId, const QString &serverUrl)
 {
     m_userId = userId;
     m_serverUrl = serverUrl;
+}
+
+QString ScenePager::userId() const
+{
+    return m_conf ? m_conf->QXUserId() : m_userId;
+}
+
+QString ScenePager::serverUrl() const
+{
+    return m_conf ? m_conf->QXLogicServerUrl() : m_serverUrl;
 }
 
 void ScenePager::setListEdges(double top, double bottom)
@@ -48,16 +65,21 @@ int ScenePager::requestPage()
 {
     m_endPanel->displayWait();
     QJsonObject body = m_extraKeys;
-    body.insert(QStringLiteral("userId"), m_userId);
+    body.insert(QStringLiteral("userId"), userId());
     body.insert(QStringLiteral("start"), m_currentIndex);
     body.insert(QStringLiteral("count"), PageSize);
-    const int started = m_request->postJson(QUrl(m_serverUrl + m_setup.path), body);
+    const int started = m_request->postJson(QUrl(serverUrl() + m_setup.path), body);
     if (started != QXHttpRequest::Started) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##An error occurred in the %1 HTTP request.")
                    .arg(m_setup.requestName);
+        if (started != QXHttpRequest::ErrorBusy) {
+            m_endPanel->hideWait();
+            m_load->failStart();
+        }
     } else {
         m_requestGeneration = m_generation;
+        m_load->begin();
     }
     return started;
 }
@@ -124,12 +146,13 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         return;
     }
     const QString name = m_setup.requestName;
+    m_endPanel->hideWait();
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##server failed to handle %1 request,error").arg(name);
+        m_load->failTransfer();
         return;
     }
-    m_endPanel->hideWait();
     const QXReplyCheck::Wording wording{
         QStringLiteral("##unexcepted response in %1 request:{0}").arg(name), QString(),
         QStringLiteral("##server failed to handle %1 request,error: {0}").arg(name),
@@ -137,6 +160,7 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     const auto result =
         QXReplyCheck::check(body, wording, lcScene(), {QStringLiteral("SceneInfoItems")});
     if (result.outcome == QXReplyCheck::Outcome::NotJson) {
+        m_load->failReply(result);
         return;
     }
     const QJsonValue items = result.reply.value(QLatin1String("SceneInfoItems"));
@@ -144,12 +168,16 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         if (result.ok()) {
             qCCritical(lcScene).noquote()
                 << QXReplyCheck::fill(wording.notJson, body);
+            m_load->failReply({QXReplyCheck::Outcome::MissingKey, {}, -1, {}});
+        } else {
+            m_load->failReply(result);
         }
         if (m_setup.emptyPanelOnFailure) {
             setEmptyPanel(true);
         }
         return;
     }
+    m_load->succeed();
     const QJsonArray summaries = items.toArray();
     // A page longer than asked for is cut to the page asked for; the next
     // page starts after what was shown.
@@ -169,7 +197,11 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         const QJsonValue summary = summaries.at(i);
         SceneCard *card = makeCard(summary.toObject().value(QLatin1String("type")).toString());
         card->updateButtons(m_setup.buttonMode);
-        card->place(m_userId, m_serverUrl);
+        if (m_conf) {
+            card->place(m_conf);
+        } else {
+            card->place(m_userId, m_serverUrl);
+        }
         card->sharePictures(m_pictures);
         // A summary of the wrong shape would be a blank card with working
         // buttons: it is left out.

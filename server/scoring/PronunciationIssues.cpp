@@ -27,17 +27,6 @@ void replaceEach(const std::string &word, const std::string &from, const std::st
     }
 }
 
-bool isWeakFormWord(const std::string &word)
-{
-    static const std::array<const char *, 22> words = {
-        "a",  "an",  "the",  "and",  "of",   "to",   "for", "from", "at",  "as",   "but",
-        "or", "can", "than", "them", "then", "some", "was", "were", "has", "have", "you"};
-    std::string lower;
-    for (const char c : word) {
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return std::find(words.begin(), words.end(), lower) != words.end();
-}
 
 // The spelling with every occurrence of `from` replaced by `to`, when there
 // is more than one (a learner who says one l as r says them all so).
@@ -68,6 +57,18 @@ void replaceEachAndAll(const std::string &word, const std::string &from, const s
 }
 
 } // namespace
+
+bool isWeakFormWord(const std::string &word)
+{
+    static const std::array<const char *, 22> words = {
+        "a",  "an",  "the",  "and",  "of",   "to",   "for", "from", "at",  "as",   "but",
+        "or", "can", "than", "them", "then", "some", "was", "were", "has", "have", "you"};
+    std::string lower;
+    for (const char c : word) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return std::find(words.begin(), words.end(), lower) != words.end();
+}
 
 const std::vector<PronunciationIssue> &pronunciationIssues()
 {

@@ -16,6 +16,10 @@ struct PronunciationIssue
 };
 
 const std::vector<PronunciationIssue> &pronunciationIssues();
+
+// The little words that fluent speakers reduce ("the" said "d'", "to" said
+// "t'").
+bool isWeakFormWord(const std::string &word);
 // The tip of an issue id; empty for an unknown id.
 std::string tipOf(const std::string &issueId);
 

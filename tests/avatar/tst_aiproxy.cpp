@@ -456,35 +456,35 @@ private slots:
         QCOMPARE(m_server.requestCount(pathOf(kind)), sent);
     }
 
-    void urlAndUserAreCopiedAtCreation()
+    void everyRequestCarriesTheLearnerSignedInNow()
     {
+        // A proxy made before anyone signed in, used after A and then B did:
+        // each request names the learner of its own moment.
         QXClientConf::instance()->setQXUserId("");
-        QXAIProxy beforeSignIn;
-        QXClientConf::instance()->setQXUserId("13800138000");
-        QXClientConf::instance()->setQXLogicServerUrl("http://127.0.0.1:1");
-        QCOMPARE(beforeSignIn.serverUrl(), m_server.baseUrl().toString());
-
+        QXAIProxy madeBeforeSignIn;
+        m_server.clearRequests();
         m_server.setReply(pathOf("mt"), Reply::json(json(successReply("mt"))));
-        QSignalSpy done(&beforeSignIn, &QXAIProxy::mt_result_generated);
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(start(beforeSignIn, "mt"), 0);
+        QSignalSpy done(&madeBeforeSignIn, &QXAIProxy::mt_result_generated);
+        for (const QString &learner : {QStringLiteral("13800138000"), QStringLiteral("13900139000")}) {
+            QXClientConf::instance()->setQXUserId(learner);
+            QCOMPARE(start(madeBeforeSignIn, "mt"), 0);
             QVERIFY(done.wait(5000));
         }
-        for (const auto &request : m_server.requests(pathOf("mt"))) {
-            QVERIFY(request.json().contains("userId"));
-            QCOMPARE(request.json().value("userId").toString(), QString());
-        }
-        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
+        const auto sent = m_server.requests(pathOf("mt"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).json().value("userId").toString(), QStringLiteral("13800138000"));
+        QCOMPARE(sent.at(1).json().value("userId").toString(), QStringLiteral("13900139000"));
+        QXClientConf::instance()->setQXUserId("");
     }
 
     void unusableUrlDoesNotStart()
     {
-        QXClientConf::instance()->setQXLogicServerUrl("");
         QXAIProxy proxy;
-        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
+        QXClientConf::instance()->setQXLogicServerUrl("");
         QSignalSpy done(&proxy, &QXAIProxy::tts_result_generated);
         QTest::ignoreMessage(QtCriticalMsg, "An error occurred in the doTTS HTTP request.");
         QVERIFY(proxy.doTTS("1", "Hi", "v") != 0);
+        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
         QCOMPARE(done.size(), 0);
     }
 };

@@ -3,7 +3,6 @@
 #include "CourseTask.h"
 #include "CourseText.h"
 #include "ReadAfterItem.h"
-#include "TapTracker.h"
 #include "TransItem.h"
 
 #include <QJsonArray>
@@ -186,6 +185,31 @@ private slots:
         QCOMPARE(ReadAfterItem::filterText(text), reference);
     }
 
+    // What the read-aloud item shows: the English in the sentence's style,
+    // its Chinese in the hint's.
+    void readAloudParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("with translation")
+            << "Rarely has a single invention reshaped society so profoundly. 很少有一项发明如此深刻地重塑了社会。"
+            << "Rarely has a single invention reshaped society so profoundly."
+            << "很少有一项发明如此深刻地重塑了社会。";
+        QTest::newRow("full-width mark first") << "Hi! （你好）" << "Hi!" << "（你好）";
+        QTest::newRow("English only") << "It's 5 o'clock!" << "It's 5 o'clock!" << "";
+        QTest::newRow("Chinese only") << "你好" << "" << "你好";
+    }
+    void readAloudParts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, english);
+        QFETCH(QString, chinese);
+        const QPair<QString, QString> parts = ReadAfterItem::splitSentence(text);
+        QCOMPARE(parts.first, english);
+        QCOMPARE(parts.second, chinese);
+    }
+
     void choiceGrading_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -233,31 +257,6 @@ private slots:
         QCOMPARE(item.choice(), QStringLiteral("D"));
         QCOMPARE(item.highlighted(), -1);
         QCOMPARE(item.getAnswerItem().value("result").toInt(), 0);
-    }
-
-    void tapRule_data()
-    {
-        QTest::addColumn<qint64>("heldMs");
-        QTest::addColumn<QPointF>("releasedAt");
-        QTest::addColumn<bool>("tap");
-        QTest::newRow("quick and still") << qint64(120) << QPointF(104, 203) << true;
-        QTest::newRow("held 200 ms") << qint64(200) << QPointF(100, 200) << false;
-        QTest::newRow("moved 10 units") << qint64(50) << QPointF(110, 200) << false;
-        QTest::newRow("moved 9 units") << qint64(50) << QPointF(100, 209) << true;
-    }
-    void tapRule()
-    {
-        QFETCH(qint64, heldMs);
-        QFETCH(QPointF, releasedAt);
-        QFETCH(bool, tap);
-        qint64 now = 1000;
-        TapTracker tracker;
-        tracker.setClock([&now] { return now; });
-        QVERIFY(!tracker.press(QPointF(100, 200), false));
-        now += heldMs;
-        QCOMPARE(tracker.release(releasedAt), tap);
-        // A release without a press is nothing.
-        QVERIFY(!tracker.release(releasedAt));
     }
 };
 

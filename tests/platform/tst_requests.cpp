@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -298,6 +299,47 @@ private slots:
         QCOMPARE(sent.value("lines").toArray().at(0).toObject().value("en").toString(),
                  QStringLiteral("Nick 你好 😀"));
         QCOMPARE(sent.value("speed").toDouble(), 1.0);
+    }
+
+    void limitsByKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("defaultMs");
+        QTest::newRow("lists and stores") << int(QXHttpRequest::Kind::Data) << 15000;
+        QTest::newRow("speech and scoring") << int(QXHttpRequest::Kind::Speech) << 30000;
+        QTest::newRow("photo parse") << int(QXHttpRequest::Kind::PhotoParse) << 60000;
+    }
+
+    void limitsByKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, defaultMs);
+        const auto requestKind = QXHttpRequest::Kind(kind);
+        QCOMPARE(QXHttpRequest::timeLimitMs(requestKind), defaultMs);
+
+        // A reply the server holds past the (shortened) limit: the request
+        // completes as timed out, with one log line, and is free again.
+        QXHttpRequest::setTimeLimitMs(requestKind, 300);
+        const auto restore =
+            qScopeGuard([&] { QXHttpRequest::setTimeLimitMs(requestKind, defaultMs); });
+        m_server.setReply("/slow", ScriptedHttpServer::Reply::hold());
+        QXHttpRequest request(requestKind);
+        QSignalSpy completed(&request, &QXHttpRequest::completed);
+        QTest::ignoreMessage(QtWarningMsg, "request timed out after 300 ms: /slow");
+        QCOMPARE(request.post(QUrl(m_server.baseUrl().toString() + QStringLiteral("/slow")), "{}"),
+                 0);
+        QVERIFY(completed.wait(10000));
+        QCOMPARE(completed.first().at(0).toInt(), QXHttpRequest::TransferTimedOut);
+        QVERIFY(completed.first().at(2).toByteArray().isEmpty());
+        QVERIFY(!request.isBusy());
+        // A prompt reply within the limit is not touched by it.
+        m_server.setReply("/slow", ScriptedHttpServer::Reply::json(R"({"retCode":0})"));
+        completed.clear();
+        QCOMPARE(request.post(QUrl(m_server.baseUrl().toString() + QStringLiteral("/slow")), "{}"),
+                 0);
+        QVERIFY(completed.wait(10000));
+        QCOMPARE(completed.first().at(0).toInt(), QXHttpRequest::TransferOk);
+        m_server.releaseHeld(ScriptedHttpServer::Reply::json(R"({"retCode":0})"));
     }
 
     void invalidUrlDoesNotStart()

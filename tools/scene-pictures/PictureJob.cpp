@@ -1,6 +1,7 @@
 #include "PictureJob.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,6 +50,7 @@ QList<PictureJob> PictureJob::fromDataFolder(const QString &dataDir, QString *er
         job.kind = Kind::Scene;
         job.output = scene.value("picture").toString();
         job.seedText = name;
+        job.sceneId = QFileInfo(name).completeBaseName();
         job.topics = strings(scene.value("topics"));
         jobs << job;
     }

@@ -79,7 +79,10 @@ QXAIProxy::QXAIProxy(QObject *parent) : QObject(parent)
         m_userId = conf->QXUserId();
     }
     for (int kind = 0; kind < 6; ++kind) {
-        m_requests[kind] = new QXHttpRequest(this);
+        m_requests[kind] = new QXHttpRequest(kind == int(Kind::Vl)
+                                                 ? QXHttpRequest::Kind::PhotoParse
+                                                 : QXHttpRequest::Kind::Speech,
+                                             this);
         connect(m_requests[kind], &QXHttpRequest::completed, this,
                 [this, kind](int transferResult, int, const QByteArray &body) {
                     // The pending request goes out first, so that a request
@@ -93,6 +96,19 @@ QXAIProxy::QXAIProxy(QObject *parent) : QObject(parent)
 }
 
 QXAIProxy::~QXAIProxy() = default;
+
+QString QXAIProxy::serverUrl() const
+{
+    const QXClientConf *conf = QXClientConf::instance();
+    return conf ? conf->QXLogicServerUrl() : m_serverUrl;
+}
+
+QString QXAIProxy::userId() const
+{
+    // The learner signed in now, not the one of when the proxy was made.
+    const QXClientConf *conf = QXClientConf::instance();
+    return conf ? conf->QXUserId() : m_userId;
+}
 
 int QXAIProxy::doTTS(const QString &speakerId, const QString &text, const QString &voiceId,
                      double speed)
@@ -161,13 +177,13 @@ int QXAIProxy::send(Kind kind, const QJsonObject &fields)
         return QXHttpRequest::Started;
     }
     QJsonObject body = fields;
-    body.insert(QStringLiteral("userId"), m_userId);
+    body.insert(QStringLiteral("userId"), userId());
     QXHttpRequest::Headers headers;
     if (info.octetStream) {
         headers.append(
             qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
     }
-    const QUrl url(m_serverUrl + QLatin1String(info.path));
+    const QUrl url(serverUrl() + QLatin1String(info.path));
     const int started = m_requests[int(kind)]->postJson(url, body, headers);
     if (started != QXHttpRequest::Started) {
         qCCritical(lcProxy) << info.startFailure;

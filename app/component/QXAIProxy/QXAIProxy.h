@@ -69,8 +69,9 @@ public:
     bool hasPending(const QString &service) const;
     bool isBusy(const QString &service) const;
 
-    QString serverUrl() const { return m_serverUrl; }
-    QString userId() const { return m_userId; }
+    // Read when each request is built: the configuration's values now.
+    QString serverUrl() const;
+    QString userId() const;
 
 signals:
     // wavData: the MP3 clip of "mp3Data"; visemeList: "visemeList" as received.

@@ -13,9 +13,7 @@ void ImageItem::setSource(const QUrl &source)
 
 void ImageItem::press(const QPointF &position, bool mouse)
 {
-    if (m_tap.press(position, mouse)) {
-        toggle();
-    }
+    m_tap.press(position, mouse ? TapRule::Pointer::LeftMouse : TapRule::Pointer::Touch);
 }
 
 void ImageItem::release(const QPointF &position)

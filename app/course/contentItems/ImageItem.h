@@ -1,15 +1,15 @@
 #pragma once
 
-#include "TapTracker.h"
+#include "TapRule.h"
 
 #include <QObject>
 #include <QPointF>
 #include <QQmlEngine>
 #include <QUrl>
 
-// The level test's tap-to-zoom picture: each press on it (a tap by the tap
-// rule, or a mouse-button press on a desktop) toggles its scale between 1
-// and 2, starting at 1. Which item view shows one, and its picture, is the
+// The level test's tap-to-zoom picture: each tap on it (by the tap rule of
+// lists: a short touch, or a mouse click that does not drag) toggles its
+// scale between 1 and 2, starting at 1. Which item view shows one, and its picture, is the
 // layout's choice.
 class ImageItem : public QObject
 {
@@ -29,7 +29,7 @@ public:
     Q_INVOKABLE void press(const QPointF &position, bool mouse);
     Q_INVOKABLE void release(const QPointF &position);
 
-    TapTracker &tapTracker() { return m_tap; }
+    TapRule &tapRule() { return m_tap; }
 
 signals:
     void sourceChanged();
@@ -40,5 +40,5 @@ private:
 
     QUrl m_source;
     bool m_zoomed = false;
-    TapTracker m_tap;
+    TapRule m_tap;
 };
