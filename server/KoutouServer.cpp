@@ -170,6 +170,16 @@ bool KoutouServer::bind()
     return true;
 }
 
+HttpResponse KoutouServer::answer(const HttpRequest &request, std::string body) const
+{
+    return m_parts->router->dispatch(request, std::move(body));
+}
+
+std::vector<std::string> KoutouServer::jsonPaths() const
+{
+    return m_parts->router->postPaths();
+}
+
 int KoutouServer::port() const
 {
     return m_parts->http->port();

@@ -59,6 +59,12 @@ public:
     // From any thread.
     void stop();
 
+    // Answers a request whose body is read, in this process, as the network
+    // core hands it to the paths (no socket; for fuzzing).
+    HttpResponse answer(const HttpRequest &request, std::string body) const;
+    // The JSON paths served.
+    std::vector<std::string> jsonPaths() const;
+
 private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;

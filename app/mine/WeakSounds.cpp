@@ -1,5 +1,6 @@
 #include "WeakSounds.h"
 
+#include "LoadState.h"
 #include "ProgressModel.h"
 #include "QXAIHuman.h"
 #include "QXClientConf.h"
@@ -25,7 +26,7 @@ QXReplyCheck::Wording wordingFor(const QString &name)
 
 WeakSounds::WeakSounds(QObject *parent)
     : SceneNode(parent), m_sounds(new WeakSoundModel(this)), m_progress(new ProgressModel(this)),
-      m_avatar(new QXAIHuman(this)), m_backNodeName(QXConstants::QXMINE_SCENE_NAME)
+      m_avatar(new QXAIHuman(this)), m_load(new LoadState(this)), m_backNodeName(QXConstants::QXMINE_SCENE_NAME)
 {
     setName(SceneName);
     setTitle(QStringLiteral("我的发音"));
@@ -35,6 +36,8 @@ WeakSounds::WeakSounds(QObject *parent)
             &WeakSounds::onProgressCompleted);
     connect(&m_weakRequest, &QXHttpRequest::busyChanged, this, &WeakSounds::stateChanged);
     connect(&m_progressRequest, &QXHttpRequest::busyChanged, this, &WeakSounds::stateChanged);
+    connect(m_load, &LoadState::retry_requested, this, &WeakSounds::reload);
+    connect(m_load, &LoadState::changed, this, &WeakSounds::stateChanged);
     reload();
 }
 
@@ -58,21 +61,28 @@ bool WeakSounds::post(QXHttpRequest &request, const QString &path)
            QXHttpRequest::Started;
 }
 
+QString WeakSounds::failureText() const
+{
+    return m_load->failureText();
+}
+
 void WeakSounds::reload()
 {
-    m_failureText.clear();
-    const bool started = post(m_weakRequest, WeakSoundsPath) && post(m_progressRequest, ProgressPath);
-    if (!started) {
+    m_failed = false;
+    m_load->begin();
+    if (!post(m_weakRequest, WeakSoundsPath) || !post(m_progressRequest, ProgressPath)) {
         qCCritical(lcMine) << "##An error occurred in the getWeakSounds HTTP request.";
-        fail(NetworkFailedText);
+        m_failed = true;
+        m_load->failStart();
     }
     emit stateChanged();
 }
 
-void WeakSounds::fail(const QString &text)
+// Both lists answered: the load succeeded unless one of them failed.
+void WeakSounds::finishOne()
 {
-    if (m_failureText.isEmpty()) {
-        m_failureText = text;
+    if (!isLoading() && !m_failed) {
+        m_load->succeed();
     }
     emit stateChanged();
 }
@@ -81,57 +91,54 @@ void WeakSounds::onWeakSoundsCompleted(int transferResult, int, const QByteArray
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcMine) << "##failed to get weakSounds";
-        fail(NetworkFailedText);
+        m_failed = true;
+        m_load->failTransfer();
         return;
     }
     const QXReplyCheck::Result result = QXReplyCheck::check(
         body, wordingFor(QStringLiteral("getWeakSounds")), lcMine(), {}, {QStringLiteral("weakSounds")});
     if (!result.ok()) {
-        fail(result.outcome == QXReplyCheck::Outcome::ServerFailed && !result.errorText.isEmpty()
-                 ? result.errorText
-                 : BadReplyText);
+        m_failed = true;
+        m_load->failReply(result);
         return;
     }
     const QJsonValue list = result.reply.value(QLatin1String("weakSounds"));
     if (!list.isArray()) {
         qCCritical(lcMine) << "##unexcepted response in getWeakSounds request: weakSounds is not a list";
-        fail(BadReplyText);
+        m_failed = true;
+        m_load->failReply({});
         return;
     }
     m_sounds->setFromReply(list.toArray());
     m_weakLoaded = true;
-    emit stateChanged();
+    finishOne();
 }
 
 void WeakSounds::onProgressCompleted(int transferResult, int, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcMine) << "##failed to get progress";
-        fail(NetworkFailedText);
+        m_failed = true;
+        m_load->failTransfer();
         return;
     }
     const QXReplyCheck::Result result = QXReplyCheck::check(
         body, wordingFor(QStringLiteral("getProgress")), lcMine(), {}, {QStringLiteral("days")});
     if (!result.ok()) {
-        fail(result.outcome == QXReplyCheck::Outcome::ServerFailed && !result.errorText.isEmpty()
-                 ? result.errorText
-                 : BadReplyText);
+        m_failed = true;
+        m_load->failReply(result);
         return;
     }
     const QJsonValue days = result.reply.value(QLatin1String("days"));
     if (!days.isArray()) {
         qCCritical(lcMine) << "##unexcepted response in getProgress request: days is not a list";
-        fail(BadReplyText);
+        m_failed = true;
+        m_load->failReply({});
         return;
     }
     m_progress->setFromReply(days.toArray());
     m_progressLoaded = true;
-    emit stateChanged();
-}
-
-void WeakSounds::releaseRetry()
-{
-    reload();
+    finishOne();
 }
 
 void WeakSounds::releaseExample(int row)

@@ -5,10 +5,12 @@
 
 #include <QString>
 
+class LoadState;
 class ProgressModel;
 class QXAIHuman;
 class WeakSoundModel;
 
+Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("ProgressModel.h")
 Q_MOC_INCLUDE("QXAIHuman.h")
 Q_MOC_INCLUDE("WeakSoundModel.h")
@@ -27,9 +29,9 @@ class WeakSounds : public SceneNode
     Q_PROPERTY(WeakSoundModel *sounds READ sounds CONSTANT)
     Q_PROPERTY(ProgressModel *progress READ progress CONSTANT)
     Q_PROPERTY(QXAIHuman *avatar READ avatar CONSTANT)
+    Q_PROPERTY(LoadState *load READ load CONSTANT)
     Q_PROPERTY(bool loading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
-    Q_PROPERTY(QString failureText READ failureText NOTIFY stateChanged)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY stateChanged)
 
 public:
@@ -37,9 +39,6 @@ public:
     static inline const QString ViewPath = QStringLiteral("qrc:/Koutou/mine/WeakSoundsView.qml");
     static inline const QString WeakSoundsPath = QStringLiteral("/logic/user/getWeakSounds");
     static inline const QString ProgressPath = QStringLiteral("/logic/user/getProgress");
-    static inline const QString NetworkFailedText =
-        QStringLiteral("网络连接失败，请检查网络后重试");
-    static inline const QString BadReplyText = QStringLiteral("服务器返回的数据有误，请稍后重试");
     // The speed of the teacher saying an example word (slow, as in the tips).
     static constexpr double ExampleSpeed = 0.6;
 
@@ -49,18 +48,18 @@ public:
     WeakSoundModel *sounds() const { return m_sounds; }
     ProgressModel *progress() const { return m_progress; }
     QXAIHuman *avatar() const { return m_avatar; }
+    LoadState *load() const { return m_load; }
     bool isLoading() const { return m_weakRequest.isBusy() || m_progressRequest.isBusy(); }
     // Both lists arrived at least once.
     bool isLoaded() const { return m_weakLoaded && m_progressLoaded; }
     // Why the last load failed ("" when it did not).
-    QString failureText() const { return m_failureText; }
+    QString failureText() const;
     // Loaded, and nothing to show yet: the learner has no judged practice.
     bool isEmpty() const;
 
     // Asks the server for both lists (a request already out is left to finish).
     Q_INVOKABLE void reload();
     // The learner's input, on release.
-    Q_INVOKABLE void releaseRetry();
     Q_INVOKABLE void releaseExample(int row);
     Q_INVOKABLE void releaseDrill(int row);
     Q_INVOKABLE void releaseBack();
@@ -80,17 +79,19 @@ protected:
 private:
     void onWeakSoundsCompleted(int transferResult, int httpStatus, const QByteArray &body);
     void onProgressCompleted(int transferResult, int httpStatus, const QByteArray &body);
-    void fail(const QString &text);
+    void finishOne();
     bool post(QXHttpRequest &request, const QString &path);
 
     WeakSoundModel *m_sounds;
     ProgressModel *m_progress;
     QXAIHuman *m_avatar;
+    LoadState *m_load;
     QXHttpRequest m_weakRequest;
     QXHttpRequest m_progressRequest;
     bool m_weakLoaded = false;
     bool m_progressLoaded = false;
     bool m_shownOnce = false;
-    QString m_failureText;
+    // A failure of either list is kept until the next load.
+    bool m_failed = false;
     QString m_backNodeName;
 };

@@ -53,42 +53,16 @@ Item {
         x: 48
         y: QXClientConf.QXStateBarHeight + 160
         width: 1104
-        height: visible ? 220 : 0
+        height: visible ? failurePanel.height + 80 : 0
         radius: Theme.radiusCard
         color: Theme.surface
-        visible: root.controller.failureText !== "" && !root.controller.loading
+        visible: root.controller.load.failed
 
-        Text {
-            x: 48
-            width: 700
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.controller.failureText
-            color: Theme.error
-            font.pixelSize: Theme.fontBody
-            wrapMode: Text.Wrap
-            maximumLineCount: 3
-            elide: Text.ElideRight
-        }
-        Rectangle {
-            objectName: "weakSoundsRetry"
-            x: parent.width - 48 - width
-            anchors.verticalCenter: parent.verticalCenter
-            width: 260
-            height: 120
-            radius: 60
-            color: retryArea.pressed ? Theme.brandPressed : Theme.brand
-            Text {
-                anchors.centerIn: parent
-                text: "重试"
-                color: Theme.textOnBrand
-                font.pixelSize: Theme.fontLarge
-                font.bold: true
-            }
-            MouseArea {
-                id: retryArea
-                anchors.fill: parent
-                onClicked: root.controller.releaseRetry()
-            }
+        LoadFailurePanel {
+            id: failurePanel
+            anchors.centerIn: parent
+            width: parent.width - 96
+            load: root.controller.load
         }
     }
 

@@ -14,7 +14,7 @@
 //  - (sounds) one-sound swaps on voices the scoring was not calibrated on,
 //    and recognition without repeats on clips with trailing quiet or noise.
 //   speech_engines [--engine neural|sphinx|both|issues|issues-dev|sounds|sounds-dev|
-//                            sounds-only|repeats]
+//                            sounds-only|repeats|latency]
 //                  [--whisper NAME]
 //                  [--window full|recording] [--threads N] [-v]
 //   speech_engines --probe REFERENCE [VOICE] [SAID]   one reading in detail
@@ -507,8 +507,10 @@ SoundFigures measureSounds(SpeechScorer &scorer, const std::vector<std::string> 
                 std::printf("  [%s] heard wrong \"%s\" right \"%s\" for \"%s\"\n", voice.c_str(),
                             wrong.value.text.c_str(), right.value.text.c_str(),
                             swap.reference.c_str());
-                std::printf("  [%s] worst sounds of a right reading:", voice.c_str());
-                for (const EvaluatedWord &w : right.value.words) {
+                for (const auto *reading : {&wrong.value, &right.value}) {
+                std::printf("  [%s] worst sounds of a %s reading:", voice.c_str(),
+                            reading == &right.value ? "right" : "wrong");
+                for (const EvaluatedWord &w : reading->words) {
                     int worstSound = 100;
                     std::string worstLetters;
                     for (const SoundScore &sound : w.sounds) {
@@ -520,6 +522,7 @@ SoundFigures measureSounds(SpeechScorer &scorer, const std::vector<std::string> 
                     std::printf(" %s@%s=%d", w.word.c_str(), worstLetters.c_str(), worstSound);
                 }
                 std::printf("\n");
+                }
             }
             for (const EvaluatedWord &w : right.value.words) {
                 ++f.correctWords;
@@ -919,7 +922,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (which == "sounds" || which == "sounds-dev" || which == "sounds-only" ||
-        which == "repeats") {
+        which == "repeats" || which == "latency") {
         const bool development = which == "sounds-dev";
         neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
         if (!speech.letters || !speech.transcriber) {
@@ -935,8 +938,9 @@ int main(int argc, char **argv)
                         : std::vector<std::string>{"flite:slt", "flite:rms", "flite:awb",
                                                    "festival"};
         const auto started = Clock::now();
-        const SoundFigures f =
-            which == "repeats" ? SoundFigures{} : measureSounds(scorer, voices);
+        const SoundFigures f = which == "repeats" || which == "latency"
+                                   ? SoundFigures{}
+                                   : measureSounds(scorer, voices);
         const auto pct = [](int a, int b) { return 100.0 * a / std::max(b, 1); };
         std::printf("one-sound swaps (%zu swaps x %zu voices, %.0f s):\n", soundSwaps().size(),
                     voices.size(), secondsSince(started));
@@ -957,7 +961,30 @@ int main(int argc, char **argv)
                     pct(f.correctTipped, f.correctWords), f.correctTipped, f.correctWords);
         std::printf("| worst sound on the swapped letters | | %.1f %% (%d/%d) |\n",
                     pct(f.located, f.withSounds), f.located, f.withSounds);
-        if (which != "sounds" && which != "repeats") {
+        if (which != "sounds" && which != "repeats" && which != "latency") {
+            return 0;
+        }
+        const auto lineLatency = [&] {
+            const std::string line = "It is raining outside, so take an umbrella with you today.";
+            std::vector<std::int16_t> pcm(8000, 0);
+            const auto spoken = fixture::spokenAt16k(line);
+            pcm.insert(pcm.end(), spoken.begin(), spoken.end());
+            pcm.resize(4 * 16000, 0);
+            std::vector<double> evalTimes, asrTimes;
+            for (int i = 0; i < 9; ++i) {
+                auto t = Clock::now();
+                scorer.evaluate(pcm, line);
+                evalTimes.push_back(secondsSince(t));
+                t = Clock::now();
+                full->recognize(pcm, "en");
+                asrTimes.push_back(secondsSince(t));
+            }
+            return std::pair{median(evalTimes), median(asrTimes)};
+        };
+        if (which == "latency") {
+            const auto [evaluation, recognition] = lineLatency();
+            std::printf("| 4 s line: evaluation median | <= 0.5 s | %.3f s |\n", evaluation);
+            std::printf("| 4 s line: recognition median | | %.3f s |\n", recognition);
             return 0;
         }
         // Recognition: repeats on clean clips, with 3 s of quiet after the
@@ -1013,26 +1040,13 @@ int main(int argc, char **argv)
             check(text, noisy, "short, noise after");
         }
         const WordErrors wer = wordErrors(*full);
-        const std::string line = "It is raining outside, so take an umbrella with you today.";
-        std::vector<std::int16_t> pcm(8000, 0);
-        const auto spoken = fixture::spokenAt16k(line);
-        pcm.insert(pcm.end(), spoken.begin(), spoken.end());
-        pcm.resize(4 * 16000, 0);
-        std::vector<double> evalTimes, asrTimes;
-        for (int i = 0; i < 9; ++i) {
-            auto t = Clock::now();
-            scorer.evaluate(pcm, line);
-            evalTimes.push_back(secondsSince(t));
-            t = Clock::now();
-            full->recognize(pcm, "en");
-            asrTimes.push_back(secondsSince(t));
-        }
+        const auto [evaluation, recognition] = lineLatency();
         std::printf("| clips heard with a repeat (beam / greedy) | 0 | %d / %d of %d |\n",
                     repeatedFull, repeatedQuick, clips);
         std::printf("| WER, 42 sentences x 3, teacher voice | as today | %.1f %% |\n", wer.teacher);
         std::printf("| WER, 42 sentences, flite slt | as today | %.1f %% |\n", wer.otherVoice);
-        std::printf("| 4 s line: evaluation median | <= 0.5 s | %.3f s |\n", median(evalTimes));
-        std::printf("| 4 s line: recognition median | | %.3f s |\n", median(asrTimes));
+        std::printf("| 4 s line: evaluation median | <= 0.5 s | %.3f s |\n", evaluation);
+        std::printf("| 4 s line: recognition median | | %.3f s |\n", recognition);
         return 0;
     }
     if (which == "issues" || which == "issues-dev") {

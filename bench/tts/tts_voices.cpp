@@ -83,15 +83,35 @@ std::string loadAverage()
 
 std::vector<std::string> words(const std::string &text)
 {
-    static const std::map<std::string, std::string> same = {
-        {"zero", "0"},      {"one", "1"},     {"two", "2"},       {"three", "3"},
-        {"four", "4"},      {"five", "5"},    {"six", "6"},       {"seven", "7"},
-        {"eight", "8"},     {"nine", "9"},    {"ten", "10"},      {"eleven", "11"},
-        {"twelve", "12"},   {"twenty", "20"}, {"thirty", "30"},   {"fifty", "50"},
-        {"hundred", "100"}, {"colour", "color"}, {"favourite", "favorite"},
-        {"kilometres", "kilometers"}, {"metres", "meters"}, {"centre", "center"},
-        {"theatre", "theater"}, {"neighbour", "neighbor"}, {"grey", "gray"},
-        {"travelling", "traveling"}, {"ok", "okay"}, {"mr", "mister"}, {"mrs", "missus"}};
+    static const std::map<std::string, std::string> same = {{"zero", "0"},
+                                                            {"one", "1"},
+                                                            {"two", "2"},
+                                                            {"three", "3"},
+                                                            {"four", "4"},
+                                                            {"five", "5"},
+                                                            {"six", "6"},
+                                                            {"seven", "7"},
+                                                            {"eight", "8"},
+                                                            {"nine", "9"},
+                                                            {"ten", "10"},
+                                                            {"eleven", "11"},
+                                                            {"twelve", "12"},
+                                                            {"twenty", "20"},
+                                                            {"thirty", "30"},
+                                                            {"fifty", "50"},
+                                                            {"hundred", "100"},
+                                                            {"colour", "color"},
+                                                            {"favourite", "favorite"},
+                                                            {"kilometres", "kilometers"},
+                                                            {"metres", "meters"},
+                                                            {"centre", "center"},
+                                                            {"theatre", "theater"},
+                                                            {"neighbour", "neighbor"},
+                                                            {"grey", "gray"},
+                                                            {"travelling", "traveling"},
+                                                            {"ok", "okay"},
+                                                            {"mr", "mister"},
+                                                            {"mrs", "missus"}};
     std::vector<std::string> out;
     std::string word;
     for (const char c : text + " ") {
@@ -115,8 +135,8 @@ int editDistance(const std::vector<std::string> &a, const std::vector<std::strin
     for (std::size_t i = 1; i <= a.size(); ++i) {
         cur[0] = static_cast<int>(i);
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1,
-                               prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            cur[j] = std::min(
+                {prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
         }
         std::swap(prev, cur);
     }
@@ -415,8 +435,7 @@ std::vector<int> alignedWordStarts(const CtcPosteriors &post, const CtcVocabular
             }
             // Skipping a blank between different tokens, or an optional
             // separator (with its blanks) between words.
-            if (s % 2 == 1 && s >= 3 && tokens[s / 2] != tokens[s / 2 - 1] &&
-                score[s - 2] > best) {
+            if (s % 2 == 1 && s >= 3 && tokens[s / 2] != tokens[s / 2 - 1] && score[s - 2] > best) {
                 best = score[s - 2];
                 arg = s - 2;
             }
@@ -459,8 +478,7 @@ void measureLips(Lips &lips, const VitsVoice &voice, const VoiceSymbols &symbols
         return;
     }
     const std::vector<std::int32_t> phonemes = voicePhonemes(ipa.value, symbols);
-    const EngineResult<VitsSpeech> speech =
-        voice.speak(phonemes, static_cast<float>(lengthScale));
+    const EngineResult<VitsSpeech> speech = voice.speak(phonemes, static_cast<float>(lengthScale));
     if (!speech.ok || speech.value.parts.size() != 1) {
         ++lips.skipped;
         return;
@@ -639,9 +657,8 @@ int main(int argc, char **argv)
         return 1;
     }
     auto started = Clock::now();
-    NeuralTtsEngine neural(settings, nullptr, [](const std::string &w) {
-        std::printf("%s\n", w.c_str());
-    });
+    NeuralTtsEngine neural(settings, nullptr,
+                           [](const std::string &w) { std::printf("%s\n", w.c_str()); });
     const double madeMs = secondsSince(started) * 1000;
     const EngineResult<SpeechClip> first = neural.synthesize("Hello there.", "1", 1.0);
     const double firstMs = secondsSince(started) * 1000;
@@ -651,8 +668,8 @@ int main(int argc, char **argv)
         std::printf("the neural voices do not speak: %s\n", first.error.c_str());
         return 1;
     }
-    std::printf("memory: %ld MiB before the voices, %ld MiB with both (+%ld MiB)\n", before,
-                after, after - before);
+    std::printf("memory: %ld MiB before the voices, %ld MiB with both (+%ld MiB)\n", before, after,
+                after - before);
     std::printf("engine made in %.1f ms; first clip %.0f ms after (the voices load meanwhile)\n",
                 madeMs, firstMs);
 

@@ -99,8 +99,8 @@ int main(int argc, char **argv)
                         100 * accuracy[0], sentences[0], 100 * accuracy[1], sentences[1]);
         }
     }
-    std::printf("%-16s %4s  %6.1f%% %5.1f  %6.1f%% %5.1f\n", "all", "", 100 * clean.words / clean.pages,
-                double(clean.sentencesRight) / clean.pages, 100 * photo.words / photo.pages,
-                double(photo.sentencesRight) / photo.pages);
+    std::printf("%-16s %4s  %6.1f%% %5.1f  %6.1f%% %5.1f\n", "all", "",
+                100 * clean.words / clean.pages, double(clean.sentencesRight) / clean.pages,
+                100 * photo.words / photo.pages, double(photo.sentencesRight) / photo.pages);
     return 0;
 }

@@ -59,6 +59,9 @@ TopicKeywords::ChineseIndex TopicKeywords::ChineseIndex::of(const Glossary &glos
     std::sort(index.words.begin(), index.words.end(), [](const auto &a, const auto &b) {
         return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a < b;
     });
+    for (const auto &[cn, english] : index.words) {
+        index.englishOf.emplace(cn, english); // the first in that order, as the topic finds it
+    }
     return index;
 }
 
@@ -162,12 +165,11 @@ double TopicKeywords::weight(const std::string &keyword) const
     constexpr double thing = 2.0;
     constexpr double other = 1.0;
     if (TextNormaliser::hasChinese(keyword)) {
-        for (const auto &[cn, english] : m_index->words) {
-            if (cn == keyword) {
-                return m_index->things.count(stem(english)) > 0 ? thing : other;
-            }
+        const auto english = m_index->englishOf.find(keyword);
+        if (english == m_index->englishOf.end()) {
+            return other;
         }
-        return other;
+        return m_index->things.count(stem(english->second)) > 0 ? thing : other;
     }
     double most = 0;
     for (const std::string &s : stemsOf(keyword)) {

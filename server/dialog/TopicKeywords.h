@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,7 @@ public:
     struct ChineseIndex
     {
         std::vector<std::pair<std::string, std::string>> words;
+        std::unordered_map<std::string, std::string> englishOf; // the same words, by their Chinese
         std::unordered_set<std::string> things;
         static ChineseIndex of(const Glossary &glossary);
     };

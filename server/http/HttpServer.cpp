@@ -402,7 +402,7 @@ private:
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
         m_scratch.resize(16 * 1024);
         m_drained = 0;
-        m_stream.expires_after(scaledDeadline(limits(), limits().maxDrainBytes));
+        m_stream.expires_after(limits().drainDeadline);
         drainSome();
     }
 

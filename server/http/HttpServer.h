@@ -30,8 +30,9 @@ struct HttpLimits
     std::size_t smallBodyBudget = 96u * 1024 * 1024;
     std::size_t maxConnections = 60000;
     // After a refused body the rest of it is read and dropped (so that the
-    // sender reads the reply), up to this many bytes.
+    // sender reads the reply), up to this many bytes and for this long.
     std::size_t maxDrainBytes = 64u * 1024 * 1024;
+    std::chrono::milliseconds drainDeadline{30000};
 };
 
 // The network core: connections are served by a few event-loop threads and

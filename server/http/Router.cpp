@@ -74,6 +74,15 @@ bool Router::markQuick(const std::vector<std::string> &paths)
     return known;
 }
 
+std::vector<std::string> Router::postPaths() const
+{
+    std::vector<std::string> paths;
+    for (const auto &entry : m_posts) {
+        paths.push_back(entry.first);
+    }
+    return paths;
+}
+
 const Router::JsonRoute *Router::findPost(const std::string &path) const
 {
     const auto it = m_posts.find(path);

@@ -74,6 +74,7 @@ public:
     // Marks JSON paths as quick (see JsonRoute::quick); false when one is unknown.
     bool markQuick(const std::vector<std::string> &paths);
 
+    std::vector<std::string> postPaths() const;
     // nullptr when no such path is served.
     const JsonRoute *findPost(const std::string &path) const;
     const FileRoute *findGet(const std::string &path, std::string &rest) const;

@@ -8,9 +8,7 @@
 
 namespace koutou {
 
-WordGlosses::WordGlosses(const Glossary &glossary) : m_glossary(glossary), m_lemmatizer(glossary)
-{
-}
+WordGlosses::WordGlosses(const Glossary &glossary) : m_glossary(glossary), m_lemmatizer(glossary) {}
 
 const std::vector<Glossary::Entry> *WordGlosses::entriesOf(const std::string &lowerWord) const
 {
@@ -51,8 +49,8 @@ std::string WordGlosses::compoundGloss(const std::string &lowerWord) const
 std::vector<std::string> WordGlosses::unknownWords(const std::string &english) const
 {
     std::vector<std::string> unknown;
-    for (const Token &token : EnglishTokens::expandContractions(
-             EnglishTokens::split(TextNormaliser::plain(english)))) {
+    for (const Token &token :
+         EnglishTokens::expandContractions(EnglishTokens::split(TextNormaliser::plain(english)))) {
         if (token.isWord() && entriesOf(token.lower) == nullptr &&
             compoundGloss(token.lower).empty()) {
             unknown.push_back(token.text);

@@ -220,7 +220,15 @@ std::vector<TextBox> OcrNoiseFilter::keepLineWords(const std::vector<Word> &word
     std::vector<bool> near(words.size(), false);
     std::vector<bool> speck(words.size(), false);
     for (std::size_t i = 0; i < words.size(); ++i) {
-        speck[i] = (words[i].box.y2 - words[i].box.y1) * 5 < letterHeight * 2;
+        // Far smaller than the letters is a speck; rather smaller may be a
+        // confidently read short word without tall letters ("a" beside
+        // "heavy", the more so in the boxes of a turned photo).
+        const int height = words[i].box.y2 - words[i].box.y1;
+        const bool tiny = height * 4 < letterHeight;
+        const bool small = height * 5 < letterHeight * 2;
+        const std::string &text = words[i].box.text;
+        const bool shortWord = text.find_first_not_of("aAI.,!?") == std::string::npos;
+        speck[i] = tiny || (small && !(shortWord && words[i].confidence >= 85.0f));
         near[i] = !speck[i] && (words[i].confidence >= confident || !anyConfident);
     }
     for (bool grown = true; grown;) {

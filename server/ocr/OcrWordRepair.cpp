@@ -71,11 +71,11 @@ bool endsSentence(const std::string &word)
 bool followsI(const std::string &word)
 {
     static const std::set<std::string, std::less<>> words{
-        "am",    "was",   "have",  "had",   "like",  "love",   "can",   "could", "will",
-        "would", "think", "live",  "lost",  "found", "go",     "went",  "want",  "do",
-        "did",   "don't", "know",  "see",   "saw",   "need",   "got",   "play",  "feel",
-        "hope",  "agree", "must",  "should", "'m",   "'ll",    "'ve",   "'d",    "often",
-        "usually", "always", "never", "also", "really", "just", "get", "come", "made", "said"};
+        "am",     "was",  "have", "had",   "like", "love",  "can",     "could",  "will",  "would",
+        "think",  "live", "lost", "found", "go",   "went",  "want",    "do",     "did",   "don't",
+        "know",   "see",  "saw",  "need",  "got",  "play",  "feel",    "hope",   "agree", "must",
+        "should", "'m",   "'ll",  "'ve",   "'d",   "often", "usually", "always", "never", "also",
+        "really", "just", "get",  "come",  "made", "said"};
     return words.count(word) > 0;
 }
 
@@ -99,12 +99,23 @@ std::string digitsAsLetters(const std::string &core)
     std::string out = core;
     for (char &c : out) {
         switch (c) {
-        case '0': c = 'o'; break;
-        case '1': c = 'l'; break;
-        case '5': c = 's'; break;
-        case '6': c = 'b'; break;
-        case '9': c = 'g'; break;
-        default: break;
+        case '0':
+            c = 'o';
+            break;
+        case '1':
+            c = 'l';
+            break;
+        case '5':
+            c = 's';
+            break;
+        case '6':
+            c = 'b';
+            break;
+        case '9':
+            c = 'g';
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -114,9 +125,14 @@ std::string digitsAsLetters(const std::string &core)
 // almost as "o"): the single known word this gives, or "".
 std::string lookAlike(const std::string &core)
 {
-    static const std::array<std::pair<char, char>, 8> swaps{
-        {{'o', 'a'}, {'a', 'o'}, {'t', 'l'}, {'l', 't'}, {'c', 'e'}, {'e', 'c'}, {'q', 'g'},
-         {'i', 'l'}}};
+    static const std::array<std::pair<char, char>, 8> swaps{{{'o', 'a'},
+                                                             {'a', 'o'},
+                                                             {'t', 'l'},
+                                                             {'l', 't'},
+                                                             {'c', 'e'},
+                                                             {'e', 'c'},
+                                                             {'q', 'g'},
+                                                             {'i', 'l'}}};
     std::string found;
     for (std::size_t i = 0; i < core.size(); ++i) {
         for (const auto &[from, to] : swaps) {
@@ -228,8 +244,7 @@ void OcrWordRepair::repairLine(std::vector<OcrNoiseFilter::Word> &words,
             continue;
         }
         // Rounded faces draw "a" close to "o" and "q".
-        if ((core == "o" || core == "q" || core == "Q") && allLower(next) &&
-            !startsSentence()) {
+        if ((core == "o" || core == "q" || core == "Q") && allLower(next) && !startsSentence()) {
             parts.core = "a";
             word.box.text = parts.text();
             push(word);
@@ -267,9 +282,8 @@ void OcrWordRepair::repairLine(std::vector<OcrNoiseFilter::Word> &words,
             continue;
         }
         const bool hasDigit = std::any_of(core.begin(), core.end(), isDigit);
-        const bool hasLetter = std::any_of(core.begin(), core.end(), [](char c) {
-            return isLower(c) || isUpper(c);
-        });
+        const bool hasLetter =
+            std::any_of(core.begin(), core.end(), [](char c) { return isLower(c) || isUpper(c); });
         if (hasDigit && hasLetter) {
             const std::string letters = digitsAsLetters(core);
             if (isKnown(lower(letters))) {

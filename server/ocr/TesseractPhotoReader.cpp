@@ -286,8 +286,8 @@ EngineResult<RecognisedPage> TesseractPhotoReader::recognise(const std::vector<s
     }
     scale.centreX = pixGetWidth(level.get()) / 2.0;
     scale.centreY = pixGetHeight(level.get()) / 2.0;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(m_settings.deadlineMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_settings.deadlineMs);
     auto recogniseAt = [&](Pix *pix) -> std::optional<RecognisedPage> {
         api.SetImage(pix);
         api.SetSourceResolution(300);

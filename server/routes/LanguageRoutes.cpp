@@ -117,9 +117,9 @@ void addLanguageRoutes(Router &router, RouteContext &context)
             if (source.rfind(courseMark, 0) == 0) {
                 const std::size_t colon = source.find(':', courseMark.size());
                 if (colon != std::string::npos) {
-                    const auto course =
-                        context.stores.courses.find(source.substr(courseMark.size(), colon - courseMark.size()),
-                                                    source.substr(colon + 1));
+                    const auto course = context.stores.courses.find(
+                        source.substr(courseMark.size(), colon - courseMark.size()),
+                        source.substr(colon + 1));
                     if (course && !course->picture.empty()) {
                         scene.pictures = {course->picture};
                     }

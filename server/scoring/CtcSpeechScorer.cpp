@@ -7,6 +7,7 @@
 #include "ReferenceText.h"
 #include "SpeechActivity.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <future>
@@ -16,6 +17,10 @@
 namespace koutou {
 
 namespace {
+
+// A sound's margin below which it is not clearly said right (its score 63).
+constexpr double kUnsureSoundMargin = -8.0;
+constexpr int kHighestPoorScore = 44;
 
 std::vector<std::string> phonesOf(const std::string &word)
 {
@@ -187,6 +192,20 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
             word.issue = heardIssues[i];
             word.score = std::min(word.score, kHighestFairWordScore);
             scores.scores.words[i] = {word.score, gradeOf(word.score)};
+        }
+        // A word the recogniser heard as another word, whose worst sound
+        // was not clearly said right either, was said wrongly.
+        const std::vector<bool> heardOtherwise = heardAsAnotherWord(words, text.value);
+        for (std::size_t i = 0; i < heardOtherwise.size() && i < scores.words.size(); ++i) {
+            WordReading &word = scores.words[i];
+            double worstMargin = kSoundMarginFull;
+            for (const SoundReading &sound : word.sounds) {
+                worstMargin = std::min(worstMargin, sound.margin);
+            }
+            if (heardOtherwise[i] && worstMargin < kUnsureSoundMargin) {
+                word.score = std::min(word.score, kHighestPoorScore);
+                scores.scores.words[i] = {word.score, gradeOf(word.score)};
+            }
         }
         detailed.evaluation.text = std::move(text.value);
     }

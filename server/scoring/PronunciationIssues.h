@@ -56,6 +56,12 @@ std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTarg
 std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
                                      const std::string &heard);
 
+// Which reference words (lower case) the transcript heard as another word,
+// lined up as for issuesHeard; a word left out of the transcript (it may
+// simply have stopped early) is not.
+std::vector<bool> heardAsAnotherWord(const std::vector<std::string> &reference,
+                                     const std::string &heard);
+
 inline constexpr double kMinimumIssueGainPerLetter = 0.5;
 inline constexpr double kIssueShareOfFreedGain = 0.3;
 inline constexpr double kWeakFormIssueShareOfFreedGain = 0.5;

@@ -34,13 +34,15 @@ std::string readFile(const std::filesystem::path &path)
 
 NeuralTtsEngine::NeuralTtsEngine(NeuralTtsSettings settings, std::unique_ptr<TtsEngine> fallback,
                                  std::function<void(const std::string &)> warn)
-    : m_settings(std::move(settings)),
-      m_fallback(std::move(fallback)),
-      m_warn(std::move(warn)),
+    : m_settings(std::move(settings)), m_fallback(std::move(fallback)), m_warn(std::move(warn)),
       m_cache(m_settings.cacheBytes)
 {
-    m_voices = std::async(std::launch::async, [settings = m_settings] {
-                   return loadVoices(settings);
+    m_voices = std::async(std::launch::async, [settings = m_settings, warn = m_warn] {
+                   std::shared_ptr<Voices> voices = loadVoices(settings);
+                   if (!voices->error.empty() && warn) {
+                       warn("tts: " + voices->error + "; espeak-ng answers");
+                   }
+                   return voices;
                }).share();
 }
 
@@ -74,7 +76,8 @@ bool NeuralTtsEngine::voicesPresent(const NeuralTtsSettings &settings)
     return true;
 }
 
-std::shared_ptr<NeuralTtsEngine::Voices> NeuralTtsEngine::loadVoices(const NeuralTtsSettings &settings)
+std::shared_ptr<NeuralTtsEngine::Voices>
+NeuralTtsEngine::loadVoices(const NeuralTtsSettings &settings)
 {
     auto voices = std::make_shared<Voices>();
     for (auto [choice, voice] : {std::pair{&settings.teacher, &voices->teacher},
@@ -123,11 +126,6 @@ EngineResult<SpeechClip> NeuralTtsEngine::synthesize(const std::string &text,
     using Result = EngineResult<SpeechClip>;
     const std::shared_ptr<Voices> &voices = m_voices.get();
     if (!voices->error.empty()) {
-        std::call_once(m_warned, [&] {
-            if (m_warn) {
-                m_warn("tts: " + voices->error + "; espeak-ng answers");
-            }
-        });
         if (m_fallback == nullptr) {
             return Result::failure("speech synthesis is not available");
         }

@@ -3,8 +3,8 @@
 #include "EspeakTtsEngine.h"
 #include "SpeechClipCache.h"
 #include "TtsEngine.h"
-#include "VoicePhonemes.h"
 #include "VitsVoice.h"
+#include "VoicePhonemes.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -39,8 +39,8 @@ struct NeuralTtsSettings
 // robot. The text is read sentence by sentence: espeak-ng writes its
 // phonemes, the voice speaks them and times each one, and the viseme list
 // follows those timings. The voices load on a thread of their own; a
-// request meanwhile waits for them. Should they not load, espeak-ng
-// answers (`fallback`), and `warn` says so once.
+// request meanwhile waits for them. Should they not load, `warn` says so
+// (from that thread) and espeak-ng answers (`fallback`).
 class NeuralTtsEngine : public TtsEngine
 {
 public:
@@ -77,14 +77,12 @@ private:
         std::string error;
     };
     static std::shared_ptr<Voices> loadVoices(const NeuralTtsSettings &settings);
-    EngineResult<SpeechClip> speak(const Voice &voice, const std::string &speakable,
-                                   double speed);
+    EngineResult<SpeechClip> speak(const Voice &voice, const std::string &speakable, double speed);
 
     NeuralTtsSettings m_settings;
     std::unique_ptr<TtsEngine> m_fallback;
     std::function<void(const std::string &)> m_warn;
     std::shared_future<std::shared_ptr<Voices>> m_voices;
-    std::once_flag m_warned;
     SpeechClipCache m_cache;
 };
 

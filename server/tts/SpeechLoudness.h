@@ -6,8 +6,9 @@
 namespace koutou {
 
 // The loudness every voice's clips are brought to: the RMS of the sounding
-// 10 ms blocks (those above -50 dBFS), in dBFS, as espeak-ng's voices speak.
-constexpr double kSpeechLoudnessDbfs = -20.0;
+// 10 ms blocks (those above -50 dBFS), in dBFS: espeak-ng's teacher speaks
+// at -21 dBFS (the median of 40 sentences).
+constexpr double kSpeechLoudnessDbfs = -21.0;
 // The highest peak a clip may reach, in dBFS (no clipping after MP3).
 constexpr double kSpeechPeakDbfs = -1.0;
 

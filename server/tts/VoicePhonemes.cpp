@@ -52,21 +52,21 @@ struct Sound
 // 9 aʊ; 10 ɔɪ; 11 aɪ; 12 h; 13 ɹ; 14 l; 15 s z; 16 ʃ tʃ dʒ ʒ; 17 ð; 18 f v;
 // 19 d t n θ; 20 k g ŋ; 21 p b m. Longer sounds first.
 constexpr std::array kSounds = {
-    Sound{U"aɪ", "11"}, Sound{U"aʊ", "9"},  Sound{U"ɔɪ", "10"}, Sound{U"oʊ", "8"},
-    Sound{U"əʊ", "8"},  Sound{U"eɪ", "4 6"}, Sound{U"tʃ", "16"}, Sound{U"dʒ", "16"},
-    Sound{U"ɪə", "6 1"}, Sound{U"eə", "4 13"}, Sound{U"ʊə", "4 13"},
-    Sound{U"æ", "1"},   Sound{U"ə", "1"},   Sound{U"ʌ", "1"},   Sound{U"ɐ", "1"},
-    Sound{U"a", "1"},   Sound{U"ɑ", "2"},   Sound{U"ɒ", "2"},   Sound{U"ɔ", "3"},
-    Sound{U"ɛ", "4"},   Sound{U"e", "4"},   Sound{U"ʊ", "4"},   Sound{U"ɜ", "5"},
-    Sound{U"ɚ", "5"},   Sound{U"ɝ", "5"},   Sound{U"i", "6"},   Sound{U"ɪ", "6"},
-    Sound{U"ᵻ", "6"},   Sound{U"j", "6"},   Sound{U"u", "7"},   Sound{U"w", "7"},
-    Sound{U"o", "8"},   Sound{U"h", "12"},  Sound{U"ʔ", "12"},  Sound{U"ɹ", "13"},
-    Sound{U"r", "13"},  Sound{U"l", "14"},  Sound{U"ɫ", "14"},  Sound{U"s", "15"},
-    Sound{U"z", "15"},  Sound{U"ʃ", "16"},  Sound{U"ʒ", "16"},  Sound{U"ð", "17"},
-    Sound{U"f", "18"},  Sound{U"v", "18"},  Sound{U"θ", "19"},  Sound{U"t", "19"},
-    Sound{U"d", "19"},  Sound{U"n", "19"},  Sound{U"ɾ", "19"},  Sound{U"k", "20"},
-    Sound{U"ɡ", "20"},  Sound{U"g", "20"},  Sound{U"ŋ", "20"},  Sound{U"x", "20"},
-    Sound{U"p", "21"},  Sound{U"b", "21"},  Sound{U"m", "21"},
+    Sound{U"aɪ", "11"},  Sound{U"aʊ", "9"},    Sound{U"ɔɪ", "10"},   Sound{U"oʊ", "8"},
+    Sound{U"əʊ", "8"},   Sound{U"eɪ", "4 6"},  Sound{U"tʃ", "16"},   Sound{U"dʒ", "16"},
+    Sound{U"ɪə", "6 1"}, Sound{U"eə", "4 13"}, Sound{U"ʊə", "4 13"}, Sound{U"æ", "1"},
+    Sound{U"ə", "1"},    Sound{U"ʌ", "1"},     Sound{U"ɐ", "1"},     Sound{U"a", "1"},
+    Sound{U"ɑ", "2"},    Sound{U"ɒ", "2"},     Sound{U"ɔ", "3"},     Sound{U"ɛ", "4"},
+    Sound{U"e", "4"},    Sound{U"ʊ", "4"},     Sound{U"ɜ", "5"},     Sound{U"ɚ", "5"},
+    Sound{U"ɝ", "5"},    Sound{U"i", "6"},     Sound{U"ɪ", "6"},     Sound{U"ᵻ", "6"},
+    Sound{U"j", "6"},    Sound{U"u", "7"},     Sound{U"w", "7"},     Sound{U"o", "8"},
+    Sound{U"h", "12"},   Sound{U"ʔ", "12"},    Sound{U"ɹ", "13"},    Sound{U"r", "13"},
+    Sound{U"l", "14"},   Sound{U"ɫ", "14"},    Sound{U"s", "15"},    Sound{U"z", "15"},
+    Sound{U"ʃ", "16"},   Sound{U"ʒ", "16"},    Sound{U"ð", "17"},    Sound{U"f", "18"},
+    Sound{U"v", "18"},   Sound{U"θ", "19"},    Sound{U"t", "19"},    Sound{U"d", "19"},
+    Sound{U"n", "19"},   Sound{U"ɾ", "19"},    Sound{U"k", "20"},    Sound{U"ɡ", "20"},
+    Sound{U"g", "20"},   Sound{U"ŋ", "20"},    Sound{U"x", "20"},    Sound{U"p", "21"},
+    Sound{U"b", "21"},   Sound{U"m", "21"},
 };
 
 bool isPause(std::int32_t c)
@@ -89,7 +89,8 @@ VoiceSymbols VoiceSymbols::fromTokens(const std::string &tokensText)
         if (space == std::string::npos || space + 1 >= line.size()) {
             continue;
         }
-        const std::vector<std::int32_t> symbol = codePoints(std::string_view(line).substr(0, space));
+        const std::vector<std::int32_t> symbol =
+            codePoints(std::string_view(line).substr(0, space));
         if (symbol.size() == 1) {
             symbols.m_known.insert(symbol.front());
         } else if (symbol.empty() && space == 0) {

@@ -51,7 +51,8 @@ EngineResult<std::unique_ptr<VitsVoice>> VitsVoice::load(const VitsVoiceSettings
         return Result::failure("the voice in " + settings.folder.string() + " cannot be loaded");
     }
     const int rate = SherpaOnnxOfflineTtsSampleRate(tts);
-    return Result::success(std::unique_ptr<VitsVoice>(new VitsVoice(tts, rate, settings.samplesPerFrame)));
+    return Result::success(
+        std::unique_ptr<VitsVoice>(new VitsVoice(tts, rate, settings.samplesPerFrame)));
 }
 
 EngineResult<VitsSpeech> VitsVoice::speak(const std::vector<std::int32_t> &phonemes,
@@ -74,9 +75,9 @@ EngineResult<VitsSpeech> VitsVoice::speak(const std::vector<std::int32_t> &phone
     if (audio == nullptr) {
         return Result::failure("the voice could not speak");
     }
-    EngineResult<VitsSpeech> speech = splitVitsOutput(
-        audio->samples, static_cast<std::size_t>(std::max(audio->n, 0)), audio->sample_rate,
-        m_samplesPerFrame);
+    EngineResult<VitsSpeech> speech =
+        splitVitsOutput(audio->samples, static_cast<std::size_t>(std::max(audio->n, 0)),
+                        audio->sample_rate, m_samplesPerFrame);
     SherpaOnnxDestroyOfflineTtsGeneratedAudio(audio);
     return speech;
 }

@@ -1,4 +1,5 @@
 #include "MineRig.h"
+#include "LoadState.h"
 #include "Mine.h"
 #include "ProgressModel.h"
 #include "ShownView.h"
@@ -143,12 +144,12 @@ private slots:
                    {{"retCode", 2}, {"errorMsg", "用户不存在"}, {"weakSounds", QJsonArray{}}}))
             << R::json(threeDays()) << 0 << 3 << QStringLiteral("用户不存在") << false;
         QTest::newRow("network down") << R::drop() << R::drop() << 0 << 0
-                                      << WeakSounds::NetworkFailedText << false;
+                                      << LoadState::NetworkFailedText << false;
         QTest::newRow("not JSON") << R::text("<html>") << R::json(threeDays()) << 0 << 3
-                                  << WeakSounds::BadReplyText << false;
+                                  << LoadState::BrokenReplyText << false;
         QTest::newRow("list of the wrong type")
             << R::json(MineRig::json({{"retCode", 0}, {"weakSounds", "th"}}))
-            << R::json(threeDays()) << 0 << 3 << WeakSounds::BadReplyText << false;
+            << R::json(threeDays()) << 0 << 3 << LoadState::BrokenReplyText << false;
         QJsonArray mixed{QJsonObject{{"issue", 5}}, "th", sound("th", "th 咬舌音", 3, "new", "")};
         QJsonArray badDays{day("2027-01-02", 70), day("yesterday", 70), day("2027-01-01", 90),
                            day("2027-01-03", 140), day("2027-01-03", 80)};
@@ -268,11 +269,11 @@ private slots:
         m_server.setReply(WeakPath, ScriptedHttpServer::Reply::drop());
         Opened opened(m_server);
         QVERIFY(opened.settled());
-        QCOMPARE(opened.screen->failureText(), WeakSounds::NetworkFailedText);
+        QCOMPARE(opened.screen->failureText(), LoadState::NetworkFailedText);
         QCOMPARE(opened.screen->progress()->rowCount(), 3);
 
         m_server.setReply(WeakPath, ScriptedHttpServer::Reply::json(twoSounds()));
-        press(opened.view->window(), named(opened.view->item(), "weakSoundsRetry"));
+        press(opened.view->window(), named(opened.view->item(), "retryButton"));
         QVERIFY(opened.rig.waitForRequests(WeakPath, 2));
         QVERIFY(opened.settled());
         QCOMPARE(opened.screen->failureText(), QString());

@@ -50,8 +50,8 @@ private slots:
         QMap<QString, QString> byMotif;
         for (const PictureJob &job : jobs(PictureJob::Kind::Course)) {
             const QString motif = QString::fromUtf8(motifForCourse(job.seedText, job.topics).name);
-            QVERIFY2(!byMotif.contains(motif),
-                     qPrintable(motif + " is drawn for " + byMotif[motif] + " and " + job.seedText));
+            QVERIFY2(!byMotif.contains(motif), qPrintable(motif + " is drawn for " +
+                                                          byMotif[motif] + " and " + job.seedText));
             byMotif[motif] = job.seedText;
         }
     }
@@ -82,17 +82,19 @@ private slots:
                 for (int x = 0; x < picture.width(); x += 2) {
                     const bool same = picture.pixel(x, y) == backdrop.pixel(x, y);
                     if (!kept.contains(x, y)) {
-                        QVERIFY2(same, qPrintable(QStringLiteral("%1: motif at %2, %3 is cropped away")
-                                                      .arg(job.seedText)
-                                                      .arg(x)
-                                                      .arg(y)));
+                        QVERIFY2(same,
+                                 qPrintable(QStringLiteral("%1: motif at %2, %3 is cropped away")
+                                                .arg(job.seedText)
+                                                .arg(x)
+                                                .arg(y)));
                     } else if (!same) {
                         ++changedInside;
                     }
                 }
             }
             // and the motif is large there: a good part of the kept area
-            QVERIFY2(changedInside * 4 * 8 > kept.width() * kept.height(), qPrintable(job.seedText));
+            QVERIFY2(changedInside * 4 * 8 > kept.width() * kept.height(),
+                     qPrintable(job.seedText));
         }
     }
 };

@@ -247,7 +247,6 @@ constexpr std::array kKeywords{
     KeywordMotif{"辩论", "debate"},
 };
 
-
 // The subject of each course unit (level/unit id), so that units on
 // different subjects never share a picture.
 constexpr std::array<std::pair<const char *, const char *>, 28> kUnits{{

@@ -147,8 +147,8 @@ void palette(QPainter &p, const Palette &c)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(222, 180, 120));
     p.drawPath(board.subtracted(hole));
-    const QColor paints[] = {QColor(230, 60, 60),  QColor(250, 170, 40), QColor(250, 220, 70),
-                             QColor(90, 180, 90),  QColor(60, 130, 220), QColor(150, 90, 190)};
+    const QColor paints[] = {QColor(230, 60, 60), QColor(250, 170, 40), QColor(250, 220, 70),
+                             QColor(90, 180, 90), QColor(60, 130, 220), QColor(150, 90, 190)};
     const QPointF at[] = {{60, 120}, {100, 98}, {146, 100}, {186, 126}, {52, 170}, {94, 196}};
     for (int i = 0; i < 6; ++i)
         circle(p, at[i], 17, paints[i]);
@@ -305,7 +305,8 @@ void suitcase(QPainter &p, const Palette &c)
 void town(QPainter &p, const Palette &c)
 {
     // the houses and a tower of a home town, a tree
-    const QColor walls[] = {c.paper, c.accent2.lighter(130), c.sky.darker(105), c.paper.darker(108)};
+    const QColor walls[] = {c.paper, c.accent2.lighter(130), c.sky.darker(105),
+                            c.paper.darker(108)};
     const QColor roofs[] = {c.accent, c.detail, c.accent2.darker(110), c.accent.darker(120)};
     for (int i = 0; i < 4; ++i) {
         const qreal x = 4 + i * 58;
@@ -491,8 +492,12 @@ void books(QPainter &p, const Palette &c)
     shadow(p, {120, 240}, 220);
     // a stack of books and a shelf behind
     rect(p, {0, 40, 240, 10}, c.detail.lighter(130));
-    const QColor spines[] = {c.accent, c.accent2, c.sky.darker(120), c.detail.lighter(140),
-                             QColor(226, 78, 72), c.accent.darker(115)};
+    const QColor spines[] = {c.accent,
+                             c.accent2,
+                             c.sky.darker(120),
+                             c.detail.lighter(140),
+                             QColor(226, 78, 72),
+                             c.accent.darker(115)};
     for (int i = 0; i < 12; ++i)
         rect(p, {6.0 + i * 19, 2.0 + (i % 3) * 6, 15, 38.0 - (i % 3) * 6}, spines[i % 6], 2);
     for (int i = 0; i < 5; ++i) {
@@ -542,8 +547,15 @@ void compass(QPainter &p, const Palette &c)
 {
     shadow(p, {120, 240}, 180);
     // a compass on a map
-    polygon(p, {{10, 150}, {80, 130}, {160, 150}, {230, 130}, {230, 236}, {160, 240}, {80, 226},
-                {10, 240}},
+    polygon(p,
+            {{10, 150},
+             {80, 130},
+             {160, 150},
+             {230, 130},
+             {230, 236},
+             {160, 240},
+             {80, 226},
+             {10, 240}},
             c.paper.darker(104));
     line(p, {40, 200}, {200, 170}, c.accent2, 4);
     circle(p, {120, 110}, 78, c.detail);
@@ -594,7 +606,8 @@ void film(QPainter &p, const Palette &c)
     p.rotate(-16);
     rect(p, {0, -26, 132, 26}, c.paper, 4);
     for (int i = 0; i < 4; ++i)
-        polygon(p, {{12.0 + i * 32, -26}, {28.0 + i * 32, -26}, {16.0 + i * 32, 0}, {0.0 + i * 32, 0}},
+        polygon(p,
+                {{12.0 + i * 32, -26}, {28.0 + i * 32, -26}, {16.0 + i * 32, 0}, {0.0 + i * 32, 0}},
                 c.detail);
     p.restore();
     for (int i = 0; i < 3; ++i)

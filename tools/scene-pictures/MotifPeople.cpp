@@ -13,8 +13,7 @@ namespace {
 void person(QPainter &p, const QPointF &at, qreal size, const QColor &body, const QColor &skin,
             const QColor &hair)
 {
-    rect(p, {at.x() - size * 0.55, at.y() - size * 0.1, size * 1.1, size * 0.9}, body,
-         size * 0.4);
+    rect(p, {at.x() - size * 0.55, at.y() - size * 0.1, size * 1.1, size * 0.9}, body, size * 0.4);
     circle(p, {at.x(), at.y() - size * 0.45}, size * 0.34, skin);
     ellipse(p, {at.x() - size * 0.36, at.y() - size * 0.86, size * 0.72, size * 0.36}, hair);
     circle(p, {at.x() - size * 0.12, at.y() - size * 0.45}, size * 0.04, hair);
@@ -81,7 +80,8 @@ void faces(QPainter &p, const Palette &c)
         qreal r;
         int mood;
     };
-    for (const Face &f : {Face{{60, 180}, 46, 1}, Face{{170, 170}, 56, 0}, Face{{110, 86}, 40, 2}}) {
+    for (const Face &f :
+         {Face{{60, 180}, 46, 1}, Face{{170, 170}, 56, 0}, Face{{110, 86}, 40, 2}}) {
         circle(p, f.at, f.r, f.mood == 1 ? QColor(150, 190, 240) : yellow);
         circle(p, f.at + QPointF(-f.r * 0.35, -f.r * 0.2), f.r * 0.1, c.detail);
         circle(p, f.at + QPointF(f.r * 0.35, -f.r * 0.2), f.r * 0.1, c.detail);
@@ -111,9 +111,10 @@ void microphones(QPainter &p, const Palette &c)
 {
     // a speaker behind a table crowded with microphones, camera flashes
     for (const QPointF at : {QPointF(30, 40), QPointF(214, 30), QPointF(200, 96)})
-        polygon(p, {at + QPointF(0, -14), at + QPointF(4, -4), at + QPointF(14, 0),
-                    at + QPointF(4, 4), at + QPointF(0, 14), at + QPointF(-4, 4),
-                    at + QPointF(-14, 0), at + QPointF(-4, -4)},
+        polygon(p,
+                {at + QPointF(0, -14), at + QPointF(4, -4), at + QPointF(14, 0), at + QPointF(4, 4),
+                 at + QPointF(0, 14), at + QPointF(-4, 4), at + QPointF(-14, 0),
+                 at + QPointF(-4, -4)},
                 c.paper);
     person(p, {120, 120}, 100, c.detail.lighter(120), QColor(246, 206, 170), c.detail);
     rect(p, {0, 190, 240, 50}, c.accent, 6);

@@ -36,12 +36,11 @@ QImage contactSheet(const QList<PictureJob> &jobs, const PictureRenderer &render
         const QRect cell((i % columns) * tile.width(), (i / columns) * (tile.height() + label),
                          tile.width(), tile.height());
         const QImage picture = renderer.render(job);
-        const QImage fitted =
-            picture.scaled(tile, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage fitted = picture.scaled(tile, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         p.drawImage(cell.topLeft() + QPoint((tile.width() - fitted.width()) / 2, 0), fitted);
         const bool course = job.kind == PictureJob::Kind::Course;
-        const Motif &motif =
-            course ? motifForCourse(job.seedText, job.topics) : motifForScene(job.sceneId, job.topics);
+        const Motif &motif = course ? motifForCourse(job.seedText, job.topics)
+                                    : motifForScene(job.sceneId, job.topics);
         p.setPen(Qt::black);
         p.drawText(QRect(cell.left() + 4, cell.bottom(), tile.width() - 8, label),
                    Qt::AlignLeft | Qt::AlignVCenter,

@@ -227,13 +227,12 @@ TEST_F(AiFixture, PhotosAreParsedPerPhotoAndServedBack)
 
     // Photos in which nothing is recognised: no items at all, so the app
     // warns; one photo with text keeps every photo's list.
-    const std::string blank = base64::encode(std::vector<std::uint8_t>{
-        0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0});
+    const std::string blank = base64::encode(
+        std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0});
     const auto parsedItems = [&](const json &images) {
-        return server.post("/logic/content/createSceneByImage", {{"userId", kUser},
-                                                                 {"imageData", images},
-                                                                 {"type", "WORD"},
-                                                                 {"imageId", "word##1"}});
+        return server.post(
+            "/logic/content/createSceneByImage",
+            {{"userId", kUser}, {"imageData", images}, {"type", "WORD"}, {"imageId", "word##1"}});
     };
     const json nothing = parsedItems({blank, blank});
     ASSERT_EQ(nothing["retCode"], 0) << nothing.dump();

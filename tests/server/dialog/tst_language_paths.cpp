@@ -121,7 +121,8 @@ TEST(LanguagePaths, PhotoTranslationGivesOneBlockPerTurn)
     for (const json &box : reply["tboxList"]) {
         texts.push_back(box["text_content"]);
         const std::string cn = box["CN"];
-        EXPECT_TRUE(cn.rfind("逐词释义：", 0) == 0 || cn.rfind(texts.back().substr(0, 3) + "：", 0) == 0)
+        EXPECT_TRUE(cn.rfind("逐词释义：", 0) == 0 ||
+                    cn.rfind(texts.back().substr(0, 3) + "：", 0) == 0)
             << texts.back() << " -> " << cn;
         for (const char *doubled : {"！，", "。，", "？，", "，，", "。。", "：："}) {
             EXPECT_EQ(cn.find(doubled), std::string::npos) << cn;
@@ -186,16 +187,17 @@ TEST(LanguagePaths, TopicBecomesADialogScene)
 TEST(LanguagePaths, TopicSceneShowsThePictureOfItsSource)
 {
     ASSERT_TRUE(server().ready());
-    for (const auto &[topic, picture] :
-         std::vector<std::pair<std::string, std::string>>{{"ordering coffee", "coffee-shop.png"},
-                                                          {"去医院看医生", "doctor-visit.png"},
-                                                          {"at the airport", "airport-check-in.png"}}) {
+    for (const auto &[topic, picture] : std::vector<std::pair<std::string, std::string>>{
+             {"ordering coffee", "coffee-shop.png"},
+             {"去医院看医生", "doctor-visit.png"},
+             {"at the airport", "airport-check-in.png"},
+             {"talking about films", "b1-lesson-3.jpg"}}) {
         const json created = server().post("/logic/content/createSceneByText",
                                            {{"userId", learner}, {"level", "A1"}, {"text", topic}});
         ASSERT_EQ(created.value("retCode", -1), 0) << created.dump();
-        const json own = server().post(
-            "/logic/content/getRecommendScene",
-            {{"userId", learner}, {"type", "user"}, {"start", 0}, {"count", 50}});
+        const json own =
+            server().post("/logic/content/getRecommendScene",
+                          {{"userId", learner}, {"type", "user"}, {"start", 0}, {"count", 50}});
         bool found = false;
         for (const json &item : own["SceneInfoItems"]) {
             if (item.value("scId", "") == created["scId"]) {

@@ -11,8 +11,8 @@ namespace koutou::testing {
 struct PhotoFlaws
 {
     double turnDegrees = 0.0;
-    int blurRadius = 0;    // pixels of a box blur, 0 for none
-    int jpegQuality = 0;   // 0: a lossless PNG
+    int blurRadius = 0;  // pixels of a box blur, 0 for none
+    int jpegQuality = 0; // 0: a lossless PNG
 };
 
 // Prints English text in a TrueType font (through FreeType) on a white page,

@@ -140,8 +140,9 @@ TEST_P(SansPage, ItemsKeepTheWordI)
 {
     const LinesCase &c = GetParam();
     for (const char *font : {"DejaVuSans", "LiberationSans"}) {
-        const auto it = std::find_if(pageFonts().begin(), pageFonts().end(),
-                                     [&](const PageFont &f) { return f.name == std::string(font); });
+        const auto it =
+            std::find_if(pageFonts().begin(), pageFonts().end(),
+                         [&](const PageFont &f) { return f.name == std::string(font); });
         ASSERT_NE(it, pageFonts().end());
         FontPageRenderer page(it->file, 24);
         ASSERT_TRUE(page.loaded()) << it->file;
@@ -184,7 +185,8 @@ TEST(PrintedPage, APhotoWithoutEnglishGivesNoItems)
     for (const std::string mode : {"SENTENCE", "WORD", "DIALOG"}) {
         const auto items = reader().parse(blank.photo({2.0, 1, 60}), mode);
         ASSERT_TRUE(items.ok) << items.error;
-        EXPECT_TRUE(items.value.empty()) << mode << ": " << ::testing::PrintToString(itemTexts(items.value));
+        EXPECT_TRUE(items.value.empty())
+            << mode << ": " << ::testing::PrintToString(itemTexts(items.value));
     }
 }
 

@@ -393,6 +393,20 @@ TEST(PronunciationIssues, TheTranscriptNamesAWordHeardAsItsVariant)
               (std::vector<std::string>{"", "", "", "ae_e", ""}));
 }
 
+// Words heard as other words: a changed word is, a word left out of a
+// transcript that stopped early is not.
+TEST(PronunciationIssues, TheTranscriptShowsWordsHeardAsOthers)
+{
+    const std::vector<std::string> reference = {"the", "pig", "is", "pink"};
+    EXPECT_EQ(heardAsAnotherWord(reference, "The big is pink."),
+              (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(heardAsAnotherWord(reference, "The pig is pink."),
+              (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(heardAsAnotherWord(reference, "The"), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(heardAsAnotherWord(reference, "Oh, the pig is pink"),
+              (std::vector<bool>{false, false, false, false}));
+}
+
 } // namespace
 
 namespace {

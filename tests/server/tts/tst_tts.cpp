@@ -18,12 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 using namespace koutou;
 
@@ -588,6 +591,31 @@ TEST(EspeakIpa, ClausesKeepTheirMarks)
 }
 
 #ifdef KOUTOU_TEST_NEURAL_TTS
+// Voices that cannot be loaded leave espeak-ng to answer, and the log says
+// so as soon as the loading fails.
+TEST(NeuralTts, WithoutItsVoicesEspeakAnswers)
+{
+    NeuralTtsSettings settings;
+    settings.voicesDir = std::filesystem::temp_directory_path() /
+                         ("koutou-no-voices-" + std::to_string(::getpid()));
+    EXPECT_FALSE(NeuralTtsEngine::voicesPresent(settings));
+    std::promise<std::string> warned;
+    auto espeak = std::make_unique<EspeakTtsEngine>();
+    EspeakTtsEngine *fallback = espeak.get();
+    NeuralTtsEngine engine(settings, std::move(espeak),
+                           [&warned](const std::string &why) { warned.set_value(why); });
+    std::future<std::string> warning = warned.get_future();
+    ASSERT_EQ(warning.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NE(warning.get().find("espeak-ng answers"), std::string::npos);
+    EXPECT_FALSE(engine.voicesLoaded());
+    const EngineResult<SpeechClip> clip = engine.synthesize("Good night.", "1", 1.0);
+    ASSERT_TRUE(clip.ok) << clip.error;
+    EXPECT_EQ(fallback->cache().count(), 1u) << "espeak-ng made the clip";
+
+    NeuralTtsEngine alone(settings, nullptr, nullptr);
+    EXPECT_FALSE(alone.synthesize("Good night.", "1", 1.0).ok);
+}
+
 TEST(VitsOutput, SplitsAudioFromDurations)
 {
     // Frames of 3 samples. One part: 2 frames, durations 1, 0, 1 for three

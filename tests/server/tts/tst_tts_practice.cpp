@@ -4,12 +4,15 @@
 #include "Base64.h"
 #include "EngineSetup.h"
 #include "NeuralTtsEngine.h"
+#include "SeedData.h"
 #include "SpeechFixture.h"
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <numeric>
 
 using namespace koutou;
@@ -67,4 +70,33 @@ TEST(NeuralVoicePractice, TheTeachersLineReadBackScoresHigh)
     EXPECT_GE(result["total"].get<int>(), 85) << result.dump();
     EXPECT_EQ(result["displayText"].get<std::string>().find("#ff4d4f"), std::string::npos)
         << "no word of the teacher's own reading is red: " << result.dump();
+}
+
+// The speech engine the settings choose: espeak-ng when asked for, or when
+// the voices' folder has none.
+TEST(NeuralVoicePractice, SettingsChooseTheEngine)
+{
+    const auto ttsOf = [](std::map<std::string, std::string> settings) {
+        const SeedData seed = loadSeedData(KOUTOU_SOURCE_SEED_DIR);
+        const EngineContext context{seed, {}, std::move(settings)};
+        std::vector<EngineStart> starts = engineStarts(context);
+        starts.erase(
+            std::remove_if(starts.begin(), starts.end(),
+                           [](const EngineStart &s) { return std::string(s.name) != "tts"; }),
+            starts.end());
+        Engines engines = startEngines(starts);
+        return std::move(engines.tts);
+    };
+    const auto isNeural = [](const std::unique_ptr<TtsEngine> &tts) {
+        return dynamic_cast<NeuralTtsEngine *>(tts.get()) != nullptr;
+    };
+    EXPECT_FALSE(isNeural(ttsOf({{"tts.backend", "espeak"}})));
+    EXPECT_FALSE(isNeural(ttsOf({{"tts.voices", "/nonexistent/voices"}})));
+    const std::unique_ptr<TtsEngine> fallback = ttsOf({{"tts.voices", "/nonexistent/voices"}});
+    ASSERT_TRUE(fallback);
+    EXPECT_TRUE(fallback->synthesize("Hello.", "1", 1.0).ok);
+    NeuralTtsSettings prepared;
+    prepared.voicesDir = NeuralTtsEngine::defaultVoicesDir();
+    EXPECT_EQ(isNeural(ttsOf({})), NeuralTtsEngine::voicesPresent(prepared))
+        << "the neural voices answer by default where they are prepared";
 }
