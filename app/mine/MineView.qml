@@ -113,9 +113,12 @@ Item {
                 Text {
                     x: nameRow.x
                     y: nameRow.y + 120
+                    width: nameRow.width
                     text: root.controller.levelLine
                     color: Theme.textOnBrand
                     font.pixelSize: Theme.fontBody
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
 
                 Image {
