@@ -16,8 +16,7 @@
 
 ScenePager::ScenePager(const Setup &setup, QObject *parent)
     : QObject(parent), m_setup(setup), m_request(new QXHttpRequest(this)),
-      m_cards(new SceneCardModel(this)), m_endPanel(new EndPanel(this)),
-      m_load(new LoadState(this))
+      m_cards(new SceneCardModel(this)), m_endPanel(new EndPanel(this)), m_load(new LoadState(this))
 {
     connect(m_load, &LoadState::retry_requested, this, [this] {
         if (!m_request->isBusy()) {

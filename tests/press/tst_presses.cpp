@@ -182,11 +182,13 @@ private slots:
     void secondaryScreens_data()
     {
         columns();
-        row("settings: a level", "我的>练习设置", "B1", "sent:/logic/user/submitSettingInfo#level=B1");
+        row("settings: a level", "我的>练习设置", "B1",
+            "sent:/logic/user/submitSettingInfo#level=B1");
         row("settings: a speed", "我的>练习设置", "快速",
             "sent:/logic/user/submitSettingInfo#speed=快速");
         row("settings: back", "我的>练习设置", "#backButton", "screen:Mine");
-        row("favorites: card", "我的>我的收藏", "收藏的场景", "sent:/logic/content/getSceneInfo#scId=f1");
+        row("favorites: card", "我的>我的收藏", "收藏的场景",
+            "sent:/logic/content/getSceneInfo#scId=f1");
         row("favorites: back", "我的>我的收藏", "#backButton", "screen:Mine");
         row("history: card", "我的>练习记录", "练过的场景",
             "sent:/logic/content/getPracticeInfoById#reportId=r1");
