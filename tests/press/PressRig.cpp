@@ -73,6 +73,8 @@ void PressRig::script(bool tested, const QStringList &failOnce)
                     Reply::json(R"({"retCode":0,"settingInfo":{"level":"A1","speed":"正常"}})"));
     server.setReply("/logic/user/submitSettingInfo", Reply::json(R"({"retCode":0})"));
     server.setReply("/logic/user/updateNickName", Reply::json(R"({"retCode":0})"));
+    server.setReply("/logic/user/getVerifyCode", Reply::json(R"({"retCode":0})"));
+    server.setReply("/logic/user/loginByPhone", Reply::hold());
     server.setReply("/logic/content/deleteUser", Reply::json(R"({"retCode":0})"));
     // The library: own scenes, then the recommended ones.
     server.setHandler("/logic/content/getRecommendScene", [](const ScriptedHttpServer::Request &r) {

@@ -15,6 +15,7 @@ Item {
     }
 
     Image {
+        objectName: "backButton"
         x: 48
         y: QXClientConf.QXStateBarHeight
         width: 104
