@@ -30,7 +30,9 @@ class AlertPanel : public QObject
 
 public:
     static constexpr int DisplayTimeMs = 3000;
-    static constexpr double Top = 150.0; // design units, just below the status bar
+    // Design units: below the header row (the status bar allowance, 141,
+    // and the 104-unit back button), so a message never covers the way back.
+    static constexpr double Top = 141.0 + 104.0 + 24.0;
     static constexpr double Width = 1200.0;
     static constexpr double Height = 288.0;
 

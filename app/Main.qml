@@ -19,9 +19,12 @@ Window {
     title: "口头英语"
     color: Theme.screenBackground
 
+    // The screens in design units: 1200 across, scaled to the window's width
+    // up to the widest column and centred in a wider window.
     Item {
         id: stage
 
+        x: QXClientConf.contentLeft
         width: QXClientConf.QXBackgroudWidth
         height: QXClientConf.QXScreenHeight
         scale: QXClientConf.QXScele
@@ -59,6 +62,23 @@ Window {
                     });
                     screenView.active = visible;
                 }
+            }
+        }
+
+        // On a window wider than the layout's column the tab bar's ground
+        // runs on to the window's edges, beneath the column's tab bar.
+        Rectangle {
+            visible: window.router.commandBar.visible
+            x: -QXClientConf.contentLeft / QXClientConf.QXScele
+            y: window.router.commandBar.top
+            width: stage.width - 2 * x
+            height: window.router.commandBar.height
+            color: Theme.surface
+
+            Rectangle {
+                width: parent.width
+                height: 2
+                color: Theme.divider
             }
         }
 

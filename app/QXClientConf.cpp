@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 QXClientConf *s_conf = nullptr;
@@ -64,9 +65,15 @@ void QXClientConf::updateViewport(const QSizeF &viewport)
     if (viewport.width() <= 0 || viewport.height() <= 0) {
         return;
     }
-    const double scale = viewport.width() / QXBackgroudWidth();
+    const double columnWidth = std::min(viewport.width(), MaxContentWidth);
+    const double scale = columnWidth / QXBackgroudWidth();
     setQXScele(scale);
     setQXScreenHeight(viewport.height() / scale);
+    const double left = (viewport.width() - columnWidth) / 2;
+    if (left != m_contentLeft) {
+        m_contentLeft = left;
+        emit contentLeftChanged();
+    }
 }
 
 void QXClientConf::updateUserInfo(const QJsonValue &userInfo)

@@ -42,6 +42,7 @@ class QXClientConf : public QObject
     Q_PROPERTY(double QXScreenHeight READ QXScreenHeight WRITE setQXScreenHeight NOTIFY
                    QXScreenHeightChanged)
     Q_PROPERTY(double QXBackgroudWidth READ QXBackgroudWidth CONSTANT)
+    Q_PROPERTY(double contentLeft READ contentLeft NOTIFY contentLeftChanged)
     Q_PROPERTY(QString supportContactId READ supportContactId WRITE setSupportContactId NOTIFY
                    supportContactIdChanged)
 
@@ -61,8 +62,15 @@ public:
     // viewport, the status bar height from the host when there is one, and
     // on the desktop build the desktop test user id when it is not empty.
     void start(const QSizeF &viewport, AppPlugin *host, const QString &desktopTestUserId);
-    // QXScele = width / QXBackgroudWidth, QXScreenHeight = height / QXScele.
+    // The layout follows the window's width up to MaxContentWidth pixels:
+    // QXScele = min(width, MaxContentWidth) / QXBackgroudWidth, QXScreenHeight
+    // = height / QXScele, and a wider window centres the 1200 design units,
+    // contentLeft pixels from its left edge. Every screen, the tab bar and
+    // the popups follow this one rule, so a large window shows a phone's
+    // layout at a reading size instead of stretching it.
+    static constexpr double MaxContentWidth = 800.0;
     void updateViewport(const QSizeF &viewport);
+    double contentLeft() const { return m_contentLeft; }
 
     // Takes "nickName", "speed", "level" and "isTested", each only when
     // present, and keeps the whole record. A null record changes nothing.
@@ -140,6 +148,7 @@ signals:
     void QXUserInfoChanged();
     void QXSceleChanged();
     void QXScreenHeightChanged();
+    void contentLeftChanged();
     void supportContactIdChanged();
 
 private:
@@ -161,6 +170,7 @@ private:
     bool m_hasUserInfo = false;
     double m_scale = 1.0;
     double m_screenHeight = 1800.0;
+    double m_contentLeft = 0;
     QString m_dataDirectory;
     QString m_supportContactId;
 };

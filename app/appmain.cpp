@@ -20,6 +20,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 const QString UserInfoPath = QStringLiteral("/logic/user/getUserInfo");
@@ -395,7 +397,12 @@ void appmain::onContentItemsGenerated(const QJsonValue &contentInfo, const QStri
     record.insert(QStringLiteral("Content"), QVariant::fromValue(content));
     record.insert(QStringLiteral("CameraMode"), contentType);
     const QJsonValue items = content.value(QLatin1String("contentItems"));
-    if (!items.isArray() || items.toArray().isEmpty()) {
+    // Photos in which nothing was recognised come back as empty lists.
+    const QJsonArray photos = items.toArray();
+    const bool nothingFound =
+        std::all_of(photos.begin(), photos.end(),
+                    [](const QJsonValue &photo) { return photo.toArray().isEmpty(); });
+    if (!items.isArray() || nothingFound) {
         returnMain();
         displayWarning(QStringLiteral("图片识别失败"));
         return;

@@ -15,7 +15,7 @@
 #include "appmain.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 
@@ -97,7 +98,7 @@ int main(int argc, char *argv[])
     const DeveloperOptions developer(arguments);
     developer.prepareProcess();
 
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("koutou"));
     QGuiApplication::setOrganizationName(QStringLiteral("Koutou"));
     // No decode outlives the application.
@@ -154,6 +155,10 @@ int main(int argc, char *argv[])
     }
 
     appmain router(&conf, host, ScreenCatalog::screens());
+    if (const QString error = developer.screenNameError(router); !error.isEmpty()) {
+        std::fprintf(stderr, "koutou: %s\n", qPrintable(error));
+        return 2;
+    }
     router.start();
     bool signInFirst = false;
 #ifndef Q_OS_ANDROID

@@ -13,6 +13,9 @@ koutou_area(.
     CommandBarView.qml
     AlertPanelView.qml
     AlertPanelLook.qml
+    NoticeCard.qml
+    ScreenHeader.qml
+    ModalPopup.qml
     ShownOnceLoader.qml
   RESOURCES
     assets/tabbar/home.svg assets/tabbar/home_focus.svg

@@ -8,7 +8,8 @@ Item {
     id: root
     required property ActionPanel controller
     width: 1200
-    height: 640
+    // The button row: progress and robot along the top, the buttons below.
+    height: 460
 
     QXProgressBarView {
         controller: root.controller.progressBar
@@ -24,18 +25,20 @@ Item {
 
     AudioPanelView {
         controller: root.controller.audioPanel
-        y: 280
-        // The score feedback takes the buttons' place while it shows.
-        visible: root.controller.buttonRowVisible && !root.controller.resultPanel.visible
+        y: 140
+        // The buttons stay while the score feedback shows over them.
+        visible: root.controller.buttonRowVisible
     }
 
+    // The recording and the score feedback reach a little below the row,
+    // into the page's bottom margin, and stay clear of the progress bar.
     RecordPanelView {
         controller: root.controller.recordPanel
-        y: 110
+        y: 10
     }
 
     ResultPanelView {
         controller: root.controller.resultPanel
-        y: 110
+        y: 40
     }
 }

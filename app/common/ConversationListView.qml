@@ -4,16 +4,25 @@ import QtQuick
 import Koutou
 
 // The conversation: bubbles oldest first, then the end panel; it follows the
-// newest bubble one displayed frame after the list has grown.
+// newest bubble one displayed frame after the list has grown, and keeps
+// following it while a bubble at the end grows (a translation opening),
+// until the learner drags the list away from its end.
 ListView {
     id: root
 
     required property ConversationModel conversation
+    // Whether the list keeps its end in sight as its content grows.
+    property bool followsEnd: false
 
     model: conversation
     clip: true
     spacing: 0
     boundsBehavior: Flickable.StopAtBounds
+
+    onMovementStarted: followsEnd = false
+    onMovementEnded: followsEnd = atYEnd
+    onContentHeightChanged: if (followsEnd) positionViewAtEnd()
+    onHeightChanged: if (followsEnd) positionViewAtEnd()
 
     // Each row loads its bubble's view with the bubble as its controller.
     delegate: Loader {
@@ -37,6 +46,7 @@ ListView {
     }
 
     function scrollToEndNextFrame() {
+        root.followsEnd = true;
         const window = root.Window.window;
         if (!window) {
             root.positionViewAtEnd();

@@ -1,33 +1,47 @@
 import QtQuick
 import Koutou
 
-// The dialog action panel: progress at the top and one large record button,
-// which gives way to a waiting background and indicator while the server
-// scores; the recording panel and the score feedback take its place in turn.
+// The dialog action panel: progress along the top, one large record button
+// below it with the robot at its right, which give way to a waiting
+// background and indicator while the server scores; the recording panel and
+// the score feedback take the row's place in turn (the progress bar with it,
+// so that they may reach up to the list's margin).
 Item {
     id: root
     required property DialogSceneActionPanel controller
     width: 1200
-    height: 640
+    // The button row, kept low so that the conversation has the room.
+    height: 300
+
+    readonly property bool rowShown: root.controller.buttonRowVisible
+                                     && !root.controller.resultPanel.visible
 
     QXProgressBarView {
         controller: root.controller.progressBar
         // Free talk has no end, so no progress to show.
-        visible: root.controller.progressBar.total > 0
+        visible: root.controller.progressBar.total > 0 && root.rowShown
         x: 60
-        y: 30
+        y: 8
     }
 
-    QXAIRobotView {
-        controller: root.controller.robot
+    // The robot beside the record button: its place in the panel, moved
+    // down to the button's line.
+    Item {
+        y: 40
+        width: root.width
+        height: root.height - y
+
+        QXAIRobotView {
+            controller: root.controller.robot
+        }
     }
 
     Item {
-        y: 280
+        y: 36
         width: root.width
-        height: 320
-        // The score feedback takes the button's place while it shows.
-        visible: root.controller.buttonRowVisible && !root.controller.resultPanel.visible
+        height: 264
+        // The buttons stay while the score feedback shows over them.
+        visible: root.controller.buttonRowVisible
 
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -36,13 +50,16 @@ Item {
             visible: !root.controller.waiting
             Image {
                 source: "qrc:/Koutou/assets/panels/record.svg"
-                sourceSize.width: 220
-            sourceSize.height: 220
+                width: 180
+                height: 180
+                sourceSize.width: 180
+                sourceSize.height: 180
                 anchors.horizontalCenter: parent.horizontalCenter
                 scale: area.pressed ? 0.92 : 1.0
                 Behavior on scale { NumberAnimation { duration: 80 } }
                 MouseArea {
                     id: area
+                    objectName: "recordButton"
                     anchors.fill: parent
                     onReleased: root.controller.recordReleased()
                 }
@@ -58,10 +75,10 @@ Item {
         Rectangle {
             visible: root.controller.waiting
             anchors.horizontalCenter: parent.horizontalCenter
-            y: 40
+            y: 20
             width: 520
-            height: 200
-            radius: 100
+            height: 180
+            radius: 90
             color: Theme.brandTint
             Row {
                 anchors.centerIn: parent
@@ -72,7 +89,7 @@ Item {
                     height: 96
                     source: "qrc:/Koutou/assets/panels/wait.svg"
                     sourceSize.width: 96
-            sourceSize.height: 96
+                    sourceSize.height: 96
                     anchors.verticalCenter: parent.verticalCenter
                     RotationAnimator on rotation {
                         from: 0
@@ -92,13 +109,17 @@ Item {
         }
     }
 
+    // The recording and the score feedback reach up into the list's margin
+    // and down into the page's.
     RecordPanelView {
         controller: root.controller.recordPanel
-        y: 110
+        y: -100
     }
 
     ResultPanelView {
         controller: root.controller.resultPanel
-        y: 110
+        y: -50
+        scale: 0.85
+        transformOrigin: Item.Top
     }
 }

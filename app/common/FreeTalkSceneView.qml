@@ -18,19 +18,24 @@ Item {
 
         QXAIHumanView {
             controller: root.controller.practice.avatar
+            objectName: "avatar"
             x: (1200 - width) / 2
-            y: 300 + root.layout.avatarOffsetY
+            y: root.layout.avatarY
         }
 
         // The lower edge of the bust fades into the page.
         PracticeDimFilter {
-            width: 1200
-            y: 300 + root.layout.avatarOffsetY + 720 - 150
-            height: 170
+            objectName: "avatarDimFilter"
+            // To the window's edges on a window wider than the column.
+            x: -QXClientConf.contentLeft / QXClientConf.QXScele
+            width: 1200 - 2 * x
+            y: root.layout.dimFilterY
+            height: root.layout.dimFilterHeight
+            opaqueFrom: root.layout.dimFilterOpaqueFrom
         }
     }
 
-    PracticeBackButton {
+    ScreenHeader {
         onActivated: root.controller.pressBack()
     }
 
@@ -44,30 +49,38 @@ Item {
         visible: !root.controller.stage.waiting
 
         ConversationListView {
+            objectName: "conversationList"
             conversation: root.controller.practice.conversation
+            y: root.layout.listTop
             width: 1200
             height: root.layout.listHeight
         }
 
         DialogSceneActionPanelView {
             controller: root.controller.practice.actionPanel
-            y: 1300 - height
-        }
-
-        WordTipPanelView {
-            controller: root.controller.practice.wordTip
+            y: root.layout.actionPanelY
         }
     }
 
     // Bubbles scrolled up beneath the teacher fade out.
     PracticeListFade {
         objectName: "listFade"
-        x: root.layout.contentX
-        y: root.layout.contentY
-        width: 1200 * root.layout.contentScale
-        height: 70 * root.layout.contentScale
+        // To the window's edges on a window wider than the column.
+        x: root.layout.contentX - QXClientConf.contentLeft / QXClientConf.QXScele
+        y: root.layout.contentY + root.layout.listTop * root.layout.contentScale
+        width: 1200 * root.layout.contentScale - 2 * (x - root.layout.contentX)
+        height: root.layout.fadeHeight * root.layout.contentScale
         pageHeight: root.height
         visible: !root.controller.stage.waiting
+    }
+
+    // A tip over the teacher's head: her mouth, which holds the sound's
+    // shape, the conversation and the buttons stay in sight.
+    WordTipPanelView {
+        controller: root.controller.practice.wordTip
+        width: 1200
+        height: root.height
+        cardBottom: root.layout.tipCardBottom
     }
 
     WaitPanelView {

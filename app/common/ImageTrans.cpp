@@ -120,9 +120,8 @@ void ImageTrans::onTransInfo(int transferResult, int /*httpStatus*/, const QByte
 {
     const QString serviceError = QStringLiteral("服务异常");
     if (transferResult != QXHttpRequest::TransferOk) {
-        qCCritical(lcPhoto).noquote()
-            << QXReplyCheck::fill(QStringLiteral("##unexcepted error in getTransInfo request:{0}"),
-                                  QString::fromUtf8(body));
+        qCCritical(lcPhoto).noquote() << QXReplyCheck::fill(
+            QStringLiteral("##unexcepted error in getTransInfo request:{0}"), body);
         fail(serviceError);
         return;
     }
@@ -139,8 +138,7 @@ void ImageTrans::onTransInfo(int transferResult, int /*httpStatus*/, const QByte
     const QJsonValue list = result.reply.value(QLatin1String("tboxList"));
     if (!list.isArray()) {
         qCCritical(lcPhoto).noquote() << QXReplyCheck::fill(
-            QStringLiteral("##unexcepted response format in getTransInfo request:{0}"),
-            QString::fromUtf8(body));
+            QStringLiteral("##unexcepted response format in getTransInfo request:{0}"), body);
         fail(serviceError);
         return;
     }

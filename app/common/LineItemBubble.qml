@@ -31,7 +31,8 @@ Item {
 
             x: 44
             y: 32
-            width: parent.width - 88
+            // Lines balanced: no word left alone on the last one.
+            width: TextBalance.width(text, font, bubble.width - 88)
             text: root.controller.englishText
             color: root.textColor
             font.pixelSize: Theme.fontLarge

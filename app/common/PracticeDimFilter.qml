@@ -2,11 +2,14 @@ import QtQuick
 import Koutou
 
 // The dim filter over the lower part of the teacher, so that the
-// conversation reads over her.
+// conversation reads over her: clear at its top, the page's colour from
+// opaqueFrom of its height down.
 Rectangle {
+    property real opaqueFrom: 0.7
+
     gradient: Gradient {
         GradientStop { position: 0.0; color: "#00F4F7F6" }
-        GradientStop { position: 0.7; color: Theme.screenBackground }
+        GradientStop { position: opaqueFrom; color: Theme.screenBackground }
         GradientStop { position: 1.0; color: Theme.screenBackground }
     }
 }

@@ -19,20 +19,26 @@ Item {
 
         QXAIHumanView {
             controller: root.controller.avatar
+            objectName: "avatar"
             x: (1200 - width) / 2
-            y: 300 + root.layout.avatarOffsetY
+            y: root.layout.avatarY
         }
 
         // The lower edge of the bust fades into the page.
         PracticeDimFilter {
-            width: 1200
-            y: 300 + root.layout.avatarOffsetY + 720 - 150
-            height: 170
+            objectName: "avatarDimFilter"
+            // To the window's edges on a window wider than the column.
+            x: -QXClientConf.contentLeft / QXClientConf.QXScele
+            width: 1200 - 2 * x
+            y: root.layout.dimFilterY
+            height: root.layout.dimFilterHeight
+            opaqueFrom: root.layout.dimFilterOpaqueFrom
         }
     }
 
-    PracticeBackButton {
-        visible: !root.controller.stage.waiting
+    // Shown in the waiting view too: a scene that never comes strands nobody.
+    ScreenHeader {
+        actsOnRelease: true
         onActivated: root.controller.releaseBack()
     }
 
@@ -48,10 +54,12 @@ Item {
         Rectangle {
             id: card
 
+            objectName: "sentenceCard"
+            // Below the teacher, down to the list's lower edge.
             x: 60
-            y: 20
+            y: root.layout.sentenceCardY
             width: 1080
-            height: root.layout.listHeight - 40
+            height: root.layout.sentenceCardHeight
             radius: 48
             color: Theme.surface
             border.color: "#D7EFE5"
@@ -64,8 +72,10 @@ Item {
                 width: parent.width - 2 * (24 + 96 + 20)
                 spacing: 36
 
+                // Lines balanced: no word left alone on the last one.
                 Text {
-                    width: parent.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: TextBalance.width(text, font, parent.width)
                     text: root.controller.sentence.englishText
                     color: Theme.textPrimary
                     font.pixelSize: 60
@@ -74,7 +84,8 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                 }
                 Text {
-                    width: parent.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: TextBalance.width(text, font, parent.width)
                     text: root.controller.sentence.chineseText
                     color: Theme.textSecondary
                     font.pixelSize: 44
@@ -114,7 +125,7 @@ Item {
 
         ActionPanelView {
             controller: root.controller.actionPanel
-            y: 1300 - height
+            y: root.layout.readAfterPanelY
         }
     }
 

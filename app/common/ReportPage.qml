@@ -18,79 +18,57 @@ Item {
         color: Theme.screenBackground
     }
 
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 14
-        text: "练习报告"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
-    }
-    Image {
-        x: 48
-        y: QXClientConf.QXStateBarHeight
-        width: 104
-        height: 104
-        sourceSize.width: 104
-        sourceSize.height: 104
-        source: "qrc:/Koutou/assets/bubbles/back.svg"
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -20
-            onReleased: root.backReleased()
-        }
+    ScreenHeader {
+        title: "练习报告"
+        actsOnRelease: true
+        onActivated: root.backReleased()
     }
 
-    // The head scrolls away with the rows; a report has a few dozen rows at
-    // most, so they are all made at once.
-    Flickable {
+    // The button's top edge: its centre 307 units above the bottom.
+    readonly property real buttonTop: root.height - 307 - 75
+
+    // The head scrolls away with the rows; only the rows in sight are made.
+    // The rows end above the button, so that the last one scrolls clear of it.
+    ListView {
         id: rows
 
+        objectName: "reportRows"
         x: 38
         y: QXClientConf.QXStateBarHeight + 150
         width: 1124
-        height: root.height - y
+        height: root.buttonTop - 40 - y
         clip: true
-        contentWidth: width
-        contentHeight: content.height
+        model: root.items
+        header: Item {
+            width: 1124
+            height: headView.height + 40
+            RecordHeadView {
+                id: headView
+                controller: root.head
+            }
+        }
+        delegate: Rectangle {
+            id: rowBox
 
-        Column {
-            id: content
+            required property var item
 
             width: 1124
-            Item {
-                width: 1124
-                height: headView.height + 40
-                RecordHeadView {
-                    id: headView
-                    controller: root.head
-                }
+            height: row.height
+            color: Theme.surface
+            ReportItemView {
+                id: row
+                controller: rowBox.item
             }
-            Repeater {
-                model: root.items
-                delegate: Rectangle {
-                    id: rowBox
-
-                    required property var item
-
-                    width: 1124
-                    height: row.height
-                    color: Theme.surface
-                    ReportItemView {
-                        id: row
-                        controller: rowBox.item
-                    }
-                }
-            }
-            // Room below the last row, clear of the button.
-            Item {
-                width: 1124
-                height: 360
-            }
+        }
+        // Air below the last row.
+        footer: Item {
+            width: 1124
+            height: 40
         }
     }
 
     Rectangle {
+        objectName: "finishButton"
         x: 77
         y: root.height - 307 - height / 2
         width: 1200 - 2 * 77
@@ -111,10 +89,10 @@ Item {
         }
     }
 
-    // The tip of a tapped word, over the bottom of the screen.
+    // The tip of a tapped word, above the button.
     WordTipPanelView {
         controller: root.items.wordTip
-        y: root.height - height
         height: root.height
+        cardBottom: root.buttonTop - 24
     }
 }

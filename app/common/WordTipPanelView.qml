@@ -1,13 +1,19 @@
 import QtQuick
 import Koutou
 
-// The tip of a word the learner did not say well: the word, the tip in
-// Chinese and two buttons, the teacher saying the word slowly and the
-// learner's own recording. A tap beside the card closes it.
+// The tip of a word the learner did not say well: the word (its letters
+// coloured by its sounds when the server judged them), the tip in Chinese
+// and two buttons, the teacher saying the word slowly and the learner's own
+// recording. A tap beside the card closes it. The card lies over the
+// teacher's head with its lower edge at cardBottom (above her mouth) and its
+// left edge clear of the back button; a long tip makes it grow upwards, down
+// over her only when the page's top is reached.
 Item {
     id: root
 
     required property WordTipPanel controller
+    // The lowest edge the card may have, in the page's units.
+    property real cardBottom: height - 24
 
     width: 1200
     height: 1300
@@ -21,10 +27,11 @@ Item {
     Rectangle {
         id: card
 
-        x: 48
-        y: parent.height - height - 24
-        width: parent.width - 96
-        height: column.height + 80 + (root.controller.message.length > 0 ? 60 : 0)
+        objectName: "tipCard"
+        x: 200
+        y: Math.max(24, root.cardBottom - height)
+        width: parent.width - 200 - 48
+        height: column.height + 72 + (root.controller.message.length > 0 ? 60 : 0)
         radius: Theme.radiusCard
         color: Theme.surface
         border.color: Theme.divider
@@ -38,26 +45,46 @@ Item {
         Column {
             id: column
 
-            x: 48
-            y: 40
-            width: parent.width - 96
-            spacing: 28
+            x: 44
+            y: 36
+            width: parent.width - 88
+            spacing: 20
 
             Text {
                 width: parent.width - 100
                 text: root.controller.word
                 color: Theme.textPrimary
-                font.pixelSize: Theme.fontHeading
+                font.pixelSize: Theme.fontLarge
                 font.bold: true
                 elide: Text.ElideRight
+                visible: root.controller.sounds.length === 0
             }
+            // The word's letters coloured by how well each sound was said.
+            Row {
+                objectName: "wordSounds"
+                visible: root.controller.sounds.length > 0
+
+                Repeater {
+                    model: root.controller.sounds
+
+                    Text {
+                        required property var modelData
+
+                        text: modelData.letters
+                        color: [Theme.soundPoor, Theme.soundFair, Theme.soundGood][modelData.grade]
+                        font.pixelSize: Theme.fontLarge
+                        font.bold: true
+                    }
+                }
+            }
+            // Lines balanced: no word left alone on the last one.
             Text {
-                width: parent.width
+                width: TextBalance.width(text, font, parent.width)
                 text: root.controller.tip
                 color: Theme.textSecondary
-                font.pixelSize: Theme.fontBody
+                font.pixelSize: Theme.fontSmall
                 wrapMode: Text.Wrap
-                lineHeight: 1.2
+                lineHeight: 1.15
             }
             Row {
                 spacing: 40

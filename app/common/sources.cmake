@@ -40,7 +40,6 @@ koutou_area(common
     PracticeBackdrop.qml
     PracticeDimFilter.qml
     PracticeListFade.qml
-    PracticeBackButton.qml
     RoundIconButton.qml
     DashedLine.qml
     LineItemBubble.qml

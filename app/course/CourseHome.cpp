@@ -1,6 +1,7 @@
 #include "CourseHome.h"
 
 #include "CourseHomeHead.h"
+#include "CourseImage.h"
 #include "CourseItem.h"
 #include "CourseItemModel.h"
 #include "CourseTask.h"
@@ -15,6 +16,7 @@
 #include "Setting.h"
 #include "appmain.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 CourseHome::CourseHome(QObject *parent)
@@ -108,20 +110,40 @@ void CourseHome::onListCompleted(int transferResult, int, const QByteArray &body
     const QJsonValue courses = result.reply.value(QLatin1String("courses"));
     if (!courses.isArray()) {
         qCCritical(lcCourse).noquote()
-            << QXReplyCheck::fill(wording.notJson, QString::fromUtf8(body));
+            << QXReplyCheck::fill(wording.notJson, body);
         m_load->failReply({});
         return;
     }
     m_load->succeed();
     QList<CourseItem *> cards;
+    // The cards of one picture share it: one request per picture.
+    QHash<QString, CourseImage *> pictures;
+    int skipped = 0;
     for (const QJsonValue &summary : courses.toArray()) {
+        // A summary that is no course would be a blank card that opens nothing.
+        if (!summary.isObject() || !summary.toObject().value(QLatin1String("id")).isString()) {
+            ++skipped;
+            continue;
+        }
         auto *card = new CourseItem(m_requestedLevel, m_cards);
         card->updateContent(summary.toObject());
+        const QString url = card->image()->url();
+        if (!url.isEmpty()) {
+            if (CourseImage *shared = pictures.value(url)) {
+                card->shareImage(shared);
+            } else {
+                pictures.insert(url, card->image());
+            }
+        }
         connect(card, &CourseItem::course_card_clicked, this,
                 [this](const QString &, const QString &unitId) {
                     openCourseTask(m_listLevel, unitId);
                 });
         cards.append(card);
+    }
+    if (skipped > 0) {
+        qCWarning(lcCourse).noquote()
+            << QStringLiteral("##%1 course summaries of the wrong shape skipped").arg(skipped);
     }
     m_cards->reset(cards);
     // The level counts as listed only once its list is shown, so that a

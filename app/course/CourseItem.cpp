@@ -25,10 +25,19 @@ void CourseItem::updateContent(const QJsonObject &summary)
     m_detail = CourseText::firstSentence(summary.value(QLatin1String("summary")).toString());
     emit contentChanged();
     updateStudyState(CourseText::integer(summary.value(QLatin1String("studyState"))).value_or(-1));
-    const QString image = summary.value(QLatin1String("image")).toString();
-    if (!image.isEmpty()) {
-        m_image->load(image);
+    // Fetched when a view first shows it.
+    m_image->setUrl(summary.value(QLatin1String("image")).toString());
+}
+
+void CourseItem::shareImage(CourseImage *image)
+{
+    if (!image || image == m_image) {
+        return;
     }
+    if (m_image->parent() == this) {
+        delete m_image;
+    }
+    m_image = image;
 }
 
 void CourseItem::updateStudyState(int state)

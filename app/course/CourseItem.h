@@ -43,6 +43,9 @@ public:
     QString detail() const { return m_detail; }
     int studyState() const { return m_studyState; }
     CourseImage *image() const { return m_image; }
+    // Shows the picture of another card of the same list (the same URL):
+    // it is fetched once for both.
+    void shareImage(CourseImage *image);
     TapRule &tapRule() { return m_tap; }
 
     // Fills the card from a course summary and starts the picture download.

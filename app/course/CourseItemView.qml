@@ -31,12 +31,17 @@ Rectangle {
         width: root.width - x - 36
         spacing: 14
 
+        // A long title takes a second line (the description gives up one).
         Text {
+            id: title
+
             width: parent.width
             text: "第 " + root.card.courseNumber + " 课  " + root.card.title
             color: Theme.textPrimary
             font.pixelSize: Theme.fontLarge
             font.bold: true
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         Text {
@@ -48,12 +53,12 @@ Rectangle {
         }
         Text {
             width: parent.width
-            height: 96
+            height: title.lineCount > 1 ? 48 : 96
             text: root.card.detail
             color: Theme.textMuted
             font.pixelSize: Theme.fontSmall
             wrapMode: Text.Wrap
-            maximumLineCount: 2
+            maximumLineCount: title.lineCount > 1 ? 1 : 2
             elide: Text.ElideRight
         }
     }

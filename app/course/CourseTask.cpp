@@ -268,7 +268,7 @@ void CourseTask::onStudyStateCompleted(int transferResult, int, const QByteArray
     if (error.error != QJsonParseError::NoError) {
         qCCritical(lcCourse).noquote()
             << QStringLiteral("##unexcepted response in submitStudyState request:%1")
-                   .arg(QString::fromUtf8(body));
+                   .arg(QXReplyCheck::logText(body));
     }
 }
 

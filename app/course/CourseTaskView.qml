@@ -12,20 +12,9 @@ Rectangle {
 
     color: Theme.screenBackground
 
-    PracticeBackButton {
+    ScreenHeader {
+        title: root.controller.unitId.length > 0 ? "第 " + root.controller.courseNumber + " 课" : ""
         onActivated: root.controller.releaseBack()
-    }
-
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 16
-        width: 840
-        text: "第 " + root.controller.courseNumber + " 课"
-        horizontalAlignment: Text.AlignHCenter
-        color: Theme.textPrimary
-        font.pixelSize: Theme.fontHeading
-        font.bold: true
-        visible: root.controller.unitId.length > 0
     }
 
     Flickable {

@@ -67,9 +67,9 @@ QXLevelTest::QXLevelTest(QObject *parent, RecordPanel *recordPanel)
     connect(m_avatar, &QXAIHuman::aihuman_speak_start, m_readAfterItem,
             &ReadAfterItem::hideAudioPanelWaiting);
     // Speech that never comes must not leave the play button waiting.
-    connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
-            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
-                if (retCode != 0) {
+    connect(m_avatar, &QXAIHuman::aihuman_speech_arrived, this,
+            [this](int result, const QString &) {
+                if (result != 0) {
                     m_readAfterItem->hideAudioPanelWaiting();
                 }
             });
@@ -320,6 +320,7 @@ void QXLevelTest::finish(const QString &level)
     // name no more, so that a test opened meanwhile is the only one shown.
     setName(SceneName + QStringLiteral("#finished"));
     if (!storing) {
+        tellResult(false);
         storeHandled();
     }
 }
@@ -328,6 +329,7 @@ void QXLevelTest::onStoreCompleted(int transferResult, int, const QByteArray &bo
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcCourse, "##failed to submit settingInfo");
+        tellResult(false);
         storeHandled();
         return;
     }
@@ -344,7 +346,16 @@ void QXLevelTest::onStoreCompleted(int transferResult, int, const QByteArray &bo
             conf->setQXUserIsTested(true);
         }
     }
+    tellResult(result.ok());
     storeHandled();
+}
+
+void QXLevelTest::tellResult(bool stored)
+{
+    if (m_result) {
+        m_result->setStore(stored ? EnglishLevelResult::Store::Stored
+                                  : EnglishLevelResult::Store::Failed);
+    }
 }
 
 void QXLevelTest::storeHandled()

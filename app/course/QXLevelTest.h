@@ -110,6 +110,8 @@ private:
     void onNextCompleted(int transferResult, int httpStatus, const QByteArray &body);
     void onStoreCompleted(int transferResult, int httpStatus, const QByteArray &body);
     void storeHandled();
+    // The result screen says whether the level was stored.
+    void tellResult(bool stored);
     void updateLayout();
 
     QXAIHuman *m_avatar;

@@ -15,17 +15,20 @@ Item {
 
     QXAIHumanView {
         controller: root.controller.avatar
+        objectName: "avatar"
         x: (1200 - width) / 2
-        y: 300 + root.layout.avatarOffsetY
+        y: root.layout.avatarY
     }
 
     PracticeDimFilter {
-        width: 1200
-        y: 300 + root.layout.avatarOffsetY + 720 - 150
-        height: 170
+        x: -QXClientConf.contentLeft / QXClientConf.QXScele
+        width: 1200 - 2 * x
+        y: root.layout.dimFilterY
+        height: root.layout.dimFilterHeight
+        opaqueFrom: root.layout.dimFilterOpaqueFrom
     }
 
-    PracticeBackButton {
+    ScreenHeader {
         onActivated: root.controller.releaseBack()
     }
 

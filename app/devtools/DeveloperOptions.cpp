@@ -68,6 +68,18 @@ int DeveloperOptions::runPreview() const
     return QXAvatarPreview::run(m_avatarPreview);
 }
 
+QString DeveloperOptions::screenNameError(appmain &router) const
+{
+    const QString &name = m_launch.screenName;
+    if (name.isEmpty() || router.screenFactory().find(name) || CommandBar::tabOf(name) >= 0) {
+        return {};
+    }
+    QStringList names = router.screenFactory().names();
+    names.sort();
+    return QStringLiteral("no screen named \"%1\"; the screens are: %2")
+        .arg(name, names.join(QStringLiteral(", ")));
+}
+
 void DeveloperOptions::openScreens(appmain &router) const
 {
     // Record, play back and have a sentence scored by hand.

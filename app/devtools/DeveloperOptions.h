@@ -32,6 +32,10 @@ public:
     bool replacesApp() const { return m_avatarPreview.isWanted(); }
     int runPreview() const;
 
+    // Empty when --screen is absent or names a screen of the router;
+    // otherwise what to tell the developer, with every name there is.
+    QString screenNameError(appmain &router) const;
+
     // After the router started: opens the record lab or a practice shortcut.
     void openScreens(appmain &router) const;
 

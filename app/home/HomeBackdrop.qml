@@ -1,14 +1,28 @@
 import QtQuick
+import Koutou
 
 // The sky behind the teacher on the home screen: the practice screens' soft
 // green, with two pale rings for depth. The rings come in the frame after the
 // window's first: a large round shape is drawn at its item's size in
 // software, and the two took about 5 ms of the app's first frame.
 Rectangle {
-    gradient: Gradient {
+    id: backdrop
+
+    readonly property Gradient sky: Gradient {
         GradientStop { position: 0.0; color: "#D7F2E7" }
         GradientStop { position: 0.35; color: "#EEF8F4" }
         GradientStop { position: 1.0; color: "#F4F7F6" }
+    }
+    gradient: sky
+
+    // On a window wider than the layout's column the sky runs on to the
+    // window's edges, beneath the column's.
+    Rectangle {
+        z: -1
+        x: -QXClientConf.contentLeft / QXClientConf.QXScele
+        width: parent.width - 2 * x
+        height: parent.height
+        gradient: backdrop.sky
     }
 
     Loader {

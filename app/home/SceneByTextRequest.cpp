@@ -52,7 +52,8 @@ void SceneByTextRequest::onCompleted(int transferResult, int /*httpStatus*/, con
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject()) {
         qCCritical(lcScene).noquote()
-            << "##unexcepted response in creating scene by text request:" + QString::fromUtf8(body);
+            << "##unexcepted response in creating scene by text request:" +
+                   QXReplyCheck::logText(body);
         emit failed(BrokenReplyError);
         return;
     }

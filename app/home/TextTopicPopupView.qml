@@ -11,7 +11,7 @@ Popup {
     required property TextTopicPopup controller
 
     parent: Overlay.overlay
-    x: controller.pixelX
+    x: controller.pixelX + QXClientConf.contentLeft // in the window's column
     y: controller.pixelY
     width: controller.pixelWidth
     height: controller.pixelHeight
@@ -21,8 +21,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     background: null
 
+    // The dim of every popup.
     Overlay.modal: Rectangle {
-        color: "#66101820"
+        color: Theme.overlayDim
     }
 
     Component.onCompleted: if (controller.opened) open()

@@ -13,33 +13,22 @@ Item {
         color: Theme.screenBackground
     }
 
-    MineBackButton {
+    ScreenHeader {
+        title: "关于口头英语"
         onActivated: root.controller.pressBack()
     }
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 14
-        text: "关于口头英语"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
-    }
 
-    Rectangle {
+    // The app's logo, as on the sign-in screen.
+    Image {
         id: logo
+        objectName: "appLogo"
         anchors.horizontalCenter: parent.horizontalCenter
         y: QXClientConf.QXStateBarHeight + 240
         width: 260
         height: 260
-        radius: 64
-        color: Theme.brand
-        Text {
-            anchors.centerIn: parent
-            text: "口"
-            color: Theme.textOnBrand
-            font.pixelSize: 150
-            font.bold: true
-        }
+        sourceSize.width: 260
+        sourceSize.height: 260
+        source: "qrc:/Koutou/component/Login/logo.svg"
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -23,6 +23,9 @@ QString ContactUs::supportContactId() const
 
 void ContactUs::pressCopy()
 {
+    if (!copyEnabled()) {
+        return;
+    }
     if (QClipboard *clipboard = QGuiApplication::clipboard()) {
         clipboard->setText(supportContactId());
     }

@@ -14,6 +14,7 @@ class ContactUs : public SceneNode
     QML_UNCREATABLE("Created by the main window")
 
     Q_PROPERTY(QString supportContactId READ supportContactId CONSTANT)
+    Q_PROPERTY(bool copyEnabled READ copyEnabled CONSTANT)
 
 public:
     static inline const QString SceneName = QStringLiteral("ContactUs");
@@ -24,7 +25,11 @@ public:
     // The configured support contact id (empty when none is set).
     QString supportContactId() const;
 
-    // Copy button (on press): the id goes on the clipboard, even an empty one.
+    // The copy button works only when there is an id to copy (the screen
+    // reads "暂未设置" otherwise).
+    bool copyEnabled() const { return !supportContactId().isEmpty(); }
+    // Copy button (on press): the id goes on the clipboard; without one the
+    // clipboard keeps what it held.
     Q_INVOKABLE void pressCopy();
     // Back button (on press) and the system back key.
     Q_INVOKABLE void pressBack();

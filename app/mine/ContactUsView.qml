@@ -12,16 +12,9 @@ Item {
         color: Theme.screenBackground
     }
 
-    MineBackButton {
+    ScreenHeader {
+        title: "联系我们"
         onActivated: root.controller.pressBack()
-    }
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 45
-        text: "联系我们"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
     }
 
     Rectangle {
@@ -58,11 +51,13 @@ Item {
             width: 220
             height: 110
             radius: 55
-            color: copyArea.pressed ? Theme.brandPressed : Theme.brand
+            objectName: "copyButton"
+            color: !root.controller.copyEnabled ? Theme.controlBackground
+                   : copyArea.pressed ? Theme.brandPressed : Theme.brand
             Text {
                 anchors.centerIn: parent
                 text: "复制"
-                color: Theme.textOnBrand
+                color: root.controller.copyEnabled ? Theme.textOnBrand : Theme.textMuted
                 font.pixelSize: Theme.fontBody
                 font.bold: true
             }
@@ -70,6 +65,7 @@ Item {
                 id: copyArea
                 anchors.fill: parent
                 anchors.margins: -10
+                enabled: root.controller.copyEnabled
                 onPressed: root.controller.pressCopy()
             }
         }

@@ -3,25 +3,17 @@ import Koutou
 
 // The account deletion popup: what deletion means, the reason of a failed
 // deletion, cancel and confirm.
-Item {
+ModalPopup {
     id: root
 
     required property DeleteUserPopupPanel controller
 
-    visible: controller.opened
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.overlayDim
-    }
-    MouseArea {
-        anchors.fill: parent // the screen below takes no touches
-    }
+    opened: controller.opened
 
     Rectangle {
         id: card
         x: 80
-        y: Math.max(QXClientConf.QXStateBarHeight, root.height / 2 - height / 2 - 120)
+        y: Math.max(QXClientConf.QXStateBarHeight, root.pageHeight / 2 - height / 2 - 120)
         width: 1040
         height: 720
         radius: Theme.radiusCard

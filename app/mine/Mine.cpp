@@ -119,6 +119,12 @@ bool Mine::getUserInfo()
     return true;
 }
 
+void Mine::onHidden()
+{
+    m_namePopup->releaseClose();
+    m_deletePopup->releaseCancel(); // a deletion on its way still decides
+}
+
 void Mine::onShown()
 {
     // A fetch already on its way brings the record all the same.
@@ -188,6 +194,9 @@ void Mine::openEntry(int entry)
         break;
     case FavoritesEntry:
         openScreen(FavoriteName);
+        break;
+    case WeakSoundsEntry:
+        openScreen(WeakSoundsName);
         break;
     default:
         break;

@@ -51,6 +51,7 @@ public:
     static inline const QString LevelTestName = QStringLiteral("QXLevelTest");
     static inline const QString ContactName = QStringLiteral("ContactUs");
     static inline const QString AboutName = QStringLiteral("AppInfo");
+    static inline const QString WeakSoundsName = QStringLiteral("WeakSounds");
 
     // The entries of the scroll list that act on a short press.
     enum Entry
@@ -58,6 +59,7 @@ public:
         SettingsEntry,
         HistoryEntry,
         FavoritesEntry,
+        WeakSoundsEntry,
     };
     Q_ENUM(Entry)
 
@@ -114,6 +116,8 @@ signals:
 
 protected:
     void onShown() override;
+    // Leaving the tab closes its popups: they belong to this screen.
+    void onHidden() override;
 
 private:
     void onUserInfoCompleted(int transferResult, int httpStatus, const QByteArray &body);

@@ -5,7 +5,7 @@ import Koutou
 
 // The personal tab: the learner's card (name, level, level test), three
 // entries (settings, history, favorites), the menu and sign-out, in one
-// scroll list above the tab bar; the nickname and deletion popups on top.
+// scroll list above the tab bar (with the weak sounds' entry); the nickname and deletion popups on top.
 Item {
     id: root
 
@@ -24,7 +24,9 @@ Item {
 
         width: 1200
         height: root.controller.listHeight
-        clip: true
+        // Unclipped, so that the learner's card's green reaches the edges
+        // of a wide window; the page's top and the tab bar bound it anyway.
+        clip: false
         contentWidth: width
         contentHeight: content.height
 
@@ -39,6 +41,16 @@ Item {
                 width: 1200
                 height: QXClientConf.QXStateBarHeight + 420
                 color: Theme.brand
+
+                // On a window wider than the layout's column the green runs
+                // on to the window's edges.
+                Rectangle {
+                    z: -1
+                    x: -QXClientConf.contentLeft / QXClientConf.QXScele
+                    width: parent.width - 2 * x
+                    height: parent.height
+                    color: Theme.brand
+                }
 
                 Rectangle {
                     id: avatar
@@ -191,6 +203,50 @@ Item {
                 }
             }
 
+            // The learner's weak sounds, their drills and the score chart.
+            Rectangle {
+                id: weakSoundsEntry
+
+                objectName: "weakSoundsEntry"
+                x: 48
+                width: 1104
+                height: 180
+                radius: Theme.radiusCard
+                color: weakSoundsArea.pressed ? Theme.brandTintPressed : Theme.surface
+
+                Text {
+                    x: 48
+                    y: 40
+                    text: "我的发音"
+                    color: Theme.textPrimary
+                    font.pixelSize: Theme.fontLarge
+                    font.bold: true
+                }
+                Text {
+                    x: 48
+                    y: 110
+                    width: 900
+                    text: "常读错的音、专项练习和每天的得分"
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontSmall
+                    elide: Text.ElideRight
+                }
+                Text {
+                    x: parent.width - 48 - width
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "›"
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontHeading
+                }
+                MouseArea {
+                    id: weakSoundsArea
+                    anchors.fill: parent
+                    onPressed: root.controller.pressEntry(Mine.WeakSoundsEntry)
+                    onReleased: root.controller.releaseEntry(Mine.WeakSoundsEntry)
+                    onCanceled: root.controller.cancelEntry()
+                }
+            }
+
             // The menu: contact, about, agreement, deletion, level test.
             Rectangle {
                 x: 48
@@ -273,14 +329,12 @@ Item {
     }
 
     UserNamePopupView {
-        width: root.width
-        height: root.height
+        host: root
         controller: root.controller.namePopup
     }
 
     DeleteUserPopupView {
-        width: root.width
-        height: root.height
+        host: root
         controller: root.controller.deletePopup
     }
 }

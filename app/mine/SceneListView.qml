@@ -13,17 +13,10 @@ Item {
         color: Theme.screenBackground
     }
 
-    PracticeBackButton {
-        y: root.controller.titleTop + 20
+    ScreenHeader {
+        y: root.controller.titleTop - QXClientConf.QXStateBarHeight
+        title: root.controller.title
         onActivated: root.controller.releaseBack()
-    }
-    Text {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: root.controller.titleTop + 30
-        text: root.controller.title
-        color: Theme.textPrimary
-        font.pixelSize: Theme.fontHeading
-        font.bold: true
     }
 
     SceneCardGrid {

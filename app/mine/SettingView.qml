@@ -15,16 +15,9 @@ Item {
         color: Theme.screenBackground
     }
 
-    MineBackButton {
+    ScreenHeader {
+        title: "练习设置"
         onActivated: root.controller.pressBack()
-    }
-    Text {
-        x: 180
-        y: QXClientConf.QXStateBarHeight + 14
-        text: "练习设置"
-        color: Theme.textPrimary
-        font.pixelSize: 60
-        font.bold: true
     }
     Text {
         x: 1200 - 72 - width

@@ -3,34 +3,26 @@ import Koutou
 
 // The nickname popup: the field, the reason of a failed change, close and
 // modify (enabled while the field is not empty).
-Item {
+ModalPopup {
     id: root
 
     required property UserNamePopuppanel controller
 
-    visible: controller.opened
+    opened: controller.opened
     onVisibleChanged: {
         if (visible) {
             input.forceActiveFocus();
             input.cursorPosition = input.text.length;
-        } else if (input.activeFocus && root.parent) {
-            // The keys (back, Escape) reach the window's handler again.
-            root.parent.forceActiveFocus();
+        } else if (input.activeFocus) {
+            // The keys (back, Escape) reach the screen's handler again.
+            root.host.forceActiveFocus();
         }
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.overlayDim
-    }
-    MouseArea {
-        anchors.fill: parent // the screen below takes no touches
     }
 
     Rectangle {
         id: card
         x: 80
-        y: Math.max(QXClientConf.QXStateBarHeight, root.height / 2 - height / 2 - 200)
+        y: Math.max(QXClientConf.QXStateBarHeight, root.pageHeight / 2 - height / 2 - 200)
         width: 1040
         height: 620
         radius: Theme.radiusCard

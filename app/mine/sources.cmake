@@ -12,9 +12,11 @@ koutou_area(mine
     SceneListScreen.h SceneListScreen.cpp
     UserFavorite.h UserFavorite.cpp
     UserHistory.h UserHistory.cpp
+    WeakSoundModel.h WeakSoundModel.cpp
+    ProgressModel.h ProgressModel.cpp
+    WeakSounds.h WeakSounds.cpp
   QML_FILES
     MineView.qml
-    MineBackButton.qml
     PopupButton.qml
     UserNamePopupView.qml
     DeleteUserPopupView.qml
@@ -24,6 +26,7 @@ koutou_area(mine
     SceneListView.qml
     UserFavoriteView.qml
     UserHistoryView.qml
+    WeakSoundsView.qml
 )
 
 # The about screen shows the version of the build.

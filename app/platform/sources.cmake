@@ -6,6 +6,8 @@ koutou_area(platform
     QXReplyCheck.h QXReplyCheck.cpp
     LoadState.h LoadState.cpp
     TapRule.h TapRule.cpp
+    ReplyNumber.h ReplyNumber.cpp
+    ReplyText.h ReplyText.cpp
     QXLogging.h QXLogging.cpp
     StartupSettings.h StartupSettings.cpp
     LoginConfigFile.h LoginConfigFile.cpp
@@ -21,6 +23,7 @@ koutou_area(platform
     PhotoImage.h PhotoImage.cpp
     PhotoItem.h PhotoItem.cpp
     PredecodedImages.h PredecodedImages.cpp
+    TextBalance.h TextBalance.cpp
   QML_FILES
     DesktopPhotoPickerView.qml
     DesktopDocumentViewerView.qml

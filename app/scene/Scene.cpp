@@ -153,6 +153,10 @@ void Scene::pressCamera()
     if (!host) {
         std::fputs("###AppPlugin is unavailable\n", stdout);
         std::fflush(stdout);
+        // As home says it: the press is not lost without a word.
+        if (appmain *main = mainWindow()) {
+            main->displayWarning(NoCameraWarning);
+        }
         return;
     }
     host->getImagesByCamera();

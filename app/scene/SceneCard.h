@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 class QXClientConf;
 class QXHttpRequest;
 class RankPanel;
+class ScenePictureShare;
 
 Q_MOC_INCLUDE("RankPanel.h")
 
@@ -73,6 +75,16 @@ public:
     // Fills the card; false (the card stays unfilled) when the summary lacks
     // a key this kind reads.
     Q_INVOKABLE bool updateContent(const QJsonValue &summary);
+    // As updateContent(), without a log line when the summary is refused
+    // (the list that fills many cards logs once for all).
+    bool fillFrom(const QJsonValue &summary);
+    // The screen's pictures by URL, shared by its cards; none: the card
+    // fetches its own.
+    void sharePictures(ScenePictureShare *share);
+    // A picture another card fetched (already checked).
+    void takePicture(const QByteArray &body);
+    // Fetches the picture for the screen (another card gave it up).
+    void fetchSharedPicture() { fetchPicture(); }
 
     // Stops the card's requests: no reply reaches a card that was discarded.
     void abandon();
@@ -145,6 +157,9 @@ protected:
     bool readDetails(const QJsonObject &summary, bool required);
     void setButtons(bool favoriteButton, bool deleteButton);
     void startPictureDownload();
+    void fetchPicture();
+    void giveUpSharedFetch();
+    bool takeFetchedPicture(int transferResult, int httpStatus, const QByteArray &body);
 
 private:
     void onFavoriteReply(int transferResult, int httpStatus, const QByteArray &body);
@@ -152,6 +167,9 @@ private:
     void setIconFavorite(bool favorite);
 
     const quint64 m_serial;
+    QPointer<ScenePictureShare> m_share;
+    // This card fetches the picture its screen's other cards wait for.
+    bool m_fetchingForShare = false;
     TapRule m_tap{true};
     qint64 m_touchMs = 0;
     QXHttpRequest *m_favoriteRequest;

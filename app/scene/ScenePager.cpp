@@ -11,12 +11,15 @@
 #include "TextSceneCard.h"
 #include "TextSceneCardV1.h"
 
+#include "ScenePictureShare.h"
+
 #include <QJsonArray>
 #include <QUrl>
 
 ScenePager::ScenePager(const Setup &setup, QObject *parent)
     : QObject(parent), m_setup(setup), m_request(new QXHttpRequest(this)),
-      m_cards(new SceneCardModel(this)), m_endPanel(new EndPanel(this)), m_load(new LoadState(this))
+      m_pictures(new ScenePictureShare(this)), m_cards(new SceneCardModel(this)),
+      m_endPanel(new EndPanel(this)), m_load(new LoadState(this))
 {
     connect(m_load, &LoadState::retry_requested, this, [this] {
         if (!m_request->isBusy()) {
@@ -85,6 +88,7 @@ void ScenePager::reload()
     ++m_generation;
     m_currentIndex = 0;
     m_allFetched = false;
+    m_pictures->clear();
     m_cards->clear();
     if (m_request->isBusy()) {
         // The reply under way belongs to the list before this reload: it is
@@ -93,6 +97,15 @@ void ScenePager::reload()
         return;
     }
     requestPage();
+}
+
+void ScenePager::sceneLeftList(bool left)
+{
+    if (left && m_currentIndex > 0) {
+        --m_currentIndex;
+    } else if (!left) {
+        ++m_currentIndex;
+    }
 }
 
 bool ScenePager::removeScene(const QString &scId, bool goneFromServer)
@@ -169,6 +182,7 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     if (summaries.size() < PageSize) {
         m_allFetched = true;
     }
+    int skipped = 0;
     for (const QJsonValue &summary : summaries) {
         SceneCard *card = makeCard(summary.toObject().value(QLatin1String("type")).toString());
         card->updateButtons(m_setup.buttonMode);
@@ -177,9 +191,22 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         } else {
             card->place(m_userId, m_serverUrl);
         }
+        card->sharePictures(m_pictures);
+        // A summary of the wrong shape would be a blank card with working
+        // buttons: it is left out.
+        if (!card->fillFrom(summary)) {
+            delete card;
+            ++skipped;
+            continue;
+        }
         m_cards->append(card);
         emit card_added(card);
-        card->updateContent(summary);
+    }
+    if (skipped > 0) {
+        qCCritical(lcScene).noquote()
+            << QStringLiteral("##%1 of %2 scene summaries of the wrong shape skipped")
+                   .arg(skipped)
+                   .arg(summaries.size());
     }
     setEmptyPanel(m_cards->cardCount() == 0);
     m_endPanel->rearm();

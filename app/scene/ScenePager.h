@@ -76,6 +76,10 @@ public:
     // Discards the first card of that scene id. When the server's list lost
     // it too, the index moves back by one so that the next page skips nothing.
     bool removeScene(const QString &scId, bool goneFromServer = true);
+    // A scene left the server's list (or came back to it) while its card
+    // stays: the next page starts one earlier (or later), so no scene is
+    // skipped or shown twice.
+    void sceneLeftList(bool left);
 
     SceneCardModel *cards() const { return m_cards; }
     EndPanel *endPanel() const { return m_endPanel; }
@@ -103,6 +107,8 @@ private:
 
     Setup m_setup;
     QXHttpRequest *m_request;
+    // Made before the cards, so that it goes before them too.
+    class ScenePictureShare *m_pictures;
     SceneCardModel *m_cards;
     EndPanel *m_endPanel;
     LoadState *m_load;

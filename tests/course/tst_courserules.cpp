@@ -185,6 +185,31 @@ private slots:
         QCOMPARE(ReadAfterItem::filterText(text), reference);
     }
 
+    // What the read-aloud item shows: the English in the sentence's style,
+    // its Chinese in the hint's.
+    void readAloudParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("with translation")
+            << "Rarely has a single invention reshaped society so profoundly. 很少有一项发明如此深刻地重塑了社会。"
+            << "Rarely has a single invention reshaped society so profoundly."
+            << "很少有一项发明如此深刻地重塑了社会。";
+        QTest::newRow("full-width mark first") << "Hi! （你好）" << "Hi!" << "（你好）";
+        QTest::newRow("English only") << "It's 5 o'clock!" << "It's 5 o'clock!" << "";
+        QTest::newRow("Chinese only") << "你好" << "" << "你好";
+    }
+    void readAloudParts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, english);
+        QFETCH(QString, chinese);
+        const QPair<QString, QString> parts = ReadAfterItem::splitSentence(text);
+        QCOMPARE(parts.first, english);
+        QCOMPARE(parts.second, chinese);
+    }
+
     void choiceGrading_data()
     {
         QTest::addColumn<QStringList>("options");

@@ -97,9 +97,10 @@ private slots:
         QCOMPARE(rig.home->cardAreaY(), 2134.0 - 1318.0);
         QCOMPARE(rig.home->waitPanelY(), (2134.0 - 1000.0) / 2);
         QCOMPARE(rig.home->topicPopup()->scale(), 0.5);
+        // A wide window: the layout's column is at most 800 pixels wide.
         rig.conf.updateViewport(QSizeF(1200, 1600));
-        QCOMPARE(rig.home->cardAreaY(), 1600.0 - 1318.0);
-        QCOMPARE(rig.home->topicPopup()->scale(), 1.0);
+        QCOMPARE(rig.home->cardAreaY(), 2400.0 - 1318.0);
+        QCOMPARE(rig.home->topicPopup()->scale(), 800.0 / 1200.0);
         // The teacher always stands on the card area.
         QCOMPARE(rig.home->avatarY() + 720 * rig.home->avatarScale(), rig.home->cardAreaY() + 40);
     }

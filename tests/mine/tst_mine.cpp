@@ -309,8 +309,11 @@ private slots:
         rig().conf.setSupportContactId(supportId);
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
         ContactUs contact;
+        // Without an id the button is off and the clipboard keeps its text.
+        QCOMPARE(contact.copyEnabled(), !supportId.isEmpty());
         contact.pressCopy();
-        QCOMPARE(QGuiApplication::clipboard()->text(), supportId);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 supportId.isEmpty() ? QStringLiteral("something else") : supportId);
     }
 
     void nicknamePopup()

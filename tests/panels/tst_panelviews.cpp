@@ -113,8 +113,9 @@ private slots:
         const QString view = QStringLiteral("qrc:/Koutou/common/ActionPanelView.qml");
         const QImage buttons = render(view, &panel, QSize(1200, 640), "actionpanel_buttons");
         QVERIFY(!buttons.isNull());
-        // The record button's green disc is in the middle of the button row.
-        QVERIFY(isGreen(buttons.pixel(530, 280 + 20 + 110)));
+        // The record button's green disc is in the middle of the buttons, 140
+        // units below the progress bar's line.
+        QVERIFY(isGreen(buttons.pixel(530, 140 + 20 + 110)));
 
         panel.audioPanel()->displayPlayWait();
         const QImage playWait = render(view, &panel, QSize(1200, 640), "actionpanel_playwait");
@@ -141,8 +142,9 @@ private slots:
         host.enqueueChunk(loud);
         QTRY_VERIFY(panel.recordPanel()->waveform()->bars().at(16).height() > 100.0);
         const QImage recording = render(view, &panel, QSize(1200, 640), "actionpanel_recording");
-        // Bar 16 of the waveform: x = 184 + 26·16 .. +13, centred 150 below the panel top.
-        QVERIFY(isGreen(recording.pixel(184 + 26 * 16 + 6, 110 + 150)));
+        // Bar 16 of the waveform: x = 184 + 26·16 .. +13, centred 150 below the
+        // recording panel's top, 10 units below the action panel's.
+        QVERIFY(isGreen(recording.pixel(184 + 26 * 16 + 6, 10 + 150)));
         panel.cancelRecord();
     }
 
@@ -156,7 +158,7 @@ private slots:
         panel.displayWait();
         const QImage waiting = render(view, &panel, QSize(1200, 640), "dialogpanel_waiting");
         // The waiting background (light green) covers where the button was.
-        const QRgb c = waiting.pixel(600 - 200, 280 + 140);
+        const QRgb c = waiting.pixel(600 - 200, 40 + 40 + 100);
         QVERIFY2(qGreen(c) > qRed(c) && qGreen(c) > 230, qPrintable(QString::number(c, 16)));
     }
 
@@ -221,8 +223,9 @@ private slots:
         QVERIFY2(shown.item(), qPrintable(shown.errorString()));
         QQuickWindow &window = shown.window();
         // The error look's red disc (around 100, 82 in the picture, which is
-        // centred, 60 in, on a panel at y 150), then the notice's green one.
-        const QPoint disc(60 + 75, 150 + 82);
+        // centred, 60 in, on a panel below the header row), then the
+        // notice's green one.
+        const QPoint disc(60 + 75, int(AlertPanel::Top) + 82);
         const auto isRed = [](QRgb c) {
             return qRed(c) > 200 && qGreen(c) < 120 && qBlue(c) < 120;
         };

@@ -37,7 +37,9 @@ class TestPhotoViews : public QObject
 private slots:
     void initTestCase()
     {
-        m_conf.updateViewport(QSizeF(1200, 1800)); // one unit a pixel
+        // One unit a pixel, 1800 units high.
+        m_conf.setQXScele(1.0);
+        m_conf.setQXScreenHeight(1800);
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         connect(&m_engine, &QQmlEngine::warnings, this,
                 [this](const QList<QQmlError> &w) { m_warnings += w; });

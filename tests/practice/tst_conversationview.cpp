@@ -125,7 +125,7 @@ private slots:
         for (QQuickItem *row : shownRows) {
             QCOMPARE(row->width(), 1200.0);
         }
-        QCOMPARE(shownRows.at(3)->height(), 60.0);
+        QCOMPARE(shownRows.at(3)->height(), 20.0);
     }
 
     void followsTheNewestBubbleWhenAsked()
@@ -187,8 +187,9 @@ private slots:
         // The fade's opaque first step lies along the list's top edge.
         auto *fade = view->findChild<QQuickItem *>(QStringLiteral("listFade"));
         QVERIFY(fade);
-        QCOMPARE(fade->y(), layout.contentY);
-        const int top = int(std::ceil(layout.contentY));
+        const double listTop = layout.contentY + layout.listTop * layout.contentScale;
+        QCOMPARE(fade->y(), listTop);
+        const int top = int(std::ceil(listTop));
         const int firstStep = int(fade->height() / fade->property("steps").toInt());
         QVERIFY(firstStep >= 3);
         for (int y = top + 1; y < top + firstStep; ++y) {

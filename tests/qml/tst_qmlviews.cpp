@@ -211,9 +211,13 @@ private slots:
         // The window's view is made on this first opening.
         const int warningsBefore = ViewSelfTest::warningCount();
         home->pressTopicEntry();
-        const double s = size.width() / 1200.0;
-        // The panel spans 60 to 1140 units across, from 600 units down.
-        const auto at = [s](double x, double y) { return QPoint(int(x * s), int(y * s)); };
+        const double s = w.conf.QXScele();
+        const double left = w.conf.contentLeft();
+        // The panel spans 60 to 1140 units across, from 600 units down, in
+        // the window's column.
+        const auto at = [s, left](double x, double y) {
+            return QPoint(int(left + x * s), int(y * s));
+        };
         const auto isPanel = [&w](QPoint p) {
             return w.window->grabWindow().pixelColor(p) == QColor(Qt::white);
         };

@@ -545,6 +545,18 @@ private slots:
         QCOMPARE(host.callCount(QStringLiteral("getImagesByCamera")), 1);
     }
 
+    // Without a camera host the library says so, as home does.
+    void cameraButtonWithoutAHostSaysThereIsNone()
+    {
+        appmain router(&m_rig->conf, nullptr, ScreenCatalog::screens(), &m_rig->constants);
+        auto *scene = qobject_cast<Scene *>(router.getSceneNodeByName(QStringLiteral("Scene")));
+        QVERIFY(scene);
+        router.display(QStringLiteral("Scene"));
+        scene->pressCamera();
+        QVERIFY(router.alertPanel()->isVisible());
+        QCOMPARE(router.alertPanel()->noticeText(), Scene::NoCameraWarning);
+    }
+
     // The drawn grid asks for the next page when it is scrolled to its end,
     // and for nothing once a short page came.
     void scrolledGridAsksForPages()

@@ -613,6 +613,15 @@ private slots:
             << QByteArray(R"({"imagesURLs":[]})") << C::QXSCENE_SCENE_NAME << "图片识别失败";
         QTest::newRow("items not a list")
             << QByteArray(R"({"contentItems":"a"})") << C::QXSCENE_SCENE_NAME << "图片识别失败";
+        QTest::newRow("nothing in one photo")
+            << QByteArray(R"({"contentItems":[[]],"imagesURLs":["u1"]})") << C::QXSCENE_SCENE_NAME
+            << "图片识别失败";
+        QTest::newRow("nothing in two photos")
+            << QByteArray(R"({"contentItems":[[],[]],"imagesURLs":["u1","u2"]})")
+            << C::QXSCENE_SCENE_NAME << "图片识别失败";
+        QTest::newRow("something in the second photo")
+            << QByteArray(R"({"contentItems":[[],["pear"]],"imagesURLs":["u1","u2"]})")
+            << C::QXCONTENTSELECTOR_SCENE_NAME << QString();
         QTest::newRow("two photos")
             << QByteArray(
                    R"({"contentItems":[["apple"],["pear","plum"]],"imagesURLs":["u1","u2"]})")

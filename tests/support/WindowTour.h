@@ -23,14 +23,27 @@ QString commandLineValue(const QStringList &arguments, const QString &name,
 void drawOffscreen();
 
 // The options the tours share: --server (default the local koutou-server),
-// --out (default "docs") and --size WxH (default 600x1067).
+// --out DIR (without it the tour walks the app and writes nothing), --size
+// WxH (default 600x1067) and --help.
 struct TourOptions
 {
     QUrl server;
     QDir out;
     QSize windowSize;
+    bool writes = false; // --out was given
+    bool help = false;
+    QString error; // what is wrong with the command line, if anything
 };
 TourOptions tourOptions(const QStringList &arguments);
+
+// After tourOptions: prints the usage (for --help) or the error with it and
+// gives the exit code, or -1 when the tour goes on. `usage` is the tour's
+// own lines (what it shows, its options beyond the shared ones). Also tells
+// saveWindowPicture whether pictures are written.
+int tourOptionsExit(const TourOptions &options, const char *usage);
+
+// Whether the tour writes its pictures (--out given); set by tourOptionsExit.
+bool tourWritesPictures();
 
 // Loads the app's main view for the router into the engine; nullptr when it
 // does not load.
@@ -44,5 +57,5 @@ QQuickWindow *startTourWindow(ServerRig &rig, QQmlApplicationEngine &engine, con
 
 // Lets the window draw for drawMs (pictures load, animations and scrolling
 // run), then saves it as `file` and says so on stdout; false when it could
-// not be written.
+// not be written, or when the tour writes nothing (no --out).
 bool saveWindowPicture(QQuickWindow *window, const QString &file, int drawMs = 700);

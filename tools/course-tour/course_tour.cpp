@@ -38,7 +38,13 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    const auto [server, out, windowSize] = tourOptions(arguments);
+    const TourOptions options = tourOptions(arguments);
+    if (const int code = tourOptionsExit(options, "koutou-course-tour: the course tab, a course's tasks, the level test's\nitems and its result, against a running koutou-server.\n  --prefix NAME the pictures' name prefix (course)\n"); code >= 0) {
+        return code;
+    }
+    const QUrl server = options.server;
+    const QDir out = options.out;
+    const QSize windowSize = options.windowSize;
     const QString prefix =
         commandLineValue(arguments, QStringLiteral("--prefix"), QStringLiteral("course"));
 

@@ -4,7 +4,7 @@
 // personal tab and the settings, and writes a picture of the window at each
 // stage plus a contact sheet of them all.
 //
-//   koutou-practice-tour [--server URL] [--out DIR]
+//   koutou-practice-tour [--server URL] [--out DIR] [--size WxH] [--help]
 //
 // Without --server it starts a koutou-server of its own, whose log gives the
 // sign-in code of the new learner; with one it signs in the seed learner.
@@ -68,12 +68,16 @@ void picture(QQuickWindow *window, const QString &file, const QString &caption =
     }
 }
 
-// Every captioned picture, small, in rows of five with its caption below.
-void contactSheet(const QString &file)
+// Every captioned picture, small, in rows of five with its caption below,
+// each in the window's proportions.
+void contactSheet(const QString &file, const QSize &windowSize)
 {
+    if (!tourWritesPictures()) {
+        return;
+    }
     constexpr int Columns = 5;
     constexpr int ThumbWidth = 240;
-    constexpr int ThumbHeight = 427;
+    const int ThumbHeight = ThumbWidth * windowSize.height() / qMax(1, windowSize.width());
     constexpr int CaptionHeight = 44;
     constexpr int Gap = 16;
     const int rows = int((g_shots.size() + Columns - 1) / Columns);
@@ -116,8 +120,16 @@ int main(int argc, char *argv[])
     // The app's font and style, so that text is laid out as in the app.
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    QUrl server(commandLineValue(arguments, QStringLiteral("--server"), QString()));
-    const QDir out(commandLineValue(arguments, QStringLiteral("--out"), QStringLiteral("docs")));
+    const TourOptions options = tourOptions(arguments);
+    if (const int code = tourOptionsExit(
+            options, "koutou-practice-tour: a new learner's journey through the whole app, a\n"
+                     "picture at each stage and a contact sheet of them all. Without --server\n"
+                     "it starts a koutou-server of its own and signs a new learner in.\n");
+        code >= 0) {
+        return code;
+    }
+    QUrl server = arguments.contains(QStringLiteral("--server")) ? options.server : QUrl();
+    const QDir out = options.out;
     std::unique_ptr<KoutouServerProcess> ownServer;
     if (server.isEmpty()) {
         ownServer = std::make_unique<KoutouServerProcess>();
@@ -133,7 +145,7 @@ int main(int argc, char *argv[])
     // The tour's sign-in and sign-out stay out of the user's own files.
     QTemporaryDir dataDir;
     rig.conf.setDataDirectory(dataDir.path());
-    rig.conf.updateViewport(QSizeF(600, 1067));
+    rig.conf.updateViewport(QSizeF(options.windowSize));
     rig.start(server);
     // Nobody is signed in: the learner starts on the sign-in screen.
     rig.conf.setQXUserId(QString());
@@ -145,6 +157,7 @@ int main(int argc, char *argv[])
     if (!window) {
         return 1;
     }
+    window->resize(options.windowSize);
     const auto say = [&](RecordPanel *panel, const QString &text) { rig.say(panel, text); };
 
     // Sign-in: with a server of its own (whose log holds the code) a new
@@ -328,6 +341,13 @@ int main(int argc, char *argv[])
     picture(window, out.filePath(QStringLiteral("journey-11-about.png")), QStringLiteral("关于"));
     router.handleBack();
 
-    contactSheet(out.filePath(QStringLiteral("journey-sheet.png")));
+    // The sheet of another window size than the phone's says the size.
+    const QSize phone(600, 1067);
+    contactSheet(out.filePath(options.windowSize == phone
+                                  ? QStringLiteral("journey-sheet.png")
+                                  : QStringLiteral("journey-sheet-%1x%2.png")
+                                        .arg(options.windowSize.width())
+                                        .arg(options.windowSize.height())),
+                 options.windowSize);
     return 0;
 }

@@ -100,7 +100,13 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     AppLook::apply();
     const QStringList arguments = app.arguments();
-    const auto [server, out, windowSize] = tourOptions(arguments);
+    const TourOptions options = tourOptions(arguments);
+    if (const int code = tourOptionsExit(options, "koutou-tip-tour: a pronunciation tip as a learner meets it (the dialog, the\nreport, the report opened again), against a running koutou-server.\n  --prefix NAME the pictures' name prefix (tip)\n"); code >= 0) {
+        return code;
+    }
+    const QUrl server = options.server;
+    const QDir out = options.out;
+    const QSize windowSize = options.windowSize;
     const QString prefix =
         commandLineValue(arguments, QStringLiteral("--prefix"), QStringLiteral("tip"));
     const auto file = [&](const char *name) {

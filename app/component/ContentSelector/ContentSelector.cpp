@@ -198,9 +198,8 @@ void ContentSelector::pressConfirm()
 void ContentSelector::onSceneCreated(int transferResult, int /*httpStatus*/, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
-        qCCritical(lcPhoto).noquote()
-            << QXReplyCheck::fill(QStringLiteral("##unexcepted response in addScene request:{0}"),
-                                  QString::fromUtf8(body));
+        qCCritical(lcPhoto).noquote() << QXReplyCheck::fill(
+            QStringLiteral("##unexcepted response in addScene request:{0}"), body);
         return;
     }
     const QXReplyCheck::Wording wording{

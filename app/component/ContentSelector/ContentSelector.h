@@ -19,8 +19,8 @@ Q_MOC_INCLUDE("ImageButtonList.h")
 // confirms; the selector creates the scene (addScene) and asks the main
 // window to start its practice.
 //
-// Layout in design units: the top panel with the thumbnails down to 580,
-// the list from 580 to the confirm button, whose top is 216 above the bottom.
+// Layout in design units: the top panel (the header, then the thumbnails) down to 640,
+// the list from 640 to the confirm button, whose top is 216 above the bottom.
 class ContentSelector : public ContentSelectorScreen
 {
     Q_OBJECT
@@ -34,7 +34,7 @@ class ContentSelector : public ContentSelectorScreen
     Q_PROPERTY(double screenHeight READ screenHeight NOTIFY screenHeightChanged)
 
 public:
-    static constexpr double ListTop = 580.0;
+    static constexpr double ListTop = 640.0;
     static constexpr double ConfirmFromBottom = 216.0;
     static constexpr int MaxImages = 3;
     static constexpr int NoticeMs = 2000;

@@ -15,33 +15,16 @@ Rectangle {
     // The top panel: back, title, camera and the three thumbnails.
     Item {
         width: 1200
-        height: 580
+        height: 640
 
-        Image {
-            x: 48
-            y: QXClientConf.QXStateBarHeight - 60
-            width: 104
-            height: 104
-            sourceSize.width: 104
-            sourceSize.height: 104
-            source: "qrc:/Koutou/assets/bubbles/back.svg"
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -20
-                onReleased: root.controller.releaseBack()
-            }
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: QXClientConf.QXStateBarHeight - 48
-            text: "选择练习内容"
-            color: Theme.textPrimary
-            font.pixelSize: Theme.fontHeading
-            font.bold: true
+        ScreenHeader {
+            title: "选择练习内容"
+            actsOnRelease: true
+            onActivated: root.controller.releaseBack()
         }
         Image {
             x: 1200 - 48 - 104
-            y: QXClientConf.QXStateBarHeight - 60
+            y: QXClientConf.QXStateBarHeight
             width: 104
             height: 104
             sourceSize.width: 104
@@ -56,7 +39,7 @@ Rectangle {
 
         Row {
             x: 60
-            y: 200
+            y: 270
             spacing: 30
 
             Repeater {
@@ -109,9 +92,9 @@ Rectangle {
     ListView {
         id: list
 
-        y: 580
+        y: 640
         width: 1200
-        height: root.controller.screenHeight - 216 - 580
+        height: root.controller.screenHeight - 216 - 640
         clip: true
         model: root.controller.items
 

@@ -6,10 +6,21 @@ import Koutou
 Rectangle {
     id: backdrop
 
-    gradient: Gradient {
+    readonly property Gradient sky: Gradient {
         GradientStop { position: 0.0; color: "#D7F2E7" }
         GradientStop { position: 0.4; color: "#F1FAF6" }
         GradientStop { position: 1.0; color: Theme.screenBackground }
+    }
+    gradient: sky
+
+    // On a window wider than the layout's column the sky runs on to the
+    // window's edges, beneath the column's.
+    Rectangle {
+        z: -1
+        x: -QXClientConf.contentLeft / QXClientConf.QXScele
+        width: parent.width - 2 * x
+        height: parent.height
+        gradient: backdrop.sky
     }
 
     Rectangle {

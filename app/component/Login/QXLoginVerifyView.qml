@@ -14,21 +14,8 @@ Item {
         anchors.fill: parent
     }
 
-    Image {
-        objectName: "backButton"
-        x: 48
-        y: QXClientConf.QXStateBarHeight
-        width: 104
-        height: 104
-        sourceSize.width: 104
-        sourceSize.height: 104
-        source: "qrc:/Koutou/assets/bubbles/back.svg"
-
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -20
-            onPressed: root.controller.pressBack()
-        }
+    ScreenHeader {
+        onActivated: root.controller.pressBack()
     }
 
     Text {

@@ -244,7 +244,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.controller.noticeVisible
             text: root.controller.noticeText
-            accent: Theme.warning
+            error: false
         }
     }
 }

@@ -46,6 +46,19 @@ ReadAfterItem::ReadAfterItem(QObject *parent, RecordPanel *recordPanel)
 
 ReadAfterItem::~ReadAfterItem() = default;
 
+QPair<QString, QString> ReadAfterItem::splitSentence(const QString &text)
+{
+    qsizetype at = 0;
+    for (; at < text.size(); ++at) {
+        const char16_t u = text.at(at).unicode();
+        const bool chinese = (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+        if (chinese) {
+            break;
+        }
+    }
+    return {text.left(at).trimmed(), text.mid(at).trimmed()};
+}
+
 QString ReadAfterItem::filterText(const QString &text)
 {
     QString kept;

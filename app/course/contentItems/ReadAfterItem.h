@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <QPair>
 #include <QQmlEngine>
 #include <QString>
 
@@ -26,6 +27,10 @@ class ReadAfterItem : public QObject
     QML_UNCREATABLE("Owned by the level test")
 
     Q_PROPERTY(QString sentence READ sentence NOTIFY contentChanged)
+    // The sentence as shown: the English to read, then its Chinese (from
+    // the first Chinese character on), each in its own style.
+    Q_PROPERTY(QString englishPart READ englishPart NOTIFY contentChanged)
+    Q_PROPERTY(QString chinesePart READ chinesePart NOTIFY contentChanged)
     Q_PROPERTY(QString referenceText READ referenceText NOTIFY contentChanged)
     Q_PROPERTY(QString voiceId READ voiceId NOTIFY contentChanged)
     Q_PROPERTY(double score READ score NOTIFY scoreChanged)
@@ -40,6 +45,11 @@ public:
     ~ReadAfterItem() override;
 
     QString sentence() const { return m_sentence; }
+    QString englishPart() const { return splitSentence(m_sentence).first; }
+    QString chinesePart() const { return splitSentence(m_sentence).second; }
+    // The text before its first Chinese character (or full-width mark) and
+    // the rest, each trimmed.
+    static QPair<QString, QString> splitSentence(const QString &text);
     QString referenceText() const { return m_referenceText; }
     QString voiceId() const { return m_voiceId; }
     double score() const { return m_score; }

@@ -25,8 +25,8 @@ Item {
         id: sentence
 
         y: hint.height + 40
-        width: root.width
-        text: root.controller.sentence
+        width: TextBalance.width(text, font, root.width)
+        text: root.controller.englishPart
         color: Theme.textPrimary
         font.pixelSize: Theme.fontHeading
         font.bold: true
@@ -34,8 +34,22 @@ Item {
         lineHeight: 1.2
     }
 
+    // Its Chinese in the hint's style: what it means, not what to read.
     Text {
-        y: sentence.y + sentence.height + 36
+        id: translation
+
+        objectName: "readAloudChinese"
+        y: sentence.y + sentence.height + (text.length > 0 ? 20 : 0)
+        width: root.width
+        height: text.length > 0 ? implicitHeight : 0
+        text: root.controller.chinesePart
+        color: Theme.textSecondary
+        font.pixelSize: Theme.fontBody
+        wrapMode: Text.Wrap
+    }
+
+    Text {
+        y: translation.y + translation.height + 36
         width: root.width
         text: root.controller.scoring ? "评分中…" : root.controller.score > 0
                                         ? "得分 " + Math.round(root.controller.score) : ""
