@@ -182,11 +182,13 @@ private slots:
     void secondaryScreens_data()
     {
         columns();
-        row("settings: a level", "我的>练习设置", "B1", "sent:/logic/user/submitSettingInfo#level=B1");
+        row("settings: a level", "我的>练习设置", "B1",
+            "sent:/logic/user/submitSettingInfo#level=B1");
         row("settings: a speed", "我的>练习设置", "快速",
             "sent:/logic/user/submitSettingInfo#speed=快速");
         row("settings: back", "我的>练习设置", "#backButton", "screen:Mine");
-        row("favorites: card", "我的>我的收藏", "收藏的场景", "sent:/logic/content/getSceneInfo#scId=f1");
+        row("favorites: card", "我的>我的收藏", "收藏的场景",
+            "sent:/logic/content/getSceneInfo#scId=f1");
         row("favorites: back", "我的>我的收藏", "#backButton", "screen:Mine");
         row("history: card", "我的>练习记录", "练过的场景",
             "sent:/logic/content/getPracticeInfoById#reportId=r1");
@@ -214,7 +216,13 @@ private slots:
             "shows:请先阅读并勾选同意《用户服务协议》和《隐私政策》");
         row("tick box", "我的>退出登录>获取验证码", "#agreementTickBox",
             "hides:请先阅读并勾选同意《用户服务协议》和《隐私政策》");
+        row("get code ticked", "我的>退出登录>#agreementTickBox", "获取验证码",
+            "sent:/logic/user/getVerifyCode#phoneNumber=13800138000");
+        row("code screen: back", "我的>退出登录>#agreementTickBox>获取验证码", "#backButton",
+            "screen:QXLogin");
         row("nickname popup: cancel", "我的>修改", "取消", "hides:修改昵称");
+        row("nickname popup: change", "我的>修改", "修改",
+            "sent:/logic/user/updateNickName#nickName=小明");
     }
     void signIn() { pressRow(); }
 
@@ -229,6 +237,7 @@ private slots:
         keyRow("level test", "我的>英语水平测试", "screen:Mine");
         keyRow("dialog practice", "场景>我的机场对话", "screen:Scene");
         keyRow("free talk", "自由对话", "screen:QxHome");
+        keyRow("code screen", "我的>退出登录>#agreementTickBox>获取验证码", "screen:QXLogin");
     }
     void backKey() { pressRow(); }
 
