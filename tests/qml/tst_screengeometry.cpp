@@ -67,7 +67,8 @@ class TestScreenGeometry : public QObject
             conf.setQXLogicServerUrl(server.baseUrl().toString());
             conf.setQXUserId(QStringLiteral("13800138000"));
             conf.updateViewport(QSizeF(size));
-            router = std::make_unique<appmain>(&conf, nullptr, ScreenCatalog::screens(), &constants);
+            router =
+                std::make_unique<appmain>(&conf, nullptr, ScreenCatalog::screens(), &constants);
             router->start();
             engine = std::make_unique<QQmlApplicationEngine>();
             engine->addImportPath(QStringLiteral("qrc:/"));
@@ -93,9 +94,8 @@ class TestScreenGeometry : public QObject
         // The one visible item under the window that is wanted.
         QQuickItem *find(const std::function<bool(QQuickItem *)> &wanted) const
         {
-            const QList<QQuickItem *> found = itemsUnder(window->contentItem(), [&](QQuickItem *i) {
-                return i->isVisible() && wanted(i);
-            });
+            const QList<QQuickItem *> found = itemsUnder(
+                window->contentItem(), [&](QQuickItem *i) { return i->isVisible() && wanted(i); });
             return found.size() == 1 ? found.first() : nullptr;
         }
         QQuickItem *named(const QString &name) const
@@ -267,9 +267,10 @@ private slots:
 
         // After a tip opens: the card covers neither the newest lines nor the
         // record button, the robot, the back button or the teacher's mouth.
-        p->wordTip()->open({QStringLiteral("with"), 30, QStringLiteral("th"),
-                            QStringLiteral("舌尖轻放在上下齿之间，送气发音，不要发成 s、z、d 或 f")},
-                           QStringLiteral("h1"), true);
+        p->wordTip()->open(
+            {QStringLiteral("with"), 30, QStringLiteral("th"),
+             QStringLiteral("舌尖轻放在上下齿之间，送气发音，不要发成 s、z、d 或 f")},
+            QStringLiteral("h1"), true);
         QQuickItem *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = w.named(QStringLiteral("tipCard"))) != nullptr, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(card->height() > 100, 5000);
@@ -288,10 +289,11 @@ private slots:
         QVERIFY(record && robot && back && lips);
         const QRectF c = sceneRect(card);
         for (QQuickItem *kept : {record, robot, back, lips, w.viewOf(teacher), w.viewOf(hint)}) {
-            QVERIFY2(!c.intersects(sceneRect(kept)),
-                     qPrintable(QStringLiteral("the card %1 covers %2 at %3")
-                                    .arg(text(c), QString::fromLatin1(kept->metaObject()->className()),
-                                         text(sceneRect(kept)))));
+            QVERIFY2(
+                !c.intersects(sceneRect(kept)),
+                qPrintable(QStringLiteral("the card %1 covers %2 at %3")
+                               .arg(text(c), QString::fromLatin1(kept->metaObject()->className()),
+                                    text(sceneRect(kept)))));
         }
         // The card lies in the window's column.
         const QRectF column(w.conf.contentLeft(), 0, 1200 * w.conf.QXScele(), size.height());
@@ -315,15 +317,16 @@ private slots:
         auto *scene = qobject_cast<ReadAfterScene *>(
             w.router->getSceneNodeByName(QXConstants::QXREADAFTERSCENE_SCENE_NAME));
         QVERIFY(scene);
-        scene->setSceneData(
-            QStringLiteral("s1"),
-            QJsonArray{QJsonObject{{"en", "I am fine, thank you. And you? It is a lovely day today."},
-                                   {"cn", "我很好，谢谢。你呢？今天天气真好。"},
-                                   {"role", "A"}}});
+        scene->setSceneData(QStringLiteral("s1"),
+                            QJsonArray{QJsonObject{
+                                {"en", "I am fine, thank you. And you? It is a lovely day today."},
+                                {"cn", "我很好，谢谢。你呢？今天天气真好。"},
+                                {"role", "A"}}});
         w.router->display(QXConstants::QXREADAFTERSCENE_SCENE_NAME);
         scene->stage()->setWaiting(false);
         QQuickItem *card = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((card = w.named(QStringLiteral("sentenceCard"))) != nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((card = w.named(QStringLiteral("sentenceCard"))) != nullptr,
+                                 10000);
         QQuickItem *avatar = w.named(QStringLiteral("avatar"));
         QQuickItem *record = w.find([](QQuickItem *i) {
             return i->property("source").toUrl().toString().endsWith(QLatin1String("record.svg"));
@@ -370,8 +373,8 @@ private slots:
         auto *report = new ReportScene(w.router.get());
         w.router->appendScreen(report);
         report->updateContent(ReportScene::practiceInfo(
-            QJsonObject{{"totalScore", 73}, {"fluScore", 70}, {"pronScore", 76},
-                        {"sentInfo", sentences}},
+            QJsonObject{
+                {"totalScore", 73}, {"fluScore", 70}, {"pronScore", 76}, {"sentInfo", sentences}},
             {}));
         w.router->display(report->name());
         QQuickItem *list = nullptr;
@@ -386,8 +389,8 @@ private slots:
             for (int step = 1; step <= 10; ++step) {
                 QTest::mouseMove(w.window, (start - QPointF(0, step * 40)).toPoint(), 10);
             }
-            QTest::mouseRelease(w.window, Qt::LeftButton, {},
-                                (start - QPointF(0, 400)).toPoint(), 10);
+            QTest::mouseRelease(w.window, Qt::LeftButton, {}, (start - QPointF(0, 400)).toPoint(),
+                                10);
             QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), 10000);
         }
         QVERIFY(list->property("atYEnd").toBool());
@@ -422,19 +425,14 @@ private slots:
         QFETCH(QSize, size);
         Window w(size);
         QVERIFY(w.window);
-        const QStringList screens{QXConstants::QXDIALOG_SCENE_NAME,
-                                  QXConstants::QXREADAFTERSCENE_SCENE_NAME,
-                                  FreeTalkScene::SceneName,
-                                  ReportScene::SceneName,
-                                  QStringLiteral("Setting"),
-                                  QStringLiteral("ContactUs"),
-                                  QStringLiteral("AppInfo"),
-                                  QStringLiteral("UserFavorite"),
-                                  QStringLiteral("UserHistory"),
-                                  QStringLiteral("ContentSelector"),
-                                  QStringLiteral("QXLoginVerify"),
-                                  QStringLiteral("CourseTask"),
-                                  QStringLiteral("QXLevelTest")};
+        const QStringList screens{
+            QXConstants::QXDIALOG_SCENE_NAME, QXConstants::QXREADAFTERSCENE_SCENE_NAME,
+            FreeTalkScene::SceneName,         ReportScene::SceneName,
+            QStringLiteral("Setting"),        QStringLiteral("ContactUs"),
+            QStringLiteral("AppInfo"),        QStringLiteral("UserFavorite"),
+            QStringLiteral("UserHistory"),    QStringLiteral("ContentSelector"),
+            QStringLiteral("QXLoginVerify"),  QStringLiteral("CourseTask"),
+            QStringLiteral("QXLevelTest")};
         const double s = w.conf.QXScele();
         const QRectF expected(w.conf.contentLeft() + 48 * s, 141 * s, 104 * s, 104 * s);
         for (const QString &name : screens) {
@@ -468,11 +466,12 @@ private slots:
             w.router->displayError(QStringLiteral("网络异常"));
             QQuickItem *message = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((message = w.find([](QQuickItem *i) {
-                                          return QString::fromLatin1(i->metaObject()->className())
-                                              .startsWith(QLatin1String("NoticeCard"));
-                                      })) != nullptr,
+                                         return QString::fromLatin1(i->metaObject()->className())
+                                             .startsWith(QLatin1String("NoticeCard"));
+                                     })) != nullptr,
                                      5000);
-            QVERIFY2(!sceneRect(message).intersects(at), qPrintable(name + text(sceneRect(message))));
+            QVERIFY2(!sceneRect(message).intersects(at),
+                     qPrintable(name + text(sceneRect(message))));
         }
     }
 };
