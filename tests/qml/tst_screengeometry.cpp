@@ -1,10 +1,12 @@
 #include "AppLook.h"
 #include "ConversationModel.h"
+#include "CommandBar.h"
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
 #include "EvaluationResult.h"
 #include "FreeTalkScene.h"
+#include "Mine.h"
 #include "PracticeHint.h"
 #include "PracticeStage.h"
 #include "QXAIHuman.h"
@@ -19,6 +21,7 @@
 #include "ScreenCatalog.h"
 #include "ScriptedHttpServer.h"
 #include "TeacherItem.h"
+#include "UserNamePopuppanel.h"
 #include "ViewRenderer.h"
 #include "WordTipPanel.h"
 #include "WordTips.h"
@@ -409,6 +412,57 @@ private slots:
                      QStringLiteral("geometry-report-%1-%2").arg(rows).arg(size.width()));
         QVERIFY2(r.bottom() <= b.top(), qPrintable(text(r) + " " + text(b)));
         QVERIFY2(r.bottom() <= sceneRect(list).bottom() + 0.5, qPrintable(text(r)));
+    }
+
+    // The nickname popup dims the whole window, the tab bar and a wide
+    // window's margins included; a press on the tab bar does nothing while
+    // it is open, and leaving the tab closes it.
+    void aPopupHoldsTheWholeWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("600x1067") << QSize(600, 1067);
+        QTest::newRow("1200x1600") << QSize(1200, 1600);
+    }
+
+    void aPopupHoldsTheWholeWindow()
+    {
+        QFETCH(QSize, size);
+        Window w(size);
+        QVERIFY(w.window);
+        w.router->commandBar()->pressTab(CommandBar::MINE);
+        auto *mine = qobject_cast<Mine *>(w.router->getSceneNodeByName(QXConstants::QXMINE_SCENE_NAME));
+        QVERIFY(mine);
+        const double s = w.conf.QXScele();
+        // A tab's centre (the home tab, the first of four) and a point of the
+        // left margin at the tab bar's height.
+        const QPoint homeTab(int(w.conf.contentLeft() + 150 * s), size.height() - int(144 * s));
+        const QPoint margin(2, size.height() - int(144 * s));
+        const QColor tabBefore = w.window->grabWindow().pixelColor(homeTab + QPoint(0, 60 * s));
+        const QColor marginBefore = w.window->grabWindow().pixelColor(margin);
+
+        mine->releaseName();
+        QVERIFY(mine->namePopup()->isOpened());
+        QTRY_VERIFY_WITH_TIMEOUT(w.named(QStringLiteral("nicknameCard")) != nullptr, 5000);
+        const QImage open = w.window->grabWindow();
+        saveViewShot(open, QStringLiteral("geometry-popup-%1").arg(size.width()));
+        for (const auto &[point, before] : {std::pair{homeTab + QPoint(0, int(60 * s)), tabBefore},
+                                             std::pair{margin, marginBefore}}) {
+            QVERIFY2(open.pixelColor(point).lightness() < before.lightness() - 40,
+                     qPrintable(QStringLiteral("%1 at (%2, %3), %4 before")
+                                    .arg(open.pixelColor(point).name())
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(before.name())));
+        }
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, homeTab);
+        QCOMPARE(w.router->currentDisplayName(), QXConstants::QXMINE_SCENE_NAME);
+        QVERIFY(mine->namePopup()->isOpened());
+
+        // Leaving the tab (the host shows another screen) closes it.
+        w.router->display(QXConstants::QXHOME_SCENE_NAME);
+        QVERIFY(!mine->namePopup()->isOpened());
+        w.router->commandBar()->pressTab(CommandBar::MINE);
+        QTRY_VERIFY_WITH_TIMEOUT(w.named(QStringLiteral("nicknameCard")) == nullptr, 5000);
     }
 
     // Every screen with a way back has its back button at one place, and a
