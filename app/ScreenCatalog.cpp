@@ -22,6 +22,7 @@
 #include "SceneNode.h"
 #include "Setting.h"
 #include "UserFavorite.h"
+#include "WeakSounds.h"
 #include "UserHistory.h"
 #include "appmain.h"
 
@@ -96,6 +97,8 @@ ScreenFactory ScreenCatalog::screens()
                 [](appmain &mainWindow) -> SceneNode * { return new UserFavorite(&mainWindow); });
     factory.add(UserHistory::SceneName, UserHistory::ViewPath, L::PerOpening,
                 [](appmain &mainWindow) -> SceneNode * { return new UserHistory(&mainWindow); });
+    factory.add(WeakSounds::SceneName, WeakSounds::ViewPath, L::PerOpening,
+                [](appmain &mainWindow) -> SceneNode * { return new WeakSounds(&mainWindow); });
 
     return factory;
 }

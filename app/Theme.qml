@@ -31,6 +31,9 @@ QtObject {
     readonly property color cameraTint: "#FFF3E3"     // the home's photo entry
     readonly property color freeTalkTint: "#E8F1FF"   // the home's free-talk entry
     readonly property color error: "#E5484D"          // error texts on panels
+    readonly property color soundGood: "#00ac73"      // a word's sounds, as the sentence colours words
+    readonly property color soundFair: "#faad14"
+    readonly property color soundPoor: "#ff4d4f"
     readonly property color danger: "#E5484D"         // account deletion
     readonly property color dangerPressed: "#C93B40"
     readonly property color overlayDim: "#99000000"   // behind popups
@@ -62,6 +65,14 @@ QtObject {
     readonly property color textBlockFrame: "#B300ac73"  // a text block on a photo
     readonly property color textBlockFocus: "#FF8A1F"    // the text block tapped
     readonly property color roleName: "#01D28C"          // a dialog role before its line
+
+    // The weak-sounds screen: the chart's three series and the trends.
+    readonly property color chartTotal: "#00ac73"
+    readonly property color chartPron: "#FF8A1F"
+    readonly property color chartFlu: "#3D7BF7"
+    readonly property color chartGrid: "#E4EBE8"
+    readonly property color trendBetter: "#00ac73"
+    readonly property color trendWorse: "#E5484D"
 
     // The desktop host's own windows (photo picker, documents): a design
     // unit is half a pixel there, as in the main window at its first size.

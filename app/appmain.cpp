@@ -11,6 +11,7 @@
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXLogging.h"
+#include "LoadState.h"
 #include "QXReplyCheck.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
@@ -18,6 +19,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,10 +43,16 @@ appmain::appmain(QXClientConf *conf, AppPlugin *host, ScreenFactory factory, QXC
     : QObject(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_constants(constants ? constants : QXConstants::instance()), m_host(host),
       m_factory(std::move(factory)), m_screens(new SceneNodeModel(this)),
-      m_commandBar(new CommandBar(m_conf, this)), m_alertPanel(new AlertPanel(this))
+      m_commandBar(new CommandBar(m_conf, this)), m_alertPanel(new AlertPanel(this)),
+      m_accountCheck(new LoadState(this))
 {
     connect(m_commandBar, &CommandBar::tabPressed, this, &appmain::display);
     connect(&m_userInfoRequest, &QXHttpRequest::completed, this, &appmain::onUserInfoCompleted);
+    connect(m_accountCheck, &LoadState::retry_requested, this, [this] {
+        if (!m_userInfoRequest.isBusy()) {
+            getUserInfo();
+        }
+    });
 }
 
 appmain::~appmain()
@@ -226,6 +235,11 @@ int appmain::getUserInfo()
                                                    QJsonObject{{QStringLiteral("userId"), userId}});
     if (started != QXHttpRequest::Started) {
         qCCritical(lcShell) << "An error occurred in the getUserInfo HTTP request.";
+        if (started != QXHttpRequest::ErrorBusy) {
+            m_accountCheck->failStart();
+        }
+    } else {
+        m_accountCheck->begin();
     }
     return started;
 }
@@ -233,7 +247,10 @@ int appmain::getUserInfo()
 void appmain::onUserInfoCompleted(int transferResult, int /*httpStatus*/, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
-        display(QXConstants::QXLOGIN_SCENE_NAME);
+        // No server to ask: the stored sign-in stands, and home says so.
+        qCCritical(lcShell).noquote()
+            << QStringLiteral("##getUserInfo request failed with result: %1").arg(transferResult);
+        m_accountCheck->failTransfer();
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -241,10 +258,18 @@ void appmain::onUserInfoCompleted(int transferResult, int /*httpStatus*/, const 
         QStringLiteral("##server failed to getUserInfo request,error: {0}"),
         QStringLiteral("errorMsg")};
     const QXReplyCheck::Result result = QXReplyCheck::check(body, wording, lcShell());
-    if (!result.ok()) {
+    if (result.outcome == QXReplyCheck::Outcome::ServerFailed) {
+        // The server answered that it does not know the account.
+        m_accountCheck->succeed();
         display(QXConstants::QXLOGIN_SCENE_NAME);
         return;
     }
+    if (!result.ok()) {
+        // An answer that is not the server's says nothing about the account.
+        m_accountCheck->failReply(result);
+        return;
+    }
+    m_accountCheck->succeed();
     if (m_conf) {
         m_conf->updateUserInfo(result.reply.value(QLatin1String("userInfo")));
     }
@@ -373,7 +398,12 @@ void appmain::onContentItemsGenerated(const QJsonValue &contentInfo, const QStri
     record.insert(QStringLiteral("Content"), QVariant::fromValue(content));
     record.insert(QStringLiteral("CameraMode"), contentType);
     const QJsonValue items = content.value(QLatin1String("contentItems"));
-    if (!items.isArray() || items.toArray().isEmpty()) {
+    // Photos in which nothing was recognised come back as empty lists.
+    const QJsonArray photos = items.toArray();
+    const bool nothingFound =
+        std::all_of(photos.begin(), photos.end(),
+                    [](const QJsonValue &photo) { return photo.toArray().isEmpty(); });
+    if (!items.isArray() || nothingFound) {
         returnMain();
         displayWarning(QStringLiteral("图片识别失败"));
         return;

@@ -15,6 +15,7 @@
 
 class AlertPanel;
 class CommandBar;
+class LoadState;
 class SceneNode;
 class SceneNodeModel;
 
@@ -34,12 +35,14 @@ class appmain : public QObject
     QML_UNCREATABLE("Created by the application")
     Q_MOC_INCLUDE("AlertPanel.h")
     Q_MOC_INCLUDE("CommandBar.h")
+    Q_MOC_INCLUDE("LoadState.h")
     Q_MOC_INCLUDE("SceneNode.h")
     Q_MOC_INCLUDE("SceneNodeModel.h")
 
     Q_PROPERTY(SceneNodeModel *screens READ screens CONSTANT)
     Q_PROPERTY(CommandBar *commandBar READ commandBar CONSTANT)
     Q_PROPERTY(AlertPanel *alertPanel READ alertPanel CONSTANT)
+    Q_PROPERTY(LoadState *accountCheck READ accountCheck CONSTANT)
     Q_PROPERTY(QString currentDisplayName READ currentDisplayName WRITE setCurrentDisplayName NOTIFY
                    currentDisplayNameChanged)
 
@@ -105,6 +108,10 @@ public:
     void setCurrentDisplayName(const QString &name);
     // The visible screen of the current name, or nullptr.
     SceneNode *currentScreen() const;
+    // The check of a stored sign-in against the server at start: when the
+    // server cannot be reached the learner stays signed in and home says so
+    // with "重试"; only the server's refusal of the account signs out.
+    LoadState *accountCheck() const { return m_accountCheck; }
 
 signals:
     void currentDisplayNameChanged();
@@ -127,5 +134,6 @@ private:
     CommandBar *m_commandBar;
     AlertPanel *m_alertPanel;
     QXHttpRequest m_userInfoRequest;
+    LoadState *m_accountCheck;
     QString m_currentDisplayName;
 };

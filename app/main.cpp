@@ -11,10 +11,11 @@
 #include "SceneNode.h"
 #include "ScreenCatalog.h"
 #include "StartupSettings.h"
+#include "TapRule.h"
 #include "appmain.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -97,7 +98,7 @@ int main(int argc, char *argv[])
     const DeveloperOptions developer(arguments);
     developer.prepareProcess();
 
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("koutou"));
     QGuiApplication::setOrganizationName(QStringLiteral("Koutou"));
     // No decode outlives the application.
@@ -138,6 +139,8 @@ int main(int argc, char *argv[])
         AppPluginRegistry::registerPlugin(desktopHost.get());
     }
     AppPlugin *host = AppPluginRegistry::lookup();
+    // Taps follow the desktop's rule when no phone host runs the app.
+    TapRule::setDesktopHost(!host || host == desktopHost.get());
 
     QXConstants constants;
     QXClientConf conf;

@@ -1,6 +1,7 @@
 #include "KoutouServer.h"
 
 #include "Database.h"
+#include "HttpServer.h"
 #include "LevelTestPlan.h"
 #include "Log.h"
 #include "PublicUrls.h"
@@ -13,8 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <httplib.h>
 #include <set>
+#include <thread>
 
 namespace koutou {
 
@@ -62,9 +63,12 @@ void logCode(const std::string &phone, int code)
     log::info("sign-in code for ", phone, ": ", digits, " (valid 5 minutes)");
 }
 
-constexpr int kListenBacklog = 1024;
-
 } // namespace
+
+int defaultEventThreads()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 2, 8);
+}
 
 struct KoutouServer::Parts
 {
@@ -76,11 +80,11 @@ struct KoutouServer::Parts
     std::unique_ptr<SignInService> signIn;
     std::unique_ptr<PublicUrls> urls;
     std::unique_ptr<LevelTestPlan> levelTest;
+    std::unique_ptr<UsageStore> usage;
+    std::unique_ptr<WriteAllowance> writes;
     std::unique_ptr<RouteContext> context;
-    httplib::Server http;
     std::unique_ptr<Router> router;
-    int port = 0;
-    socket_t listenSocket = INVALID_SOCKET;
+    std::unique_ptr<HttpServer> http;
 };
 
 KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
@@ -96,9 +100,10 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     }
     std::filesystem::create_directories(p.config.dataDir);
     p.seed = loadSeedData(p.config.seedDir);
-    // A connection per worker thread, so that no reader waits for one.
+    // A connection per worker and event thread, so that no reader waits for one.
     p.database =
-        std::make_unique<Database>(p.config.dataDir / "koutou.db", std::max(8, p.config.threads));
+        std::make_unique<Database>(p.config.dataDir / "koutou.db",
+                                   std::max(8, p.config.threads + p.config.eventThreads));
     importSeed(*p.database, p.seed, p.config.clock());
     p.stores = std::make_unique<Stores>(*p.database);
     p.engines = makeEngines(EngineContext{p.seed, p.config.dataDir, p.config.engineSettings});
@@ -112,31 +117,15 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
         LevelTestConfig{p.seed.levels.levels, p.seed.levelTest.itemsPerTest,
                         p.seed.levelTest.startLevel, p.seed.levelTest.passScore},
         p.stores->levelTests.items());
+    p.usage = std::make_unique<UsageStore>(*p.database);
+    p.writes = std::make_unique<WriteAllowance>(p.config.writeBounds, *p.usage, p.config.clock);
     p.context.reset(new RouteContext{*p.stores, p.engines, *p.signIn, *p.urls, *p.levelTest,
                                      p.seed.levels.levels, p.seed.levels.speeds,
                                      fallbackPicture(p.seed), p.seed.picturesDir,
-                                     pictureIndex(p.seed.picturesDir), p.config.clock});
+                                     pictureIndex(p.seed.picturesDir), p.config.clock,
+                                     *p.writes});
 
-    const int threads = p.config.threads;
-    p.http.new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    p.http.set_payload_max_length(p.config.maxBodyBytes);
-    // Headers and body go out in separate writes: without TCP_NODELAY each
-    // reply would wait for the client's delayed acknowledgement.
-    p.http.set_tcp_nodelay(true);
-    // Remember the listening socket: bind() widens its backlog.
-    p.http.set_socket_options([&p](socket_t sock) {
-        httplib::default_socket_options(sock);
-        p.listenSocket = sock;
-    });
-    p.http.set_keep_alive_max_count(1000);
-    // Idle kept connections close after 5 s (the library's default); a
-    // longer time would also hold up stopping, which waits for them.
-    p.http.set_read_timeout(60);
-    p.http.set_write_timeout(60);
-    p.router = std::make_unique<Router>(p.http);
-    p.router->installErrorReplies();
+    p.router = std::make_unique<Router>();
     addUserRoutes(*p.router, *p.context);
     addSignInRoutes(*p.router, *p.context);
     addSceneRoutes(*p.router, *p.context);
@@ -147,7 +136,20 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     addPhotoRoutes(*p.router, *p.context);
     addLanguageRoutes(*p.router, *p.context);
     addFreeTalkRoutes(*p.router, *p.context);
-    addFileRoutes(p.http, *p.context);
+    addProgressRoutes(*p.router, *p.context, p.seed.drills);
+    addFileRoutes(*p.router, *p.context);
+    // The reads the app makes most: each a few lookups in the database, so
+    // they are answered on the connection's thread.
+    if (!p.router->markQuick({"/logic/user/getUserInfo", "/logic/user/getSettingInfo",
+                              "/logic/content/getRecommendScene", "/logic/content/getFavoriteScene",
+                              "/logic/content/getSceneInfo", "/logic/content/getPracticeHistory",
+                              "/logic/content/getPracticeInfoById", "/logic/course/getCourseList",
+                              "/logic/course/getRecommendCourse",
+                              "/logic/course/getCourseContent"})) {
+        log::warn("a quick read path is not registered");
+    }
+    p.http = std::make_unique<HttpServer>(*p.router, p.config.threads, p.config.eventThreads,
+                                          p.config.httpLimits);
 }
 
 KoutouServer::~KoutouServer()
@@ -158,47 +160,40 @@ KoutouServer::~KoutouServer()
 bool KoutouServer::bind()
 {
     Parts &p = *m_parts;
-    if (p.config.port == 0) {
-        p.port = p.http.bind_to_any_port(p.config.bindAddress);
-        if (p.port <= 0) {
-            log::error("cannot listen on ", p.config.bindAddress);
-            return false;
-        }
-    } else {
-        if (!p.http.bind_to_port(p.config.bindAddress, p.config.port)) {
-            log::error("cannot listen on ", p.config.bindAddress, ":", p.config.port);
-            return false;
-        }
-        p.port = p.config.port;
-    }
-    // The library listens with a backlog of 5: a burst of clients
-    // connecting at once would overflow it, and on some network stacks the
-    // extra connections are reset. Listening again on the bound socket
-    // widens the queue.
-    if (p.listenSocket != INVALID_SOCKET && ::listen(p.listenSocket, kListenBacklog) != 0) {
-        log::warn("cannot widen the listen backlog; bursts of connections may be refused");
+    if (!p.http->bind(p.config.bindAddress, p.config.port)) {
+        return false;
     }
     // Replies name pictures by the port actually bound.
-    p.urls->setFallbackHost(p.config.bindAddress + ":" + std::to_string(p.port));
-    log::info("koutou-server listening on http://", p.config.bindAddress, ":", p.port, " (data ",
-              p.config.dataDir.string(), ", seed ", p.config.seedDir.string(), ")");
+    p.urls->setFallbackHost(p.config.bindAddress + ":" + std::to_string(p.http->port()));
+    log::info("koutou-server listening on http://", p.config.bindAddress, ":", p.http->port(),
+              " (data ", p.config.dataDir.string(), ", seed ", p.config.seedDir.string(), ")");
     return true;
+}
+
+HttpResponse KoutouServer::answer(const HttpRequest &request, std::string body) const
+{
+    return m_parts->router->dispatch(request, std::move(body));
+}
+
+std::vector<std::string> KoutouServer::jsonPaths() const
+{
+    return m_parts->router->postPaths();
 }
 
 int KoutouServer::port() const
 {
-    return m_parts->port;
+    return m_parts->http->port();
 }
 
 void KoutouServer::run()
 {
-    m_parts->http.listen_after_bind();
+    m_parts->http->run();
 }
 
 void KoutouServer::stop()
 {
-    if (m_parts) {
-        m_parts->http.stop();
+    if (m_parts && m_parts->http) {
+        m_parts->http->stop();
     }
 }
 

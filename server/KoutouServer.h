@@ -1,7 +1,9 @@
 #pragma once
 
 #include "EngineSetup.h"
+#include "HttpServer.h"
 #include "SignInService.h"
+#include "WriteAllowance.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,9 @@
 
 namespace koutou {
 
+// Half the cores, 2 to 8.
+int defaultEventThreads();
+
 struct ServerConfig
 {
     std::filesystem::path dataDir; // the database and stored files
@@ -19,8 +24,11 @@ struct ServerConfig
     std::string bindAddress = "127.0.0.1";
     int port = 8765; // 0: any free port
     std::string publicUrl;
-    int threads = 32;
-    std::size_t maxBodyBytes = 48u * 1024u * 1024u;
+    int threads = 32;      // request handlers at once
+    // Threads that carry the connections (and answer the quick reads).
+    int eventThreads = defaultEventThreads();
+    HttpLimits httpLimits; // bounds of every connection
+    WriteBounds writeBounds; // each learner's writes per hour and stored total
     std::map<std::string, std::string> engineSettings;
     // Unix seconds; the system clock when empty.
     std::function<std::int64_t()> clock;
@@ -50,6 +58,12 @@ public:
     void run();
     // From any thread.
     void stop();
+
+    // Answers a request whose body is read, in this process, as the network
+    // core hands it to the paths (no socket; for fuzzing).
+    HttpResponse answer(const HttpRequest &request, std::string body) const;
+    // The JSON paths served.
+    std::vector<std::string> jsonPaths() const;
 
 private:
     struct Parts;

@@ -80,8 +80,10 @@ std::string serverUsage()
            "  --seed DIR           seed content (default: installed beside the binary, else the\n"
            "                       source tree's server/data)\n"
            "  --public-url URL     base of picture URLs in replies (default: the request's Host)\n"
-           "  --threads N          worker threads (default 32, or the cores when more)\n"
+           "  --threads N          request handlers at once (default 32, or the cores when more)\n"
            "  --log-level LEVEL    debug, info, warn or error (default info)\n"
+           "  --log-file PATH      log to this file, rotated at 16 MB to PATH.1 ... PATH.3\n"
+           "                       (default stderr)\n"
            "  --engine KEY=VALUE   an engine setting (repeatable; also KOUTOU_ENGINE_<KEY>)\n"
            "  --help               this text\n";
 }
@@ -147,6 +149,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string> &arguments)
             }
         } else if (name == "--log-level") {
             options.logLevel = value;
+        } else if (name == "--log-file") {
+            options.logFile = value;
         } else if (name == "--engine") {
             const std::size_t equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {

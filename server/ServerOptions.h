@@ -20,10 +20,10 @@ struct ServerOptions
     std::filesystem::path dataDir;
     std::filesystem::path seedDir;
     std::string publicUrl; // "" = from the request's Host header
-    // Each kept-alive connection holds a worker while it is open, so the
-    // pool covers 32 connections at once, and every core on a bigger machine.
+    // Request handlers at once; connections cost no worker.
     int threads = defaultWorkerThreads();
     std::string logLevel = "info";
+    std::filesystem::path logFile; // empty: stderr
     std::map<std::string, std::string> engineSettings;
     bool help = false;
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 int main(int argc, char **argv)
@@ -39,6 +40,18 @@ int main(int argc, char **argv)
         return 2;
     }
     log::setLevel(level);
+    if (!options.logFile.empty() && !log::openFile(options.logFile.string())) {
+        std::fprintf(stderr, "koutou-server: cannot write the log file %s\n",
+                     options.logFile.c_str());
+        return 2;
+    }
+    // Every connection costs a descriptor and nothing else: take all the
+    // process may have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     // SIGINT and SIGTERM end the server cleanly; they are taken by one
     // thread, so every other thread (the workers too) keeps them blocked.
@@ -77,8 +90,8 @@ int main(int argc, char **argv)
     // here on a request is answered, whatever the log level.
     std::printf("koutou-server ready on port %d\n", server->port());
     std::fflush(stdout);
-    // Stopping waits for the workers, and a worker waits out its idle kept
-    // connection (up to 5 s). Every acknowledged write is already on disk, so
+    // Stopping ends the event loop at once; a handler still running is
+    // waited for briefly. Every acknowledged write is already on disk, so
     // after a short grace the process simply ends.
     std::atomic<bool> stopped{false};
     std::thread signalWaiter([&server, &stopped, stopSignals] {
@@ -93,7 +106,7 @@ int main(int argc, char **argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (!stopped) {
-            log::info("stopped with idle connections still open");
+            log::info("stopped with requests still being handled");
             std::_Exit(0);
         }
     });

@@ -26,8 +26,8 @@ Item {
     AudioPanelView {
         controller: root.controller.audioPanel
         y: 140
-        // The score feedback takes the buttons' place while it shows.
-        visible: root.controller.buttonRowVisible && !root.controller.resultPanel.visible
+        // The buttons stay while the score feedback shows over them.
+        visible: root.controller.buttonRowVisible
     }
 
     // The recording and the score feedback reach a little below the row,

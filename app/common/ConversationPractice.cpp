@@ -3,6 +3,7 @@
 #include "AudioClip.h"
 #include "ConversationModel.h"
 #include "DialogSceneActionPanel.h"
+#include "LineItem.h"
 #include "QXAIHuman.h"
 #include "QXAIProxy.h"
 #include "QXAIRobot.h"
@@ -12,10 +13,10 @@
 #include "QXLogging.h"
 #include "RecordPanel.h"
 #include "RobotItem.h"
+#include "StoredAudioReply.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
 #include "WordTipPanel.h"
-#include "StoredAudioReply.h"
 
 #include <QJsonObject>
 #include <QUrl>
@@ -29,10 +30,8 @@ ConversationPractice::ConversationPractice(const Options &options, QObject *pare
             &ConversationPractice::onTeacherStarted);
     connect(m_avatar, &QXAIHuman::aihuman_speak_end, this,
             &ConversationPractice::teacher_speak_ended);
-    connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
-            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &voiceId) {
-                onSpeechArrived(retCode, voiceId);
-            });
+    connect(m_avatar, &QXAIHuman::aihuman_speech_arrived, this,
+            &ConversationPractice::onSpeechArrived);
     connect(m_wordTip, &WordTipPanel::viseme_changed, m_avatar, &QXAIHuman::holdViseme);
     connect(m_wordTip, &WordTipPanel::teacher_word_requested, this,
             &ConversationPractice::sayTipWord);
@@ -44,6 +43,7 @@ ConversationPractice::ConversationPractice(const Options &options, QObject *pare
     connect(robot(), &QXAIRobot::robot_button_down, this, &ConversationPractice::robot_pressed);
     connect(robot(), &QXAIRobot::mt_result_generated, this,
             &ConversationPractice::onTranslationArrived);
+    connect(robot(), &QXAIRobot::mt_failed, this, &ConversationPractice::onTranslationFailed);
     connect(m_actionPanel, &DialogSceneActionPanel::record_button_clicked, this,
             &ConversationPractice::onRecordButton);
     connect(m_actionPanel, &DialogSceneActionPanel::actionpanel_record_stop, this,
@@ -189,9 +189,9 @@ void ConversationPractice::stopAllAudio()
     m_actionPanel->echoPlayer()->stop();
 }
 
-void ConversationPractice::dropRequests(bool keepTeacherSpeech)
+void ConversationPractice::dropRequests(bool keepTeacherSpeech, bool keepScoring)
 {
-    m_avatar->dropRequests(keepTeacherSpeech);
+    m_avatar->dropRequests(keepTeacherSpeech, keepScoring);
     robot()->dropRequests();
 }
 
@@ -297,7 +297,19 @@ void ConversationPractice::onTranslationArrived(const QString &text, const QStri
 {
     if (text.isEmpty()) {
         qCCritical(lcPractice, "##failed to get mt result");
+        onTranslationFailed(resourceId);
         return;
     }
     m_conversation->updateCnTextFor(resourceId, text);
+}
+
+void ConversationPractice::onTranslationFailed(const QString &resourceId)
+{
+    // Only a bubble still waiting shows the failure; a Chinese text it
+    // already had stays.
+    for (LineItem *line : m_conversation->itemsOf<LineItem>()) {
+        if (line->voiceId() == resourceId && line->chineseText() == TranslatingText) {
+            line->updateCnText(TranslationFailedText);
+        }
+    }
 }

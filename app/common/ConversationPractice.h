@@ -51,6 +51,8 @@ public:
     };
 
     static inline const QString TranslatingText = QStringLiteral("正在翻译...");
+    // In place of TranslatingText when the translation was given up.
+    static inline const QString TranslationFailedText = QStringLiteral("翻译失败，请点翻译再试");
 
     explicit ConversationPractice(const Options &options, QObject *parent = nullptr);
     ~ConversationPractice() override;
@@ -87,8 +89,8 @@ public:
     void cancelRecording();
     // What the avatar and the robot were asked for is forgotten: nothing of
     // it is sent or played (with keepTeacherSpeech the teacher's outstanding
-    // speech still plays).
-    void dropRequests(bool keepTeacherSpeech = false);
+    // speech still plays, with keepScoring a score on its way still comes).
+    void dropRequests(bool keepTeacherSpeech = false, bool keepScoring = false);
 
     void storeRecording(const QString &voiceId, const QByteArray &samples);
     const QHash<QString, QByteArray> &recordings() const { return m_recordings; }
@@ -118,6 +120,7 @@ private:
     void onTeacherStarted();
     void onRobotStarted();
     void onTranslationArrived(const QString &text, const QString &resourceId);
+    void onTranslationFailed(const QString &resourceId);
     void connectLineItem(class LineItem *item);
     void onSpeechArrived(int retCode, const QString &voiceId);
     void sayTipWord(const QString &word, double speed);

@@ -49,7 +49,12 @@ DialogScene::DialogScene(QObject *parent)
             [this](const QString &sceneId, const QString &sceneType, const QJsonArray &lines) {
                 m_sceneType = sceneType;
                 setSceneData(sceneId.isEmpty() ? this->sceneId() : sceneId, lines);
+                if (m_pairCount < 1) {
+                    m_stage->showFailure(QXSceneInfoRequest::MalformedText);
+                }
             });
+    connect(sceneRequest, &QXSceneInfoRequest::scene_info_malformed, this,
+            [this] { m_stage->showFailure(QXSceneInfoRequest::MalformedText); });
     m_sceneInfo = sceneRequest;
 
     connect(m_practice, &ConversationPractice::teacher_speak_started, this,
@@ -93,26 +98,34 @@ void DialogScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
     m_retryCount = 0;
     m_scoring.reset();
 
-    // Lines that are not objects with an English text are left out.
-    m_lines = QJsonArray();
-    for (const QJsonValue &line : lines) {
-        if (line.isObject() && line.toObject().value(QLatin1String("en")).isString()) {
-            m_lines.append(line);
-        } else {
-            qCWarning(lcPractice).noquote() << "##invalid practice line skipped in" << sceneId;
+    // Lines that are not objects with an English text are passed over, but
+    // keep their places: a voice id names a line by its index in the scene.
+    m_lines = lines;
+    int validLines = 0;
+    int firstLine = -1;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (isPracticeLine(i)) {
+            ++validLines;
+            firstLine = firstLine < 0 ? i : firstLine;
         }
     }
+    if (validLines < m_lines.size()) {
+        qCWarning(lcPractice).noquote()
+            << QStringLiteral("##%1 invalid practice lines passed over in %2")
+                   .arg(m_lines.size() - validLines)
+                   .arg(sceneId);
+    }
     m_currentIndex = 0;
-    m_pairCount = static_cast<int>(m_lines.size()) / 2;
+    m_pairCount = validLines / 2;
     if (m_pairCount < 1) {
         qCCritical(lcPractice).noquote()
             << QStringLiteral("##contentItem is empty!scId:%1").arg(sceneId);
         return;
     }
     m_practice->actionPanel()->progressBar()->updateBar(1, m_pairCount);
-    m_teacherRole = m_lines.at(0).toObject().value(QLatin1String("role")).toString();
-    presentTeacherLine(0);
-    const int learnerLine = findLine(1, false);
+    m_teacherRole = m_lines.at(firstLine).toObject().value(QLatin1String("role")).toString();
+    presentTeacherLine(firstLine);
+    const int learnerLine = findLine(firstLine + 1, false);
     if (learnerLine < 0) {
         qCWarning(lcPractice).noquote() << "##no learner line in scene" << sceneId;
         return;
@@ -121,9 +134,18 @@ void DialogScene::setSceneData(const QString &sceneId, const QJsonArray &lines)
     setLearnerLine(learnerLine);
 }
 
+bool DialogScene::isPracticeLine(int index) const
+{
+    const QJsonValue line = m_lines.at(index);
+    return line.isObject() && line.toObject().value(QLatin1String("en")).isString();
+}
+
 int DialogScene::findLine(int from, bool teacherRole) const
 {
     for (int i = from; i < m_lines.size(); ++i) {
+        if (!isPracticeLine(i)) {
+            continue;
+        }
         const bool isTeacher =
             m_lines.at(i).toObject().value(QLatin1String("role")).toString() == m_teacherRole;
         if (isTeacher == teacherRole) {
@@ -214,10 +236,15 @@ void DialogScene::onEvaluation(int retCode, const QJsonValue &evalResult, const 
         return;
     }
     const double score = result->total;
-    panel->displayScore(score);
     m_practice->appendUserResult(voiceId, *result, true);
     m_practice->scrollToEnd();
     panel->hideWait();
+    if (!isVisible()) {
+        // A score that arrives once the learner has left still shows in the
+        // list; the practice goes no further behind the next screen.
+        return;
+    }
+    panel->displayScore(score);
 
     if (score > PassScore || m_retryCount > MaxRetries) {
         advance();
@@ -304,7 +331,11 @@ bool DialogScene::handleBack()
 
 void DialogScene::onHidden()
 {
-    m_practice->dropRequests(m_leavingForReport);
+    // A scene still loading would start its practice behind the next screen.
+    m_sceneInfo->cancel();
+    // A score on its way still comes (its bubble is appended); the next
+    // practice gives it up.
+    m_practice->dropRequests(m_leavingForReport, /*keepScoring=*/true);
     m_practice->stopAllAudio();
     m_practice->cancelRecording();
 }

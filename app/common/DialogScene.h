@@ -73,6 +73,7 @@ private:
     void presentTeacherLine(int index);
     void setLearnerLine(int index);
     int findLine(int from, bool teacherRole) const;
+    bool isPracticeLine(int index) const;
     void onTeacherStarted();
     void onTeacherEnded();
     void onTeacherSpeechFailed();

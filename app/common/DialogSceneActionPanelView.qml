@@ -40,8 +40,8 @@ Item {
         y: 36
         width: root.width
         height: 264
-        // The score feedback takes the button's place while it shows.
-        visible: root.rowShown
+        // The buttons stay while the score feedback shows over them.
+        visible: root.controller.buttonRowVisible
 
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -59,6 +59,7 @@ Item {
                 Behavior on scale { NumberAnimation { duration: 80 } }
                 MouseArea {
                     id: area
+                    objectName: "recordButton"
                     anchors.fill: parent
                     onReleased: root.controller.recordReleased()
                 }

@@ -36,8 +36,8 @@ Item {
         }
     }
 
+    // Shown in the waiting view too: a scene that never comes strands nobody.
     ScreenHeader {
-        visible: !root.controller.stage.waiting
         onActivated: root.controller.pressBack()
     }
 

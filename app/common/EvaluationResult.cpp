@@ -1,5 +1,7 @@
 #include "EvaluationResult.h"
 
+#include "ReplyNumber.h"
+
 #include <QJsonObject>
 #include <algorithm>
 #include <cmath>
@@ -8,22 +10,14 @@ namespace {
 
 std::optional<double> score(const QJsonObject &record, const char *key)
 {
-    const QJsonValue value = record.value(QLatin1String(key));
-    if (!value.isDouble() || !std::isfinite(value.toDouble())) {
-        return std::nullopt;
-    }
-    return EvaluationResult::scoreOf(value);
+    return ReplyNumber::readScore(record.value(QLatin1String(key)));
 }
 
 } // namespace
 
 double EvaluationResult::scoreOf(const QJsonValue &value)
 {
-    const double number = value.toDouble();
-    if (!value.isDouble() || !std::isfinite(number)) {
-        return 0.0;
-    }
-    return std::clamp(number, 0.0, 100.0);
+    return ReplyNumber::readScore(value).value_or(0.0);
 }
 
 std::optional<EvaluationResult> EvaluationResult::fromJson(const QJsonValue &evalResult)

@@ -30,7 +30,8 @@ QString levelNow()
 FreeTalkScene::FreeTalkScene(QObject *parent, Clock clock)
     : SceneNode(parent), m_stage(new PracticeStage(WaitText1, WaitText2, this)),
       m_practice(new ConversationPractice(ConversationPractice::Options{true, true}, this)),
-      m_firstRequest(new QXHttpRequest(this)), m_nextRequest(new QXHttpRequest(this)),
+      m_firstRequest(new QXHttpRequest(QXHttpRequest::Kind::Speech, this)),
+      m_nextRequest(new QXHttpRequest(QXHttpRequest::Kind::Speech, this)),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentSecsSinceEpoch(); }))
 {
     setName(SceneName);

@@ -24,7 +24,7 @@ const QString TransInfoPath = QStringLiteral("/logic/content/getImageTransInfo")
 ImageTrans::ImageTrans(QObject *parent, QXClientConf *conf)
     : ImageTransScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_container(new ImageTranImageContainer(this)), m_display(new ImageTransDisplay(this)),
-      m_waitPanel(new WaitPanel(this)), m_request(new QXHttpRequest(this)),
+      m_waitPanel(new WaitPanel(this)), m_request(new QXHttpRequest(QXHttpRequest::Kind::PhotoParse, this)),
       m_wait(m_waitPanel, [this] { emit waitingChanged(); })
 {
     m_waitPanel->setText(QStringLiteral("图片分析将在15秒内完成"), QStringLiteral("请耐心等待..."));
@@ -106,8 +106,9 @@ void ImageTrans::transImage(const QVariantMap &imageInfo)
     }
     const QJsonObject body{{QStringLiteral("imageId"), ImageId},
                            {QStringLiteral("imageData"), QString::fromLatin1(jpeg.toBase64())},
-                           {QStringLiteral("userId"), m_userId}};
-    if (m_request->postJson(QUrl(m_serverUrl + TransInfoPath), body) != QXHttpRequest::Started) {
+                           {QStringLiteral("userId"), m_conf ? m_conf->QXUserId() : m_userId}};
+    const QString serverUrl = m_conf ? m_conf->QXLogicServerUrl() : m_serverUrl;
+    if (m_request->postJson(QUrl(serverUrl + TransInfoPath), body) != QXHttpRequest::Started) {
         qCCritical(lcPhoto) << "##An error occurred in the getTransInfo HTTP request.";
         qCCritical(lcPhoto) << "##failed to get transInfo";
         fail(QStringLiteral("网络异常"));
@@ -118,9 +119,8 @@ void ImageTrans::onTransInfo(int transferResult, int /*httpStatus*/, const QByte
 {
     const QString serviceError = QStringLiteral("服务异常");
     if (transferResult != QXHttpRequest::TransferOk) {
-        qCCritical(lcPhoto).noquote()
-            << QXReplyCheck::fill(QStringLiteral("##unexcepted error in getTransInfo request:{0}"),
-                                  QString::fromUtf8(body));
+        qCCritical(lcPhoto).noquote() << QXReplyCheck::fill(
+            QStringLiteral("##unexcepted error in getTransInfo request:{0}"), body);
         fail(serviceError);
         return;
     }
@@ -137,8 +137,7 @@ void ImageTrans::onTransInfo(int transferResult, int /*httpStatus*/, const QByte
     const QJsonValue list = result.reply.value(QLatin1String("tboxList"));
     if (!list.isArray()) {
         qCCritical(lcPhoto).noquote() << QXReplyCheck::fill(
-            QStringLiteral("##unexcepted response format in getTransInfo request:{0}"),
-            QString::fromUtf8(body));
+            QStringLiteral("##unexcepted response format in getTransInfo request:{0}"), body);
         fail(serviceError);
         return;
     }

@@ -63,10 +63,14 @@ QJsonObject PracticeReport::withWords(const QJsonObject &reportScores,
         }
         QJsonArray words;
         for (const EvaluatedWord &word : attempts.at(i).words) {
-            words.append(QJsonObject{{QStringLiteral("word"), word.word},
-                                     {QStringLiteral("score"), word.score},
-                                     {QStringLiteral("issue"), word.issue},
-                                     {QStringLiteral("tip"), word.tip}});
+            QJsonObject entry{{QStringLiteral("word"), word.word},
+                              {QStringLiteral("score"), word.score},
+                              {QStringLiteral("issue"), word.issue},
+                              {QStringLiteral("tip"), word.tip}};
+            if (!word.sounds.isEmpty()) {
+                entry.insert(QStringLiteral("sounds"), WordTips::soundsJson(word.sounds));
+            }
+            words.append(entry);
         }
         QJsonObject entry = sentInfo.at(i).toObject();
         entry.insert(QStringLiteral("words"), words);

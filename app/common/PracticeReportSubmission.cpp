@@ -36,8 +36,7 @@ void PracticeReportSubmission::onCompleted(int transferResult, int, const QByteA
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject() || !document.object().contains(QLatin1String("retCode"))) {
         qCCritical(lcReport).noquote() << QXReplyCheck::fill(
-            QStringLiteral("##unexcepted response in submitting reportinfo request:{0}"),
-            QString::fromUtf8(body));
+            QStringLiteral("##unexcepted response in submitting reportinfo request:{0}"), body);
         return;
     }
     // A report the server refused is lost to the learner's history: say so.

@@ -6,7 +6,8 @@
 #include "appmain.h"
 
 PracticeStage::PracticeStage(const QString &waitText1, const QString &waitText2, SceneNode *screen)
-    : QObject(screen), m_screen(screen), m_waitPanel(new WaitPanel(this))
+    : QObject(screen), m_screen(screen), m_waitPanel(new WaitPanel(this)), m_waitText1(waitText1),
+      m_waitText2(waitText2)
 {
     m_waitPanel->setText(waitText1, waitText2);
     if (QXClientConf *conf = QXClientConf::instance()) {
@@ -33,12 +34,28 @@ void PracticeStage::updateLayout()
 
 void PracticeStage::setWaiting(bool waiting)
 {
+    if (waiting) {
+        m_waitPanel->setText(m_waitText1, m_waitText2);
+        m_waitPanel->setBusy(true);
+    }
     if (m_waiting == waiting) {
         return;
     }
     m_waiting = waiting;
     m_waitPanel->setVisible(waiting);
     emit waitingChanged();
+}
+
+bool PracticeStage::hasFailed() const
+{
+    return m_waiting && !m_waitPanel->isBusy();
+}
+
+void PracticeStage::showFailure(const QString &text)
+{
+    setWaiting(true);
+    m_waitPanel->setText(text, QStringLiteral("请返回后重试"));
+    m_waitPanel->setBusy(false);
 }
 
 void PracticeStage::showBanner(const QString &message) const

@@ -30,7 +30,13 @@ public:
     PracticeStage(const QString &waitText1, const QString &waitText2, SceneNode *screen);
 
     bool isWaiting() const { return m_waiting; }
+    // Entering the waiting view shows the screen's own two busy lines.
     void setWaiting(bool waiting);
+    // The wait has ended in a failure: the waiting view stays, without its
+    // ring, with the failure's text above "请返回后重试" (the back button is
+    // shown in the waiting view too).
+    void showFailure(const QString &text);
+    bool hasFailed() const;
     WaitPanel *waitPanel() const { return m_waitPanel; }
     PracticeLayout layout() const { return m_layout; }
 
@@ -53,6 +59,8 @@ private:
     WaitPanel *m_waitPanel;
     PracticeLayout m_layout;
     bool m_waiting = false;
+    QString m_waitText1;
+    QString m_waitText2;
     QString m_serverUrl;
     QString m_userId;
 };

@@ -29,13 +29,18 @@ ReadAfterScene::ReadAfterScene(QObject *parent)
             [this](const QString &sceneId, const QString &sceneType, const QJsonArray &lines) {
                 m_sceneType = sceneType;
                 setSceneData(sceneId.isEmpty() ? this->sceneId() : sceneId, lines);
+                if (m_model->count() == 0) {
+                    m_stage->showFailure(QXSceneInfoRequest::MalformedText);
+                }
             });
+    connect(m_sceneInfo, &QXSceneInfoRequest::scene_info_malformed, this,
+            [this] { m_stage->showFailure(QXSceneInfoRequest::MalformedText); });
     connect(m_avatar, &QXAIHuman::aihuman_speak_start, this, &ReadAfterScene::onTeacherStarted);
     connect(m_avatar, &QXAIHuman::aihuman_eval_result_generated, this,
             &ReadAfterScene::onEvaluation);
-    connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
-            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
-                if (retCode != 0) {
+    connect(m_avatar, &QXAIHuman::aihuman_speech_arrived, this,
+            [this](int result, const QString &) {
+                if (result != 0) {
                     onTeacherSpeechFailed();
                 }
             });
@@ -342,6 +347,8 @@ void ReadAfterScene::dropRequests(bool keepSpeech)
 
 void ReadAfterScene::onHidden()
 {
+    // A scene still loading would start its practice behind the next screen.
+    m_sceneInfo->cancel();
     dropRequests(m_leavingForReport);
     stopAllAudio();
     cancelRecording();

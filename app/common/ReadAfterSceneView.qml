@@ -36,8 +36,9 @@ Item {
         }
     }
 
+    // Shown in the waiting view too: a scene that never comes strands nobody.
     ScreenHeader {
-        visible: !root.controller.stage.waiting
+        actsOnRelease: true
         onActivated: root.controller.releaseBack()
     }
 

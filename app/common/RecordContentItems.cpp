@@ -5,10 +5,12 @@
 #include "QXAIProxy.h"
 #include "QXAudioPlayer.h"
 #include "QXClientConf.h"
+#include "QXLogging.h"
 #include "ReportItem.h"
 #include "WordTipPanel.h"
 
 #include <QJsonObject>
+#include <algorithm>
 
 RecordContentItems::RecordContentItems(QObject *parent)
     : QAbstractListModel(parent), m_wordTip(new WordTipPanel(this)), m_proxy(new QXAIProxy(this)),
@@ -79,12 +81,17 @@ void RecordContentItems::updateContent(const QJsonArray &sentInfoList)
     m_wordTip->close();
     qDeleteAll(m_items);
     m_items.clear();
-    for (const QJsonValue &entry : sentInfoList) {
-        if (!entry.isObject()) {
-            continue; // a stored report with a broken entry still shows the others
-        }
+    qsizetype skipped = 0;
+    const qsizetype taken = std::min<qsizetype>(sentInfoList.size(), MaxRows);
+    for (qsizetype i = 0; i < taken; ++i) {
+        const QJsonValue entry = sentInfoList.at(i);
         auto *item = new ReportItem(this);
-        item->updateContent(entry.toObject());
+        // A stored report with a broken entry still shows the others.
+        if (!entry.isObject() || !item->updateContent(entry.toObject())) {
+            delete item;
+            ++skipped;
+            continue;
+        }
         connect(item, &ReportItem::report_item_play, this,
                 [this](const QString &resourceId, const QString &) {
                     stopTeacher();
@@ -98,4 +105,16 @@ void RecordContentItems::updateContent(const QJsonArray &sentInfoList)
     }
     endResetModel();
     emit countChanged();
+    if (skipped > 0) {
+        qCWarning(lcReport).noquote()
+            << QStringLiteral("##%1 of %2 report entries are no sentence with a score; left out")
+                   .arg(skipped)
+                   .arg(taken);
+    }
+    if (sentInfoList.size() > MaxRows) {
+        qCWarning(lcReport).noquote()
+            << QStringLiteral("##report of %1 entries cut to its first %2")
+                   .arg(sentInfoList.size())
+                   .arg(MaxRows);
+    }
 }

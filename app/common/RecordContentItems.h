@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyText.h"
+
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QList>
@@ -32,7 +34,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Clears the rows, then one row per entry of "sentInfo".
+    // More rows than a learner can use are not made: a report is cut here.
+    static constexpr int MaxRows = int(ReplyText::MaxListEntries);
+
+    // Clears the rows, then one row per entry of "sentInfo" (at most
+    // MaxRows); an entry that is not a sentence with a numeric score is left
+    // out, and one log line counts what was left out or cut.
     Q_INVOKABLE void updateContent(const QJsonArray &sentInfoList);
     ReportItem *itemAt(int row) const;
     // The tip of a word of a row: the teacher's voice says the word slowly

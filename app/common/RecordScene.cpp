@@ -1,16 +1,16 @@
 #include "RecordScene.h"
 
 #include "AudioClip.h"
-#include "EvaluationResult.h"
 #include "QXAudioPlayer.h"
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 #include "RecordContentItems.h"
 #include "RecordHead.h"
+#include "ReplyNumber.h"
+#include "StoredAudioReply.h"
 #include "WordTipPanel.h"
 #include "appmain.h"
-#include "StoredAudioReply.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -32,19 +32,26 @@ RecordScene::RecordScene(QObject *parent)
 
 RecordScene::~RecordScene() = default;
 
-void RecordScene::updateContent(const QJsonValue &practiceInfo)
+bool RecordScene::updateContent(const QJsonValue &practiceInfo)
 {
     if (!practiceInfo.isObject()) {
-        return;
+        return false;
     }
     const QJsonObject record = practiceInfo.toObject();
     const QJsonObject report = record.value(QLatin1String("reportInfo")).toObject();
-    m_head->updateScores(EvaluationResult::scoreOf(report.value(QLatin1String("totalScore"))),
-                         EvaluationResult::scoreOf(report.value(QLatin1String("pronScore"))),
-                         EvaluationResult::scoreOf(report.value(QLatin1String("fluScore"))));
-    m_items->updateContent(report.value(QLatin1String("sentInfo")).toArray());
+    const auto total = ReplyNumber::readScore(report.value(QLatin1String("totalScore")));
+    const auto pron = ReplyNumber::readScore(report.value(QLatin1String("pronScore")));
+    const auto flu = ReplyNumber::readScore(report.value(QLatin1String("fluScore")));
+    const QJsonValue sentences = report.value(QLatin1String("sentInfo"));
+    // Scores that are no numbers would show as a false "0 分".
+    if (!total || !pron || !flu || !sentences.isArray()) {
+        return false;
+    }
+    m_head->updateScores(*total, *pron, *flu);
+    m_items->updateContent(sentences.toArray());
     m_sceneId = record.value(QLatin1String("scId")).toString();
     m_sceneType = record.value(QLatin1String("scType")).toString();
+    return true;
 }
 
 void RecordScene::playRow(const QString &voiceId)

@@ -34,9 +34,9 @@ public:
     explicit RecordScene(QObject *parent = nullptr);
     ~RecordScene() override;
 
-    // The stored practice record ("scId", "scType", "reportInfo"); a null
-    // value is ignored.
-    Q_INVOKABLE void updateContent(const QJsonValue &practiceInfo);
+    // The stored practice record ("scId", "scType", "reportInfo"). False,
+    // and nothing shown, when it is no object or its scores are no numbers.
+    Q_INVOKABLE bool updateContent(const QJsonValue &practiceInfo);
 
     Q_INVOKABLE void releaseRepractice();
     Q_INVOKABLE void releaseBack();

@@ -32,8 +32,9 @@ public:
     explicit ReportItem(QObject *parent = nullptr);
 
     // One sentence entry: "voiceId", "en", "score", "cn" and the optional
-    // "words" of its evaluation.
-    Q_INVOKABLE void updateContent(const QJsonObject &sentInfo);
+    // "words" of its evaluation. False (and nothing shown changes) when its
+    // "score" is no number.
+    Q_INVOKABLE bool updateContent(const QJsonObject &sentInfo);
     Q_INVOKABLE void pressPlay() { emit report_item_play(m_voiceId, m_englishText); }
 
     QString voiceId() const { return m_voiceId; }

@@ -27,10 +27,9 @@ Item {
     // The button's top edge: its centre 307 units above the bottom.
     readonly property real buttonTop: root.height - 307 - 75
 
-    // The head scrolls away with the rows; a report has a few dozen rows at
-    // most, so they are all made at once. The rows end above the button, so
-    // that the last one scrolls clear of it.
-    Flickable {
+    // The head scrolls away with the rows; only the rows in sight are made.
+    // The rows end above the button, so that the last one scrolls clear of it.
+    ListView {
         id: rows
 
         objectName: "reportRows"
@@ -39,42 +38,32 @@ Item {
         width: 1124
         height: root.buttonTop - 40 - y
         clip: true
-        contentWidth: width
-        contentHeight: content.height
+        model: root.items
+        header: Item {
+            width: 1124
+            height: headView.height + 40
+            RecordHeadView {
+                id: headView
+                controller: root.head
+            }
+        }
+        delegate: Rectangle {
+            id: rowBox
 
-        Column {
-            id: content
+            required property var item
 
             width: 1124
-            Item {
-                width: 1124
-                height: headView.height + 40
-                RecordHeadView {
-                    id: headView
-                    controller: root.head
-                }
+            height: row.height
+            color: Theme.surface
+            ReportItemView {
+                id: row
+                controller: rowBox.item
             }
-            Repeater {
-                model: root.items
-                delegate: Rectangle {
-                    id: rowBox
-
-                    required property var item
-
-                    width: 1124
-                    height: row.height
-                    color: Theme.surface
-                    ReportItemView {
-                        id: row
-                        controller: rowBox.item
-                    }
-                }
-            }
-            // Air below the last row.
-            Item {
-                width: 1124
-                height: 40
-            }
+        }
+        // Air below the last row.
+        footer: Item {
+            width: 1124
+            height: 40
         }
     }
 

@@ -3,8 +3,8 @@ import Koutou
 
 // The score feedback: the chosen image pops in with its animation ("perfect"
 // bounces and spins its sparkle, "good" pops, "tryAgain" shakes) and the
-// panel hides itself when the animation is over; the action panel hides its
-// buttons beneath it meanwhile.
+// panel hides itself when the animation is over; the action panel's buttons
+// stay usable beneath it meanwhile.
 Item {
     id: root
     required property ResultPanel controller

@@ -2,6 +2,10 @@
 
 #include "PracticeStage.h"
 #include "QXLogging.h"
+#include "QXReplyCheck.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 std::optional<EvaluationResult> ScoringTracker::accept(int retCode, const QJsonValue &evalResult,
                                                        const QString &voiceId, bool isCurrent,
@@ -25,7 +29,9 @@ std::optional<EvaluationResult> ScoringTracker::accept(int retCode, const QJsonV
     auto result = EvaluationResult::fromJson(evalResult);
     if (!result) {
         qCCritical(lcPractice).noquote()
-            << "##unexcepted evaluation result:" << evalResult.toVariant().toString();
+            << "##unexcepted evaluation result:"
+            << QXReplyCheck::logText(
+                   QJsonDocument(QJsonArray{evalResult}).toJson(QJsonDocument::Compact));
         endWait();
         m_stage->showBanner(QStringLiteral("评分结果异常，请再录一次"));
     }

@@ -1,5 +1,7 @@
 #include "WordTipPanel.h"
 
+#include <QVariantMap>
+
 WordTipPanel::WordTipPanel(QObject *parent) : QObject(parent) {}
 
 void WordTipPanel::open(const EvaluatedWord &word, const QString &voiceId, bool recordingAvailable)
@@ -55,4 +57,16 @@ void WordTipPanel::hearMine()
 QString WordTipPanel::visemeId() const
 {
     return m_open ? WordTips::targetViseme(m_word.issue, m_word.word) : QString();
+}
+
+QVariantList WordTipPanel::sounds() const
+{
+    QVariantList out;
+    for (const WordSound &sound : m_word.sounds) {
+        // The grades of the sentence's colours: red below 45, yellow below 70.
+        const int grade = sound.score >= 70 ? 2 : sound.score >= 45 ? 1 : 0;
+        out.append(QVariantMap{{QStringLiteral("letters"), sound.letters},
+                               {QStringLiteral("grade"), grade}});
+    }
+    return out;
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QVariantList>
 
 // The small panel of a word the learner did not say well: the word, the tip
 // in Chinese, and two buttons — the teacher says the word slowly, or the
@@ -17,6 +18,10 @@ class WordTipPanel : public QObject
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     Q_PROPERTY(QString word READ word NOTIFY contentChanged)
     Q_PROPERTY(QString tip READ tip NOTIFY contentChanged)
+    // The word cut at its sounds, each {"letters", "grade"} with grade 0
+    // (said wrongly), 1 (fair) or 2 (well), in order; [] when the server
+    // gave no sounds and the word shows whole.
+    Q_PROPERTY(QVariantList sounds READ sounds NOTIFY contentChanged)
     Q_PROPERTY(bool recordingAvailable READ recordingAvailable NOTIFY contentChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 
@@ -39,6 +44,7 @@ public:
     bool isOpen() const { return m_open; }
     QString word() const { return m_word.word; }
     QString tip() const { return m_word.tip; }
+    QVariantList sounds() const;
     QString issue() const { return m_word.issue; }
     QString voiceId() const { return m_voiceId; }
     bool recordingAvailable() const { return m_recordingAvailable; }

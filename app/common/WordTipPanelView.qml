@@ -1,12 +1,13 @@
 import QtQuick
 import Koutou
 
-// The tip of a word the learner did not say well: the word, the tip in
-// Chinese and two buttons, the teacher saying the word slowly and the
-// learner's own recording. A tap beside the card closes it. The card lies
-// over the teacher's head with its lower edge at cardBottom (above her
-// mouth) and its left edge clear of the back button; a long tip makes it
-// grow upwards, down over her only when the page's top is reached.
+// The tip of a word the learner did not say well: the word (its letters
+// coloured by its sounds when the server judged them), the tip in Chinese
+// and two buttons, the teacher saying the word slowly and the learner's own
+// recording. A tap beside the card closes it. The card lies over the
+// teacher's head with its lower edge at cardBottom (above her mouth) and its
+// left edge clear of the back button; a long tip makes it grow upwards, down
+// over her only when the page's top is reached.
 Item {
     id: root
 
@@ -56,6 +57,25 @@ Item {
                 font.pixelSize: Theme.fontLarge
                 font.bold: true
                 elide: Text.ElideRight
+                visible: root.controller.sounds.length === 0
+            }
+            // The word's letters coloured by how well each sound was said.
+            Row {
+                objectName: "wordSounds"
+                visible: root.controller.sounds.length > 0
+
+                Repeater {
+                    model: root.controller.sounds
+
+                    Text {
+                        required property var modelData
+
+                        text: modelData.letters
+                        color: [Theme.soundPoor, Theme.soundFair, Theme.soundGood][modelData.grade]
+                        font.pixelSize: Theme.fontLarge
+                        font.bold: true
+                    }
+                }
             }
             // Lines balanced: no word left alone on the last one.
             Text {

@@ -84,7 +84,48 @@ QString firstOf(const QString &letters, QChar a, const QString &visemeA, QChar b
     return visemeB;
 }
 
+// The sounds of a reply's word: kept when their letters, joined, are the
+// word's own letters (its marks aside, case aside).
+QList<WordSound> soundsFromJson(const QJsonValue &value, const QString &word)
+{
+    QList<WordSound> sounds;
+    if (!value.isArray()) {
+        return sounds;
+    }
+    QString joined;
+    for (const QJsonValue &entry : value.toArray()) {
+        const QJsonValue letters = entry.toObject().value(QLatin1String("letters"));
+        const QJsonValue score = entry.toObject().value(QLatin1String("score"));
+        if (!letters.isString() || letters.toString().isEmpty() || !score.isDouble() ||
+            !std::isfinite(score.toDouble())) {
+            return {};
+        }
+        sounds.append({letters.toString(), std::clamp(score.toDouble(), 0.0, 100.0)});
+        joined += letters.toString();
+    }
+    QString lettersOfWord;
+    for (const QChar c : word) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('\'')) {
+            lettersOfWord += c;
+        }
+    }
+    if (joined.compare(lettersOfWord, Qt::CaseInsensitive) != 0) {
+        return {};
+    }
+    return sounds;
+}
+
 } // namespace
+
+QJsonArray WordTips::soundsJson(const QList<WordSound> &sounds)
+{
+    QJsonArray list;
+    for (const WordSound &sound : sounds) {
+        list.append(QJsonObject{{QStringLiteral("letters"), sound.letters},
+                                {QStringLiteral("score"), sound.score}});
+    }
+    return list;
+}
 
 namespace WordTips {
 
@@ -140,7 +181,8 @@ std::optional<QList<EvaluatedWord>> wordsFromJson(const QJsonValue &words,
             return std::nullopt;
         }
         out.append({word.toString(), std::clamp(score.toDouble(), 0.0, 100.0), issue.toString(),
-                    tip.toString().trimmed()});
+                    tip.toString().trimmed(),
+                    soundsFromJson(entry.value(QLatin1String("sounds")), word.toString())});
     }
     return out;
 }

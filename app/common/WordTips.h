@@ -1,21 +1,33 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QVariantList>
 #include <optional>
 
+// One sound of a word as the server judged it: the letters that spell it
+// and its score (0 … 100).
+struct WordSound
+{
+    QString letters;
+    double score = 0;
+    bool operator==(const WordSound &other) const = default;
+};
+
 // One reference word as the server judged it: its score (0 … 100), the
 // typical error found in it ("th", "v_w", "w_v", "l_n", "l_r",
 // "final_dropped", "vowel_added", "long_short_i", "ae_e",
-// "cluster_broken") and a tip in Chinese (both "" when none was found).
+// "cluster_broken") and a tip in Chinese (both "" when none was found),
+// and its sounds covering its letters in order (none when not given).
 struct EvaluatedWord
 {
     QString word;
     double score = 0;
     QString issue;
     QString tip;
+    QList<WordSound> sounds;
 
     // Red (below 45) and yellow (below 70) words with a tip can be opened.
     bool hasTip() const { return !tip.isEmpty() && score < 70; }
@@ -37,7 +49,11 @@ namespace WordTips {
 // text "issue" and a text "tip", one per coloured word of the sentence, in
 // order and spelt the same. Anything else (not a list, a wrong type, a
 // count or word that does not match, markup that spans words) gives none,
-// and the sentence shows as marked.
+// and the sentence shows as marked. A word's optional "sounds" (objects
+// with a text "letters" and a number "score") are kept when their letters
+// spell the word's own letters in order, and left out otherwise.
+// A word's sounds as the reply's "sounds" list; [] for none.
+QJsonArray soundsJson(const QList<WordSound> &sounds);
 std::optional<QList<EvaluatedWord>> wordsFromJson(const QJsonValue &words,
                                                   const QString &displayText);
 

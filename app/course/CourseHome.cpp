@@ -1,9 +1,11 @@
 #include "CourseHome.h"
 
 #include "CourseHomeHead.h"
+#include "CourseImage.h"
 #include "CourseItem.h"
 #include "CourseItemModel.h"
 #include "CourseTask.h"
+#include "LoadState.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
@@ -14,12 +16,23 @@
 #include "Setting.h"
 #include "appmain.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 CourseHome::CourseHome(QObject *parent)
     : SceneNode(parent), m_head(new CourseHomeHead(this)), m_cards(new CourseItemModel(this)),
-      m_listRequest(new QXHttpRequest(this))
+      m_listRequest(new QXHttpRequest(this)), m_load(new LoadState(this))
 {
+    // Either "重试" (the head's or the list's) loads the whole tab again.
+    const auto retry = [this] {
+        const QXClientConf *conf = QXClientConf::instance();
+        if (!m_listRequest->isBusy()) {
+            getCourseItems(conf ? conf->QXUserLevel() : m_requestedLevel);
+        }
+        m_head->updateView();
+    };
+    connect(m_load, &LoadState::retry_requested, this, retry);
+    connect(m_head->load(), &LoadState::retry_requested, this, retry);
     connect(m_listRequest, &QXHttpRequest::completed, this, &CourseHome::onListCompleted);
     connect(
         m_head, &CourseHomeHead::start_learn_course, this,
@@ -62,8 +75,13 @@ bool CourseHome::getCourseItems(const QString &level)
     if (m_listRequest->postJson(QUrl(url + QLatin1String(ListPath)), body) !=
         QXHttpRequest::Started) {
         qCCritical(lcCourse, "##An error occurred in the getCourseitems HTTP request.");
+        if (!m_listRequest->isBusy()) {
+            setListPending(false);
+            m_load->failStart();
+        }
         return false;
     }
+    m_load->begin();
     m_requestedLevel = level;
     return true;
 }
@@ -75,6 +93,7 @@ void CourseHome::onListCompleted(int transferResult, int, const QByteArray &body
         qCCritical(lcCourse).noquote()
             << QStringLiteral("##getCourseitems request failed with result: %1")
                    .arg(transferResult);
+        m_load->failTransfer();
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -85,23 +104,46 @@ void CourseHome::onListCompleted(int transferResult, int, const QByteArray &body
     const QXReplyCheck::Result result =
         QXReplyCheck::check(body, wording, lcCourse(), {}, {QStringLiteral("courses")});
     if (!result.ok()) {
+        m_load->failReply(result);
         return;
     }
     const QJsonValue courses = result.reply.value(QLatin1String("courses"));
     if (!courses.isArray()) {
         qCCritical(lcCourse).noquote()
-            << QXReplyCheck::fill(wording.notJson, QString::fromUtf8(body));
+            << QXReplyCheck::fill(wording.notJson, body);
+        m_load->failReply({});
         return;
     }
+    m_load->succeed();
     QList<CourseItem *> cards;
+    // The cards of one picture share it: one request per picture.
+    QHash<QString, CourseImage *> pictures;
+    int skipped = 0;
     for (const QJsonValue &summary : courses.toArray()) {
+        // A summary that is no course would be a blank card that opens nothing.
+        if (!summary.isObject() || !summary.toObject().value(QLatin1String("id")).isString()) {
+            ++skipped;
+            continue;
+        }
         auto *card = new CourseItem(m_requestedLevel, m_cards);
         card->updateContent(summary.toObject());
+        const QString url = card->image()->url();
+        if (!url.isEmpty()) {
+            if (CourseImage *shared = pictures.value(url)) {
+                card->shareImage(shared);
+            } else {
+                pictures.insert(url, card->image());
+            }
+        }
         connect(card, &CourseItem::course_card_clicked, this,
                 [this](const QString &, const QString &unitId) {
                     openCourseTask(m_listLevel, unitId);
                 });
         cards.append(card);
+    }
+    if (skipped > 0) {
+        qCWarning(lcCourse).noquote()
+            << QStringLiteral("##%1 course summaries of the wrong shape skipped").arg(skipped);
     }
     m_cards->reset(cards);
     // The level counts as listed only once its list is shown, so that a

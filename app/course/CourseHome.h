@@ -8,8 +8,10 @@ class CourseHomeHead;
 class CourseItem;
 class CourseItemModel;
 class CourseTask;
+class LoadState;
 class QXHttpRequest;
 Q_MOC_INCLUDE("CourseHomeHead.h")
+Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("CourseItemModel.h")
 
 // The course tab: the course cards of the learner's level under a head that
@@ -26,6 +28,7 @@ class CourseHome : public SceneNode
     Q_PROPERTY(CourseItemModel *cards READ cards CONSTANT)
     Q_PROPERTY(QString listLevel READ listLevel NOTIFY listLevelChanged)
     Q_PROPERTY(bool listPending READ isListPending NOTIFY listPendingChanged)
+    Q_PROPERTY(LoadState *load READ load CONSTANT)
     Q_PROPERTY(QString settingsButtonText READ settingsButtonText NOTIFY settingsButtonTextChanged)
 
 public:
@@ -41,6 +44,8 @@ public:
     QString listLevel() const { return m_listLevel; }
     // The end-of-list panel's spinner turns while a list request is pending.
     bool isListPending() const { return m_listPending; }
+    // The course list's load: a failure shows with "重试" under the cards.
+    LoadState *load() const { return m_load; }
     QString settingsButtonText() const { return m_settingsButtonText; }
 
     // Requests the course list of a level; false when it could not start.
@@ -73,6 +78,7 @@ private:
     CourseHomeHead *m_head;
     CourseItemModel *m_cards;
     QXHttpRequest *m_listRequest;
+    LoadState *m_load;
     QString m_listLevel;
     QString m_requestedLevel;
     bool m_listPending = false;

@@ -2,6 +2,7 @@
 
 #include "CourseImage.h"
 #include "CourseText.h"
+#include "LoadState.h"
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
@@ -9,7 +10,8 @@
 #include "RichTextMarkup.h"
 
 CourseHomeHead::CourseHomeHead(QObject *parent)
-    : QObject(parent), m_request(new QXHttpRequest(this)), m_image(new CourseImage(this))
+    : QObject(parent), m_request(new QXHttpRequest(this)), m_image(new CourseImage(this)),
+      m_load(new LoadState(this))
 {
     connect(m_request, &QXHttpRequest::completed, this, &CourseHomeHead::onCompleted);
 }
@@ -34,6 +36,7 @@ void CourseHomeHead::updateView()
 {
     QXClientConf *conf = QXClientConf::instance();
     if (!conf || !conf->QXUserIsTested()) {
+        m_load->succeed();
         setPanel(TestPanel);
         return;
     }
@@ -48,12 +51,16 @@ void CourseHomeHead::updateView()
     if (m_request->postJson(QUrl(conf->QXLogicServerUrl() + QLatin1String(Path)), body) !=
         QXHttpRequest::Started) {
         qCCritical(lcCourse, "##An error occurred in the getRecommendCourse HTTP request.");
+        m_load->failStart();
+        return;
     }
+    m_load->begin();
 }
 
 void CourseHomeHead::onCompleted(int transferResult, int, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
+        m_load->failTransfer();
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -64,8 +71,10 @@ void CourseHomeHead::onCompleted(int transferResult, int, const QByteArray &body
     const QXReplyCheck::Result result =
         QXReplyCheck::check(body, wording, lcCourse(), {}, {QStringLiteral("courses")});
     if (!result.ok()) {
+        m_load->failReply(result);
         return;
     }
+    m_load->succeed();
     const QJsonValue courses = result.reply.value(QLatin1String("courses"));
     if (courses.isNull()) {
         setPanel(FinishPanel);

@@ -6,8 +6,10 @@
 #include <QString>
 
 class CourseImage;
+class LoadState;
 class QXHttpRequest;
 Q_MOC_INCLUDE("CourseImage.h")
+Q_MOC_INCLUDE("LoadState.h")
 
 // The head of the course home: the recommended course with a start or
 // continue button, an invitation to the level test for a learner who has
@@ -24,6 +26,7 @@ class CourseHomeHead : public QObject
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY courseChanged)
     Q_PROPERTY(QString titleTrans READ titleTrans NOTIFY courseChanged)
     Q_PROPERTY(CourseImage *image READ image CONSTANT)
+    Q_PROPERTY(LoadState *load READ load CONSTANT)
 
 public:
     enum Panel
@@ -54,6 +57,8 @@ public:
     // Refreshes the panel: a tested learner's recommended course is asked
     // for, any other learner sees the test panel.
     Q_INVOKABLE void updateView();
+    // The recommended course's load (the test invitation needs none).
+    LoadState *load() const { return m_load; }
     // The start/continue button (on release).
     Q_INVOKABLE void releaseStart();
 
@@ -68,6 +73,7 @@ private:
 
     QXHttpRequest *m_request;
     CourseImage *m_image;
+    LoadState *m_load;
     Panel m_panel = NoPanel;
     QJsonObject m_course;
     QString m_unitText;

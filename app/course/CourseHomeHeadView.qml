@@ -15,6 +15,14 @@ Rectangle {
     radius: Theme.radiusCard
     color: Theme.surface
 
+    // Nothing received yet: the reason and "重试" in place of the course.
+    LoadFailurePanel {
+        anchors.centerIn: parent
+        width: root.width - 96
+        load: root.controller.load
+        visible: root.controller.load.failed && root.controller.panel === CourseHomeHead.NoPanel
+    }
+
     Item {
         anchors.fill: parent
         visible: root.controller.panel === CourseHomeHead.CoursePanel

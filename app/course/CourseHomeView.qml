@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Koutou
 
@@ -48,35 +46,38 @@ Rectangle {
         }
     }
 
-    Flickable {
-        id: list
+    // Only the cards in sight are made; the head scrolls away above them.
+    ListView {
+        id: cardList
 
         x: 48
         y: QXClientConf.QXStateBarHeight + 160
         width: 1104
         height: root.height - y - 288
-        contentHeight: column.height
         clip: true
+        spacing: 36
+        model: root.controller.cards
 
-        Column {
-            id: column
-
+        header: Item {
             width: 1104
-            spacing: 36
-
+            height: head.height + 36
             CourseHomeHeadView {
+                id: head
                 controller: root.controller.head
                 onStartTestReleased: root.controller.releaseStartTest()
             }
-            Repeater {
-                model: root.controller.cards
-
-                delegate: CourseItemView {
-                    list: list
-                }
-            }
+        }
+        delegate: CourseItemView {
+            list: cardList
+        }
+        footer: Item {
+            width: 1104
+            height: end.height + 36
             CourseListEnd {
+                id: end
+                y: 36
                 pending: root.controller.listPending
+                load: root.controller.load
             }
         }
     }

@@ -25,10 +25,19 @@ void CourseItem::updateContent(const QJsonObject &summary)
     m_detail = CourseText::firstSentence(summary.value(QLatin1String("summary")).toString());
     emit contentChanged();
     updateStudyState(CourseText::integer(summary.value(QLatin1String("studyState"))).value_or(-1));
-    const QString image = summary.value(QLatin1String("image")).toString();
-    if (!image.isEmpty()) {
-        m_image->load(image);
+    // Fetched when a view first shows it.
+    m_image->setUrl(summary.value(QLatin1String("image")).toString());
+}
+
+void CourseItem::shareImage(CourseImage *image)
+{
+    if (!image || image == m_image) {
+        return;
     }
+    if (m_image->parent() == this) {
+        delete m_image;
+    }
+    m_image = image;
 }
 
 void CourseItem::updateStudyState(int state)
@@ -42,9 +51,7 @@ void CourseItem::updateStudyState(int state)
 
 void CourseItem::press(const QPointF &position, bool mouse)
 {
-    if (m_tap.press(position, mouse)) {
-        emit course_card_clicked(m_rankId, m_unitId);
-    }
+    m_tap.press(position, mouse ? TapRule::Pointer::LeftMouse : TapRule::Pointer::Touch);
 }
 
 void CourseItem::release(const QPointF &position)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TapTracker.h"
+#include "TapRule.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -43,14 +43,18 @@ public:
     QString detail() const { return m_detail; }
     int studyState() const { return m_studyState; }
     CourseImage *image() const { return m_image; }
-    TapTracker &tapTracker() { return m_tap; }
+    // Shows the picture of another card of the same list (the same URL):
+    // it is fetched once for both.
+    void shareImage(CourseImage *image);
+    TapRule &tapRule() { return m_tap; }
 
     // Fills the card from a course summary and starts the picture download.
     void updateContent(const QJsonObject &summary);
     // Shows the badge of a study state; values outside 0 to 2 change nothing.
     Q_INVOKABLE void updateStudyState(int state);
 
-    // Touch or mouse on the card, in design units.
+    // Touch or mouse on the card, in design units; mouse: a real mouse's
+    // button, not a touch (the tap rule of scrolling lists).
     Q_INVOKABLE void press(const QPointF &position, bool mouse = false);
     Q_INVOKABLE void release(const QPointF &position);
 
@@ -68,5 +72,5 @@ private:
     QString m_detail;
     int m_studyState = 0;
     CourseImage *m_image;
-    TapTracker m_tap;
+    TapRule m_tap;
 };

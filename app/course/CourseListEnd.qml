@@ -1,14 +1,22 @@
 import QtQuick
 import Koutou
 
-// The end of the course list: a spinner while a list is on its way.
+// The end of the course list: a spinner while a list is on its way, the
+// failure with "重试" when it did not come, else the end of the list.
 Item {
     id: root
 
     required property bool pending
+    required property LoadState load
 
     width: 1104
-    height: 160
+    height: root.load.failed ? failure.height + 60 : 160
+
+    LoadFailurePanel {
+        id: failure
+        anchors.centerIn: parent
+        load: root.load
+    }
 
     Image {
         anchors.centerIn: parent
@@ -28,7 +36,7 @@ Item {
     }
     Text {
         anchors.centerIn: parent
-        visible: !root.pending
+        visible: !root.pending && !root.load.failed
         text: "没有更多了"
         color: Theme.textMuted
         font.pixelSize: Theme.fontSmall

@@ -11,10 +11,10 @@ Rectangle {
     radius: Theme.radiusSmall
     clip: true
 
-    Image {
+    // Decoded at the size it is drawn, cropped to it.
+    CoursePictureItem {
         anchors.fill: parent
-        source: root.image.source
-        fillMode: Image.PreserveAspectCrop
+        image: root.image
         visible: root.image.loaded
     }
 }

@@ -5,6 +5,7 @@
 #include "CourseTaskModel.h"
 #include "CourseText.h"
 #include "DialogScene.h"
+#include "LoadState.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
@@ -33,12 +34,18 @@ QString userId()
 
 CourseTask::CourseTask(QObject *parent)
     : SceneNode(parent), m_image(new CourseImage(this)), m_tasks(new CourseTaskModel(this)),
-      m_contentRequest(new QXHttpRequest(this)), m_stateRequest(new QXHttpRequest(this))
+      m_contentRequest(new QXHttpRequest(this)), m_load(new LoadState(this)),
+      m_stateRequest(new QXHttpRequest(this))
 {
     setName(SceneName);
     setTitle(QStringLiteral("课程"));
     setViewUrl(QUrl(ViewPath));
     connect(m_contentRequest, &QXHttpRequest::completed, this, &CourseTask::onContentCompleted);
+    connect(m_load, &LoadState::retry_requested, this, [this] {
+        if (!m_contentRequest->isBusy()) {
+            requestContent();
+        }
+    });
     connect(m_stateRequest, &QXHttpRequest::completed, this, &CourseTask::onStudyStateCompleted);
 }
 
@@ -125,8 +132,12 @@ bool CourseTask::requestContent()
     if (m_contentRequest->postJson(QUrl(serverUrl() + QLatin1String(ContentPath)), body) !=
         QXHttpRequest::Started) {
         qCCritical(lcCourse, "##An error occurred in the getCourseContent HTTP request.");
+        if (!m_contentRequest->isBusy()) {
+            m_load->failStart();
+        }
         return false;
     }
+    m_load->begin();
     return true;
 }
 
@@ -145,6 +156,7 @@ void CourseTask::handleContentReply(int transferResult, int, const QByteArray &b
         qCCritical(lcCourse).noquote()
             << QStringLiteral("##getCourseContent request failed with result: %1")
                    .arg(transferResult);
+        m_load->failTransfer();
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -155,14 +167,17 @@ void CourseTask::handleContentReply(int transferResult, int, const QByteArray &b
     const QXReplyCheck::Result result = QXReplyCheck::check(
         body, wording, lcCourse(), {QStringLiteral("retCode"), QStringLiteral("content")});
     if (!result.ok()) {
+        m_load->failReply(result);
         return;
     }
     const QJsonValue content = result.reply.value(QLatin1String("content"));
     if (!content.isObject()) {
         qCCritical(lcCourse).noquote()
             << QXReplyCheck::fill(wording.notJson, QString::fromUtf8(body));
+        m_load->failReply({});
         return;
     }
+    m_load->succeed();
     showContent(content.toObject());
 }
 
@@ -253,7 +268,7 @@ void CourseTask::onStudyStateCompleted(int transferResult, int, const QByteArray
     if (error.error != QJsonParseError::NoError) {
         qCCritical(lcCourse).noquote()
             << QStringLiteral("##unexcepted response in submitStudyState request:%1")
-                   .arg(QString::fromUtf8(body));
+                   .arg(QXReplyCheck::logText(body));
     }
 }
 

@@ -8,9 +8,11 @@
 #include <QString>
 #include <optional>
 
+class LoadState;
 class CourseImage;
 class CourseTaskModel;
 class QXHttpRequest;
+Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("CourseImage.h")
 Q_MOC_INCLUDE("CourseTaskModel.h")
 
@@ -32,6 +34,7 @@ class CourseTask : public SceneNode
     Q_PROPERTY(QString courseNumber READ courseNumber NOTIFY courseChanged)
     Q_PROPERTY(CourseImage *image READ image CONSTANT)
     Q_PROPERTY(CourseTaskModel *tasks READ tasks CONSTANT)
+    Q_PROPERTY(LoadState *load READ load CONSTANT)
 
 public:
     static inline const QString SceneName = QStringLiteral("CourseTask");
@@ -54,6 +57,8 @@ public:
     // Records the course and requests its content; false when the request
     // could not start.
     Q_INVOKABLE bool getCourseContent(const QString &level, const QString &unitId);
+    // The content's load: a failure shows with "重试", which asks again.
+    LoadState *load() const { return m_load; }
     // The start button of a task (row of the task model), on release.
     Q_INVOKABLE void startTask(int row);
     // Tells the server the state of a task.
@@ -95,6 +100,7 @@ private:
     CourseImage *m_image;
     CourseTaskModel *m_tasks;
     QXHttpRequest *m_contentRequest;
+    LoadState *m_load;
     QXHttpRequest *m_stateRequest;
     QString m_level;
     QString m_unitId;

@@ -38,6 +38,11 @@ Rectangle {
                 image: root.controller.image
             }
 
+            LoadFailurePanel {
+                width: 1104
+                load: root.controller.load
+            }
+
             Text {
                 width: 1104
                 text: root.controller.titleText

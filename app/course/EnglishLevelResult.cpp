@@ -19,6 +19,28 @@ void EnglishLevelResult::setLevel(const QString &level)
     emit levelChanged();
 }
 
+void EnglishLevelResult::setStore(Store store)
+{
+    if (m_store == store) {
+        return;
+    }
+    m_store = store;
+    emit storeChanged();
+}
+
+QString EnglishLevelResult::storeText() const
+{
+    switch (m_store) {
+    case Store::Storing:
+        return StoringText;
+    case Store::Stored:
+        return StoredText;
+    case Store::Failed:
+        break;
+    }
+    return FailedText;
+}
+
 void EnglishLevelResult::releaseButton()
 {
     appmain *main = mainWindow();

@@ -50,7 +50,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 900
             horizontalAlignment: Text.AlignHCenter
-            text: "已为你选好这个等级的课程"
+            text: root.controller.storeText
             color: Theme.textSecondary
             font.pixelSize: Theme.fontBody
             wrapMode: Text.Wrap

@@ -6,6 +6,7 @@
 #include "ListenItem.h"
 #include "QXAIHuman.h"
 #include "QXAIProxy.h"
+#include "LoadState.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
@@ -40,13 +41,22 @@ QXLevelTest::QXLevelTest(QObject *parent, RecordPanel *recordPanel)
       m_transItem(new TransItem(this)), m_gramarItem(new GramarItem(this)),
       m_readAfterItem(new ReadAfterItem(this, recordPanel)), m_listenItem(new ListenItem(this)),
       m_firstRequest(new QXHttpRequest(this)), m_nextRequest(new QXHttpRequest(this)),
-      m_storeRequest(new QXHttpRequest(this)), m_backNodeName(QXConstants::QXCOURSE_SCENE_NAME)
+      m_storeRequest(new QXHttpRequest(this)), m_load(new LoadState(this)),
+      m_backNodeName(QXConstants::QXCOURSE_SCENE_NAME)
 {
     setName(SceneName);
     setTitle(QStringLiteral("水平测试"));
     setViewUrl(QUrl(ViewPath));
     // The bar leaves room for its label and the next button beside it.
     m_progressBar->setBackgroundWidth(620);
+    // "重试" asks again for what failed: the first item, or the next one.
+    connect(m_load, &LoadState::retry_requested, this, [this] {
+        if (m_hasItem) {
+            releaseNext();
+        } else {
+            getFirstTestItem();
+        }
+    });
     const auto speak = [this](const QString &text) { m_avatar->QXSpeak(text); };
     connect(m_transItem, &ChoiceItem::qx_aihuman_speak, this, speak);
     connect(m_gramarItem, &ChoiceItem::qx_aihuman_speak, this, speak);
@@ -57,9 +67,9 @@ QXLevelTest::QXLevelTest(QObject *parent, RecordPanel *recordPanel)
     connect(m_avatar, &QXAIHuman::aihuman_speak_start, m_readAfterItem,
             &ReadAfterItem::hideAudioPanelWaiting);
     // Speech that never comes must not leave the play button waiting.
-    connect(m_avatar->proxy(), &QXAIProxy::tts_result_generated, this,
-            [this](int retCode, const AudioClip &, const QJsonValue &, const QString &) {
-                if (retCode != 0) {
+    connect(m_avatar, &QXAIHuman::aihuman_speech_arrived, this,
+            [this](int result, const QString &) {
+                if (result != 0) {
                     m_readAfterItem->hideAudioPanelWaiting();
                 }
             });
@@ -128,14 +138,22 @@ bool QXLevelTest::getFirstTestItem()
     if (m_firstRequest->postJson(QUrl(serverUrl() + QLatin1String(FirstPath)), body) !=
         QXHttpRequest::Started) {
         qCCritical(lcCourse, "##2An error occurred in the getFirstTestItem HTTP request.");
+        if (!m_firstRequest->isBusy()) {
+            m_load->failStart();
+        }
         return false;
     }
+    m_load->begin();
     return true;
 }
 
 void QXLevelTest::onFirstCompleted(int transferResult, int, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
+        qCCritical(lcCourse).noquote()
+            << QStringLiteral("##getFirstTestItem request failed with result: %1")
+                   .arg(transferResult);
+        m_load->failTransfer();
         return;
     }
     const QString unexpected =
@@ -144,13 +162,16 @@ void QXLevelTest::onFirstCompleted(int transferResult, int, const QByteArray &bo
     const QXReplyCheck::Result result = QXReplyCheck::check(
         body, wording, lcCourse(), {QStringLiteral("retCode"), QStringLiteral("testItem")});
     if (!result.ok()) {
+        m_load->failReply(result);
         return;
     }
     const QJsonValue item = result.reply.value(QLatin1String("testItem"));
     if (!item.isObject()) {
         qCCritical(lcCourse).noquote() << QXReplyCheck::fill(unexpected, QString::fromUtf8(body));
+        m_load->failReply({});
         return;
     }
+    m_load->succeed();
     m_testId = result.reply.value(QLatin1String("testId")).toString();
     m_total = CourseText::integer(result.reply.value(QLatin1String("totalNum"))).value_or(0);
     m_currentIndex = 0;
@@ -218,12 +239,24 @@ void QXLevelTest::releaseNext()
     if (m_nextRequest->postJson(QUrl(serverUrl() + QLatin1String(NextPath)), body) !=
         QXHttpRequest::Started) {
         qCCritical(lcCourse, "##An error occurred in the getNextTestItem HTTP request.");
+        if (!m_nextRequest->isBusy()) {
+            m_load->failStart();
+        }
+        return;
     }
+    m_load->begin();
 }
 
 void QXLevelTest::onNextCompleted(int transferResult, int, const QByteArray &body)
 {
-    if (transferResult != QXHttpRequest::TransferOk || !m_resultLevel.isEmpty()) {
+    if (!m_resultLevel.isEmpty()) {
+        return;
+    }
+    if (transferResult != QXHttpRequest::TransferOk) {
+        qCCritical(lcCourse).noquote()
+            << QStringLiteral("##getNextTestItem request failed with result: %1")
+                   .arg(transferResult);
+        m_load->failTransfer();
         return;
     }
     const QString unexpected =
@@ -232,11 +265,14 @@ void QXLevelTest::onNextCompleted(int transferResult, int, const QByteArray &bod
     const QXReplyCheck::Result result =
         QXReplyCheck::check(body, wording, lcCourse(), {QStringLiteral("retCode")});
     if (!result.ok()) {
+        m_load->failReply(result);
         return;
     }
     const auto complain = [&] {
         qCCritical(lcCourse).noquote() << QXReplyCheck::fill(unexpected, QString::fromUtf8(body));
+        m_load->failReply({});
     };
+    m_load->succeed();
     if (result.reply.value(QLatin1String("isFinish")).toBool()) {
         const QString level = result.reply.value(QLatin1String("testResult")).toString();
         if (level.isEmpty()) {
@@ -284,6 +320,7 @@ void QXLevelTest::finish(const QString &level)
     // name no more, so that a test opened meanwhile is the only one shown.
     setName(SceneName + QStringLiteral("#finished"));
     if (!storing) {
+        tellResult(false);
         storeHandled();
     }
 }
@@ -292,6 +329,7 @@ void QXLevelTest::onStoreCompleted(int transferResult, int, const QByteArray &bo
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcCourse, "##failed to submit settingInfo");
+        tellResult(false);
         storeHandled();
         return;
     }
@@ -308,7 +346,16 @@ void QXLevelTest::onStoreCompleted(int transferResult, int, const QByteArray &bo
             conf->setQXUserIsTested(true);
         }
     }
+    tellResult(result.ok());
     storeHandled();
+}
+
+void QXLevelTest::tellResult(bool stored)
+{
+    if (m_result) {
+        m_result->setStore(stored ? EnglishLevelResult::Store::Stored
+                                  : EnglishLevelResult::Store::Failed);
+    }
 }
 
 void QXLevelTest::storeHandled()

@@ -10,6 +10,7 @@
 
 class GramarItem;
 class ListenItem;
+class LoadState;
 class QXAIHuman;
 class QXHttpRequest;
 class QXProgressBar;
@@ -19,6 +20,7 @@ class TransItem;
 class appmain;
 Q_MOC_INCLUDE("GramarItem.h")
 Q_MOC_INCLUDE("ListenItem.h")
+Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("QXAIHuman.h")
 Q_MOC_INCLUDE("QXProgressBar.h")
 Q_MOC_INCLUDE("ReadAfterItem.h")
@@ -44,6 +46,7 @@ class QXLevelTest : public SceneNode
     // 1 translation, 2 grammar, 3 read aloud, 4 listening; 0 before the first item.
     Q_PROPERTY(int currentType READ currentType NOTIFY currentItemChanged)
     Q_PROPERTY(bool nextPending READ isNextPending NOTIFY nextPendingChanged)
+    Q_PROPERTY(LoadState *load READ load CONSTANT)
     Q_PROPERTY(
         QString backNodeName READ backNodeName WRITE setBackNodeName NOTIFY backNodeNameChanged)
     Q_PROPERTY(PracticeLayout layout READ layout NOTIFY layoutChanged)
@@ -72,6 +75,7 @@ public:
     ListenItem *listenItem() const { return m_listenItem; }
     int currentType() const { return m_currentType; }
     bool isNextPending() const;
+    LoadState *load() const { return m_load; }
     QString backNodeName() const { return m_backNodeName; }
     void setBackNodeName(const QString &name);
     PracticeLayout layout() const { return m_layout; }
@@ -106,6 +110,8 @@ private:
     void onNextCompleted(int transferResult, int httpStatus, const QByteArray &body);
     void onStoreCompleted(int transferResult, int httpStatus, const QByteArray &body);
     void storeHandled();
+    // The result screen says whether the level was stored.
+    void tellResult(bool stored);
     void updateLayout();
 
     QXAIHuman *m_avatar;
@@ -117,6 +123,8 @@ private:
     QXHttpRequest *m_firstRequest;
     QXHttpRequest *m_nextRequest;
     QXHttpRequest *m_storeRequest;
+    // The load of the first item or of the next one; "重试" asks again.
+    LoadState *m_load;
     QString m_backNodeName;
     QString m_testId;
     int m_total = 0;

@@ -60,7 +60,7 @@ Item {
 
                 Text {
                     anchors.centerIn: parent
-                    visible: root.controller.currentType === 0
+                    visible: root.controller.currentType === 0 && !root.controller.load.failed
                     text: "正在准备题目…"
                     color: Theme.textMuted
                     font.pixelSize: Theme.fontBody
@@ -83,6 +83,27 @@ Item {
                     playVisible: true
                     onPlayReleased: root.controller.listenItem.releasePlay()
                 }
+            }
+        }
+
+        // The first item did not come, or the answer did not go: the reason
+        // and "重试" over the card (the item shown stays under it).
+        Rectangle {
+            x: card.x + 60
+            y: card.y + (card.height - height) / 2
+            width: card.width - 120
+            height: failure.height + 96
+            radius: Theme.radiusCard
+            color: Theme.surface
+            border.color: Theme.optionBorder
+            border.width: 3
+            visible: root.controller.load.failed
+
+            LoadFailurePanel {
+                id: failure
+                anchors.centerIn: parent
+                width: parent.width - 96
+                load: root.controller.load
             }
         }
 

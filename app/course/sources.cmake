@@ -3,7 +3,7 @@ koutou_area(course
     CourseText.h CourseText.cpp
     CourseSceneId.h CourseSceneId.cpp
     CourseImage.h CourseImage.cpp
-    TapTracker.h TapTracker.cpp
+    CoursePictureItem.h CoursePictureItem.cpp
     CourseItem.h CourseItem.cpp
     CourseItemModel.h CourseItemModel.cpp
     CourseHomeHead.h CourseHomeHead.cpp

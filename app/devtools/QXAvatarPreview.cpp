@@ -99,7 +99,12 @@ QXAvatarPreview::QXAvatarPreview(const AvatarPreviewOptions &options, QObject *p
             &QXAvatarPreview::updateCaption);
 }
 
-QXAvatarPreview::~QXAvatarPreview() = default;
+QXAvatarPreview::~QXAvatarPreview()
+{
+    // The players' outputs run on the manual clock: they go before it.
+    delete m_teacher;
+    delete m_robot;
+}
 
 QJsonArray QXAvatarPreview::demoVisemeList()
 {

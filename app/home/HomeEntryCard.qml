@@ -103,6 +103,7 @@ Rectangle {
 
         anchors.fill: parent
         onPressed: card.pressed()
-        onReleased: if (containsPress) card.released()
+        // A release on the card (a press dragged off it is no release of it).
+        onClicked: card.released()
     }
 }

@@ -2,6 +2,7 @@
 
 #include "AppPlugin.h"
 #include "FreeTalkScene.h"
+#include "LoadState.h"
 #include "QXAIHuman.h"
 #include "QXClientConf.h"
 #include "QXLogging.h"
@@ -30,6 +31,7 @@ QXHhome::QXHhome(QObject *parent, QXClientConf *conf)
       m_popup(new TextTopicPopup(this)), m_sceneRequest(new SceneByTextRequest(m_conf, this))
 {
     m_waitPanel->setText(WaitText1, WaitText2);
+    m_ownAccountCheck = new LoadState(this);
     connect(m_popup, &TextTopicPopup::createPressed, this, &QXHhome::createSceneByText);
     connect(m_sceneRequest, &SceneByTextRequest::succeeded, this, &QXHhome::onSceneCreated);
     connect(m_sceneRequest, &SceneByTextRequest::failed, this, &QXHhome::onSceneFailed);
@@ -79,6 +81,15 @@ void QXHhome::updateNickName()
     }
     m_welcomeText = text;
     emit welcomeTextChanged();
+}
+
+LoadState *QXHhome::accountCheck() const
+{
+    if (appmain *main = mainWindow()) {
+        return main->accountCheck();
+    }
+    // A home without a main window has nothing to check.
+    return m_ownAccountCheck;
 }
 
 void QXHhome::pressTopicEntry()
@@ -145,11 +156,13 @@ void QXHhome::onSceneCreated(const QString &sceneId)
     m_popup->close();
 }
 
-void QXHhome::onSceneFailed()
+void QXHhome::onSceneFailed(const QString &message)
 {
     displayContent();
+    // The topic the learner typed is still there to try again.
+    m_popup->open();
     if (appmain *main = mainWindow()) {
-        main->displayError(SceneByTextRequest::ServerBusyError);
+        main->displayError(message);
     }
 }
 

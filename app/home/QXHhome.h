@@ -5,12 +5,14 @@
 #include <QPointer>
 #include <QString>
 
+class LoadState;
 class QXAIHuman;
 class QXClientConf;
 class SceneByTextRequest;
 class TextTopicPopup;
 class WaitPanel;
 
+Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("QXAIHuman.h")
 Q_MOC_INCLUDE("TextTopicPopup.h")
 Q_MOC_INCLUDE("WaitPanel.h")
@@ -33,6 +35,7 @@ class QXHhome : public SceneNode
     Q_PROPERTY(QString welcomeText READ welcomeText NOTIFY welcomeTextChanged)
     Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
     Q_PROPERTY(QXAIHuman *avatar READ avatar CONSTANT)
+    Q_PROPERTY(LoadState *accountCheck READ accountCheck CONSTANT)
     Q_PROPERTY(WaitPanel *waitPanel READ waitPanel CONSTANT)
     Q_PROPERTY(TextTopicPopup *topicPopup READ topicPopup CONSTANT)
     Q_PROPERTY(double cardAreaY READ cardAreaY NOTIFY layoutChanged)
@@ -69,6 +72,9 @@ public:
     QString welcomeText() const { return m_welcomeText; }
     bool isWaiting() const { return m_waiting; }
     QXAIHuman *avatar() const { return m_avatar; }
+    // The main window's check of the stored sign-in: when it failed, home
+    // shows that the app is offline, with "重试".
+    LoadState *accountCheck() const;
     WaitPanel *waitPanel() const { return m_waitPanel; }
     TextTopicPopup *topicPopup() const { return m_popup; }
     SceneByTextRequest *sceneByTextRequest() const { return m_sceneRequest; }
@@ -88,7 +94,8 @@ protected:
 
 private:
     void onSceneCreated(const QString &sceneId);
-    void onSceneFailed();
+    void onSceneFailed(const QString &message);
+    LoadState *m_ownAccountCheck = nullptr;
     void setWaiting(bool waiting);
     void followScreenHeight();
 

@@ -21,6 +21,25 @@ Item {
         transformOrigin: Item.TopLeft
     }
 
+    // Started offline: the stored sign-in stands; the server could not be
+    // asked about it. "重试" asks again.
+    Rectangle {
+        x: 60
+        y: QXClientConf.QXStateBarHeight + 24
+        width: 1080
+        height: offline.height + 60
+        radius: Theme.radiusCard
+        color: Theme.surface
+        visible: root.controller.accountCheck.failed
+
+        LoadFailurePanel {
+            id: offline
+            anchors.centerIn: parent
+            width: parent.width - 80
+            load: root.controller.accountCheck
+        }
+    }
+
     Item {
         id: cardArea
 

@@ -10,7 +10,7 @@
 
 SceneByTextRequest::SceneByTextRequest(QXClientConf *conf, QObject *parent)
     : QObject(parent), m_conf(conf ? conf : QXClientConf::instance()),
-      m_request(new QXHttpRequest(this))
+      m_request(new QXHttpRequest(QXHttpRequest::Kind::Speech, this))
 {
     connect(m_request, &QXHttpRequest::completed, this, &SceneByTextRequest::onCompleted);
     connect(m_request, &QXHttpRequest::busyChanged, this, &SceneByTextRequest::busyChanged);
@@ -46,14 +46,15 @@ void SceneByTextRequest::onCompleted(int transferResult, int /*httpStatus*/, con
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcScene) << "##failed to submit create scene by text";
-        emit failed();
+        emit failed(NetworkFailedError);
         return;
     }
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject()) {
         qCCritical(lcScene).noquote()
-            << "##unexcepted response in creating scene by text request:" + QString::fromUtf8(body);
-        emit failed();
+            << "##unexcepted response in creating scene by text request:" +
+                   QXReplyCheck::logText(body);
+        emit failed(BrokenReplyError);
         return;
     }
     const QJsonObject reply = document.object();
@@ -61,7 +62,7 @@ void SceneByTextRequest::onCompleted(int transferResult, int /*httpStatus*/, con
         QStringLiteral("##unexcepted response in in creating scene request:{0}");
     if (!reply.value(QLatin1String("retCode")).isDouble()) {
         qCCritical(lcScene).noquote() << QXReplyCheck::fill(unexpected, QString::fromUtf8(body));
-        emit failed();
+        emit failed(BrokenReplyError);
         return;
     }
     if (reply.value(QLatin1String("retCode")).toDouble() != 0) {
@@ -70,14 +71,14 @@ void SceneByTextRequest::onCompleted(int transferResult, int /*httpStatus*/, con
             return;
         }
         qCCritical(lcScene) << "##failed to create scene by text";
-        emit failed();
+        emit failed(ServerBusyError);
         return;
     }
     // A success that names no scene cannot start one.
     const QJsonValue sceneId = reply.value(QLatin1String("scId"));
     if (!sceneId.isString() || sceneId.toString().isEmpty()) {
         qCCritical(lcScene).noquote() << QXReplyCheck::fill(unexpected, QString::fromUtf8(body));
-        emit failed();
+        emit failed(BrokenReplyError);
         return;
     }
     emit succeeded(sceneId.toString());

@@ -15,7 +15,10 @@ class QXHttpRequest;
 //
 // A screen that offers the text-topic popup owns one and shows the texts
 // below: EmptyTextError when createSceneByText() returns -1, NotSentError for
-// any other non-zero result, ServerBusyError on failed().
+// any other non-zero result, and the text failed() carries: NetworkFailedError
+// when the transfer failed (no network, no server, past the time limit),
+// ServerBusyError only when the server answered that it failed, and
+// BrokenReplyError for an answer that is not the server's.
 class SceneByTextRequest : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,9 @@ public:
     static inline const QString EmptyTextError = QStringLiteral("描述文本为空");
     static inline const QString NotSentError = QStringLiteral("网络错误");
     static inline const QString ServerBusyError = QStringLiteral("服务器繁忙");
+    static inline const QString NetworkFailedError =
+        QStringLiteral("网络连接失败，请检查网络后重试");
+    static inline const QString BrokenReplyError = QStringLiteral("服务器异常");
     // New scenes are always practised as dialogs.
     static inline const QString SceneType = QStringLiteral("DIALOG");
     static constexpr int EmptyText = -1;
@@ -46,8 +52,9 @@ public:
 signals:
     // The new scene's id.
     void succeeded(const QString &sceneId);
-    // The transfer failed or the reply was not a usable success (logged).
-    void failed();
+    // The transfer failed or the reply was not a usable success (logged);
+    // message is what the learner is told.
+    void failed(const QString &message);
     // The server refused the topic, with setRefusalQuiet(true).
     void refused();
     void busyChanged();

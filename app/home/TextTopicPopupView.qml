@@ -75,6 +75,7 @@ Popup {
 
             // The close button, on press and on release alike.
             Item {
+                objectName: "closeButton"
                 x: panel.width - width - 24
                 y: 24
                 width: 130

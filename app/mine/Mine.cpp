@@ -3,6 +3,7 @@
 #include "AppPlugin.h"
 #include "CommandBar.h"
 #include "DeleteUserPopupPanel.h"
+#include "LoadState.h"
 #include "MineMenuPanel.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
@@ -16,9 +17,14 @@
 #include <QUrl>
 
 Mine::Mine(QObject *parent)
-    : SceneNode(parent), m_menu(new MineMenuPanel(this)), m_namePopup(new UserNamePopuppanel(this)),
-      m_deletePopup(new DeleteUserPopupPanel(this))
+    : SceneNode(parent), m_load(new LoadState(this)), m_menu(new MineMenuPanel(this)),
+      m_namePopup(new UserNamePopuppanel(this)), m_deletePopup(new DeleteUserPopupPanel(this))
 {
+    connect(m_load, &LoadState::retry_requested, this, [this] {
+        if (!m_userInfoRequest.isBusy()) {
+            getUserInfo();
+        }
+    });
     connect(&m_userInfoRequest, &QXHttpRequest::completed, this, &Mine::onUserInfoCompleted);
     connect(&m_userInfoRequest, &QXHttpRequest::busyChanged, this, &Mine::loadingChanged);
 
@@ -28,6 +34,9 @@ Mine::Mine(QObject *parent)
         connect(conf, &QXClientConf::QXUserLevelChanged, this, &Mine::levelChanged);
         connect(conf, &QXClientConf::QXUserIsTestedChanged, this, &Mine::testStateChanged);
         connect(conf, &QXClientConf::QXScreenHeightChanged, this, &Mine::listHeightChanged);
+        connect(conf, &QXClientConf::QXUserLevelChanged, this, &Mine::levelLineChanged);
+        connect(conf, &QXClientConf::QXUserIsTestedChanged, this, &Mine::levelLineChanged);
+        connect(conf, &QXClientConf::QXUserInfoChanged, this, &Mine::levelLineChanged);
     }
 
     connect(m_menu, &MineMenuPanel::button_contact_us_clicked, this,
@@ -72,6 +81,15 @@ QString Mine::testState() const
                                           : QStringLiteral("尚未进行水平测试");
 }
 
+QString Mine::levelLine() const
+{
+    const QXClientConf *conf = QXClientConf::instance();
+    if (!conf || !conf->hasUserInfo()) {
+        return UnknownLevelLine;
+    }
+    return QStringLiteral("练习等级 ") + level() + QStringLiteral("　·　") + testState();
+}
+
 double Mine::listHeight() const
 {
     const QXClientConf *conf = QXClientConf::instance();
@@ -92,8 +110,12 @@ bool Mine::getUserInfo()
                                                    QJsonObject{{QStringLiteral("userId"), userId}});
     if (started != QXHttpRequest::Started) {
         qCCritical(lcMine) << "An error occurred in the getUserInfo HTTP request.";
+        if (!m_userInfoRequest.isBusy()) {
+            m_load->failStart();
+        }
         return false;
     }
+    m_load->begin();
     return true;
 }
 
@@ -114,7 +136,9 @@ void Mine::onShown()
 void Mine::onUserInfoCompleted(int transferResult, int /*httpStatus*/, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
-        return; // the screen keeps what it shows
+        // The screen keeps what it shows, and says the record did not come.
+        m_load->failTransfer();
+        return;
     }
     const QXReplyCheck::Wording wording{
         QStringLiteral("##unexcepted response in getUserInfo request:{0}"), QString(),
@@ -122,8 +146,10 @@ void Mine::onUserInfoCompleted(int transferResult, int /*httpStatus*/, const QBy
         QStringLiteral("errorMsg")};
     const QXReplyCheck::Result result = QXReplyCheck::check(body, wording, lcMine());
     if (!result.ok()) {
+        m_load->failReply(result);
         return;
     }
+    m_load->succeed();
     const QJsonValue userInfo = result.reply.value(QLatin1String("userInfo"));
     if (QXClientConf *conf = QXClientConf::instance()) {
         // Takes the nickname with the other values, each only when present.
@@ -136,10 +162,10 @@ void Mine::releaseName()
     m_namePopup->open();
 }
 
-void Mine::pressEntry(int entry)
+void Mine::pressEntry(int entry, bool mouse)
 {
     m_pressedEntry = entry;
-    m_entryTapRule.press();
+    m_entryTapRule.press({}, mouse ? TapRule::Pointer::LeftMouse : TapRule::Pointer::Touch);
 }
 
 void Mine::releaseEntry(int entry)
@@ -168,6 +194,9 @@ void Mine::openEntry(int entry)
         break;
     case FavoritesEntry:
         openScreen(FavoriteName);
+        break;
+    case WeakSoundsEntry:
+        openScreen(WeakSoundsName);
         break;
     default:
         break;

@@ -7,10 +7,12 @@
 #include <QString>
 
 class DeleteUserPopupPanel;
+class LoadState;
 class MineMenuPanel;
 class UserNamePopuppanel;
 
 Q_MOC_INCLUDE("DeleteUserPopupPanel.h")
+Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("MineMenuPanel.h")
 Q_MOC_INCLUDE("UserNamePopuppanel.h")
 
@@ -32,6 +34,8 @@ class Mine : public SceneNode
     Q_PROPERTY(QString shownName READ shownName NOTIFY shownNameChanged)
     Q_PROPERTY(QString level READ level NOTIFY levelChanged)
     Q_PROPERTY(QString testState READ testState NOTIFY testStateChanged)
+    Q_PROPERTY(QString levelLine READ levelLine NOTIFY levelLineChanged)
+    Q_PROPERTY(LoadState *load READ load CONSTANT)
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(MineMenuPanel *menu READ menu CONSTANT)
     Q_PROPERTY(UserNamePopuppanel *namePopup READ namePopup CONSTANT)
@@ -47,6 +51,7 @@ public:
     static inline const QString LevelTestName = QStringLiteral("QXLevelTest");
     static inline const QString ContactName = QStringLiteral("ContactUs");
     static inline const QString AboutName = QStringLiteral("AppInfo");
+    static inline const QString WeakSoundsName = QStringLiteral("WeakSounds");
 
     // The entries of the scroll list that act on a short press.
     enum Entry
@@ -54,6 +59,7 @@ public:
         SettingsEntry,
         HistoryEntry,
         FavoritesEntry,
+        WeakSoundsEntry,
     };
     Q_ENUM(Entry)
 
@@ -70,7 +76,8 @@ public:
 
     // The learner's input.
     Q_INVOKABLE void releaseName();
-    Q_INVOKABLE void pressEntry(int entry);
+    // mouse: a real mouse's button, not a touch.
+    Q_INVOKABLE void pressEntry(int entry, bool mouse = false);
     Q_INVOKABLE void releaseEntry(int entry);
     Q_INVOKABLE void cancelEntry();
     Q_INVOKABLE void releaseLogout();
@@ -85,6 +92,11 @@ public:
     QString shownName() const;
     QString level() const;
     QString testState() const;
+    // "练习等级 <level>　·　<test state>" once the learner's record is in;
+    // until then a placeholder, not a level nobody told the app.
+    QString levelLine() const;
+    static inline const QString UnknownLevelLine = QStringLiteral("练习等级　·　水平测试情况暂未获取");
+    LoadState *load() const { return m_load; }
     bool isLoading() const { return m_userInfoRequest.isBusy(); }
     MineMenuPanel *menu() const { return m_menu; }
     UserNamePopuppanel *namePopup() const { return m_namePopup; }
@@ -97,6 +109,7 @@ signals:
     void shownNameChanged();
     void levelChanged();
     void testStateChanged();
+    void levelLineChanged();
     void loadingChanged();
     void listHeightChanged();
 
@@ -115,6 +128,7 @@ private:
     void displayAgreement();
 
     QXHttpRequest m_userInfoRequest;
+    LoadState *m_load;
     MineMenuPanel *m_menu;
     UserNamePopuppanel *m_namePopup;
     DeleteUserPopupPanel *m_deletePopup;

@@ -10,15 +10,7 @@ const char *const Labels[MineMenuPanel::AreaCount] = {
 
 } // namespace
 
-MineMenuPanel::MineMenuPanel(QObject *parent)
-    : QObject(parent),
-#ifdef Q_OS_ANDROID
-      m_pressIsTap(false)
-#else
-      m_pressIsTap(true)
-#endif
-{
-}
+MineMenuPanel::MineMenuPanel(QObject *parent) : QObject(parent) {}
 
 QVariantList MineMenuPanel::entries() const
 {
@@ -47,20 +39,13 @@ int MineMenuPanel::areaAt(const QPointF &point)
     return -1;
 }
 
-void MineMenuPanel::pressAt(double x, double y)
+void MineMenuPanel::pressAt(double x, double y, bool mouse)
 {
-    if (m_pressIsTap) {
-        tapAt(QPointF(x, y));
-        return;
-    }
-    m_tapRule.press(QPointF(x, y));
+    m_tapRule.press(QPointF(x, y), mouse ? TapRule::Pointer::LeftMouse : TapRule::Pointer::Touch);
 }
 
 void MineMenuPanel::releaseAt(double x, double y)
 {
-    if (m_pressIsTap) {
-        return;
-    }
     if (m_tapRule.release(QPointF(x, y))) {
         tapAt(QPointF(x, y));
     }

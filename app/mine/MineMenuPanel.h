@@ -50,14 +50,10 @@ public:
     // The first area holding the point, or -1.
     static int areaAt(const QPointF &point);
 
-    // Whether a press is a tap at once (a mouse on the desktop build) or
-    // the touch rule applies; the build decides, tests may switch.
-    bool pressIsTap() const { return m_pressIsTap; }
-    void setPressIsTap(bool atOnce) { m_pressIsTap = atOnce; }
     TapRule &tapRule() { return m_tapRule; }
 
-    // Pointer input in the panel's units.
-    Q_INVOKABLE void pressAt(double x, double y);
+    // Pointer input in the panel's units; mouse: a real mouse's button.
+    Q_INVOKABLE void pressAt(double x, double y, bool mouse = false);
     Q_INVOKABLE void releaseAt(double x, double y);
     Q_INVOKABLE void cancelPress() { m_tapRule.cancel(); }
 
@@ -71,6 +67,5 @@ signals:
 private:
     void tapAt(const QPointF &point);
 
-    bool m_pressIsTap;
     TapRule m_tapRule{true};
 };

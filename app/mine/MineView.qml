@@ -5,7 +5,7 @@ import Koutou
 
 // The personal tab: the learner's card (name, level, level test), three
 // entries (settings, history, favorites), the menu and sign-out, in one
-// scroll list above the tab bar; the nickname and deletion popups on top.
+// scroll list above the tab bar (with the weak sounds' entry); the nickname and deletion popups on top.
 Item {
     id: root
 
@@ -113,7 +113,7 @@ Item {
                 Text {
                     x: nameRow.x
                     y: nameRow.y + 120
-                    text: "练习等级 " + root.controller.level + "　·　" + root.controller.testState
+                    text: root.controller.levelLine
                     color: Theme.textOnBrand
                     font.pixelSize: Theme.fontBody
                 }
@@ -134,6 +134,23 @@ Item {
                         loops: Animation.Infinite
                         running: root.controller.loading
                     }
+                }
+            }
+
+            // The record did not come: the reason and "重试".
+            Rectangle {
+                x: 48
+                width: 1104
+                height: failure.height + 72
+                visible: root.controller.load.failed
+                radius: Theme.radiusCard
+                color: Theme.surface
+
+                LoadFailurePanel {
+                    id: failure
+                    anchors.centerIn: parent
+                    width: parent.width - 96
+                    load: root.controller.load
                 }
             }
 
@@ -177,11 +194,56 @@ Item {
                         MouseArea {
                             id: entryArea
                             anchors.fill: parent
-                            onPressed: root.controller.pressEntry(entryCard.modelData.entry)
+                            onPressed: mouse => root.controller.pressEntry(entryCard.modelData.entry,
+                                                                           mouse.source === Qt.MouseEventNotSynthesized)
                             onReleased: root.controller.releaseEntry(entryCard.modelData.entry)
                             onCanceled: root.controller.cancelEntry()
                         }
                     }
+                }
+            }
+
+            // The learner's weak sounds, their drills and the score chart.
+            Rectangle {
+                id: weakSoundsEntry
+
+                objectName: "weakSoundsEntry"
+                x: 48
+                width: 1104
+                height: 180
+                radius: Theme.radiusCard
+                color: weakSoundsArea.pressed ? Theme.brandTintPressed : Theme.surface
+
+                Text {
+                    x: 48
+                    y: 40
+                    text: "我的发音"
+                    color: Theme.textPrimary
+                    font.pixelSize: Theme.fontLarge
+                    font.bold: true
+                }
+                Text {
+                    x: 48
+                    y: 110
+                    width: 900
+                    text: "常读错的音、专项练习和每天的得分"
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontSmall
+                    elide: Text.ElideRight
+                }
+                Text {
+                    x: parent.width - 48 - width
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "›"
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontHeading
+                }
+                MouseArea {
+                    id: weakSoundsArea
+                    anchors.fill: parent
+                    onPressed: root.controller.pressEntry(Mine.WeakSoundsEntry)
+                    onReleased: root.controller.releaseEntry(Mine.WeakSoundsEntry)
+                    onCanceled: root.controller.cancelEntry()
                 }
             }
 
@@ -233,7 +295,8 @@ Item {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onPressed: mouse => root.controller.menu.pressAt(mouse.x, mouse.y)
+                    onPressed: mouse => root.controller.menu.pressAt(mouse.x, mouse.y,
+                                                                     mouse.source === Qt.MouseEventNotSynthesized)
                     onReleased: mouse => root.controller.menu.releaseAt(mouse.x, mouse.y)
                     onCanceled: root.controller.menu.cancelPress()
                 }

@@ -15,18 +15,26 @@ SceneListScreen::SceneListScreen(const QString &path, const QString &requestName
       m_pager(new ScenePager({path, requestName, buttonMode, emptyPanelOnFailure}, this))
 {
     if (m_conf) {
-        m_userId = m_conf->QXUserId();
-        m_serverUrl = m_conf->QXLogicServerUrl();
         connect(m_conf, &QXClientConf::QXScreenHeightChanged, this, &SceneListScreen::updateLayout);
         connect(m_conf, &QXClientConf::QXSceleChanged, this, &SceneListScreen::updateLayout);
     }
-    m_pager->setUser(m_userId, m_serverUrl);
+    m_pager->setConf(m_conf);
     connect(m_pager, &ScenePager::card_added, this, &SceneListScreen::connectCard);
     updateLayout();
     m_pager->requestPage();
 }
 
 SceneListScreen::~SceneListScreen() = default;
+
+QString SceneListScreen::userId() const
+{
+    return m_conf ? m_conf->QXUserId() : QString();
+}
+
+QString SceneListScreen::serverUrl() const
+{
+    return m_conf ? m_conf->QXLogicServerUrl() : QString();
+}
 
 void SceneListScreen::updateLayout()
 {

@@ -51,8 +51,9 @@ protected:
     virtual void connectCard(SceneCard *card);
     // Drops the requests under way, so that no reply reaches a screen that was left.
     virtual void stopRequests();
-    QString userId() const { return m_userId; }
-    QString serverUrl() const { return m_serverUrl; }
+    // The configuration's values now.
+    QString userId() const;
+    QString serverUrl() const;
 
 private:
     void updateLayout();
@@ -60,8 +61,6 @@ private:
     QXClientConf *m_conf;
     QXConstants *m_constants;
     ScenePager *m_pager;
-    QString m_userId;
-    QString m_serverUrl;
     double m_titleTop = StatusBarAllowance;
     double m_listTop = StatusBarAllowance + TitleHeight;
     double m_listHeight = 0;

@@ -32,7 +32,7 @@ Item {
     SceneEmptyPanel {
         anchors.horizontalCenter: grid.horizontalCenter
         y: grid.y + 200
-        visible: root.controller.pager.emptyPanelVisible
+        visible: root.controller.pager.emptyPanelVisible && !root.controller.pager.load.failed
         text: root.controller.emptyText
     }
 }

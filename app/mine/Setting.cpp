@@ -66,6 +66,8 @@ Setting::Setting(QObject *parent)
     const QXClientConf *conf = QXClientConf::instance();
     setSelected(conf ? conf->QXUserLevel() : QStringLiteral("PreA"),
                 conf ? conf->QXUserSpeed() : QStringLiteral("正常"));
+    m_storedLevel = selectedLevel();
+    m_storedSpeed = selectedSpeed();
     getSettingInfo();
 }
 
@@ -157,12 +159,21 @@ void Setting::onReadCompleted(int transferResult, int /*httpStatus*/, const QByt
         QStringLiteral("ErrorMsg")};
     const QXReplyCheck::Result result =
         QXReplyCheck::check(body, wording, lcMine(), {QStringLiteral("settingInfo")});
-    if (!result.ok() || m_chosen) {
+    if (!result.ok()) {
         return;
     }
     const QJsonObject record = result.reply.value(QLatin1String("settingInfo")).toObject();
     const QString level = textOf(record, "level");
     const QString speed = textOf(record, "speed");
+    if (!level.isEmpty()) {
+        m_storedLevel = level;
+    }
+    if (!speed.isEmpty()) {
+        m_storedSpeed = speed;
+    }
+    if (m_chosen) {
+        return;
+    }
     // A value the record lacks keeps the one shown, so the next store sends both.
     setSelected(level.isEmpty() ? selectedLevel() : level,
                 speed.isEmpty() ? selectedSpeed() : speed);
@@ -181,6 +192,8 @@ void Setting::onStoreCompleted(int transferResult, int /*httpStatus*/, const QBy
         stored = QXReplyCheck::check(body, wording, lcMine()).ok();
     }
     if (stored) {
+        m_storedLevel = m_sentLevel;
+        m_storedSpeed = m_sentSpeed;
         // The values the server has just stored, not the ones chosen since.
         if (QXClientConf *conf = QXClientConf::instance()) {
             conf->setQXUserLevel(m_sentLevel);
@@ -198,6 +211,8 @@ void Setting::onStoreCompleted(int transferResult, int /*httpStatus*/, const QBy
         return;
     }
     if (!stored) {
+        // The selection shows what is stored, not the choice that was not.
+        setSelected(m_storedLevel, m_storedSpeed);
         if (appmain *main = mainWindow()) {
             main->displayError(QStringLiteral("设置没有保存，请重试"));
         }

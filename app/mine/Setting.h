@@ -92,5 +92,9 @@ private:
     bool m_storePending = false;
     QString m_sentLevel;
     QString m_sentSpeed;
+    // What the server holds as far as the screen knows: the selection goes
+    // back to it when a store fails.
+    QString m_storedLevel;
+    QString m_storedSpeed;
     bool m_leaving = false;
 };

@@ -35,10 +35,8 @@ void UserFavorite::onCardTapped(const QString &scId, const QString &sceneType)
 void UserFavorite::connectCard(SceneCard *card)
 {
     SceneListScreen::connectCard(card);
+    // An unfavorited card stays (only its heart changes) until the screen is
+    // opened again, so a mistaken tap can be taken back at once.
     connect(card, &SceneCard::favorite_state_saved, this,
-            [this](const QString &scId, bool isFavorite) {
-                if (!isFavorite) {
-                    pager()->removeScene(scId);
-                }
-            });
+            [this](const QString &, bool isFavorite) { pager()->sceneLeftList(!isFavorite); });
 }

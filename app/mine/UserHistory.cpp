@@ -51,10 +51,9 @@ int UserHistory::openPractice(const QString &reportId)
 
 void UserHistory::onRecordReply(int transferResult, int, const QByteArray &body)
 {
-    const QString text = QString::fromUtf8(body);
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcMine).noquote() << QXReplyCheck::fill(
-            QStringLiteral("##unexcepted error in getPracticeInfo request:{0}"), text);
+            QStringLiteral("##unexcepted error in getPracticeInfo request:{0}"), body);
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -67,17 +66,18 @@ void UserHistory::onRecordReply(int transferResult, int, const QByteArray &body)
         return;
     }
     const QJsonValue record = result.reply.value(QLatin1String("ReportInfo"));
-    if (!record.isObject()) {
-        qCCritical(lcMine).noquote() << QXReplyCheck::fill(wording.missingKey, text);
-        return;
-    }
     appmain *main = mainWindow();
     if (!main) {
         return;
     }
     auto *viewer = new RecordScene(main);
+    if (!viewer->updateContent(record)) {
+        qCCritical(lcMine).noquote() << QXReplyCheck::fill(wording.missingKey, body);
+        delete viewer;
+        main->displayError(RecordDataErrorText);
+        return;
+    }
     main->appendScreen(viewer);
-    viewer->updateContent(record);
     viewer->setBackSceneName(name());
     main->display(viewer->name());
 }

@@ -19,6 +19,8 @@ class UserHistory : public SceneListScreen
 public:
     static inline const QString SceneName = QStringLiteral("UserHistory");
     static inline const QString ViewPath = QStringLiteral("qrc:/Koutou/mine/UserHistoryView.qml");
+    // The banner when a stored practice cannot be shown as it came.
+    static inline const QString RecordDataErrorText = QStringLiteral("练习记录数据有误");
 
     explicit UserHistory(QObject *parent = nullptr, QXClientConf *conf = nullptr,
                          QXConstants *constants = nullptr);

@@ -1,6 +1,5 @@
 koutou_area(mine
   SOURCES
-    TapRule.h TapRule.cpp
     MineMenuPanel.h MineMenuPanel.cpp
     MinePopup.h MinePopup.cpp
     UserNamePopuppanel.h UserNamePopuppanel.cpp
@@ -13,6 +12,9 @@ koutou_area(mine
     SceneListScreen.h SceneListScreen.cpp
     UserFavorite.h UserFavorite.cpp
     UserHistory.h UserHistory.cpp
+    WeakSoundModel.h WeakSoundModel.cpp
+    ProgressModel.h ProgressModel.cpp
+    WeakSounds.h WeakSounds.cpp
   QML_FILES
     MineView.qml
     PopupButton.qml
@@ -24,6 +26,7 @@ koutou_area(mine
     SceneListView.qml
     UserFavoriteView.qml
     UserHistoryView.qml
+    WeakSoundsView.qml
 )
 
 # The about screen shows the version of the build.

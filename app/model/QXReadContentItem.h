@@ -21,6 +21,10 @@ public:
     QString chineseText;
     // What the robot partner speaks as a hint: always the English text.
     QString hintText;
+    // The line's index in the scene's own list (the index in its voice id),
+    // which differs from its place in the model when lines before it were
+    // left out.
+    int lineIndex = 0;
 };
 
 Q_DECLARE_METATYPE(QXReadContentItem)

@@ -18,13 +18,17 @@ bool QXSceneInfoRequest::isBusy() const
     return m_request->isBusy();
 }
 
+void QXSceneInfoRequest::cancel()
+{
+    m_request->cancel();
+}
+
 int QXSceneInfoRequest::request(const QString &serverUrl, const QString &userId,
                                 const QString &sceneId)
 {
     // The scene asked for last is the one the screen shows: a request still
     // out for another scene is given up.
     m_request->cancel();
-    m_askedSceneId = sceneId;
     const int started = m_request->postJson(
         QUrl(serverUrl + QStringLiteral("/logic/content/getSceneInfo")),
         QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("scId"), sceneId}});
@@ -47,21 +51,23 @@ void QXSceneInfoRequest::onCompleted(int transferResult, int, const QByteArray &
     };
     const auto result = QXReplyCheck::check(
         body, wording, lcPractice(), {QStringLiteral("retCode"), QStringLiteral("sceneInfo")});
+    if (result.outcome == QXReplyCheck::Outcome::ServerFailed) {
+        return; // logged; the screen keeps waiting
+    }
     if (!result.ok()) {
+        emit scene_info_malformed();
         return;
     }
-    const QJsonObject sceneInfo = result.reply.value(QLatin1String("sceneInfo")).toObject();
+    const QJsonValue sceneValue = result.reply.value(QLatin1String("sceneInfo"));
+    const QJsonObject sceneInfo = sceneValue.toObject();
     const QJsonValue lines = sceneInfo.value(QLatin1String("contentItems"));
-    if (!lines.isArray()) {
-        qCCritical(lcPractice).noquote()
-            << QXReplyCheck::fill(wording.missingKey, QString::fromUtf8(body));
+    if (!sceneValue.isObject() || !lines.isArray()) {
+        qCCritical(lcPractice).noquote() << QXReplyCheck::fill(wording.missingKey, body);
+        emit scene_info_malformed();
         return;
     }
-    const QString sceneId = sceneInfo.value(QLatin1String("scId")).toString();
-    if (!sceneId.isEmpty() && sceneId != m_askedSceneId) {
-        qCInfo(lcPractice).noquote() << "scene info of another scene dropped:" << sceneId;
-        return;
-    }
+    // The screen goes on with the id the reply names (an empty one keeps the
+    // id asked for).
     emit scene_info_loaded(sceneInfo.value(QLatin1String("scId")).toString(),
                            sceneInfo.value(QLatin1String("type")).toString(), lines.toArray());
 }

@@ -47,9 +47,9 @@ void QXSceneModel::renewVoiceIds()
             stamp = qMax(stamp, parts.at(2).toLongLong() + 1);
         }
     }
-    for (int i = 0; i < m_contentItems.size(); ++i) {
-        m_contentItems[i].voiceId = m_sceneId + QLatin1Char('#') + QString::number(i) +
-                                    QLatin1Char('#') + QString::number(stamp);
+    for (QXReadContentItem &item : m_contentItems) {
+        item.voiceId = m_sceneId + QLatin1Char('#') + QString::number(item.lineIndex) +
+                       QLatin1Char('#') + QString::number(stamp);
     }
     emit contentItemsChanged();
 }
@@ -57,7 +57,8 @@ void QXSceneModel::renewVoiceIds()
 void QXSceneModel::updateContentItems(const QJsonArray &lines)
 {
     m_contentItems.clear();
-    for (const QJsonValue &value : lines) {
+    for (qsizetype lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
+        const QJsonValue value = lines.at(lineIndex);
         const QJsonObject line = value.toObject();
         const QJsonValue en = line.value(QLatin1String("en"));
         if (!value.isObject() || !en.isString()) {
@@ -67,7 +68,9 @@ void QXSceneModel::updateContentItems(const QJsonArray &lines)
         }
         QXReadContentItem item;
         item.englishText = en.toString();
-        item.voiceId = getVoiceId(static_cast<int>(m_contentItems.size()));
+        // The voice id names the line by its place in the scene's own list.
+        item.lineIndex = static_cast<int>(lineIndex);
+        item.voiceId = getVoiceId(item.lineIndex);
         const QJsonValue cn = line.value(QLatin1String("cn"));
         if (cn.isString()) {
             item.chineseText = cn.toString();

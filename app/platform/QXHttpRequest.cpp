@@ -9,8 +9,27 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 namespace {
+
+std::atomic<int> &limitOf(QXHttpRequest::Kind kind)
+{
+    static std::atomic<int> data{15000};
+    static std::atomic<int> speech{30000};
+    static std::atomic<int> photoParse{60000};
+    switch (kind) {
+    case QXHttpRequest::Kind::Speech:
+        return speech;
+    case QXHttpRequest::Kind::PhotoParse:
+        return photoParse;
+    case QXHttpRequest::Kind::Data:
+        break;
+    }
+    return data;
+}
 
 QPointer<QNetworkAccessManager> &threadManager()
 {
@@ -56,7 +75,7 @@ bool isUsableUrl(const QUrl &url)
 QNetworkRequest makeRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
-    // No time limit: a reply may take as long as the server needs.
+    // The request object keeps its own limit, over the whole request.
     request.setTransferTimeout(0);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -65,7 +84,24 @@ QNetworkRequest makeRequest(const QUrl &url)
 
 } // namespace
 
-QXHttpRequest::QXHttpRequest(QObject *parent) : QObject(parent) {}
+int QXHttpRequest::timeLimitMs(Kind kind)
+{
+    return limitOf(kind).load();
+}
+
+void QXHttpRequest::setTimeLimitMs(Kind kind, int ms)
+{
+    limitOf(kind).store(ms);
+}
+
+QXHttpRequest::QXHttpRequest(QObject *parent) : QXHttpRequest(Kind::Data, parent) {}
+
+QXHttpRequest::QXHttpRequest(Kind kind, QObject *parent)
+    : QObject(parent), m_kind(kind), m_limitTimer(new QTimer(this))
+{
+    m_limitTimer->setSingleShot(true);
+    connect(m_limitTimer, &QTimer::timeout, this, &QXHttpRequest::onTimeLimit);
+}
 
 QXHttpRequest::~QXHttpRequest()
 {
@@ -115,6 +151,8 @@ int QXHttpRequest::start(QNetworkReply *reply)
 {
     m_reply = reply;
     m_tooLarge = false;
+    m_timedOut = false;
+    m_limitTimer->start(timeLimitMs(m_kind));
     connect(reply, &QNetworkReply::finished, this, &QXHttpRequest::onFinished);
     if (m_maxBodyBytes > 0) {
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
@@ -135,6 +173,7 @@ void QXHttpRequest::cancel()
     if (m_reply.isNull()) {
         return;
     }
+    m_limitTimer->stop();
     QNetworkReply *reply = m_reply.data();
     m_reply.clear();
     reply->disconnect(this);
@@ -151,12 +190,24 @@ void QXHttpRequest::onDownloadProgress(qint64 received)
     }
 }
 
+void QXHttpRequest::onTimeLimit()
+{
+    if (m_reply && !m_timedOut) {
+        m_timedOut = true;
+        qCWarning(lcHttp).noquote() << QStringLiteral("request timed out after %1 ms: %2")
+                                           .arg(timeLimitMs(m_kind))
+                                           .arg(m_reply->url().path());
+        m_reply->abort();
+    }
+}
+
 void QXHttpRequest::onFinished()
 {
     QNetworkReply *reply = m_reply.data();
     if (!reply) {
         return;
     }
+    m_limitTimer->stop();
     m_reply.clear();
     reply->deleteLater();
 
@@ -168,12 +219,14 @@ void QXHttpRequest::onFinished()
     int transferResult =
         reply->error() == QNetworkReply::NoError ? TransferOk : static_cast<int>(reply->error());
     QByteArray body;
-    if (m_tooLarge) {
+    if (m_timedOut) {
+        transferResult = TransferTimedOut;
+    } else if (m_tooLarge) {
         transferResult = TransferTooLarge;
     } else {
         body = reply->readAll();
     }
-    if (transferResult != TransferOk) {
+    if (transferResult != TransferOk && !m_timedOut) {
         qCDebug(lcHttp) << "transfer failed:" << reply->url().path() << reply->errorString();
     }
     emit busyChanged();

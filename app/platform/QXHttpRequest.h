@@ -8,10 +8,13 @@
 #include <QUrl>
 
 class QNetworkReply;
+class QTimer;
 
 // One request object per kind of request: it carries one request at a time,
-// refuses to start another while busy, sets no time limit and completes with
-// (transfer result, HTTP status, body) as a signal on the thread it lives in.
+// refuses to start another while busy and completes with (transfer result,
+// HTTP status, body) as a signal on the thread it lives in. Every request has
+// a time limit by its kind (a list read or a store, speech or scoring, a
+// photo parse); one past its limit completes as TransferTimedOut.
 class QXHttpRequest : public QObject
 {
     Q_OBJECT
@@ -34,10 +37,28 @@ public:
     // The body grew past the limit set with setMaxBodyBytes(); the transfer
     // was stopped (QNetworkReply::OperationCanceledError).
     static constexpr int TransferTooLarge = 5;
+    // The reply did not come within the request's time limit; the transfer
+    // was stopped (QNetworkReply::TimeoutError).
+    static constexpr int TransferTimedOut = 4;
+
+    // What a request is for, which sets its time limit.
+    enum class Kind
+    {
+        Data,       // lists, records and stores: 15 s
+        Speech,     // speech synthesis, recognition, scoring, answers: 30 s
+        PhotoParse, // a photo read into sentences: 60 s
+    };
+    Q_ENUM(Kind)
+
+    // The limit of every request of a kind, in milliseconds; the setter
+    // changes it for every request started from then on (a test shortens it).
+    static int timeLimitMs(Kind kind);
+    static void setTimeLimitMs(Kind kind, int ms);
 
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
     explicit QXHttpRequest(QObject *parent = nullptr);
+    explicit QXHttpRequest(Kind kind, QObject *parent = nullptr);
     ~QXHttpRequest() override;
 
     // POST of a text body to url. Requests without an explicit Content-Type
@@ -55,6 +76,9 @@ public:
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
     qint64 maxBodyBytes() const { return m_maxBodyBytes; }
 
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind) { m_kind = kind; }
+
     // Drops an outstanding request without raising completed().
     void cancel();
 
@@ -67,8 +91,12 @@ private:
     void onFinished();
 
     void onDownloadProgress(qint64 received);
+    void onTimeLimit();
 
     QPointer<QNetworkReply> m_reply;
     qint64 m_maxBodyBytes = 0;
+    Kind m_kind = Kind::Data;
+    QTimer *m_limitTimer = nullptr;
     bool m_tooLarge = false;
+    bool m_timedOut = false;
 };

@@ -9,7 +9,8 @@
 // The reply checks every owner of a logic-server request applies, in order:
 // the body is one JSON object; the keys that must always be there are there
 // ("retCode" among them); "retCode" is 0; the keys a success must carry are
-// there. Each failure is logged at error level with the caller's own wording,
+// there (the parsed reply is held to the bounds of ReplyText first). Each
+// failure is logged at error level with the caller's own wording,
 // "{0}" standing for the reply text or the server's error text.
 class QXReplyCheck
 {
@@ -51,6 +52,14 @@ public:
                         const QLoggingCategory &category, const QStringList &requiredKeys = {},
                         const QStringList &successKeys = {});
 
-    // "{0}" replaced by the argument.
+    // "{0}" replaced by the argument, cut to LogTextBytes (see logText).
     static QString fill(const QString &pattern, const QString &argument);
+    static QString fill(const QString &pattern, const QByteArray &replyBody);
+
+    // What a log line may carry of a reply: its first 2 KB of UTF-8 (cut
+    // between characters), and when it is longer, its full length noted
+    // after "…", so one broken reply never writes megabytes into the log.
+    static constexpr qsizetype LogTextBytes = 2048;
+    static QString logText(const QByteArray &utf8);
+    static QString logText(const QString &text);
 };

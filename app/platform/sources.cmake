@@ -4,6 +4,10 @@ koutou_area(platform
     AppPluginRegistry.h AppPluginRegistry.cpp
     QXHttpRequest.h QXHttpRequest.cpp
     QXReplyCheck.h QXReplyCheck.cpp
+    LoadState.h LoadState.cpp
+    TapRule.h TapRule.cpp
+    ReplyNumber.h ReplyNumber.cpp
+    ReplyText.h ReplyText.cpp
     QXLogging.h QXLogging.cpp
     StartupSettings.h StartupSettings.cpp
     LoginConfigFile.h LoginConfigFile.cpp

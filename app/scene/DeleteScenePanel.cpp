@@ -1,5 +1,6 @@
 #include "DeleteScenePanel.h"
 
+#include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 
@@ -41,9 +42,11 @@ void DeleteScenePanel::releaseConfirm()
     if (!m_visible) {
         return;
     }
+    const QString userId = m_conf ? m_conf->QXUserId() : m_userId;
+    const QString serverUrl = m_conf ? m_conf->QXLogicServerUrl() : m_serverUrl;
     const int started = m_request->postJson(
-        QUrl(m_serverUrl + QStringLiteral("/logic/content/deleteScene")),
-        QJsonObject{{QStringLiteral("userId"), m_userId}, {QStringLiteral("scId"), m_scId}});
+        QUrl(serverUrl + QStringLiteral("/logic/content/deleteScene")),
+        QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("scId"), m_scId}});
     if (started != QXHttpRequest::Started) {
         qCCritical(lcScene, "##An error occurred in the delete scene HTTP request.");
         return;

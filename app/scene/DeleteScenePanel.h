@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QString>
 
+class QXClientConf;
 class QXHttpRequest;
 
 // The scene library's delete confirmation popup (deleteScenePanel): opened
@@ -22,6 +23,8 @@ public:
     explicit DeleteScenePanel(QObject *parent = nullptr);
 
     void setUser(const QString &userId, const QString &serverUrl);
+    // The user and server are read from it when the request is built.
+    void setConf(QXClientConf *conf) { m_conf = conf; }
 
     // Opens the popup, centred on the screen, for that scene.
     Q_INVOKABLE void deleteScene(const QString &scId);
@@ -43,6 +46,7 @@ private:
     void setVisible(bool visible);
 
     QXHttpRequest *m_request;
+    QXClientConf *m_conf = nullptr;
     QString m_userId;
     QString m_serverUrl;
     QString m_scId;

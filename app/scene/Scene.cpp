@@ -28,8 +28,6 @@ Scene::Scene(QObject *parent, QXClientConf *conf, QXConstants *constants)
 {
     setTitle(QStringLiteral("场景"));
     if (m_conf) {
-        m_userId = m_conf->QXUserId();
-        m_serverUrl = m_conf->QXLogicServerUrl();
         connect(m_conf, &QXClientConf::QXScreenHeightChanged, this, &Scene::updateLayout);
         connect(m_conf, &QXClientConf::QXSceleChanged, this, &Scene::updateLayout);
     }
@@ -37,8 +35,9 @@ Scene::Scene(QObject *parent, QXClientConf *conf, QXConstants *constants)
         connect(m_constants, &QXConstants::statusBarHeightChanged, this, &Scene::updateLayout);
     }
     m_waitPanel->setText(QStringLiteral("正在生成场景…"), QStringLiteral("请稍候，马上就好"));
-    m_pager->setUser(m_userId, m_serverUrl);
-    m_deletePanel->setUser(m_userId, m_serverUrl);
+    // Read when each request is built: the learner signed in then.
+    m_pager->setConf(m_conf);
+    m_deletePanel->setConf(m_conf);
     connect(m_pager, &ScenePager::card_added, this, &Scene::connectCard);
     connect(m_deletePanel, &DeleteScenePanel::scene_deleted, this, &Scene::onSceneDeleted);
     connect(m_pager, &ScenePager::page_received, this, &Scene::onPageReceived);
@@ -46,10 +45,10 @@ Scene::Scene(QObject *parent, QXClientConf *conf, QXConstants *constants)
     m_sceneByText->setRefusalQuiet(true);
     connect(m_sceneByText, &SceneByTextRequest::succeeded, this, &Scene::onSceneCreated);
     connect(m_sceneByText, &SceneByTextRequest::refused, this, &Scene::displayContent);
-    connect(m_sceneByText, &SceneByTextRequest::failed, this, [this] {
+    connect(m_sceneByText, &SceneByTextRequest::failed, this, [this](const QString &message) {
         displayContent();
         if (appmain *main = mainWindow()) {
-            main->displayError(SceneByTextRequest::ServerBusyError);
+            main->displayError(message);
         }
     });
     updateLayout();
@@ -146,6 +145,10 @@ void Scene::pressCamera()
     if (!host) {
         std::fputs("###AppPlugin is unavailable\n", stdout);
         std::fflush(stdout);
+        // As home says it: the press is not lost without a word.
+        if (appmain *main = mainWindow()) {
+            main->displayWarning(NoCameraWarning);
+        }
         return;
     }
     host->getImagesByCamera();

@@ -44,6 +44,7 @@ class Scene : public SceneNode
     Q_PROPERTY(double waitPanelY READ waitPanelY NOTIFY layoutChanged)
 
 public:
+    static inline const QString NoCameraWarning = QStringLiteral("当前设备没有可用的相机");
     static constexpr double StatusBarAllowance = 141;
     static constexpr double HeadHeight = 440;
     static constexpr double BarHeight = 150;
@@ -115,8 +116,6 @@ private:
     SceneByTextRequest *m_sceneByText;
     // Whether the popup was open when the waiting view hid it.
     bool m_popupBeforeWait = false;
-    QString m_userId;
-    QString m_serverUrl;
     QString m_contentType = QStringLiteral("user");
     bool m_working = true;
     bool m_shownBefore = false;

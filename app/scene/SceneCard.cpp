@@ -3,8 +3,11 @@
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
+#include "QXReplyCheck.h"
 #include "RankPanel.h"
+#include "ReplyNumber.h"
 #include "ScenePicture.h"
+#include "ScenePictureShare.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,6 +51,7 @@ SceneCard::SceneCard(QObject *parent)
 SceneCard::~SceneCard()
 {
     // The requests go with the card (a download under way is aborted).
+    giveUpSharedFetch();
     ScenePicture::forget(m_serial);
 }
 
@@ -55,6 +59,8 @@ void SceneCard::abandon()
 {
     m_favoriteRequest->cancel();
     m_pictureRequest->cancel();
+    // Another card of the screen waiting for the same picture fetches it.
+    giveUpSharedFetch();
 }
 
 void SceneCard::updateButtons(const QString &mode)
@@ -74,24 +80,36 @@ void SceneCard::setButtons(bool favoriteButton, bool deleteButton)
 
 void SceneCard::place()
 {
-    if (QXClientConf *conf = QXClientConf::instance()) {
-        place(conf->QXUserId(), conf->QXLogicServerUrl());
-    }
+    place(QXClientConf::instance());
+}
+
+void SceneCard::place(QXClientConf *conf)
+{
+    m_conf = conf;
 }
 
 void SceneCard::place(const QString &userId, const QString &serverUrl)
 {
+    m_conf = nullptr;
     m_userId = userId;
     m_serverUrl = serverUrl;
 }
 
 bool SceneCard::updateContent(const QJsonValue &summary)
 {
-    if (!summary.isObject() || !readSummary(summary.toObject())) {
+    if (!fillFrom(summary)) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##unexcepted scene summary:") +
-                   QString::fromUtf8(
+                   QXReplyCheck::logText(
                        QJsonDocument(summary.toObject()).toJson(QJsonDocument::Compact));
+        return false;
+    }
+    return true;
+}
+
+bool SceneCard::fillFrom(const QJsonValue &summary)
+{
+    if (!summary.isObject() || !readSummary(summary.toObject())) {
         return false;
     }
     m_filled = true;
@@ -142,16 +160,17 @@ bool SceneCard::readSummary(const QJsonObject &summary)
 
 bool SceneCard::readDetails(const QJsonObject &summary, bool required)
 {
-    const QJsonValue difficult = summary.value(QLatin1String("difficult"));
-    const QJsonValue times = summary.value(QLatin1String("times"));
+    const std::optional<int> difficult =
+        ReplyNumber::readInt(summary.value(QLatin1String("difficult")));
+    const std::optional<int> times = ReplyNumber::readInt(summary.value(QLatin1String("times")));
     const QJsonValue roles = summary.value(QLatin1String("roles"));
-    const bool present = difficult.isDouble() && times.isDouble() && roles.isArray();
+    const bool present = difficult && times && roles.isArray();
     if (!present) {
         return !required;
     }
     m_hasDetails = true;
-    m_rank->updateRank(difficult.toInt());
-    m_times = times.toInt();
+    m_rank->updateRank(*difficult);
+    m_times = *times;
     const QJsonArray names = roles.toArray();
     if (names.size() >= 2) {
         m_role1 = names.at(0).toString();
@@ -175,22 +194,70 @@ void SceneCard::startPictureDownload()
     if (m_imageUrls.isEmpty()) {
         return;
     }
+    if (m_share && m_share->ask(m_imageUrls.constFirst(), this) !=
+                       ScenePictureShare::Answer::Fetch) {
+        return;
+    }
+    fetchPicture();
+}
+
+void SceneCard::fetchPicture()
+{
+    m_fetchingForShare = m_share != nullptr;
     if (m_pictureRequest->get(QUrl(m_imageUrls.constFirst())) != QXHttpRequest::Started) {
         qCCritical(lcScene, "An error occurred download image.");
+        if (m_share) {
+            m_fetchingForShare = false;
+            m_share->arrived(m_imageUrls.constFirst(), {});
+        }
     }
+}
+
+void SceneCard::giveUpSharedFetch()
+{
+    if (m_fetchingForShare && m_share && !m_imageUrls.isEmpty()) {
+        m_fetchingForShare = false;
+        m_share->givenUp(m_imageUrls.constFirst(), this);
+    }
+}
+
+void SceneCard::sharePictures(ScenePictureShare *share)
+{
+    m_share = share;
+}
+
+void SceneCard::takePicture(const QByteArray &body)
+{
+    if (body.isEmpty() || ScenePicture::cached(m_serial, body, PictureSize).isNull()) {
+        return;
+    }
+    m_pictureBytes = body;
+    emit pictureChanged();
 }
 
 void SceneCard::onPictureReply(int transferResult, int httpStatus, const QByteArray &body)
 {
+    // The other cards of the screen showing this picture get it too (or
+    // hear that it failed).
+    const QString url = m_imageUrls.isEmpty() ? QString() : m_imageUrls.constFirst();
+    const bool taken = takeFetchedPicture(transferResult, httpStatus, body);
+    m_fetchingForShare = false;
+    if (m_share && !url.isEmpty()) {
+        m_share->arrived(url, taken ? body : QByteArray());
+    }
+}
+
+bool SceneCard::takeFetchedPicture(int transferResult, int httpStatus, const QByteArray &body)
+{
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("HTTP request failed with result: %1").arg(transferResult);
-        return;
+        return false;
     }
     if (httpStatus != 200) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("HTTP request failed with response code: %1").arg(httpStatus);
-        return;
+        return false;
     }
     const ScenePicture::Check check = ScenePicture::inspect(body);
     // Decoding once here also puts the picture into the cache for its first drawing.
@@ -199,10 +266,11 @@ void SceneCard::onPictureReply(int transferResult, int httpStatus, const QByteAr
         if (!check.ok) {
             qCDebug(lcScene).noquote() << check.error;
         }
-        return;
+        return false;
     }
     m_pictureBytes = body;
     emit pictureChanged();
+    return true;
 }
 
 QImage SceneCard::picture(const QSize &size) const
@@ -229,9 +297,11 @@ void SceneCard::pressFavorite()
     emit favoriteChanged();
     const QString name =
         m_favorite ? QStringLiteral("favoriteScene") : QStringLiteral("unfavoriteScene");
+    const QString userId = m_conf ? m_conf->QXUserId() : m_userId;
+    const QString serverUrl = m_conf ? m_conf->QXLogicServerUrl() : m_serverUrl;
     const int started = m_favoriteRequest->postJson(
-        QUrl(m_serverUrl + QStringLiteral("/logic/content/") + name),
-        QJsonObject{{QStringLiteral("userId"), m_userId}, {QStringLiteral("scId"), m_scId}});
+        QUrl(serverUrl + QStringLiteral("/logic/content/") + name),
+        QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("scId"), m_scId}});
     if (started != QXHttpRequest::Started) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##An error occurred in the %1 HTTP request.").arg(name);
@@ -276,18 +346,10 @@ void SceneCard::releaseDelete()
     }
 }
 
-bool SceneCard::isDesktopBuild()
+void SceneCard::pressAt(double x, double y, bool mouse)
 {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    return false;
-#else
-    return true;
-#endif
-}
-
-void SceneCard::pressAt(double x, double y, bool leftButton)
-{
-    press(QPointF(x, y), TapRule::monotonicMs(), leftButton);
+    press(QPointF(x, y), TapRule::monotonicMs(),
+          mouse ? TapRule::Pointer::LeftMouse : TapRule::Pointer::Touch);
 }
 
 void SceneCard::releaseAt(double x, double y)
@@ -295,18 +357,10 @@ void SceneCard::releaseAt(double x, double y)
     release(QPointF(x, y), TapRule::monotonicMs());
 }
 
-void SceneCard::press(const QPointF &position, qint64 ms, bool leftButton)
+void SceneCard::press(const QPointF &position, qint64 ms, TapRule::Pointer pointer)
 {
     m_touchMs = ms;
-    if (m_desktop) {
-        // The press is the tap; its release is not a second one.
-        m_tap.cancel();
-        if (leftButton && m_filled) {
-            emit scene_card_clicked(tapId(), m_type);
-        }
-        return;
-    }
-    m_tap.press(position);
+    m_tap.press(position, pointer);
 }
 
 void SceneCard::release(const QPointF &position, qint64 ms)

@@ -7,12 +7,15 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
 
+class QXClientConf;
 class QXHttpRequest;
 class RankPanel;
+class ScenePictureShare;
 
 Q_MOC_INCLUDE("RankPanel.h")
 
@@ -66,10 +69,22 @@ public:
     Q_INVOKABLE virtual void updateButtons(const QString &mode);
     // Takes the user id and the logic server from the configuration.
     void place();
+    // The card reads the user and the server from conf when it sends.
+    void place(QXClientConf *conf);
     void place(const QString &userId, const QString &serverUrl);
     // Fills the card; false (the card stays unfilled) when the summary lacks
     // a key this kind reads.
     Q_INVOKABLE bool updateContent(const QJsonValue &summary);
+    // As updateContent(), without a log line when the summary is refused
+    // (the list that fills many cards logs once for all).
+    bool fillFrom(const QJsonValue &summary);
+    // The screen's pictures by URL, shared by its cards; none: the card
+    // fetches its own.
+    void sharePictures(ScenePictureShare *share);
+    // A picture another card fetched (already checked).
+    void takePicture(const QByteArray &body);
+    // Fetches the picture for the screen (another card gave it up).
+    void fetchSharedPicture() { fetchPicture(); }
 
     // Stops the card's requests: no reply reaches a card that was discarded.
     void abandon();
@@ -79,18 +94,17 @@ public:
     Q_INVOKABLE void releaseDelete();
 
     // Touch on the card, at a position in design units of the screen, now
-    // (the variants with a time in ms are for tests). A touch released less
-    // than 200 ms after it was pressed and less than 10 units from where it
-    // began is a tap; on the desktop build a left press is the tap at once.
-    Q_INVOKABLE void pressAt(double x, double y, bool leftButton = true);
+    // (the variants with a time in ms are for tests); mouse: a real mouse's
+    // left button. Which press is a tap is the rule of scrolling lists
+    // (TapRule).
+    Q_INVOKABLE void pressAt(double x, double y, bool mouse = false);
     Q_INVOKABLE void releaseAt(double x, double y);
     Q_INVOKABLE void cancelTouch() { m_tap.cancel(); }
-    void press(const QPointF &position, qint64 ms, bool leftButton = true);
+    void press(const QPointF &position, qint64 ms,
+               TapRule::Pointer pointer = TapRule::Pointer::Touch);
     void release(const QPointF &position, qint64 ms);
-    // Whether this build runs on a desktop (not the phone).
-    static bool isDesktopBuild();
-    bool isDesktop() const { return m_desktop; }
-    void setDesktop(bool desktop) { m_desktop = desktop; }
+    // Fixes the card to the desktop's or the phone's rule (tests).
+    void setDesktop(bool desktop) { m_tap.setDesktop(desktop); }
 
     bool isFilled() const { return m_filled; }
     QString scId() const { return m_scId; }
@@ -143,6 +157,9 @@ protected:
     bool readDetails(const QJsonObject &summary, bool required);
     void setButtons(bool favoriteButton, bool deleteButton);
     void startPictureDownload();
+    void fetchPicture();
+    void giveUpSharedFetch();
+    bool takeFetchedPicture(int transferResult, int httpStatus, const QByteArray &body);
 
 private:
     void onFavoriteReply(int transferResult, int httpStatus, const QByteArray &body);
@@ -150,12 +167,15 @@ private:
     void setIconFavorite(bool favorite);
 
     const quint64 m_serial;
+    QPointer<ScenePictureShare> m_share;
+    // This card fetches the picture its screen's other cards wait for.
+    bool m_fetchingForShare = false;
     TapRule m_tap{true};
     qint64 m_touchMs = 0;
-    bool m_desktop = isDesktopBuild();
     QXHttpRequest *m_favoriteRequest;
     QXHttpRequest *m_pictureRequest;
     RankPanel *m_rank;
+    QXClientConf *m_conf = nullptr;
     QString m_userId;
     QString m_serverUrl;
     bool m_filled = false;

@@ -32,7 +32,7 @@ Item {
         enabled: root.card !== null
         onPressed: mouse => {
             const p = mapToItem(root.screen, mouse.x, mouse.y);
-            root.card.pressAt(p.x, p.y, mouse.button === Qt.LeftButton);
+            root.card.pressAt(p.x, p.y, mouse.source === Qt.MouseEventNotSynthesized);
         }
         onReleased: mouse => {
             const p = mapToItem(root.screen, mouse.x, mouse.y);
@@ -108,6 +108,7 @@ Item {
     // The modes show one of the two buttons at the same place (the delete
     // button had it when both were asked for).
     RoundCardButton {
+        objectName: root.deleteButton ? "deleteButton" : "favoriteButton"
         x: 540 - 24 - width
         y: 24
         visible: root.deleteButton || (root.card?.favoriteButtonVisible ?? false)

@@ -57,6 +57,13 @@ ListView {
         width: grid.width
         controller: grid.pager.endPanel
     }
+    // A page that failed: its reason and "重试" where the next page would come.
+    LoadFailurePanel {
+        x: (grid.width - width) / 2
+        y: endPanel.y + (endPanel.height - height) / 2
+        width: grid.width - 60
+        load: grid.pager.load
+    }
 
     function reportEnd() {
         if (!screen || !pager)

@@ -1,6 +1,8 @@
 #include "ScenePager.h"
 
 #include "EndPanel.h"
+#include "LoadState.h"
+#include "QXClientConf.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
@@ -9,13 +11,21 @@
 #include "TextSceneCard.h"
 #include "TextSceneCardV1.h"
 
+#include "ScenePictureShare.h"
+
 #include <QJsonArray>
 #include <QUrl>
 
 ScenePager::ScenePager(const Setup &setup, QObject *parent)
     : QObject(parent), m_setup(setup), m_request(new QXHttpRequest(this)),
-      m_cards(new SceneCardModel(this)), m_endPanel(new EndPanel(this))
+      m_pictures(new ScenePictureShare(this)), m_cards(new SceneCardModel(this)),
+      m_endPanel(new EndPanel(this)), m_load(new LoadState(this))
 {
+    connect(m_load, &LoadState::retry_requested, this, [this] {
+        if (!m_request->isBusy()) {
+            requestPage();
+        }
+    });
     connect(m_request, &QXHttpRequest::completed, this, &ScenePager::onReply);
     connect(m_request, &QXHttpRequest::busyChanged, this, &ScenePager::loadingChanged);
     connect(m_endPanel, &EndPanel::scroll_end_reached, this, &ScenePager::onScrollEndReached);
@@ -27,6 +37,16 @@ void ScenePager::setUser(const QString &userId, const QString &serverUrl)
 {
     m_userId = userId;
     m_serverUrl = serverUrl;
+}
+
+QString ScenePager::userId() const
+{
+    return m_conf ? m_conf->QXUserId() : m_userId;
+}
+
+QString ScenePager::serverUrl() const
+{
+    return m_conf ? m_conf->QXLogicServerUrl() : m_serverUrl;
 }
 
 void ScenePager::setListEdges(double top, double bottom)
@@ -44,16 +64,21 @@ int ScenePager::requestPage()
 {
     m_endPanel->displayWait();
     QJsonObject body = m_extraKeys;
-    body.insert(QStringLiteral("userId"), m_userId);
+    body.insert(QStringLiteral("userId"), userId());
     body.insert(QStringLiteral("start"), m_currentIndex);
     body.insert(QStringLiteral("count"), PageSize);
-    const int started = m_request->postJson(QUrl(m_serverUrl + m_setup.path), body);
+    const int started = m_request->postJson(QUrl(serverUrl() + m_setup.path), body);
     if (started != QXHttpRequest::Started) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##An error occurred in the %1 HTTP request.")
                    .arg(m_setup.requestName);
+        if (started != QXHttpRequest::ErrorBusy) {
+            m_endPanel->hideWait();
+            m_load->failStart();
+        }
     } else {
         m_requestGeneration = m_generation;
+        m_load->begin();
     }
     return started;
 }
@@ -63,6 +88,7 @@ void ScenePager::reload()
     ++m_generation;
     m_currentIndex = 0;
     m_allFetched = false;
+    m_pictures->clear();
     m_cards->clear();
     if (m_request->isBusy()) {
         // The reply under way belongs to the list before this reload: it is
@@ -71,6 +97,15 @@ void ScenePager::reload()
         return;
     }
     requestPage();
+}
+
+void ScenePager::sceneLeftList(bool left)
+{
+    if (left && m_currentIndex > 0) {
+        --m_currentIndex;
+    } else if (!left) {
+        ++m_currentIndex;
+    }
 }
 
 bool ScenePager::removeScene(const QString &scId, bool goneFromServer)
@@ -110,12 +145,13 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         return;
     }
     const QString name = m_setup.requestName;
+    m_endPanel->hideWait();
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##server failed to handle %1 request,error").arg(name);
+        m_load->failTransfer();
         return;
     }
-    m_endPanel->hideWait();
     const QXReplyCheck::Wording wording{
         QStringLiteral("##unexcepted response in %1 request:{0}").arg(name), QString(),
         QStringLiteral("##server failed to handle %1 request,error: {0}").arg(name),
@@ -123,6 +159,7 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     const auto result =
         QXReplyCheck::check(body, wording, lcScene(), {QStringLiteral("SceneInfoItems")});
     if (result.outcome == QXReplyCheck::Outcome::NotJson) {
+        m_load->failReply(result);
         return;
     }
     const QJsonValue items = result.reply.value(QLatin1String("SceneInfoItems"));
@@ -130,24 +167,46 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         if (result.ok()) {
             qCCritical(lcScene).noquote()
                 << QXReplyCheck::fill(wording.notJson, QString::fromUtf8(body));
+            m_load->failReply({QXReplyCheck::Outcome::MissingKey, {}, -1, {}});
+        } else {
+            m_load->failReply(result);
         }
         if (m_setup.emptyPanelOnFailure) {
             setEmptyPanel(true);
         }
         return;
     }
+    m_load->succeed();
     const QJsonArray summaries = items.toArray();
     m_currentIndex += int(summaries.size());
     if (summaries.size() < PageSize) {
         m_allFetched = true;
     }
+    int skipped = 0;
     for (const QJsonValue &summary : summaries) {
         SceneCard *card = makeCard(summary.toObject().value(QLatin1String("type")).toString());
         card->updateButtons(m_setup.buttonMode);
-        card->place(m_userId, m_serverUrl);
+        if (m_conf) {
+            card->place(m_conf);
+        } else {
+            card->place(m_userId, m_serverUrl);
+        }
+        card->sharePictures(m_pictures);
+        // A summary of the wrong shape would be a blank card with working
+        // buttons: it is left out.
+        if (!card->fillFrom(summary)) {
+            delete card;
+            ++skipped;
+            continue;
+        }
         m_cards->append(card);
         emit card_added(card);
-        card->updateContent(summary);
+    }
+    if (skipped > 0) {
+        qCCritical(lcScene).noquote()
+            << QStringLiteral("##%1 of %2 scene summaries of the wrong shape skipped")
+                   .arg(skipped)
+                   .arg(summaries.size());
     }
     setEmptyPanel(m_cards->cardCount() == 0);
     m_endPanel->rearm();

@@ -6,11 +6,14 @@
 #include <QString>
 
 class EndPanel;
+class LoadState;
+class QXClientConf;
 class QXHttpRequest;
 class SceneCard;
 class SceneCardModel;
 
 Q_MOC_INCLUDE("EndPanel.h")
+Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("SceneCardModel.h")
 
 // A paged grid of scene cards: asks the server for 10 scenes at a time,
@@ -20,7 +23,9 @@ Q_MOC_INCLUDE("SceneCardModel.h")
 //
 // Every request carries the reload it belongs to: a reply that arrives after
 // a reload (a category switch, the screen shown again) is dropped, and the
-// first page of the current list is asked for instead.
+// first page of the current list is asked for instead. A page that fails
+// stays asked for: the list keeps its cards and shows the failure with a
+// retry that asks for the same page again.
 class ScenePager : public QObject
 {
     Q_OBJECT
@@ -30,6 +35,7 @@ class ScenePager : public QObject
     Q_PROPERTY(EndPanel *endPanel READ endPanel CONSTANT)
     Q_PROPERTY(bool emptyPanelVisible READ isEmptyPanelVisible NOTIFY emptyPanelVisibleChanged)
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(LoadState *load READ load CONSTANT)
 
 public:
     static constexpr int PageSize = 10;
@@ -49,8 +55,13 @@ public:
     explicit ScenePager(const Setup &setup, QObject *parent = nullptr);
     ~ScenePager() override;
 
-    // The user and the server, taken from the configuration by the screen.
+    // The user and the server are read from the configuration each time a
+    // page is asked for (the learner signed in then) ...
+    void setConf(QXClientConf *conf) { m_conf = conf; }
+    // ... or fixed, when there is no configuration.
     void setUser(const QString &userId, const QString &serverUrl);
+    QString userId() const;
+    QString serverUrl() const;
     // Keys sent beside "userId", "start" and "count" (the library's "type").
     void setExtraKeys(const QJsonObject &keys) { m_extraKeys = keys; }
     void setButtonMode(const QString &mode) { m_setup.buttonMode = mode; }
@@ -65,9 +76,14 @@ public:
     // Discards the first card of that scene id. When the server's list lost
     // it too, the index moves back by one so that the next page skips nothing.
     bool removeScene(const QString &scId, bool goneFromServer = true);
+    // A scene left the server's list (or came back to it) while its card
+    // stays: the next page starts one earlier (or later), so no scene is
+    // skipped or shown twice.
+    void sceneLeftList(bool left);
 
     SceneCardModel *cards() const { return m_cards; }
     EndPanel *endPanel() const { return m_endPanel; }
+    LoadState *load() const { return m_load; }
     bool isEmptyPanelVisible() const { return m_emptyPanel; }
     bool isLoading() const;
     int currentIndex() const { return m_currentIndex; }
@@ -91,8 +107,12 @@ private:
 
     Setup m_setup;
     QXHttpRequest *m_request;
+    // Made before the cards, so that it goes before them too.
+    class ScenePictureShare *m_pictures;
     SceneCardModel *m_cards;
     EndPanel *m_endPanel;
+    LoadState *m_load;
+    QXClientConf *m_conf = nullptr;
     QString m_userId;
     QString m_serverUrl;
     QJsonObject m_extraKeys;

@@ -77,7 +77,7 @@ Item {
     SceneEmptyPanel {
         anchors.horizontalCenter: grid.horizontalCenter
         y: grid.y + 80
-        visible: root.controller.working && root.controller.pager.emptyPanelVisible
+        visible: root.controller.working && root.controller.pager.emptyPanelVisible && !root.controller.pager.load.failed
         text: root.controller.contentType === "user" ? "还没有自己创建的场景" : "暂时没有场景"
     }
 

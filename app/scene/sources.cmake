@@ -8,6 +8,7 @@ koutou_area(scene
     SceneCardModel.h SceneCardModel.cpp
     SceneCardRows.h SceneCardRows.cpp
     ScenePictureItem.h ScenePictureItem.cpp
+    ScenePictureShare.h ScenePictureShare.cpp
     EndPanel.h EndPanel.cpp
     ScenePager.h ScenePager.cpp
     ButtonsContainer.h ButtonsContainer.cpp

@@ -11,13 +11,18 @@
 //  - memory: the process's peak resident size; start to first answer.
 //  - (neural) the typical errors named on minimal pairs, and tips on words
 //    of correct readings.
-//   speech_engines [--engine neural|sphinx|both|issues|issues-dev] [--whisper NAME]
+//  - (sounds) one-sound swaps on voices the scoring was not calibrated on,
+//    and recognition without repeats on clips with trailing quiet or noise.
+//   speech_engines [--engine neural|sphinx|both|issues|issues-dev|sounds|sounds-dev|
+//                            sounds-only|repeats|latency]
+//                  [--whisper NAME]
 //                  [--window full|recording] [--threads N] [-v]
 //   speech_engines --probe REFERENCE [VOICE] [SAID]   one reading in detail
 #include "CtcSpeechScorer.h"
 #include "EspeakSession.h"
 #include "EspeakTtsEngine.h"
 #include "NeuralSpeech.h"
+#include "SoundSwaps.h"
 #include "SpeechActivity.h"
 #include "SpeechFixture.h"
 #include "SphinxSpeechRecognizer.h"
@@ -405,6 +410,170 @@ IssueFigures measureIssues(SpeechScorer &scorer, bool development = false)
     return f;
 }
 
+// --- one-sound swaps ------------------------------------------------------
+
+struct SoundFigures
+{
+    int cases = 0, worse = 0, red = 0;
+    int covered = 0, named = 0;         // swaps of the ten classes; the right tip
+    int correctWords = 0, correctRed = 0, correctTipped = 0;
+    int located = 0, withSounds = 0;    // the worst sound in the swapped letters
+    std::map<std::string, std::pair<int, int>> redBy; // where: red, cases
+};
+
+// The letters a spoken spelling changes in a reference word: [first, last)
+// of the word's letters outside their common start and end.
+std::pair<std::size_t, std::size_t> changedLetters(const std::string &word,
+                                                   const std::string &said)
+{
+    std::size_t start = 0;
+    while (start < word.size() && start < said.size() && word[start] == said[start]) {
+        ++start;
+    }
+    std::size_t end = 0;
+    while (end < word.size() - start && end < said.size() - start &&
+           word[word.size() - 1 - end] == said[said.size() - 1 - end]) {
+        ++end;
+    }
+    return {start, std::max(word.size() - end, start + 1)};
+}
+
+SoundFigures measureSounds(SpeechScorer &scorer, const std::vector<std::string> &voices)
+{
+    SoundFigures f;
+    for (const std::string &voice : voices) {
+        for (const SoundSwap &swap : soundSwaps()) {
+            const auto wrong = scorer.evaluate(spokenBy(voice, swap.spoken), swap.reference);
+            const auto right = scorer.evaluate(spokenBy(voice, swap.reference), swap.reference);
+            if (!wrong.ok || !right.ok) {
+                std::printf("  %s failed: %s%s\n", voice.c_str(), wrong.error.c_str(),
+                            right.error.c_str());
+                continue;
+            }
+            ++f.cases;
+            int swapped = -1;
+            int restMin = 3;
+            bool isRed = false;
+            std::string issue, tip;
+            const EvaluatedWord *evaluated = nullptr;
+            for (const EvaluatedWord &w : wrong.value.words) {
+                const int rank = w.score >= 70 ? 2 : w.score >= 45 ? 1 : 0;
+                if (swapped < 0 && normalisedWords(w.word) == std::vector<std::string>{swap.word}) {
+                    swapped = rank;
+                    isRed = rank == 0;
+                    issue = w.issue;
+                    tip = w.tip;
+                    evaluated = &w;
+                } else {
+                    restMin = std::min(restMin, rank);
+                }
+            }
+            f.worse += swapped >= 0 && swapped < restMin ? 1 : 0;
+            f.red += isRed ? 1 : 0;
+            f.redBy[swap.where].first += isRed ? 1 : 0;
+            f.redBy[swap.where].second += 1;
+            if (!swap.issue.empty()) {
+                ++f.covered;
+                f.named += !tip.empty() && issue == swap.issue ? 1 : 0;
+            }
+            std::string soundsText;
+            if (evaluated && !evaluated->sounds.empty()) {
+                ++f.withSounds;
+                // The spoken spelling of the swapped word.
+                const auto saidWords = normalisedWords(swap.spoken);
+                const auto refWords = normalisedWords(swap.reference);
+                std::string said;
+                for (std::size_t i = 0; i < refWords.size() && i < saidWords.size(); ++i) {
+                    said = refWords[i] == swap.word ? saidWords[i] : said;
+                }
+                const auto [first, last] = changedLetters(swap.word, said);
+                std::size_t at = 0;
+                int worstScore = 101;
+                bool inChange = false;
+                for (const SoundScore &sound : evaluated->sounds) {
+                    const bool overlaps = at < last && at + sound.letters.size() > first;
+                    if (sound.score < worstScore) {
+                        worstScore = sound.score;
+                        inChange = overlaps;
+                    } else if (sound.score == worstScore && overlaps) {
+                        inChange = true;
+                    }
+                    at += sound.letters.size();
+                    soundsText += sound.letters + ":" + std::to_string(sound.score) + " ";
+                }
+                f.located += inChange ? 1 : 0;
+            }
+            if (verbose) {
+                std::printf("  [%s] heard wrong \"%s\" right \"%s\" for \"%s\"\n", voice.c_str(),
+                            wrong.value.text.c_str(), right.value.text.c_str(),
+                            swap.reference.c_str());
+                for (const auto *reading : {&wrong.value, &right.value}) {
+                std::printf("  [%s] worst sounds of a %s reading:", voice.c_str(),
+                            reading == &right.value ? "right" : "wrong");
+                for (const EvaluatedWord &w : reading->words) {
+                    int worstSound = 100;
+                    std::string worstLetters;
+                    for (const SoundScore &sound : w.sounds) {
+                        if (sound.score < worstSound) {
+                            worstSound = sound.score;
+                            worstLetters = sound.letters;
+                        }
+                    }
+                    std::printf(" %s@%s=%d", w.word.c_str(), worstLetters.c_str(), worstSound);
+                }
+                std::printf("\n");
+                }
+            }
+            for (const EvaluatedWord &w : right.value.words) {
+                ++f.correctWords;
+                f.correctRed += w.score < 45 ? 1 : 0;
+                f.correctTipped += w.tip.empty() ? 0 : 1;
+                if (verbose && (w.score < 45 || !w.tip.empty())) {
+                    std::printf("  [%s] right \"%s\": %s %d %s\n", voice.c_str(),
+                                swap.reference.c_str(), w.word.c_str(), w.score, w.issue.c_str());
+                }
+            }
+            if (verbose) {
+                std::printf("  [%s] %-28s %s%s %s want %s | %s| %s\n", voice.c_str(),
+                            swap.spoken.c_str(), isRed ? "RED " : "",
+                            swapped >= 0 && swapped < restMin ? "worse" : "NOT-WORSE",
+                            issue.c_str(), swap.issue.c_str(), soundsText.c_str(),
+                            wrong.value.displayText.c_str());
+            }
+        }
+    }
+    return f;
+}
+
+// Whether a transcript says something twice that its reference says once:
+// a run of three or more words (or a whole sentence of two) that appears
+// again right after itself, anywhere.
+bool repeatsItself(const std::string &heard, const std::string &reference)
+{
+    const std::vector<std::string> words = normalisedWords(heard);
+    const std::vector<std::string> ref = normalisedWords(reference);
+    const auto count = [](const std::vector<std::string> &w, std::size_t at, std::size_t k,
+                          const std::vector<std::string> &in) {
+        int n = 0;
+        for (std::size_t i = 0; i + k <= in.size(); ++i) {
+            n += std::equal(w.begin() + long(at), w.begin() + long(at + k), in.begin() + long(i))
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    for (std::size_t k = 2; 2 * k <= words.size(); ++k) {
+        for (std::size_t i = 0; i + 2 * k <= words.size(); ++i) {
+            if (std::equal(words.begin() + long(i), words.begin() + long(i + k),
+                           words.begin() + long(i + k)) &&
+                count(words, i, k, ref) < 2 && (k >= 3 || k == ref.size())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // --- recognition ------------------------------------------------------------
 
 // The teacher's voice breathes: each rendering of a sentence differs a
@@ -705,6 +874,7 @@ int main(int argc, char **argv)
         const auto evaluated = Clock::now();
         const auto detailed = scorer.evaluateInDetail(pcm, reference).value;
         std::printf("evaluation %.3f s\n", secondsSince(evaluated));
+        std::printf("heard beside the score: \"%s\"\n", detailed.evaluation.text.c_str());
         std::printf("total %d pron %d flu %d %s\n", detailed.evaluation.total,
                     detailed.evaluation.pron, detailed.evaluation.flu,
                     detailed.evaluation.displayText.c_str());
@@ -749,6 +919,134 @@ int main(int argc, char **argv)
             settings.recognitionModel.c_str(),
             settings.context == neural::WhisperContext::Full ? "full" : "recording", wer.teacher,
             wer.otherVoice, median(times));
+        return 0;
+    }
+    if (which == "sounds" || which == "sounds-dev" || which == "sounds-only" ||
+        which == "repeats" || which == "latency") {
+        const bool development = which == "sounds-dev";
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
+        if (!speech.letters || !speech.transcriber) {
+            std::printf("the neural models are not in the hub's cache: run scripts/install-deps\n");
+            return 1;
+        }
+        const auto quick =
+            std::make_shared<TranscribingRecognizer>(speech.quickTranscriber, nullptr);
+        const auto full = std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
+        CtcSpeechScorer scorer(speech.letters, quick, nullptr);
+        const std::vector<std::string> voices =
+            development ? std::vector<std::string>{"espeak:en-us", "espeak:en", "flite:kal16"}
+                        : std::vector<std::string>{"flite:slt", "flite:rms", "flite:awb",
+                                                   "festival"};
+        const auto started = Clock::now();
+        const SoundFigures f = which == "repeats" || which == "latency"
+                                   ? SoundFigures{}
+                                   : measureSounds(scorer, voices);
+        const auto pct = [](int a, int b) { return 100.0 * a / std::max(b, 1); };
+        std::printf("one-sound swaps (%zu swaps x %zu voices, %.0f s):\n", soundSwaps().size(),
+                    voices.size(), secondsSince(started));
+        std::printf("| figure | goal | value |\n|---|---|---|\n");
+        std::printf("| swapped word worse than the rest of its sentence | >= 95 %% | %.1f %% (%d/%d) |\n",
+                    pct(f.worse, f.cases), f.worse, f.cases);
+        std::printf("| swapped word red | >= 85 %% | %.1f %% (%d/%d) |\n", pct(f.red, f.cases),
+                    f.red, f.cases);
+        for (const auto &[where, counts] : f.redBy) {
+            std::printf("| - red, %s | | %.0f %% (%d/%d) |\n", where.c_str(),
+                        pct(counts.first, counts.second), counts.first, counts.second);
+        }
+        std::printf("| words of correct readings red | <= 3 %% | %.1f %% (%d/%d) |\n",
+                    pct(f.correctRed, f.correctWords), f.correctRed, f.correctWords);
+        std::printf("| right tip on the swaps the ten classes cover | >= 85 %% | %.1f %% (%d/%d) |\n",
+                    pct(f.named, f.covered), f.named, f.covered);
+        std::printf("| tips on words of correct readings | <= 2 %% | %.1f %% (%d/%d) |\n",
+                    pct(f.correctTipped, f.correctWords), f.correctTipped, f.correctWords);
+        std::printf("| worst sound on the swapped letters | | %.1f %% (%d/%d) |\n",
+                    pct(f.located, f.withSounds), f.located, f.withSounds);
+        if (which != "sounds" && which != "repeats" && which != "latency") {
+            return 0;
+        }
+        const auto lineLatency = [&] {
+            const std::string line = "It is raining outside, so take an umbrella with you today.";
+            std::vector<std::int16_t> pcm(8000, 0);
+            const auto spoken = fixture::spokenAt16k(line);
+            pcm.insert(pcm.end(), spoken.begin(), spoken.end());
+            pcm.resize(4 * 16000, 0);
+            std::vector<double> evalTimes, asrTimes;
+            for (int i = 0; i < 9; ++i) {
+                auto t = Clock::now();
+                scorer.evaluate(pcm, line);
+                evalTimes.push_back(secondsSince(t));
+                t = Clock::now();
+                full->recognize(pcm, "en");
+                asrTimes.push_back(secondsSince(t));
+            }
+            return std::pair{median(evalTimes), median(asrTimes)};
+        };
+        if (which == "latency") {
+            const auto [evaluation, recognition] = lineLatency();
+            std::printf("| 4 s line: evaluation median | <= 0.5 s | %.3f s |\n", evaluation);
+            std::printf("| 4 s line: recognition median | | %.3f s |\n", recognition);
+            return 0;
+        }
+        // Recognition: repeats on clean clips, with 3 s of quiet after the
+        // speech, and with 3 s of low noise after it; word errors as before.
+        int clips = 0, repeatedFull = 0, repeatedQuick = 0;
+        const auto check = [&](const std::string &text, const std::vector<std::int16_t> &pcm,
+                               const char *kind) {
+            ++clips;
+            const std::string a = full->recognize(pcm, "en").value;
+            const std::string b = quick->recognize(pcm, "en").value;
+            const bool ra = repeatsItself(a, text);
+            const bool rb = repeatsItself(b, text);
+            repeatedFull += ra ? 1 : 0;
+            repeatedQuick += rb ? 1 : 0;
+            if (ra || rb || verbose) {
+                std::printf("  %s%s: %s | beam: %s | greedy: %s\n", ra || rb ? "REPEAT " : "",
+                            kind, text.c_str(), a.c_str(), b.c_str());
+            }
+        };
+        unsigned seed = 12345;
+        for (std::size_t i = 0; i < teacherClips().size(); ++i) {
+            const RecognitionClip &clip = teacherClips()[i];
+            check(clip.text, clip.pcm, "clean");
+            if (i >= recognitionSentences().size()) {
+                continue;
+            }
+            std::vector<std::int16_t> quiet = clip.pcm;
+            quiet.insert(quiet.end(), 3 * 16000, 0);
+            check(clip.text, quiet, "quiet after");
+            std::vector<std::int16_t> noisy = clip.pcm;
+            for (int n = 0; n < 3 * 16000; ++n) {
+                seed = seed * 1103515245u + 12345u;
+                noisy.push_back(static_cast<std::int16_t>(int((seed >> 16) % 601) - 300));
+            }
+            check(clip.text, noisy, "noise after");
+        }
+        // Short lines, where a loop most often says the line again.
+        const std::vector<std::string> shortLines = {
+            "Hello.",        "Thank you.",        "Good morning.", "Sit down, please.",
+            "I think so.",   "See you tomorrow.", "Yes, of course.", "How are you?",
+            "Nice to meet you.", "Excuse me.",    "Goodbye.",      "Not at all."};
+        for (const std::string &text : shortLines) {
+            const std::vector<std::int16_t> pcm = fixture::spokenAt16k(text);
+            check(text, pcm, "short");
+            std::vector<std::int16_t> quiet = pcm;
+            quiet.insert(quiet.end(), 3 * 16000, 0);
+            check(text, quiet, "short, quiet after");
+            std::vector<std::int16_t> noisy = pcm;
+            for (int n = 0; n < 3 * 16000; ++n) {
+                seed = seed * 1103515245u + 12345u;
+                noisy.push_back(static_cast<std::int16_t>(int((seed >> 16) % 601) - 300));
+            }
+            check(text, noisy, "short, noise after");
+        }
+        const WordErrors wer = wordErrors(*full);
+        const auto [evaluation, recognition] = lineLatency();
+        std::printf("| clips heard with a repeat (beam / greedy) | 0 | %d / %d of %d |\n",
+                    repeatedFull, repeatedQuick, clips);
+        std::printf("| WER, 42 sentences x 3, teacher voice | as today | %.1f %% |\n", wer.teacher);
+        std::printf("| WER, 42 sentences, flite slt | as today | %.1f %% |\n", wer.otherVoice);
+        std::printf("| 4 s line: evaluation median | <= 0.5 s | %.3f s |\n", evaluation);
+        std::printf("| 4 s line: recognition median | | %.3f s |\n", recognition);
         return 0;
     }
     if (which == "issues" || which == "issues-dev") {

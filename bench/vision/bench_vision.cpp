@@ -1,6 +1,6 @@
 // Photo reading, translation and the dialogue engine of koutou-server:
 // recognition time of a phone-size and a 12-megapixel photo of a printed
-// page, translation throughput (seed sentences and word by word), and the
+// page, translation throughput (seed sentences and word glosses), and the
 // time of a scene by topic and of a free-talk turn.
 #include "GlossaryTranslator.h"
 #include "ScriptedDialogEngine.h"
@@ -160,7 +160,7 @@ void BM_TranslateLongestText(benchmark::State &state)
 }
 BENCHMARK(BM_TranslateLongestText)->Unit(benchmark::kMillisecond);
 
-void BM_TranslateWordByWord(benchmark::State &state)
+void BM_GlossUnknownSentences(benchmark::State &state)
 {
     static const std::vector<std::string> sentences{
         "My grandmother grows tomatoes and beans in her small garden.",
@@ -171,7 +171,7 @@ void BM_TranslateWordByWord(benchmark::State &state)
         "I have been learning English for three years."};
     translateAll(state, sentences);
 }
-BENCHMARK(BM_TranslateWordByWord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlossUnknownSentences)->Unit(benchmark::kMicrosecond);
 
 koutou::ScriptedDialogEngine &dialog()
 {

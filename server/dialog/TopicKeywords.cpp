@@ -49,9 +49,19 @@ TopicKeywords::ChineseIndex TopicKeywords::ChineseIndex::of(const Glossary &glos
             index.words.emplace_back(cn, english);
         }
     });
+    glossary.forEachEntry([&](const std::string &english, const Glossary::Entry &) {
+        const auto *entries = glossary.find(english);
+        if (entries && !entries->empty() && entries->front().pos == "n" &&
+            english.find(' ') == std::string::npos) {
+            index.things.insert(stem(english));
+        }
+    });
     std::sort(index.words.begin(), index.words.end(), [](const auto &a, const auto &b) {
         return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a < b;
     });
+    for (const auto &[cn, english] : index.words) {
+        index.englishOf.emplace(cn, english); // the first in that order, as the topic finds it
+    }
     return index;
 }
 
@@ -107,7 +117,8 @@ std::vector<std::string> TopicKeywords::stemsOf(const std::string &english)
 }
 
 TopicKeywords::TopicKeywords(const std::string &topic, const ChineseIndex &chinese)
-    : m_text(TextNormaliser::plain(topic.substr(0, std::min<std::size_t>(topic.size(), 600))))
+    : m_text(TextNormaliser::plain(topic.substr(0, std::min<std::size_t>(topic.size(), 600)))),
+      m_index(&chinese)
 {
     for (const std::string &stem : stemsOf(m_text)) {
         m_english.insert(stem);
@@ -147,6 +158,24 @@ bool TopicKeywords::mentions(const std::string &keyword) const
         }
     }
     return true;
+}
+
+double TopicKeywords::weight(const std::string &keyword) const
+{
+    constexpr double thing = 2.0;
+    constexpr double other = 1.0;
+    if (TextNormaliser::hasChinese(keyword)) {
+        const auto english = m_index->englishOf.find(keyword);
+        if (english == m_index->englishOf.end()) {
+            return other;
+        }
+        return m_index->things.count(stem(english->second)) > 0 ? thing : other;
+    }
+    double most = 0;
+    for (const std::string &s : stemsOf(keyword)) {
+        most = std::max(most, m_index->things.count(s) > 0 ? thing : other);
+    }
+    return most > 0 ? most : (m_index->things.count(keyword) > 0 ? thing : other);
 }
 
 } // namespace koutou

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -13,10 +14,14 @@ class Glossary;
 class TopicKeywords
 {
 public:
-    // Chinese words of the glossary, longest first, each with its English.
+    // Chinese words of the glossary, longest first, each with its English,
+    // and the English stems whose most usual sense is a thing ("coffee",
+    // "airport", "doctor"), as opposed to an action ("order", "book").
     struct ChineseIndex
     {
         std::vector<std::pair<std::string, std::string>> words;
+        std::unordered_map<std::string, std::string> englishOf; // the same words, by their Chinese
+        std::unordered_set<std::string> things;
         static ChineseIndex of(const Glossary &glossary);
     };
 
@@ -31,6 +36,10 @@ public:
     bool empty() const { return m_english.empty() && !m_hasChinese; }
 
     bool mentions(const std::string &keyword) const;
+    // How much a word of the topic says what the topic is about: a thing
+    // (the object of "ordering coffee") twice as much as an action or a
+    // quality. keyword: an English stem, or a keyword as mentions() takes.
+    double weight(const std::string &keyword) const;
 
     // "Restaurants" -> "restaurant", "cooking" -> "cook": close enough to
     // compare words of the topic with words of the content.
@@ -41,6 +50,7 @@ public:
 private:
     std::string m_text;
     std::unordered_set<std::string> m_english;
+    const ChineseIndex *m_index = nullptr;
     bool m_hasChinese = false;
 };
 

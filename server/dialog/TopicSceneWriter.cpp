@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 extern const char *const koutouGeneralSceneJson;
@@ -18,7 +19,9 @@ MaterialScene generalScene()
 {
     const nlohmann::json data = nlohmann::json::parse(koutouGeneralSceneJson);
     MaterialScene scene;
-    scene.id = "general";
+    // The general conversation shows the picture of a seed scene of the same
+    // kind of talk.
+    scene.id = data.value("pictureOf", std::string());
     scene.title = data.at("title").get<std::string>();
     scene.text = data.at("text").get<std::string>();
     const auto roles = data.at("roles").get<std::vector<std::string>>();
@@ -105,10 +108,12 @@ TopicSceneWriter::TopicSceneWriter(const DialogMaterial &material,
 double TopicSceneWriter::score(const MaterialScene &scene, const TopicKeywords &keywords,
                                int levelIndex) const
 {
+    // The scene's keywords the topic names, a thing the topic is about
+    // (coffee, airport, doctor) above the action around it (ordering, going).
     double score = 0;
     for (const std::string &topic : scene.topics) {
         if (keywords.mentions(topic)) {
-            score += 6;
+            score += 6 * keywords.weight(topic);
         }
     }
     if (keywords.hasChinese()) {
@@ -122,7 +127,7 @@ double TopicSceneWriter::score(const MaterialScene &scene, const TopicKeywords &
         }
     }
     for (const std::string &word : keywords.english()) {
-        score += double(scene.words.count(word));
+        score += double(scene.words.count(word)) * keywords.weight(word);
     }
     if (score <= 0) {
         return 0;
@@ -139,6 +144,7 @@ GeneratedScene TopicSceneWriter::adapt(const MaterialScene &scene,
     generated.type = "DIALOG";
     generated.text = scene.text;
     generated.lines = scene.lines;
+    generated.sourceSceneId = scene.id;
     if (generated.lines.size() > maxLines) {
         generated.lines.resize(maxLines);
     }
@@ -168,6 +174,7 @@ GeneratedScene TopicSceneWriter::gathered(const TopicKeywords &keywords,
     // Turns (a teacher's line and the answer to it) that speak of the topic.
     std::vector<PracticeLine> lines;
     std::set<std::string> seen;
+    std::map<std::string, int> turnsFrom;
     for (const MaterialScene &scene : m_material.scenes) {
         for (std::size_t i = 0; i + 1 < scene.lines.size() && lines.size() < maxLines; i += 2) {
             bool fits = false;
@@ -179,6 +186,7 @@ GeneratedScene TopicSceneWriter::gathered(const TopicKeywords &keywords,
             if (fits && seen.insert(scene.lines[i].en).second) {
                 lines.push_back(scene.lines[i]);
                 lines.push_back(scene.lines[i + 1]);
+                ++turnsFrom[scene.id];
             }
         }
     }
@@ -191,6 +199,14 @@ GeneratedScene TopicSceneWriter::gathered(const TopicKeywords &keywords,
     generated.type = "DIALOG";
     generated.text = "围绕你给出的话题选出的对话练习。";
     generated.lines = std::move(lines);
+    // The picture of the conversation most of the turns come from.
+    int most = 0;
+    for (const auto &[id, turns] : turnsFrom) {
+        if (turns > most) {
+            most = turns;
+            generated.sourceSceneId = id;
+        }
+    }
     for (std::size_t i = 0; i + 1 < m_general.lines.size() && generated.lines.size() < minLines;
          i += 2) {
         generated.lines.push_back(m_general.lines[i]);

@@ -22,7 +22,9 @@ struct GeneratedScene {
     std::string type; // "DIALOG"
     std::string text;
     std::vector<PracticeLine> lines;
-    std::string sourceSceneId; // the seed scene it was adapted from, "" if none
+    // The seed scene it was adapted from ("course:<level>:<unit id>" for the
+    // dialog of a course unit), whose picture it shows; "" if none.
+    std::string sourceSceneId;
 };
 
 // The language-model services: answers, free talk and scenes by topic.

@@ -8,15 +8,24 @@
 
 namespace koutou {
 
+// One sound of a word: the letters that spell it and how well it was said.
+struct SoundScore
+{
+    std::string letters; // as written in the word
+    int score = 0;       // 0..100
+};
+
 // One word of the reference as written, with its score and, when it was
 // not read well, the typical error found in it and a tip in Chinese (both
 // empty when none was found).
+
 struct EvaluatedWord
 {
     std::string word;
     int score = 0;
     std::string issue;
     std::string tip;
+    std::vector<SoundScore> sounds; // the word's letters in order; empty: not judged by sound
 };
 
 // The scoring of one recording against its reference sentence.

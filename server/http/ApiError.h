@@ -16,6 +16,9 @@ enum class RetCode : int
     EngineUnavailable = 5, // the AI engine behind the path is absent
     EngineFailed = 6,      // the AI engine could not do the work
     SignInFailed = 7,      // wrong, expired or used code
+    StorageFull = 8,       // the server's disk is full: "服务器存储空间不足"
+    WriteRateLimited = 9,  // a learner's writes of a kind within the hour
+    LearnerStorageFull = 10, // a learner's stored data at its bound
     Internal = 500,        // a fault of the server
 };
 

@@ -27,16 +27,16 @@ PublicUrls::PublicUrls(std::string publicBase, std::string fallbackHost)
     }
 }
 
-std::string PublicUrls::base(const httplib::Request &request) const
+std::string PublicUrls::base(const HttpRequest &request) const
 {
     if (!m_publicBase.empty()) {
         return m_publicBase;
     }
-    const std::string host = request.get_header_value("Host");
+    const std::string host = request.header("Host");
     return "http://" + (isPlainHost(host) ? host : m_fallbackHost);
 }
 
-std::string PublicUrls::absolute(const httplib::Request &request,
+std::string PublicUrls::absolute(const HttpRequest &request,
                                  const std::string &reference) const
 {
     if (reference.rfind("http://", 0) == 0 || reference.rfind("https://", 0) == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "HttpMessage.h"
 #include <string>
 
 namespace koutou {
@@ -18,10 +18,10 @@ public:
     // Set before serving, once the port is known.
     void setFallbackHost(std::string host) { m_fallbackHost = std::move(host); }
 
-    std::string base(const httplib::Request &request) const;
+    std::string base(const HttpRequest &request) const;
     // A stored reference ("pictures/x.png", "photos/y.jpg") made absolute;
     // a reference that already is an absolute URL is returned unchanged.
-    std::string absolute(const httplib::Request &request, const std::string &reference) const;
+    std::string absolute(const HttpRequest &request, const std::string &reference) const;
     // The stored reference of an URL the server handed out before (any host),
     // or the URL itself when it is not one of ours.
     static std::string reference(const std::string &url);

@@ -30,6 +30,12 @@ RequestBody RequestBody::parse(const std::string &text, const std::vector<std::s
     return parse(text, Rule{keys, kMaxValues, false});
 }
 
+RequestBody RequestBody::parse(const std::string &text, const std::vector<std::string> &keys,
+                               std::size_t maxValues)
+{
+    return parse(text, Rule{keys, maxValues, false});
+}
+
 RequestBody RequestBody::parseSmall(const std::string &text)
 {
     return parse(text, Rule{{}, kMaxSmallValues, true});

@@ -42,6 +42,10 @@ public:
     // nested in a kept key's value (the paths that take such large bodies
     // read texts and arrays of texts); such nesting refuses the request.
     static RequestBody parse(const std::string &text, const std::vector<std::string> &keys);
+    // The same with its own bound on the values (a large path's, from its
+    // body bound).
+    static RequestBody parse(const std::string &text, const std::vector<std::string> &keys,
+                             std::size_t maxValues);
     // A small path's body: what those paths read is the top-level keys and
     // the members of a top-level object or array, so an object or array
     // nested deeper is skipped without being built; at most kMaxSmallValues

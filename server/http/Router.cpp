@@ -1,10 +1,14 @@
 #include "Router.h"
 
 #include "ApiError.h"
+#include "ByteRange.h"
 #include "Log.h"
 
 #include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace koutou {
 
@@ -12,17 +16,18 @@ using nlohmann::json;
 
 namespace {
 
-void sendJson(httplib::Response &response, const json &reply)
+HttpResponse jsonResponse(int status, const json &reply)
 {
     // Replace invalid UTF-8 rather than fail: every text we send is ours or
     // was checked on the way in, so this only guards against a fault.
-    response.set_content(reply.dump(-1, ' ', false, json::error_handler_t::replace),
-                         "application/json; charset=utf-8");
+    HttpResponse response;
+    response.status = status;
+    response.setContent(reply.dump(-1, ' ', false, json::error_handler_t::replace),
+                        "application/json; charset=utf-8");
+    return response;
 }
 
 } // namespace
-
-Router::Router(httplib::Server &server) : m_server(server) {}
 
 const char *Router::errorKeyName(ErrorKey key)
 {
@@ -31,8 +36,8 @@ const char *Router::errorKeyName(ErrorKey key)
 
 json Router::failureReply(const std::string &path, int retCode, const std::string &message) const
 {
-    const auto it = m_routes.find(path);
-    if (it == m_routes.end()) {
+    const auto it = m_posts.find(path);
+    if (it == m_posts.end()) {
         // Not one of ours: both spellings, so any reader finds the text.
         return json{{"retCode", retCode}, {"errorMsg", message}, {"ErrorMsg", message}};
     }
@@ -43,120 +48,111 @@ json Router::failureReply(const std::string &path, int retCode, const std::strin
     return reply;
 }
 
-void BodySlots::acquire()
-{
-    std::unique_lock lock(m_mutex);
-    m_freed.wait(lock, [this] { return m_free > 0; });
-    --m_free;
-}
-
-void BodySlots::release()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_free;
-    }
-    m_freed.notify_one();
-}
-
-void Router::refuse(const std::string &path, httplib::Response &response, bool tooLarge) const
-{
-    sendJson(response, failureReply(path, static_cast<int>(RetCode::BadRequest),
-                                    tooLarge ? "请求内容过大" : "请求内容不完整"));
-    response.status = tooLarge ? 413 : 400;
-    log::info("POST ", path, " refused: body ", tooLarge ? "over the size limit" : "incomplete");
-}
-
 void Router::post(const std::string &path, ErrorKey errorKey, json emptySuccessKeys,
                   Handler handler, BodyLimit limit)
 {
-    m_routes[path] = Route{errorKey, std::move(emptySuccessKeys)};
-    // The body is read through a content reader: the app sends JSON with a
-    // form content type, which the library would otherwise parse as a form
-    // and refuse beyond a few kilobytes.
-    m_server.Post(path, [this, path, handler = std::move(handler), limit = std::move(limit)](
-                            const httplib::Request &request, httplib::Response &response,
-                            const httplib::ContentReader &reader) {
-        // An announced length over the path's limit is refused without
-        // keeping any of it; the body is read and dropped so that the client,
-        // still sending, gets the reply.
-        std::size_t announcedLength = 0;
-        if (request.has_header("Content-Length")) {
-            std::size_t length = 0;
-            try {
-                length = static_cast<std::size_t>(
-                    std::stoull(request.get_header_value("Content-Length")));
-            } catch (const std::exception &) {
-                length = 0;
-            }
-            if (length > limit.maxBytes) {
-                reader([](const char *, std::size_t) { return true; });
-                refuse(path, response, true);
-                return;
-            }
-            announcedLength = length;
-        }
-        struct Slot
-        {
-            BodySlots *slots;
-            explicit Slot(BodySlots *s) : slots(s)
-            {
-                if (slots) {
-                    slots->acquire();
-                }
-            }
-            ~Slot()
-            {
-                if (slots) {
-                    slots->release();
-                }
-            }
-        } slot(limit.slots.get());
-        std::string body;
-        // One allocation of the announced size, not a growing copy.
-        body.reserve(announcedLength);
-        bool complete = false;
-        bool overLimit = false;
-        if (request.is_multipart_form_data()) {
-            complete = reader([](const httplib::MultipartFormData &) { return true; },
-                              [](const char *, std::size_t) { return true; });
-            body = "multipart";
-        } else {
-            complete = reader([&](const char *data, std::size_t size) {
-                // Past the limit the rest is read and dropped.
-                if (overLimit || body.size() + size > limit.maxBytes) {
-                    if (!overLimit) {
-                        overLimit = true;
-                        std::string().swap(body);
-                    }
-                    return true;
-                }
-                body.append(data, size);
-                return true;
-            });
-        }
-        if (!complete || overLimit) {
-            refuse(path, response, overLimit || response.status == 413);
-            return;
-        }
-        handle(path, handler, limit, request, std::move(body), response);
-    });
+    m_posts[path] =
+        JsonRoute{path, errorKey, std::move(emptySuccessKeys), std::move(handler), std::move(limit)};
 }
 
-void Router::handle(const std::string &path, const Handler &handler, const BodyLimit &limit,
-                    const httplib::Request &request, std::string text,
-                    httplib::Response &response) const
+void Router::get(const std::string &prefix, FileHandler handler, bool ranged)
+{
+    m_gets.push_back(FileRoute{prefix, std::move(handler), ranged});
+}
+
+bool Router::markQuick(const std::vector<std::string> &paths)
+{
+    bool known = true;
+    for (const std::string &path : paths) {
+        const auto it = m_posts.find(path);
+        if (it == m_posts.end()) {
+            known = false;
+            continue;
+        }
+        it->second.quick = true;
+    }
+    return known;
+}
+
+std::vector<std::string> Router::postPaths() const
+{
+    std::vector<std::string> paths;
+    for (const auto &entry : m_posts) {
+        paths.push_back(entry.first);
+    }
+    return paths;
+}
+
+const Router::JsonRoute *Router::findPost(const std::string &path) const
+{
+    const auto it = m_posts.find(path);
+    return it == m_posts.end() ? nullptr : &it->second;
+}
+
+const Router::FileRoute *Router::findGet(const std::string &path, std::string &rest) const
+{
+    for (const FileRoute &route : m_gets) {
+        if (path.size() > route.prefix.size() && path.compare(0, route.prefix.size(), route.prefix) == 0) {
+            rest = path.substr(route.prefix.size());
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+HttpResponse Router::refusal(const std::string &path, int status, int retCode,
+                             const std::string &message) const
+{
+    return jsonResponse(status, failureReply(path, retCode, message));
+}
+
+namespace {
+
+// The ids a path echoes (voiceId, questionId, resourceId) go back in its
+// bad-input and engine failure replies too, so that the app can match the
+// failure to the request it made.
+void echoIds(json &reply, const json &emptySuccessKeys, const json *body)
+{
+    if (!body || !body->is_object() || !emptySuccessKeys.is_object()) {
+        return;
+    }
+    for (const char *key : {"voiceId", "questionId", "resourceId"}) {
+        if (!emptySuccessKeys.contains(key)) {
+            continue;
+        }
+        const auto it = body->find(key);
+        if (it != body->end() && it->is_string() && it->get_ref<const std::string &>().size() <= 10000) {
+            reply[key] = *it;
+        }
+    }
+}
+
+// The most values a body of a large path may build: every value a path's
+// own checks allow costs at least 8 bytes of the body (a key, a colon, the
+// value and a comma), so no body within the path's bound that those checks
+// would accept is refused for its count.
+std::size_t valueBound(const BodyLimit &limit)
+{
+    return std::max(RequestBody::kMaxValues, limit.maxBytes / 8);
+}
+
+} // namespace
+
+HttpResponse Router::answer(const JsonRoute &route, const HttpRequest &request,
+                            std::string text) const
 {
     const auto started = std::chrono::steady_clock::now();
+    const std::string &path = route.path;
     json reply;
     int retCode = 0;
+    std::optional<RequestBody> body;
     try {
-        const RequestBody body = limit.keys.empty() && limit.maxBytes <= BodyLimit::kSmall
-                                     ? RequestBody::parseSmall(text)
-                                     : RequestBody::parse(text, limit.keys);
+        body.emplace(route.limit.keys.empty() && route.limit.maxBytes <= BodyLimit::kSmall
+                         ? RequestBody::parseSmall(text)
+                         : RequestBody::parse(text, route.limit.keys, valueBound(route.limit)));
         // The parsed values are all the handler needs.
         std::string().swap(text);
-        json success = handler(body, request);
+        json success = route.handler(*body, request);
         reply = success.is_object() ? std::move(success) : json::object();
         reply["retCode"] = 0;
     } catch (const ApiError &failure) {
@@ -168,42 +164,68 @@ void Router::handle(const std::string &path, const Handler &handler, const BodyL
             log::info(path, " refused: ", failure.what());
         }
     } catch (const SQLite::Exception &failure) {
-        retCode = static_cast<int>(RetCode::Internal);
-        reply = failureReply(path, retCode, "服务器内部错误");
-        log::error(path, ": database error: ", failure.what());
+        if ((failure.getErrorCode() & 0xff) == SQLITE_FULL) {
+            // Reads go on; every write fails until space is freed.
+            retCode = static_cast<int>(RetCode::StorageFull);
+            reply = failureReply(path, retCode, "服务器存储空间不足");
+            log::error(path, ": the disk is full: ", failure.what());
+        } else {
+            retCode = static_cast<int>(RetCode::Internal);
+            reply = failureReply(path, retCode, "服务器内部错误");
+            log::error(path, ": database error: ", failure.what());
+        }
     } catch (const std::exception &failure) {
         retCode = static_cast<int>(RetCode::Internal);
         reply = failureReply(path, retCode, "服务器内部错误");
         log::error(path, ": ", failure.what());
     }
-    sendJson(response, reply);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now() - started)
-                            .count();
-    log::debug("POST ", path, " retCode ", retCode, " in ", micros / 1000.0, " ms");
+    if (retCode == static_cast<int>(RetCode::BadRequest) ||
+        retCode == static_cast<int>(RetCode::EngineUnavailable) ||
+        retCode == static_cast<int>(RetCode::EngineFailed)) {
+        echoIds(reply, route.emptySuccessKeys, body ? &body->raw() : nullptr);
+    }
+    if (log::enabled(log::Level::Debug)) {
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+        log::debug("POST ", path, " retCode ", retCode, " in ", micros / 1000.0, " ms");
+    }
+    return jsonResponse(200, reply);
 }
 
-void Router::installErrorReplies()
+HttpResponse Router::answerFile(const FileRoute &route, const HttpRequest &request,
+                                const std::string &rest) const
 {
-    const httplib::Server::HandlerWithResponse handler = [this](const httplib::Request &request,
-                                                                httplib::Response &response) {
-        if (!response.body.empty()) {
-            return httplib::Server::HandlerResponse::Unhandled;
+    HttpResponse response;
+    try {
+        response = route.handler(request, rest);
+    } catch (const std::exception &failure) {
+        log::error("GET ", request.path, ": ", failure.what());
+        return refusal(request.path, 500, static_cast<int>(RetCode::Internal), "服务器内部错误");
+    }
+    if (route.ranged) {
+        applyByteRange(request, response);
+    }
+    return response;
+}
+
+HttpResponse Router::dispatch(const HttpRequest &request, std::string body) const
+{
+    if (request.method == "POST") {
+        if (const JsonRoute *route = findPost(request.path)) {
+            if (body.size() > route->limit.maxBytes) {
+                return refusal(request.path, 413, static_cast<int>(RetCode::BadRequest),
+                               "请求内容过大");
+            }
+            return answer(*route, request, std::move(body));
         }
-        json reply;
-        if (response.status == 413) {
-            reply =
-                failureReply(request.path, static_cast<int>(RetCode::BadRequest), "请求内容过大");
-        } else if (response.status == 404) {
-            reply = failureReply(request.path, 404, "未知的请求路径");
-        } else {
-            reply = failureReply(request.path, response.status, "请求无法处理");
+    } else if (request.method == "GET") {
+        std::string rest;
+        if (const FileRoute *route = findGet(request.path, rest)) {
+            return answerFile(*route, request, rest);
         }
-        log::info(request.method, " ", request.path, " answered with HTTP ", response.status);
-        sendJson(response, reply);
-        return httplib::Server::HandlerResponse::Handled;
-    };
-    m_server.set_error_handler(handler);
+    }
+    return refusal(request.path, 404, 404, "未知的请求路径");
 }
 
 } // namespace koutou

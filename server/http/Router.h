@@ -1,13 +1,12 @@
 #pragma once
 
+#include "HandlerSlots.h"
+#include "HttpMessage.h"
 #include "RequestBody.h"
 
-#include <condition_variable>
 #include <functional>
-#include <httplib.h>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -22,55 +21,76 @@ enum class ErrorKey
     ErrorMsg
 };
 
-// How many large bodies may be read and handled at once: the others wait
-// before their body is read, so that memory stays bounded however many
-// arrive together.
-class BodySlots
-{
-public:
-    explicit BodySlots(int count) : m_free(count) {}
-    void acquire();
-    void release();
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_freed;
-    int m_free;
-};
-
 // What a path takes in. A body over maxBytes is refused with retCode 1
 // before it is parsed (before it is read, when its length is announced).
 // With keys, only those top-level keys are built while parsing (see
 // RequestBody::parse); a body within kSmall without keys is parsed as small
-// (RequestBody::parseSmall). With slots, the body waits for a slot before it
-// is read.
+// (RequestBody::parseSmall). With slots, the handler waits for a slot after
+// its body is read whole, without holding a worker meanwhile.
 struct BodyLimit
 {
     static constexpr std::size_t kSmall = 64 * 1024;
     std::size_t maxBytes = kSmall;
     std::vector<std::string> keys;
-    std::shared_ptr<BodySlots> slots;
+    std::shared_ptr<HandlerSlots> slots;
 };
 
-// Registers the JSON paths of the service. A handler gets the parsed body
-// and returns the success keys; the router adds "retCode" 0. A handler (or
-// a request check) that throws ApiError yields a failure reply: "retCode",
-// the error text under the path's error key, and the path's success keys
-// with empty values, because the app's reply checks look for those keys
-// before they read "retCode".
+// The paths of the service. A JSON path (POST) gets the parsed body and
+// returns the success keys; the router adds "retCode" 0. A handler (or a
+// request check) that throws ApiError yields a failure reply: "retCode", the
+// error text under the path's error key, and the path's success keys with
+// empty values, because the app's reply checks look for those keys before
+// they read "retCode". A file path (GET) answers a name below its prefix.
 class Router
 {
 public:
-    using Handler = std::function<nlohmann::json(const RequestBody &, const httplib::Request &)>;
+    using Handler = std::function<nlohmann::json(const RequestBody &, const HttpRequest &)>;
+    // The request and the part of its path after the prefix.
+    using FileHandler = std::function<HttpResponse(const HttpRequest &, const std::string &)>;
 
-    explicit Router(httplib::Server &server);
+    struct JsonRoute
+    {
+        std::string path;
+        ErrorKey errorKey = ErrorKey::ErrorMsg;
+        nlohmann::json emptySuccessKeys;
+        Handler handler;
+        BodyLimit limit;
+        // A read of the database only (no engine, no write, no waiting):
+        // answered on the connection's own thread, without the hand-over to
+        // a worker and back.
+        bool quick = false;
+    };
+    struct FileRoute
+    {
+        std::string prefix;
+        FileHandler handler;
+        bool ranged = false; // a single byte range may be asked for
+        bool quick = true;   // files are read from a local disk or the database
+    };
 
     void post(const std::string &path, ErrorKey errorKey, nlohmann::json emptySuccessKeys,
               Handler handler, BodyLimit limit = {});
+    void get(const std::string &prefix, FileHandler handler, bool ranged);
+    // Marks JSON paths as quick (see JsonRoute::quick); false when one is unknown.
+    bool markQuick(const std::vector<std::string> &paths);
 
-    // JSON failure replies for what never reaches a handler: unknown paths
-    // and bodies over the size limit.
-    void installErrorReplies();
+    std::vector<std::string> postPaths() const;
+    // nullptr when no such path is served.
+    const JsonRoute *findPost(const std::string &path) const;
+    const FileRoute *findGet(const std::string &path, std::string &rest) const;
+
+    // Parses the body and runs the path's handler: the reply to send.
+    HttpResponse answer(const JsonRoute &route, const HttpRequest &request,
+                        std::string body) const;
+    // The GET of a file path; a Range asked for is honoured on ranged paths.
+    HttpResponse answerFile(const FileRoute &route, const HttpRequest &request,
+                            const std::string &rest) const;
+    // A failure reply in the path's (or both) error keys, as the router sends it.
+    HttpResponse refusal(const std::string &path, int status, int retCode,
+                         const std::string &message) const;
+    // The whole answer of a request whose body is already read, as the
+    // network core gives it (without its limits).
+    HttpResponse dispatch(const HttpRequest &request, std::string body) const;
 
     static const char *errorKeyName(ErrorKey key);
 
@@ -79,19 +99,8 @@ public:
                                 const std::string &message) const;
 
 private:
-    struct Route
-    {
-        ErrorKey errorKey = ErrorKey::ErrorMsg;
-        nlohmann::json emptySuccessKeys;
-    };
-
-    void handle(const std::string &path, const Handler &handler, const BodyLimit &limit,
-                const httplib::Request &request, std::string body,
-                httplib::Response &response) const;
-    void refuse(const std::string &path, httplib::Response &response, bool tooLarge) const;
-
-    httplib::Server &m_server;
-    std::map<std::string, Route> m_routes;
+    std::map<std::string, JsonRoute> m_posts;
+    std::vector<FileRoute> m_gets;
 };
 
 } // namespace koutou

@@ -3,6 +3,8 @@
 #include "EnglishSentences.h"
 #include "TextNormaliser.h"
 
+#include <set>
+
 namespace koutou {
 
 namespace {
@@ -41,65 +43,37 @@ bool isSpeaker(const std::string &name)
     return words >= 1 && words <= 3;
 }
 
-bool isClauseMark(char c)
+// Sentence translations joined: a sentence's own end mark stays, none is doubled.
+void append(std::string &out, const std::string &chinese)
 {
-    return c == ',' || c == ';' || c == ':';
-}
-
-std::string fullWidthMark(char c)
-{
-    switch (c) {
-    case ',':
-        return "，";
-    case ';':
-        return "；";
-    default:
-        return "：";
+    static const std::set<std::string> marks{"。", "！", "？", "，", "；", "："};
+    if (out.size() >= 3 && chinese.size() >= 3 && marks.count(out.substr(out.size() - 3)) > 0 &&
+        marks.count(chinese.substr(0, 3)) > 0) {
+        out += chinese.substr(3);
+        return;
     }
+    out += chinese;
 }
 
 } // namespace
 
 GlossaryTranslator::GlossaryTranslator(PhraseTable phrases, const Glossary &glossary)
-    : m_phrases(std::move(phrases)), m_words(glossary)
+    : m_phrases(std::move(phrases)), m_glosses(glossary)
 {
 }
 
-std::string GlossaryTranslator::translateSentence(const std::string &sentence) const
+std::string GlossaryTranslator::knownTranslation(const std::string &text) const
 {
-    if (const std::string *known = m_phrases.find(sentence)) {
+    if (const std::string *known = m_phrases.find(text)) {
         return *known;
     }
-    // Clause by clause: the table may know one ("Yes, I am allergic to
-    // peanuts." holds "I am allergic to peanuts"), and the word rules work
-    // best on one clause at a time ("Excuse me, where is ...?"). A mark
-    // splits only before a space: "10:30" and "1,000" stay whole.
-    std::vector<std::pair<std::string, char>> clauses;
-    std::string current;
-    for (std::size_t i = 0; i < sentence.size(); ++i) {
-        const char c = sentence[i];
-        if (isClauseMark(c) && (i + 1 == sentence.size() || sentence[i + 1] == ' ')) {
-            clauses.emplace_back(current, c);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    clauses.emplace_back(current, '\0');
-    if (clauses.size() == 1) {
-        return m_words.translate(sentence);
-    }
     std::string out;
-    for (const auto &[clause, mark] : clauses) {
-        const std::string *known = m_phrases.find(clause);
-        out += known != nullptr ? *known : m_words.translate(clause);
-        if (mark != '\0') {
-            // A clause taken from the table may end in its own 。 already.
-            if (out.size() >= 3 && out.compare(out.size() - 3, 3, "。") == 0) {
-                out.resize(out.size() - 3);
-            }
-            out += fullWidthMark(mark);
+    for (const std::string &sentence : EnglishSentences::split(text)) {
+        const std::string *known = m_phrases.find(sentence);
+        if (known == nullptr) {
+            return {};
         }
+        append(out, *known);
     }
     return out;
 }
@@ -117,25 +91,21 @@ EngineResult<std::string> GlossaryTranslator::translate(const std::string &engli
         return EngineResult<std::string>::success(
             english); // Chinese, numbers, emoji: nothing English
     }
-    if (const std::string *known = m_phrases.find(text)) {
-        return EngineResult<std::string>::success(*known);
-    }
     // A speaker's name before the line, as in a printed dialog, stays as it is.
-    std::string out;
+    std::string speaker;
     std::string body = text;
     const std::size_t colon = text.find(": ");
     if (colon != std::string::npos && colon > 0 && colon <= 30 &&
-        isSpeaker(text.substr(0, colon))) {
-        out = text.substr(0, colon) + "：";
+        isSpeaker(text.substr(0, colon)) && m_phrases.find(text) == nullptr) {
+        speaker = text.substr(0, colon) + "：";
         body = text.substr(colon + 2);
-        if (const std::string *known = m_phrases.find(body)) {
-            return EngineResult<std::string>::success(out + *known);
-        }
     }
-    for (const std::string &sentence : EnglishSentences::split(body)) {
-        out += translateSentence(sentence);
+    const std::string known = knownTranslation(body);
+    if (!known.empty()) {
+        return EngineResult<std::string>::success(speaker + known);
     }
-    return EngineResult<std::string>::success(out);
+    // No sentence is made up for text the content does not hold.
+    return EngineResult<std::string>::success(m_glosses.of(body));
 }
 
 } // namespace koutou

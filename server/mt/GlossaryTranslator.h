@@ -3,18 +3,19 @@
 #include "Glossary.h"
 #include "PhraseTable.h"
 #include "Translator.h"
-#include "WordByWordTranslator.h"
+#include "WordGlosses.h"
 
 #include <string>
 
 namespace koutou {
 
-// The server's English to Chinese translation: sentences of our content come
-// out exactly as the content translates them; anything else is translated
-// sentence by sentence and clause by clause from the phrase table, and word
-// by word from the glossary where the table has nothing. Chinese and other
-// non-English text passes through unchanged. Thread-safe (read only after
-// construction).
+// The server's English to Chinese translation: a text whose sentences are
+// all sentences of our content comes out exactly as the content translates
+// them; for anything else no sentence is made up (word by word it would read
+// wrong): the text gets the glosses of its words, labelled "逐词释义". A
+// printed speaker's name ("Tom: ...") stays in front of the translation.
+// Chinese and other non-English text passes through unchanged. Thread-safe
+// (read only after construction).
 class GlossaryTranslator : public Translator
 {
 public:
@@ -28,10 +29,11 @@ public:
     const PhraseTable &phrases() const { return m_phrases; }
 
 private:
-    std::string translateSentence(const std::string &sentence) const;
+    // The content's translation of every sentence of the text, or "".
+    std::string knownTranslation(const std::string &text) const;
 
     PhraseTable m_phrases;
-    WordByWordTranslator m_words;
+    WordGlosses m_glosses;
 };
 
 } // namespace koutou

@@ -31,8 +31,9 @@ int cores()
 
 } // namespace
 
-InferenceGate::InferenceGate(int lanes, int threadsPerRun)
-    : m_lanes(std::max(1, lanes)), m_threads(std::max(1, threadsPerRun))
+InferenceGate::InferenceGate(int lanes, int threadsPerRun, double budget)
+    : m_lanes(std::max(1, lanes)), m_threads(std::max(1, threadsPerRun)),
+      m_budget(std::max(0.0, budget))
 {
     // A run's threads are its own (see RowParallel.h): every operator on
     // one thread, the BLAS's and libtorch's pools kept out of it.
@@ -48,6 +49,18 @@ InferenceGate::InferenceGate(int lanes, int threadsPerRun)
     });
 }
 
+int InferenceGate::running()
+{
+    std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
+int InferenceGate::waiting()
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_waiting.size());
+}
+
 int InferenceGate::defaultThreads()
 {
     return std::clamp(cores() / 2, 1, 6);
@@ -60,15 +73,47 @@ int InferenceGate::defaultLanes(int)
     return cores();
 }
 
-InferenceGate::Pass::Pass(InferenceGate &gate) : m_gate(gate)
+void InferenceGate::enter(Pass &pass, const std::chrono::steady_clock::time_point *deadline)
 {
-    std::unique_lock lock(gate.m_mutex);
-    gate.m_freed.wait(lock, [&] { return gate.m_running < gate.m_lanes; });
-    ++gate.m_running;
-    m_threads = std::clamp(cores() / gate.m_running, 1, gate.m_threads);
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t ticket = m_nextTicket++;
+    m_waiting.push_back(ticket);
+    const auto mayGo = [&] {
+        return m_waiting.front() == ticket && m_running < m_lanes &&
+               (m_running == 0 || m_budget <= 0.0 || m_cost + pass.m_cost <= m_budget);
+    };
+    if (deadline) {
+        if (!m_changed.wait_until(lock, *deadline, mayGo)) {
+            m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), ticket));
+            lock.unlock();
+            m_changed.notify_all();
+            throw Busy();
+        }
+    } else {
+        m_changed.wait(lock, mayGo);
+    }
+    m_waiting.pop_front();
+    ++m_running;
+    m_cost += pass.m_cost;
+    pass.m_threads = std::clamp(cores() / m_running, 1, m_threads);
     lock.unlock();
+    // The next in line may fit beside this run.
+    m_changed.notify_all();
     // No team of threads for libtorch's parallel loops on this thread.
     at::set_num_threads(1);
+}
+
+InferenceGate::Pass::Pass(InferenceGate &gate, double cost)
+    : m_gate(gate), m_cost(std::max(0.0, cost))
+{
+    gate.enter(*this, nullptr);
+}
+
+InferenceGate::Pass::Pass(InferenceGate &gate, double cost,
+                          std::chrono::steady_clock::time_point deadline)
+    : m_gate(gate), m_cost(std::max(0.0, cost))
+{
+    gate.enter(*this, &deadline);
 }
 
 InferenceGate::Pass::~Pass()
@@ -77,8 +122,9 @@ InferenceGate::Pass::~Pass()
     {
         std::lock_guard lock(m_gate.m_mutex);
         idle = --m_gate.m_running == 0;
+        m_gate.m_cost = idle ? 0.0 : m_gate.m_cost - m_cost;
     }
-    m_gate.m_freed.notify_one();
+    m_gate.m_changed.notify_all();
     // A run's intermediate tensors are freed into the allocator arena of
     // the thread that ran it, and requests come on many threads: without
     // giving the free memory back, each arena would keep the most it ever

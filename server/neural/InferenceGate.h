@@ -1,22 +1,40 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <mutex>
+#include <stdexcept>
 
 namespace koutou::neural {
 
-// Bounds the model runs that go on at once and the threads each may use,
-// so that many concurrent requests share the cores instead of each
-// starting a full team of threads. A caller holds a Pass for the length of
-// one model run; while `lanes` passes are out, the next caller waits.
-// Thread-safe.
+// Bounds the model runs that go on at once, their cost (the memory they
+// take, in the gate's own units: seconds of sound for the speech models)
+// and the threads each may use, so that many concurrent requests share the
+// cores and the memory instead of each starting a full team of threads.
+// A caller holds a Pass for the length of one model run. Passes are given
+// in the order they were asked for: a run waits while `lanes` passes are
+// out or its cost would take the runs' total past the gate's budget (a run
+// alone always goes), and a later, cheaper run never goes ahead of it. A
+// long recording asks for one pass per window, so a short run that comes
+// in meanwhile waits behind at most one window of it. Thread-safe.
 class InferenceGate
 {
 public:
+    // No pass was free before the caller's deadline.
+    class Busy : public std::runtime_error
+    {
+    public:
+        Busy() : std::runtime_error("every lane of the models is busy") {}
+    };
+
     class Pass
     {
     public:
-        explicit Pass(InferenceGate &gate);
+        explicit Pass(InferenceGate &gate, double cost = 0.0);
+        // Throws Busy when no pass is free by `deadline`.
+        Pass(InferenceGate &gate, double cost, std::chrono::steady_clock::time_point deadline);
         ~Pass();
         Pass(const Pass &) = delete;
         Pass &operator=(const Pass &) = delete;
@@ -26,13 +44,20 @@ public:
         int threads() const { return m_threads; }
 
     private:
+        friend class InferenceGate;
         InferenceGate &m_gate;
+        double m_cost = 0.0;
         int m_threads = 1;
     };
 
-    InferenceGate(int lanes, int threadsPerRun);
+    // `budget` 0: runs are bounded by their number only.
+    InferenceGate(int lanes, int threadsPerRun, double budget = 0.0);
 
     int lanes() const { return m_lanes; }
+    double budget() const { return m_budget; }
+    // Runs going on and callers waiting, now.
+    int running();
+    int waiting();
 
     // The defaults: up to half the cores per run (1 to 6; a run alone gets
     // them all, many runs at once share the cores, down to one thread
@@ -47,11 +72,17 @@ public:
     static int defaultLanes(int threadsPerRun);
 
 private:
+    void enter(Pass &pass, const std::chrono::steady_clock::time_point *deadline);
+
     const int m_lanes;
     const int m_threads;
+    const double m_budget;
     std::mutex m_mutex;
-    std::condition_variable m_freed;
+    std::condition_variable m_changed;
+    std::deque<std::uint64_t> m_waiting; // tickets, oldest first
+    std::uint64_t m_nextTicket = 0;
     int m_running = 0;
+    double m_cost = 0.0;
 };
 
 } // namespace koutou::neural

@@ -1,5 +1,6 @@
 #include "NeuralSpeech.h"
 
+#include "BackgroundModel.h"
 #include "InferenceGate.h"
 #include "ModelFolder.h"
 #include "Wav2Vec2Model.h"
@@ -14,34 +15,10 @@ namespace koutou::neural {
 
 namespace {
 
-// A model loading on a thread of its own; get() waits for it and is null
-// when it could not be loaded.
-template<class Model> class BackgroundModel
+double secondsOf(std::size_t samples)
 {
-public:
-    BackgroundModel(std::function<std::shared_ptr<Model>()> load, std::string name,
-                    std::function<void(const std::string &)> warn)
-    {
-        m_model = std::async(std::launch::async, [load = std::move(load), name = std::move(name),
-                                                  warn = std::move(warn)]() {
-                      try {
-                          // One thread for the operators of loading and
-                          // warming up too (see InferenceGate).
-                          at::set_num_threads(1);
-                          return load();
-                      } catch (const std::exception &failure) {
-                          if (warn) {
-                              warn(name + " cannot be loaded: " + failure.what());
-                          }
-                      }
-                      return std::shared_ptr<Model>();
-                  }).share();
-    }
-    Model *get() const { return m_model.get().get(); }
-
-private:
-    std::shared_future<std::shared_ptr<Model>> m_model;
-};
+    return static_cast<double>(samples) / 16000.0;
+}
 
 // A second of a soft tone to run a model once on at start.
 std::vector<std::int16_t> warmUpSound()
@@ -80,9 +57,7 @@ public:
                 "the speech scoring model cannot be loaded");
         }
         try {
-            InferenceGate::Pass pass(*m_gate);
-            return EngineResult<CtcPosteriors>::success(
-                model->posteriors(pcm16kMono, pass.threads()));
+            return EngineResult<CtcPosteriors>::success(windowedPosteriors(*model, pcm16kMono));
         } catch (const std::exception &failure) {
             return EngineResult<CtcPosteriors>::failure(std::string("speech scoring failed: ") +
                                                         failure.what());
@@ -98,6 +73,60 @@ public:
     double framesPerSecond() const override { return Wav2Vec2Model::kFramesPerSecond; }
 
 private:
+    // A long recording is read in windows of kScoringWindowSamples, each
+    // with a second of the sound around it, normalised as the whole
+    // recording, and each a run of its own
+    // (its memory bounded by the window, its turn in the gate shared with
+    // the other learners' runs); the frames of each window's middle part
+    // are put together.
+    CtcPosteriors windowedPosteriors(const Wav2Vec2Model &model,
+                                     const std::vector<std::int16_t> &pcm) const
+    {
+        constexpr std::size_t hop = 320; // samples per frame
+        constexpr std::size_t margin = 50 * hop;
+        if (pcm.size() <= kScoringWindowSamples + margin) {
+            InferenceGate::Pass pass(*m_gate, secondsOf(pcm.size()));
+            return model.posteriors(pcm, pass.threads());
+        }
+        CtcPosteriors all;
+        Wav2Vec2Model::Normalisation whole;
+        {
+            InferenceGate::Pass pass(*m_gate, secondsOf(kScoringWindowSamples));
+            whole = model.normalisationOf(pcm);
+        }
+        for (std::size_t start = 0; start < pcm.size(); start += kScoringWindowSamples) {
+            const std::size_t end = std::min(pcm.size(), start + kScoringWindowSamples);
+            const bool last =
+                end == pcm.size() || pcm.size() - end < hop; // nothing left for another frame
+            const std::size_t from = start >= margin ? start - margin : 0;
+            const std::size_t to = last ? pcm.size() : std::min(pcm.size(), end + margin);
+            CtcPosteriors part;
+            {
+                InferenceGate::Pass pass(*m_gate, secondsOf(to - from));
+                part = model.posteriors(
+                    std::vector<std::int16_t>(pcm.begin() + static_cast<long>(from),
+                                              pcm.begin() + static_cast<long>(to)),
+                    pass.threads(), &whole);
+            }
+            const int skip = static_cast<int>((start - from) / hop);
+            const int keep =
+                last ? part.frames - skip
+                     : std::min(part.frames - skip, static_cast<int>((end - start) / hop));
+            all.tokens = part.tokens;
+            if (keep > 0) {
+                all.logProbs.insert(all.logProbs.end(),
+                                    part.logProbs.begin() + static_cast<long>(skip) * part.tokens,
+                                    part.logProbs.begin() +
+                                        static_cast<long>(skip + keep) * part.tokens);
+                all.frames += keep;
+            }
+            if (last) {
+                break;
+            }
+        }
+        return all;
+    }
+
     std::shared_ptr<InferenceGate> m_gate;
     BackgroundModel<Wav2Vec2Model> m_model;
 };
@@ -136,13 +165,14 @@ public:
             return Result::failure("the speech recognition model cannot be loaded");
         }
         try {
-            InferenceGate::Pass pass(*m_gate);
-            // The window holds 30 s: a longer recording is read in pieces.
+            // The window holds 30 s: a longer recording is read in pieces,
+            // each a run of its own.
             std::string text;
             for (std::size_t start = 0; start < pcm16kMono.size();
                  start += WhisperModel::kWindowSamples) {
                 const std::size_t end =
                     std::min(pcm16kMono.size(), start + WhisperModel::kWindowSamples);
+                InferenceGate::Pass pass(*m_gate, secondsOf(end - start));
                 const std::string piece = model->transcribe(
                     std::vector<std::int16_t>(pcm16kMono.begin() + static_cast<long>(start),
                                               pcm16kMono.begin() + static_cast<long>(end)),
@@ -177,7 +207,8 @@ NeuralSpeech startNeuralSpeech(const NeuralSpeechSettings &settings,
     const int threads =
         settings.threadsPerRun > 0 ? settings.threadsPerRun : InferenceGate::defaultThreads();
     const int lanes = settings.lanes > 0 ? settings.lanes : InferenceGate::defaultLanes(threads);
-    auto gate = std::make_shared<InferenceGate>(lanes, threads);
+    auto gate = std::make_shared<InferenceGate>(
+        lanes, threads, settings.soundBudgetSeconds > 0 ? settings.soundBudgetSeconds : 0.0);
     if (scoring) {
         speech.scoringFolder = *scoring;
         speech.letters = std::make_shared<Wav2Vec2LetterModel>(*scoring, gate, warn);

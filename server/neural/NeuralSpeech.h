@@ -19,7 +19,14 @@ struct NeuralSpeechSettings
     int beam = 4;          // hypotheses the recognition follows (1: greedy)
     int threadsPerRun = 0; // 0: InferenceGate's defaults
     int lanes = 0;
+    // The sound the runs at once may hold, in seconds (their memory grows
+    // with it); a run alone always goes. 0: no bound but the lanes.
+    double soundBudgetSeconds = kDefaultSoundBudgetSeconds;
+    static constexpr double kDefaultSoundBudgetSeconds = 120.0;
 };
+
+// Evaluations read recordings longer than this in windows.
+constexpr std::size_t kScoringWindowSamples = 10 * 16000;
 
 // The neural speech models: a letter model for scoring and a transcriber
 // (with a greedy one on the same model for the text beside a score, which

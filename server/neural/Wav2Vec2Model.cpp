@@ -143,8 +143,70 @@ const CtcVocabulary &Wav2Vec2Model::vocabulary() const
     return m_weights->vocabulary;
 }
 
-CtcPosteriors Wav2Vec2Model::posteriors(const std::vector<std::int16_t> &pcm16kMono,
-                                        int threads) const
+Wav2Vec2Model::Normalisation
+Wav2Vec2Model::normalisationOf(const std::vector<std::int16_t> &pcm16kMono) const
+{
+    c10::InferenceMode inference;
+    const Weights &w = *m_weights;
+    Normalisation n;
+    if (pcm16kMono.size() < 400) {
+        return n;
+    }
+    std::vector<float> samples(pcm16kMono.begin(), pcm16kMono.end());
+    torch::Tensor x =
+        torch::from_blob(samples.data(), {static_cast<long>(samples.size()), 1}, torch::kFloat32);
+    n.mean = x.mean().item<double>();
+    n.deviation = std::sqrt(x.var(false).item<double>() + 1e-7);
+    x = (x - n.mean) / n.deviation;
+    const torch::Tensor audio = x.t().unsqueeze(0);
+    firstLayer(audio, nullptr, &n);
+    return n;
+}
+
+// The first layer's output ([frames, C], into `out` when given) and, when
+// `statistics` is given, its per-channel normalisation over these frames.
+void Wav2Vec2Model::firstLayer(const torch::Tensor &audio, torch::Tensor *out,
+                               Normalisation *statistics) const
+{
+    const Weights &w = *m_weights;
+    const std::int64_t kernel = w.firstConv.size(2);
+    const std::int64_t stride = w.strides[0];
+    const std::int64_t frames = (audio.size(2) - kernel) / stride + 1;
+    constexpr std::int64_t kPiece = 1024;
+    if (out) {
+        *out = torch::empty({frames, w.firstConv.size(0)}, torch::kFloat32);
+    }
+    torch::Tensor sum = torch::zeros({w.firstConv.size(0)}, torch::kFloat64);
+    torch::Tensor squares = torch::zeros_like(sum);
+    for (std::int64_t first = 0; first < frames; first += kPiece) {
+        const std::int64_t count = std::min(kPiece, frames - first);
+        const torch::Tensor y =
+            torch::conv1d(audio.narrow(2, first * stride, (count - 1) * stride + kernel),
+                          w.firstConv, {}, stride)
+                .squeeze(0)
+                .t(); // [count, C]
+        if (out) {
+            out->narrow(0, first, count).copy_(y);
+        }
+        if (statistics) {
+            const torch::Tensor wide = y.to(torch::kFloat64);
+            sum += wide.sum(0);
+            squares += wide.pow(2).sum(0);
+        }
+    }
+    if (statistics) {
+        const torch::Tensor mean = sum / double(frames);
+        const torch::Tensor variance = (squares / double(frames) - mean.pow(2)).clamp_min(0);
+        const torch::Tensor scale =
+            (w.groupNorm.weight.to(torch::kFloat64) / (variance + w.groupNorm.eps).sqrt());
+        const torch::Tensor shift = w.groupNorm.bias.to(torch::kFloat64) - mean * scale;
+        statistics->scale = scale.to(torch::kFloat32);
+        statistics->shift = shift.to(torch::kFloat32);
+    }
+}
+
+CtcPosteriors Wav2Vec2Model::posteriors(const std::vector<std::int16_t> &pcm16kMono, int threads,
+                                        const Normalisation *whole) const
 {
     c10::InferenceMode inference;
     const Weights &w = *m_weights;
@@ -156,42 +218,23 @@ CtcPosteriors Wav2Vec2Model::posteriors(const std::vector<std::int16_t> &pcm16kM
     torch::Tensor x =
         torch::from_blob(samples.data(), {static_cast<long>(samples.size()), 1}, torch::kFloat32);
     // Zero mean, unit variance.
-    x = (x - x.mean()) / torch::sqrt(x.var(false) + 1e-7);
+    x = whole ? (x - whole->mean) / whole->deviation
+              : (x - x.mean()) / torch::sqrt(x.var(false) + 1e-7);
 
     // The feature encoder, time-major ([frames, channels]). Its first layer
     // has the most frames by far: it is made a piece of frames at a time
     // into its output, which is then normalised per channel over the whole
     // recording in place, so no more than one copy of it is ever held.
     const torch::Tensor audio = x.t().unsqueeze(0); // [1, 1, samples]
-    const std::int64_t kernel = w.firstConv.size(2);
-    const std::int64_t stride = w.strides[0];
-    const std::int64_t frames = (audio.size(2) - kernel) / stride + 1;
+    torch::Tensor h;
+    Normalisation own;
+    firstLayer(audio, &h, whole ? nullptr : &own);
+    const Normalisation &n = whole ? *whole : own;
     constexpr std::int64_t kPiece = 1024;
-    torch::Tensor h = torch::empty({frames, w.firstConv.size(0)}, torch::kFloat32);
-    torch::Tensor sum = torch::zeros({w.firstConv.size(0)}, torch::kFloat64);
-    torch::Tensor squares = torch::zeros_like(sum);
-    for (std::int64_t first = 0; first < frames; first += kPiece) {
-        const std::int64_t count = std::min(kPiece, frames - first);
-        const torch::Tensor y =
-            torch::conv1d(audio.narrow(2, first * stride, (count - 1) * stride + kernel),
-                          w.firstConv, {}, stride)
-                .squeeze(0)
-                .t(); // [count, C]
-        h.narrow(0, first, count).copy_(y);
-        const torch::Tensor wide = y.to(torch::kFloat64);
-        sum += wide.sum(0);
-        squares += wide.pow(2).sum(0);
-    }
-    const torch::Tensor mean = sum / double(frames);
-    const torch::Tensor variance = (squares / double(frames) - mean.pow(2)).clamp_min(0);
-    const torch::Tensor scale =
-        (w.groupNorm.weight.to(torch::kFloat64) / (variance + w.groupNorm.eps).sqrt());
-    const torch::Tensor shift = w.groupNorm.bias.to(torch::kFloat64) - mean * scale;
-    const torch::Tensor scale32 = scale.to(torch::kFloat32);
-    const torch::Tensor shift32 = shift.to(torch::kFloat32);
+    const std::int64_t frames = h.size(0);
     for (std::int64_t first = 0; first < frames; first += kPiece) {
         torch::Tensor rows = h.narrow(0, first, std::min(kPiece, frames - first));
-        rows.copy_(torch::gelu(rows * scale32 + shift32));
+        rows.copy_(torch::gelu(rows * n.scale + n.shift));
     }
     for (std::size_t i = 0; i < w.convTaps.size(); ++i) {
         h = convolveInParts(h, w.convTaps[i], w.strides[i + 1], threads);

@@ -2,6 +2,8 @@
 
 #include "NeuralModels.h"
 
+#include <torch/torch.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,12 +25,27 @@ public:
     explicit Wav2Vec2Model(const std::filesystem::path &folder);
     ~Wav2Vec2Model();
 
+    // The model's two normalisations of a recording as a whole: of its
+    // samples, and of its first layer's channels over time.
+    struct Normalisation
+    {
+        double mean = 0.0;
+        double deviation = 1.0;
+        torch::Tensor scale; // per channel of the first layer
+        torch::Tensor shift;
+    };
+    Normalisation normalisationOf(const std::vector<std::int16_t> &pcm16kMono) const;
+
     // The log posteriors of every token per frame of 16 kHz mono PCM,
-    // computed on up to `threads` threads.
-    CtcPosteriors posteriors(const std::vector<std::int16_t> &pcm16kMono, int threads = 1) const;
+    // computed on up to `threads` threads; a part of a longer recording is
+    // normalised as that recording (`whole`) when given.
+    CtcPosteriors posteriors(const std::vector<std::int16_t> &pcm16kMono, int threads = 1,
+                             const Normalisation *whole = nullptr) const;
     const CtcVocabulary &vocabulary() const;
 
 private:
+    void firstLayer(const torch::Tensor &audio, torch::Tensor *out,
+                    Normalisation *statistics) const;
     struct Weights;
     std::unique_ptr<Weights> m_weights;
 };

@@ -3,6 +3,7 @@
 #include "ModelFolder.h"
 #include "RowParallel.h"
 #include "TorchWeights.h"
+#include "TranscriptRepeats.h"
 #include "WhisperTokenizer.h"
 
 #include <nlohmann/json.hpp>
@@ -299,9 +300,11 @@ std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono
     std::vector<torch::Tensor> selfKeys(w.decoder.size());
     std::vector<torch::Tensor> selfValues(w.decoder.size());
     const auto maxPositions = static_cast<int>(w.decoderPositions.size(0));
-    // About four tokens a second are spoken; a loop of repeats stops there.
+    // Bounded by the length of the speech (not of the quiet or noise after
+    // it): a loop of repeats stops there.
+    const std::vector<std::int16_t> heard(pcm16kMono.begin(), pcm16kMono.begin() + samples);
     const int maxTokens = std::min<int>(maxPositions - static_cast<int>(w.prompt.size()),
-                                        16 + static_cast<int>(6 * samples / kSampleRate));
+                                        maxTranscriptTokens(speechSeconds(heard)));
     const int vocabulary = static_cast<int>(w.tokenEmbedding.size(0));
     torch::Tensor suppressMask = torch::zeros({vocabulary}, torch::kFloat32);
     const float minusInfinity = -std::numeric_limits<float>::infinity();
@@ -432,7 +435,7 @@ std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono
         }
     }
     if (beamSize == 1) {
-        return w.tokenizer->decode(beams.front().tokens);
+        return withoutRepeats(w.tokenizer->decode(beams.front().tokens));
     }
     // The best finished hypothesis by its log-probability per token (or
     // the best unfinished one when none ended in time).
@@ -444,7 +447,7 @@ std::string WhisperModel::transcribe(const std::vector<std::int16_t> &pcm16kMono
         return a.logProbability / std::max<std::size_t>(1, a.tokens.size()) <
                b.logProbability / std::max<std::size_t>(1, b.tokens.size());
     });
-    return w.tokenizer->decode(best->tokens);
+    return withoutRepeats(w.tokenizer->decode(best->tokens));
 }
 
 } // namespace koutou::neural

@@ -117,7 +117,14 @@ std::string OcrNoiseFilter::cleanWord(const std::string &rawWord, float confiden
     if (confidence < 10.0f) {
         return {};
     }
-    const std::string word = normalise(rawWord);
+    std::string word = normalise(rawWord);
+    // A sans-serif capital "I" is a bare stroke, often read as "|" (a rule
+    // at a line's edge stays a rule: "|Hello").
+    if (!word.empty() && word[0] == '|' &&
+        (word.size() == 1 || word[1] == '\'' || std::islower(static_cast<unsigned char>(word[1])) ||
+         trailingPunctuation.find(word[1]) != std::string_view::npos)) {
+        word[0] = 'I';
+    }
     if (word == ":") {
         return word; // a colon set apart, as in "A : Hello", still marks a speaker
     }
@@ -207,24 +214,45 @@ std::vector<TextBox> OcrNoiseFilter::keepLineWords(const std::vector<Word> &word
     const bool anyConfident = std::any_of(words.begin(), words.end(),
                                           [](const Word &w) { return w.confidence >= confident; });
 
-    std::vector<TextBox> kept;
-    for (const Word &word : words) {
-        if ((word.box.y2 - word.box.y1) * 5 < letterHeight * 2) {
-            continue; // a speck beside letters
-        }
-        bool near = word.confidence >= confident || !anyConfident;
-        for (const Word &other : words) {
-            if (near) {
-                break;
-            }
-            if (other.confidence < confident) {
+    // A doubtful word is writing when it stands close to a confident word,
+    // or to a doubtful one that does ("Amy: Good morning" with the first two
+    // words doubtful).
+    std::vector<bool> near(words.size(), false);
+    std::vector<bool> speck(words.size(), false);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        // Far smaller than the letters is a speck; rather smaller may be a
+        // confidently read short word without tall letters ("a" beside
+        // "heavy", the more so in the boxes of a turned photo).
+        const int height = words[i].box.y2 - words[i].box.y1;
+        const bool tiny = height * 4 < letterHeight;
+        const bool small = height * 5 < letterHeight * 2;
+        const std::string &text = words[i].box.text;
+        const bool shortWord = text.find_first_not_of("aAI.,!?") == std::string::npos;
+        speck[i] = tiny || (small && !(shortWord && words[i].confidence >= 85.0f));
+        near[i] = !speck[i] && (words[i].confidence >= confident || !anyConfident);
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (near[i] || speck[i]) {
                 continue;
             }
-            const int gap = std::max(other.box.x1 - word.box.x2, word.box.x1 - other.box.x2);
-            near = gap * 2 <= letterHeight * 5;
+            for (std::size_t j = 0; j < words.size() && !near[i]; ++j) {
+                if (!near[j]) {
+                    continue;
+                }
+                const Word &word = words[i];
+                const Word &other = words[j];
+                const int gap = std::max(other.box.x1 - word.box.x2, word.box.x1 - other.box.x2);
+                near[i] = gap * 2 <= letterHeight * 5;
+            }
+            grown = grown || near[i];
         }
-        if (near) {
-            kept.push_back(word.box);
+    }
+    std::vector<TextBox> kept;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (near[i]) {
+            kept.push_back(words[i].box);
         }
     }
     return kept;
@@ -233,6 +261,7 @@ std::vector<TextBox> OcrNoiseFilter::keepLineWords(const std::vector<Word> &word
 bool OcrNoiseFilter::isTextLine(const std::string &line)
 {
     int letters = 0;
+    int digits = 0;
     int others = 0;
     int run = 0;
     int longestRun = 0;
@@ -245,11 +274,13 @@ bool OcrNoiseFilter::isTextLine(const std::string &line)
             ++letters;
             longestRun = std::max(longestRun, ++run);
         } else {
-            ++others;
+            ++(isAsciiDigit(c) ? digits : others);
             run = 0;
         }
     }
-    return longestRun >= 2 && letters * 2 >= letters + others;
+    // Numbers are writing too ("6258 1937. I was born in 2010"), but weigh
+    // less than letters: a line of figures alone is no English.
+    return longestRun >= 2 && letters * 2 >= letters + others + digits / 2;
 }
 
 } // namespace koutou

@@ -1,6 +1,7 @@
 #include "TesseractPhotoReader.h"
 
 #include "OcrNoiseFilter.h"
+#include "OcrWordRepair.h"
 #include "PracticeItemParser.h"
 #include "TesseractPool.h"
 
@@ -11,18 +12,27 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace koutou {
 
 namespace {
 
+// From the pixels recognised to the photo as sent: the recognised picture is
+// the working picture turned straight by turn (radians, clockwise, about its
+// centre) and then magnified.
 struct Scale
 {
     double x = 1.0;
     double y = 1.0;
     int width = 0;
     int height = 0;
+    double magnified = 1.0;
+    double turn = 0.0;
+    double centreX = 0.0;
+    double centreY = 0.0;
 };
 
 TextBox boxAt(const tesseract::ResultIterator &it, tesseract::PageIteratorLevel level,
@@ -33,12 +43,62 @@ TextBox boxAt(const tesseract::ResultIterator &it, tesseract::PageIteratorLevel 
     int right = 0;
     int bottom = 0;
     it.BoundingBox(level, &left, &top, &right, &bottom);
+    double x1 = 1e18;
+    double y1 = 1e18;
+    double x2 = -1e18;
+    double y2 = -1e18;
+    const double c = std::cos(scale.turn);
+    const double s = std::sin(scale.turn);
+    for (const double px : {double(left), double(right)}) {
+        for (const double py : {double(top), double(bottom)}) {
+            // Undo the magnification, then the turn.
+            const double dx = px / scale.magnified - scale.centreX;
+            const double dy = py / scale.magnified - scale.centreY;
+            const double wx = scale.centreX + dx * c + dy * s;
+            const double wy = scale.centreY - dx * s + dy * c;
+            x1 = std::min(x1, wx);
+            y1 = std::min(y1, wy);
+            x2 = std::max(x2, wx);
+            y2 = std::max(y2, wy);
+        }
+    }
     TextBox box;
-    box.x1 = std::clamp(int(std::floor(left * scale.x)), 0, scale.width);
-    box.y1 = std::clamp(int(std::floor(top * scale.y)), 0, scale.height);
-    box.x2 = std::clamp(int(std::ceil(right * scale.x)), 0, scale.width);
-    box.y2 = std::clamp(int(std::ceil(bottom * scale.y)), 0, scale.height);
+    box.x1 = std::clamp(int(std::floor(x1 * scale.x)), 0, scale.width);
+    box.y1 = std::clamp(int(std::floor(y1 * scale.y)), 0, scale.height);
+    box.x2 = std::clamp(int(std::ceil(x2 * scale.x)), 0, scale.width);
+    box.y2 = std::clamp(int(std::ceil(y2 * scale.y)), 0, scale.height);
     return box;
+}
+
+// The clockwise turn (radians) that sets the lines of a page level, or 0
+// when the page is level already or its lines cannot be told.
+double straighteningTurn(Pix *gray)
+{
+    PixPtr binary(pixConvertTo1(gray, 150));
+    if (!binary) {
+        return 0.0;
+    }
+    l_float32 degrees = 0;
+    l_float32 confidence = 0;
+    if (pixFindSkew(binary.get(), &degrees, &confidence) != 0 || confidence < 3.0f ||
+        std::abs(degrees) < 0.3f || std::abs(degrees) > 10.0f) {
+        return 0.0;
+    }
+    return double(degrees) * 3.14159265358979 / 180.0;
+}
+
+// The middle height of the words found, in the pixels recognised.
+double typicalWordHeight(const RecognisedPage &page, const Scale &scale)
+{
+    std::vector<int> heights;
+    for (const TextBox &word : page.text.words) {
+        heights.push_back(word.y2 - word.y1);
+    }
+    if (heights.empty()) {
+        return 0.0;
+    }
+    std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2] / scale.y * scale.magnified;
 }
 
 void grow(TextBox &box, const TextBox &part)
@@ -72,8 +132,10 @@ RecognisedPage collect(tesseract::TessBaseAPI &api, const Scale &scale)
     std::vector<OcrNoiseFilter::Word> lineWords;
     TextBox block;
     bool blockHasLines = false;
+    std::string lastWordOfBlock;
     auto endLine = [&] {
         TextBox line;
+        OcrWordRepair::repairLine(lineWords, lastWordOfBlock);
         const std::vector<TextBox> kept = OcrNoiseFilter::keepLineWords(lineWords);
         lineWords.clear();
         for (const TextBox &word : kept) {
@@ -84,6 +146,7 @@ RecognisedPage collect(tesseract::TessBaseAPI &api, const Scale &scale)
             return;
         }
         text.words.insert(text.words.end(), kept.begin(), kept.end());
+        lastWordOfBlock = kept.back().text;
         block.text = PracticeItemParser::joinLines(block.text, line.text);
         grow(block, line);
         text.lines.push_back(line);
@@ -97,6 +160,7 @@ RecognisedPage collect(tesseract::TessBaseAPI &api, const Scale &scale)
         }
         block = TextBox{};
         blockHasLines = false;
+        lastWordOfBlock.clear();
     };
     do {
         if (it->Empty(tesseract::RIL_WORD)) {
@@ -207,17 +271,55 @@ EngineResult<RecognisedPage> TesseractPhotoReader::recognise(const std::vector<s
     // request recognises on its own thread.
     omp_set_max_active_levels(0);
     const auto settings = TesseractPool::recognising();
-    api.SetImage(photo.gray.get());
-    api.SetSourceResolution(300);
-    tesseract::ETEXT_DESC monitor;
-    monitor.set_deadline_msecs(m_settings.deadlineMs);
-    if (api.Recognize(&monitor) != 0) {
+    Scale scale{photo.toSourceX, photo.toSourceY, photo.sourceWidth, photo.sourceHeight};
+    // A page photographed a little askew is turned level first: the
+    // recogniser finds slanted lines of small print badly.
+    PixPtr level;
+    scale.turn = straighteningTurn(photo.gray.get());
+    if (scale.turn != 0.0) {
+        level.reset(pixRotate(photo.gray.get(), float(scale.turn), L_ROTATE_AREA_MAP,
+                              L_BRING_IN_WHITE, 0, 0));
+    }
+    if (!level) {
+        scale.turn = 0.0;
+        level.reset(pixClone(photo.gray.get()));
+    }
+    scale.centreX = pixGetWidth(level.get()) / 2.0;
+    scale.centreY = pixGetHeight(level.get()) / 2.0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_settings.deadlineMs);
+    auto recogniseAt = [&](Pix *pix) -> std::optional<RecognisedPage> {
+        api.SetImage(pix);
+        api.SetSourceResolution(300);
+        tesseract::ETEXT_DESC monitor;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        monitor.set_deadline_msecs(int(std::max<std::int64_t>(1, left.count())));
+        if (api.Recognize(&monitor) != 0) {
+            return std::nullopt;
+        }
+        RecognisedPage page = collect(api, scale);
+        mergeBrokenParagraphs(page);
+        return page;
+    };
+    auto page = recogniseAt(level.get());
+    if (!page) {
         return Result::failure("text recognition failed or took too long");
     }
-    const Scale scale{photo.toSourceX, photo.toSourceY, photo.sourceWidth, photo.sourceHeight};
-    RecognisedPage page = collect(api, scale);
-    mergeBrokenParagraphs(page);
-    return Result::success(std::move(page));
+    // Small print (words under 24 pixels high) reads far better twice as large.
+    constexpr double smallPrint = 24.0;
+    const double height = typicalWordHeight(*page, scale);
+    const int longSide = std::max(pixGetWidth(level.get()), pixGetHeight(level.get()));
+    if (height > 0 && height < smallPrint && longSide * 2 <= m_settings.limits.maxWorkingSide) {
+        PixPtr larger(pixScaleGrayLI(level.get(), 2.0f, 2.0f));
+        if (larger) {
+            scale.magnified = 2.0;
+            if (auto closer = recogniseAt(larger.get())) {
+                page = std::move(closer);
+            }
+        }
+    }
+    return Result::success(std::move(*page));
 }
 
 } // namespace koutou

@@ -42,12 +42,21 @@ nlohmann::json evaluationJson(const Evaluation &evaluation)
                         {"text", evaluation.text},
                         {"displayText", evaluation.displayText}};
     // Optional beside the protocol's keys: per word its score, the error
-    // found and a tip (engines that judge word by word).
+    // found and a tip (engines that judge word by word), and its sounds'
+    // letters and scores (engines that judge sound by sound).
     if (!evaluation.words.empty()) {
         nlohmann::json words = nlohmann::json::array();
         for (const EvaluatedWord &word : evaluation.words) {
-            words.push_back(
-                {{"word", word.word}, {"score", word.score}, {"issue", word.issue}, {"tip", word.tip}});
+            nlohmann::json entry{
+                {"word", word.word}, {"score", word.score}, {"issue", word.issue}, {"tip", word.tip}};
+            if (!word.sounds.empty()) {
+                nlohmann::json sounds = nlohmann::json::array();
+                for (const SoundScore &sound : word.sounds) {
+                    sounds.push_back({{"letters", sound.letters}, {"score", sound.score}});
+                }
+                entry["sounds"] = std::move(sounds);
+            }
+            words.push_back(std::move(entry));
         }
         json["words"] = std::move(words);
     }

@@ -27,20 +27,20 @@ inline BodyLimit texts()
 }
 
 // A recording path: the longest recording in Base64 and the small keys
-// beside it. At most 16 such bodies are read at once.
+// beside it. At most 16 such handlers run at once.
 inline BodyLimit audio(std::vector<std::string> keys)
 {
-    static const auto slots = std::make_shared<BodySlots>(16);
+    static const auto slots = std::make_shared<HandlerSlots>(16);
     return BodyLimit{base64Length(Recording::kMaxBytes) + BodyLimit::kSmall, std::move(keys),
                      slots};
 }
 
 // A photo path: three of the largest photos in Base64 and the small keys
-// beside them. One such body is read at a time (it may need some 150 MB
-// while it is parsed and decoded); the others wait unread.
+// beside them. One such handler runs at a time (it may need some 150 MB
+// while it is parsed and decoded); the others wait, read, in line.
 inline BodyLimit photos(std::vector<std::string> keys)
 {
-    static const auto slots = std::make_shared<BodySlots>(1);
+    static const auto slots = std::make_shared<HandlerSlots>(1);
     return BodyLimit{3 * base64Length(PhotoUpload::kMaxBytes) + BodyLimit::kSmall, std::move(keys),
                      slots};
 }

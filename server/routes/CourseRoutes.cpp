@@ -8,7 +8,7 @@ using nlohmann::json;
 
 namespace {
 
-json courseSummary(RouteContext &context, const httplib::Request &request, const Course &course,
+json courseSummary(RouteContext &context, const HttpRequest &request, const Course &course,
                    int state)
 {
     return json{{"id", course.unitId},
@@ -30,7 +30,7 @@ std::string requireUnit(const RequestBody &body, const char *key)
 void addCourseRoutes(Router &router, RouteContext &context)
 {
     router.post("/logic/course/getCourseList", ErrorKey::ErrorMsg, {{"courses", json::array()}},
-                [&context](const RequestBody &body, const httplib::Request &request) {
+                [&context](const RequestBody &body, const HttpRequest &request) {
                     const User user = context.requireUser(body);
                     const std::string level = context.requireLevel(body, "rankId");
                     const auto states = context.stores.courses.statesOfLevel(user.userId, level);
@@ -47,7 +47,7 @@ void addCourseRoutes(Router &router, RouteContext &context)
     // unfinished course in study order; null when every course is finished.
     router.post(
         "/logic/course/getRecommendCourse", ErrorKey::ErrorMsg, {{"courses", nullptr}},
-        [&context](const RequestBody &body, const httplib::Request &request) {
+        [&context](const RequestBody &body, const HttpRequest &request) {
             const User user = context.requireUser(body);
             const std::string level = context.requireLevel(body, "rankId");
             const auto states = context.stores.courses.statesOfLevel(user.userId, level);
@@ -74,7 +74,7 @@ void addCourseRoutes(Router &router, RouteContext &context)
         });
 
     router.post("/logic/course/getCourseContent", ErrorKey::ErrorMsg, {{"content", nullptr}},
-                [&context](const RequestBody &body, const httplib::Request &request) {
+                [&context](const RequestBody &body, const HttpRequest &request) {
                     const User user = context.requireUser(body);
                     const std::string level = context.requireLevel(body, "rankId");
                     const std::string unitId = requireUnit(body, "unitId");
@@ -92,7 +92,7 @@ void addCourseRoutes(Router &router, RouteContext &context)
 
     // A study state is stored as the higher of the old and the new one.
     router.post("/logic/course/submitStudyState", ErrorKey::ErrorMsg, json::object(),
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string level = context.requireLevel(body, "rank");
                     const std::string unitId = requireUnit(body, "courseId");

@@ -22,46 +22,70 @@ std::string mimeOf(const std::string &path)
     return "application/octet-stream";
 }
 
-void notFoundReply(httplib::Response &response)
+HttpResponse notFoundReply()
 {
+    HttpResponse response;
     response.status = 404;
-    response.set_content("not found", "text/plain");
+    response.setContent("not found", "text/plain");
+    return response;
+}
+
+bool isPhotoName(const std::string &name)
+{
+    // 32 hex digits and ".jpg" or ".png", as the photo store names them.
+    if (name.size() != 36 || (name.compare(32, 4, ".jpg") != 0 && name.compare(32, 4, ".png") != 0)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 32; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-void addFileRoutes(httplib::Server &server, RouteContext &context)
+void addFileRoutes(Router &router, RouteContext &context)
 {
     // Only files found in the pictures folder at start are served: the path
     // is looked up, never joined from the request.
-    server.Get(R"(/pictures/(.+))", [&context](const httplib::Request &request,
-                                               httplib::Response &response) {
-        const std::string name = request.matches[1];
-        if (context.pictureFiles.count(name) == 0) {
-            notFoundReply(response);
-            return;
-        }
-        std::ifstream file(context.picturesDir / name, std::ios::binary);
-        if (!file) {
-            notFoundReply(response);
-            return;
-        }
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        response.set_header("Cache-Control", "public, max-age=86400");
-        response.set_content(std::move(bytes), mimeOf(name).c_str());
-    });
+    router.get(
+        "/pictures/",
+        [&context](const HttpRequest &, const std::string &name) {
+            if (context.pictureFiles.count(name) == 0) {
+                return notFoundReply();
+            }
+            std::ifstream file(context.picturesDir / name, std::ios::binary);
+            if (!file) {
+                return notFoundReply();
+            }
+            HttpResponse response;
+            response.setContent(std::string((std::istreambuf_iterator<char>(file)),
+                                            std::istreambuf_iterator<char>()),
+                                mimeOf(name));
+            response.setHeader("Cache-Control", "public, max-age=86400");
+            return response;
+        },
+        true);
 
-    server.Get(R"(/photos/([0-9a-f]{32}\.(jpg|png)))",
-               [&context](const httplib::Request &request, httplib::Response &response) {
-                   const auto photo = context.stores.photos.find(request.matches[1]);
-                   if (!photo) {
-                       notFoundReply(response);
-                       return;
-                   }
-                   response.set_header("Cache-Control", "private, max-age=86400");
-                   response.set_content(std::string(photo->data.begin(), photo->data.end()),
-                                        photo->mime.c_str());
-               });
+    router.get(
+        "/photos/",
+        [&context](const HttpRequest &, const std::string &name) {
+            if (!isPhotoName(name)) {
+                return notFoundReply();
+            }
+            const auto photo = context.stores.photos.find(name);
+            if (!photo) {
+                return notFoundReply();
+            }
+            HttpResponse response;
+            response.setContent(std::string(photo->data.begin(), photo->data.end()), photo->mime);
+            response.setHeader("Cache-Control", "private, max-age=86400");
+            return response;
+        },
+        true);
 }
 
 } // namespace koutou

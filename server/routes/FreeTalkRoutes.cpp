@@ -42,7 +42,7 @@ std::string conversationOf(const std::string &voiceId)
 void addFreeTalkRoutes(Router &router, RouteContext &context)
 {
     router.post("/logic/api/getFirstQAPair", ErrorKey::ErrorMsg, {{"firstPair", json::array()}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string conversationId = body.text("requestId");
                     const std::string level = levelOf(context, body, user);
@@ -67,7 +67,7 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
     router.post(
         "/logic/api/getNextQAPair", ErrorKey::ErrorMsg,
         {{"nextQA", json::array()}, {"evalResult", emptyEvaluationJson()}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const User user = context.requireUser(body);
             const std::string voiceId = body.text("voiceId");
             const std::string conversationId = conversationOf(voiceId);
@@ -89,6 +89,8 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
             if (!context.engines.dialog || !context.engines.scorer) {
                 throw engineUnavailable("自由对话");
             }
+            context.writes.admit(user.userId, WriteAllowance::Kind::recording,
+                                 recording.bytes.size());
             const json &current = state->at("exchanges").back();
             const std::string learnerRole = current.at(1).at(0).get<std::string>();
             const std::string hint = current.at(1).at(1).get<std::string>();

@@ -40,7 +40,7 @@ void addLanguageRoutes(Router &router, RouteContext &context)
 {
     router.post(
         "/gpu/api/qxqa", ErrorKey::ErrorMsg, {{"text", ""}, {"questionId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             body.userId(true);
             const std::string prompt = body.text("prompt", {10000, false, true});
             const std::string system = body.nullableText("system", TextRule::text(10000));
@@ -58,7 +58,7 @@ void addLanguageRoutes(Router &router, RouteContext &context)
 
     router.post(
         "/logic/contentGen/qxmt/realtime", ErrorKey::ErrorMsg, {{"text", ""}, {"resourceId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             body.userId(true);
             const std::string source = body.text("source", {32, false, false});
             const std::string target = body.text("target", {32, false, false});
@@ -85,13 +85,14 @@ void addLanguageRoutes(Router &router, RouteContext &context)
     // A dialog scene written for a typed topic; it becomes the learner's own.
     router.post(
         "/logic/content/createSceneByText", ErrorKey::ErrorMsg, {{"scId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const User user = context.requireUser(body);
             const std::string level = context.requireLevel(body, "level");
             const std::string topic = body.text("text", {2000, true, true});
             if (!context.engines.dialog) {
                 throw engineUnavailable("场景生成");
             }
+            context.writes.admit(user.userId, WriteAllowance::Kind::scene, topic.size());
             auto generated = context.engines.dialog->sceneFromTopic(level, topic);
             if (!generated.ok) {
                 throw engineFailed("场景生成", generated.error);
@@ -110,9 +111,22 @@ void addLanguageRoutes(Router &router, RouteContext &context)
             const auto levelIndex = std::find(context.levels.begin(), context.levels.end(), level) -
                                     context.levels.begin();
             scene.difficulty = std::clamp(static_cast<int>(levelIndex), 1, 5);
-            if (!generated.value.sourceSceneId.empty()) {
-                if (const auto source = context.stores.scenes.find(generated.value.sourceSceneId)) {
-                    scene.pictures = source->pictures;
+            // The picture of the scene or the course unit it was written from.
+            const std::string &source = generated.value.sourceSceneId;
+            const std::string courseMark = "course:";
+            if (source.rfind(courseMark, 0) == 0) {
+                const std::size_t colon = source.find(':', courseMark.size());
+                if (colon != std::string::npos) {
+                    const auto course = context.stores.courses.find(
+                        source.substr(courseMark.size(), colon - courseMark.size()),
+                        source.substr(colon + 1));
+                    if (course && !course->picture.empty()) {
+                        scene.pictures = {course->picture};
+                    }
+                }
+            } else if (!source.empty()) {
+                if (const auto seed = context.stores.scenes.find(source)) {
+                    scene.pictures = seed->pictures;
                 }
             }
             scene.createdAt = context.now();

@@ -9,7 +9,7 @@ void addLevelTestRoutes(Router &router, RouteContext &context)
 {
     router.post("/logic/course/getFirstTestItem", ErrorKey::ErrorMsg,
                 {{"testItem", nullptr}, {"testId", ""}, {"totalNum", 0}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     if (context.levelTest.isEmpty()) {
                         throw notFound("暂无测试题目");
@@ -26,7 +26,7 @@ void addLevelTestRoutes(Router &router, RouteContext &context)
     // answer sent again (its reply was lost) gets the same reply again.
     router.post(
         "/logic/course/getNextTestItem", ErrorKey::ErrorMsg, {{"isFinish", false}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const User user = context.requireUser(body);
             const std::string testId = body.text("testId");
             const RequestBody answer = body.object("testItemInfo");

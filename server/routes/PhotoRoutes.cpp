@@ -3,6 +3,9 @@
 #include "PhotoInput.h"
 #include "Routes.h"
 #include "SecureRandom.h"
+#include "TranslationBlocks.h"
+
+#include <algorithm>
 
 namespace koutou {
 
@@ -18,7 +21,7 @@ void addPhotoRoutes(Router &router, RouteContext &context)
          {"imagesURLs", json::array()},
          {"contentItems", json::array()},
          {"type", ""}},
-        [&context](const RequestBody &body, const httplib::Request &request) {
+        [&context](const RequestBody &body, const HttpRequest &request) {
             const User user = context.requireUser(body);
             const std::string type = body.text("type", {32, false, false});
             const std::string imageId = body.text("imageId", {2000, true, false});
@@ -34,6 +37,13 @@ void addPhotoRoutes(Router &router, RouteContext &context)
             if (!context.engines.photoReader) {
                 throw engineUnavailable("图片识别");
             }
+            std::size_t photoBytes = 0;
+            for (const PhotoUpload &upload : uploads) {
+                photoBytes += upload.bytes.size();
+            }
+            // Photos are bounded by the learner's stored total (and the loose
+            // ones by their count), not by a rate: the scene they become is.
+            context.writes.admitStored(user.userId, photoBytes);
             json contentItems = json::array();
             for (const PhotoUpload &upload : uploads) {
                 auto parsed = context.engines.photoReader->parse(upload.bytes, type);
@@ -49,6 +59,11 @@ void addPhotoRoutes(Router &router, RouteContext &context)
                     }
                 }
                 contentItems.push_back(std::move(items));
+            }
+            // Nothing recognised in any photo is no parse result at all.
+            if (std::all_of(contentItems.begin(), contentItems.end(),
+                            [](const json &items) { return items.empty(); })) {
+                contentItems = json::array();
             }
             std::vector<Photo> photos;
             json urls = json::array();
@@ -66,11 +81,12 @@ void addPhotoRoutes(Router &router, RouteContext &context)
         },
         body_limits::photos({"userId", "imageData", "type", "imageId"}));
 
-    // The English text blocks of a photo with their boxes in photo pixels
-    // and, where the translator knows them, their Chinese.
+    // The English text blocks of a photo (a line, or a speaker's turn) with
+    // their boxes in photo pixels and, where the translator knows them, their
+    // Chinese.
     router.post(
         "/logic/content/getImageTransInfo", ErrorKey::ErrorMsg, {{"tboxList", json::array()}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             body.userId(true);
             body.text("imageId", {2000, true, false});
             if (!body.has("imageData")) {
@@ -84,8 +100,7 @@ void addPhotoRoutes(Router &router, RouteContext &context)
             if (!text.ok) {
                 throw engineFailed("图片识别", text.error);
             }
-            const std::vector<TextBox> &boxes =
-                text.value.blocks.empty() ? text.value.lines : text.value.blocks;
+            const std::vector<TextBox> boxes = translationBlocks(text.value);
             json list = json::array();
             for (const TextBox &box : boxes) {
                 std::string chinese;

@@ -24,20 +24,36 @@ namespace {
 // The most words a sentence of a report may carry (a sentence holds at most
 // 4000 characters).
 constexpr std::size_t kMaxWordsPerSentence = 500;
+// The most sounds a word of a report may carry (one a letter of its 200).
+constexpr std::size_t kMaxSoundsPerWord = 200;
 
 // A sentence's words as the evaluation gave them (word, score, the error
-// found and its tip), so that the stored report shows the same tips; "words"
-// is optional and its entries keep only these keys.
+// found and its tip, and its sounds when given), so that the stored report
+// shows the same tips; "words" is optional and its entries keep only these
+// keys.
 json readSentenceWords(const RequestBody &sentence)
 {
     const json &list = sentence.array("words", kMaxWordsPerSentence);
     json words = json::array();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const RequestBody word = sentence.element("words", i);
-        words.push_back({{"word", word.text("word", TextRule::text(200))},
-                         {"score", static_cast<int>(std::lround(word.number("score", 0, 100)))},
-                         {"issue", word.text("issue", {32, true, false})},
-                         {"tip", word.text("tip", TextRule::text(500))}});
+        json entry{{"word", word.text("word", TextRule::text(200))},
+                   {"score", static_cast<int>(std::lround(word.number("score", 0, 100)))},
+                   {"issue", word.text("issue", {32, true, false})},
+                   {"tip", word.text("tip", TextRule::text(500))}};
+        // The word's sounds (letters and score each), when the evaluation gave them.
+        if (word.hasValue("sounds")) {
+            const json &soundList = word.array("sounds", kMaxSoundsPerWord);
+            json sounds = json::array();
+            for (std::size_t k = 0; k < soundList.size(); ++k) {
+                const RequestBody sound = word.element("sounds", k);
+                sounds.push_back(
+                    {{"letters", sound.text("letters", TextRule::text(200))},
+                     {"score", static_cast<int>(std::lround(sound.number("score", 0, 100)))}});
+            }
+            entry["sounds"] = std::move(sounds);
+        }
+        words.push_back(std::move(entry));
     }
     return words;
 }
@@ -85,7 +101,7 @@ const char *taskTitle(const std::string &task)
 // The history of a page of reports: each report's scene summary, or for a
 // course practice one made from the course. The page's scenes, favorites,
 // practice counts and courses are read once for the whole page.
-json historyEntries(RouteContext &context, const httplib::Request &request,
+json historyEntries(RouteContext &context, const HttpRequest &request,
                     const std::string &userId, const std::vector<Report> &reports)
 {
     std::vector<std::string> ids;
@@ -149,7 +165,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
 {
     router.post(
         "/logic/content/addPracticeReport", ErrorKey::ErrorMsg, json::object(),
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const User user = context.requireUser(body);
             std::string scId;
             std::string scType;
@@ -174,6 +190,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
                 }
             }
             record["scType"] = scType;
+            context.writes.admit(user.userId, WriteAllowance::Kind::report, record.dump().size());
             Report report{
                 "rp-" + secure_random::hex(8), user.userId, scId, scType, record, context.now()};
             recordPractice(context.stores, report, courseId);
@@ -184,7 +201,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
     router.post(
         "/logic/content/getPracticeHistory", ErrorKey::ErrorMsg,
         {{"SceneInfoItems", json::array()}},
-        [&context](const RequestBody &body, const httplib::Request &request) {
+        [&context](const RequestBody &body, const HttpRequest &request) {
             const User user = context.requireUser(body);
             const Page page = Page::read(body);
             const std::vector<Report> reports =
@@ -195,7 +212,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
     // A history card without a report id sends its scene id instead: that
     // gives the latest practice of the scene.
     router.post("/logic/content/getPracticeInfoById", ErrorKey::ErrorMsg, {{"ReportInfo", nullptr}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string reportId = body.text("reportId");
                     auto report = context.stores.reports.find(user.userId, reportId);
@@ -210,7 +227,7 @@ void addPracticeRoutes(Router &router, RouteContext &context)
 
     router.post("/logic/content/getAudioData", ErrorKey::errorMsg,
                 {{"voiceId", ""}, {"audioData", ""}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string voiceId = body.text("voiceId");
                     const auto pcm = context.stores.recordings.get(user.userId, voiceId);

@@ -7,6 +7,7 @@
 #include "RequestBody.h"
 #include "SignInService.h"
 #include "Stores.h"
+#include "WriteAllowance.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +34,7 @@ struct RouteContext
     std::filesystem::path picturesDir;
     std::set<std::string> pictureFiles; // paths below picturesDir that GET serves
     std::function<std::int64_t()> now;  // Unix seconds
+    WriteAllowance &writes;             // each learner's write rate and stored total
 
     // The request's learner, which must exist.
     User requireUser(const RequestBody &body) const

@@ -2,8 +2,9 @@
 
 #include "RouteContext.h"
 #include "Router.h"
+#include "SeedData.h"
 
-#include <httplib.h>
+#include "HttpMessage.h"
 
 namespace koutou {
 
@@ -20,7 +21,10 @@ void addPhotoRoutes(Router &router, RouteContext &context);     // photo parse a
 void addLanguageRoutes(Router &router,
                        RouteContext &context); // answers, translation, scene by topic
 void addFreeTalkRoutes(Router &router, RouteContext &context); // free-talk exchanges
+// A learner's weak sounds and daily scores, from the stored reports.
+void addProgressRoutes(Router &router, RouteContext &context,
+                       const std::vector<SoundDrill> &drills);
 // GET of the seed's pictures and the learners' photos.
-void addFileRoutes(httplib::Server &server, RouteContext &context);
+void addFileRoutes(Router &router, RouteContext &context);
 
 } // namespace koutou

@@ -4,7 +4,7 @@
 
 namespace koutou {
 
-nlohmann::json sceneSummaries(RouteContext &context, const httplib::Request &request,
+nlohmann::json sceneSummaries(RouteContext &context, const HttpRequest &request,
                               const std::string &userId, const std::vector<Scene> &scenes)
 {
     std::vector<std::string> ids;

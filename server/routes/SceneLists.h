@@ -3,7 +3,7 @@
 #include "RouteContext.h"
 #include "SceneStore.h"
 
-#include <httplib.h>
+#include "HttpMessage.h"
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace koutou {
 
 // The "SceneInfoItems" of a list: one scene summary per scene, with the
 // learner's favorite flag and practice count.
-nlohmann::json sceneSummaries(RouteContext &context, const httplib::Request &request,
+nlohmann::json sceneSummaries(RouteContext &context, const HttpRequest &request,
                               const std::string &userId, const std::vector<Scene> &scenes);
 
 // A scene the learner may see: a system scene or one of the learner's own

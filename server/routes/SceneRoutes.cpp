@@ -95,7 +95,7 @@ std::string requireSceneType(const RequestBody &body)
 void addSceneRoutes(Router &router, RouteContext &context)
 {
     router.post("/logic/content/getSceneInfo", ErrorKey::ErrorMsg, {{"sceneInfo", nullptr}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string scId = body.text("scId");
                     if (const auto courseId = CourseSceneId::parse(scId)) {
@@ -115,7 +115,7 @@ void addSceneRoutes(Router &router, RouteContext &context)
     // A scene of lines the learner picked from parsed photos.
     router.post(
         "/logic/content/addScene", ErrorKey::ErrorMsg, {{"scId", ""}},
-        [&context](const RequestBody &body, const httplib::Request &) {
+        [&context](const RequestBody &body, const HttpRequest &) {
             const User user = context.requireUser(body);
             const std::string type = requireSceneType(body);
             const json &items = body.array("contentItems", 200);
@@ -159,6 +159,8 @@ void addSceneRoutes(Router &router, RouteContext &context)
             scene.text = utf8::truncate(scene.text, 120);
             scene.difficulty = estimateDifficulty(scene.lines);
             scene.createdAt = context.now();
+            context.writes.admit(user.userId, WriteAllowance::Kind::scene,
+                                 scene.lines.dump().size() + scene.text.size());
             context.stores.scenes.insert(scene);
             return json{{"scId", scene.scId}};
         },
@@ -166,7 +168,7 @@ void addSceneRoutes(Router &router, RouteContext &context)
 
     router.post(
         "/logic/content/getRecommendScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},
-        [&context](const RequestBody &body, const httplib::Request &request) {
+        [&context](const RequestBody &body, const HttpRequest &request) {
             const User user = context.requireUser(body);
             const std::string type = body.text("type");
             const Page page = Page::read(body);
@@ -182,7 +184,7 @@ void addSceneRoutes(Router &router, RouteContext &context)
         });
 
     router.post("/logic/content/deleteScene", ErrorKey::ErrorMsg, json::object(),
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     switch (context.stores.scenes.remove(user.userId, body.text("scId"))) {
                     case SceneStore::DeleteResult::Deleted:
@@ -199,7 +201,7 @@ void addSceneRoutes(Router &router, RouteContext &context)
         const std::string path =
             favorite ? "/logic/content/favoriteScene" : "/logic/content/unfavoriteScene";
         router.post(path, ErrorKey::ErrorMsg, json::object(),
-                    [&context, favorite](const RequestBody &body, const httplib::Request &) {
+                    [&context, favorite](const RequestBody &body, const HttpRequest &) {
                         const User user = context.requireUser(body);
                         const std::string scId = body.text("scId");
                         if (favorite && !visibleScene(context, user.userId, scId, false)) {
@@ -212,7 +214,7 @@ void addSceneRoutes(Router &router, RouteContext &context)
 
     router.post(
         "/logic/content/getFavoriteScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},
-        [&context](const RequestBody &body, const httplib::Request &request) {
+        [&context](const RequestBody &body, const HttpRequest &request) {
             const User user = context.requireUser(body);
             const Page page = Page::read(body);
             const auto scenes = context.stores.favorites.page(user.userId, page.start, page.count,

@@ -10,12 +10,12 @@ using nlohmann::json;
 void addUserRoutes(Router &router, RouteContext &context)
 {
     router.post("/logic/user/getUserInfo", ErrorKey::errorMsg, {{"userInfo", nullptr}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     return json{{"userInfo", userInfoJson(context.requireUser(body))}};
                 });
 
     router.post("/logic/user/updateNickName", ErrorKey::errorMsg, json::object(),
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string nickname = body.text("nickName", {32, true, false});
                     if (utf8::trim(nickname).empty()) {
@@ -26,7 +26,7 @@ void addUserRoutes(Router &router, RouteContext &context)
                 });
 
     router.post("/logic/user/getSettingInfo", ErrorKey::ErrorMsg, {{"settingInfo", nullptr}},
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     return json{{"settingInfo", {{"level", user.level}, {"speed", user.speed}}}};
                 });
@@ -34,7 +34,7 @@ void addUserRoutes(Router &router, RouteContext &context)
     // The practice settings and, from the level test, "isTested" true. A
     // store without "isTested" leaves the flag as it was.
     router.post("/logic/user/submitSettingInfo", ErrorKey::ErrorMsg, json::object(),
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     const std::string level = context.requireLevel(body, "level");
                     const std::string speed = body.text("speed");
@@ -47,7 +47,7 @@ void addUserRoutes(Router &router, RouteContext &context)
                 });
 
     router.post("/logic/content/deleteUser", ErrorKey::ErrorMsg, json::object(),
-                [&context](const RequestBody &body, const httplib::Request &) {
+                [&context](const RequestBody &body, const HttpRequest &) {
                     const User user = context.requireUser(body);
                     context.stores.users.deleteWithAllData(user.userId);
                     log::info("deleted the account and all data of ", user.userId);

@@ -24,9 +24,22 @@ CtcAlignment ctcForcedAlignment(const CtcPosteriors &posteriors,
     }
     // State s: even = a blank, odd = target token (s - 1) / 2.
     const auto tokenOf = [&](int s) { return s % 2 == 0 ? blank : target[(s - 1) / 2].token; };
+    const auto bestExcept = [&](int t, std::uint64_t excluded) {
+        float best = -std::numeric_limits<float>::infinity();
+        for (int token = 0; token < posteriors.tokens; ++token) {
+            if (token >= 64 || (excluded & (std::uint64_t(1) << token)) == 0) {
+                best = std::max(best, posteriors.at(t, token));
+            }
+        }
+        return best;
+    };
     const auto emission = [&](int t, int s) {
         const int token = tokenOf(s);
-        return token == CtcTargetToken::kAny ? posteriors.best(t) : posteriors.at(t, token);
+        if (token != CtcTargetToken::kAny) {
+            return posteriors.at(t, token);
+        }
+        const std::uint64_t excluded = target[(s - 1) / 2].excluded;
+        return excluded == 0 ? posteriors.best(t) : bestExcept(t, excluded);
     };
     const auto optionalState = [&](int s) { return s % 2 == 1 && target[(s - 1) / 2].optional; };
 

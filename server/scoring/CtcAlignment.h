@@ -3,6 +3,7 @@
 #include "NeuralModels.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace koutou {
@@ -13,6 +14,9 @@ struct CtcTargetToken
     static constexpr int kAny = -1;
     int token = 0;         // kAny: any token, held over any number of frames
     bool optional = false; // the path may pass it (a word separator)
+    // For kAny: tokens it may not take (bit i: token i, tokens 0..63), so
+    // that it stands for any speech but the given letters.
+    std::uint64_t excluded = 0;
 };
 
 // Where the forced alignment put one target token: the frames it is
@@ -42,7 +46,8 @@ struct CtcAlignment
 // before, between and after the target tokens, a token may repeat over
 // frames, two equal tokens in a row need a blank between them, and an
 // optional token may be left out. A kAny token stands for any stretch of
-// speech: each of its frames takes that frame's best token.
+// speech: each of its frames takes that frame's best token (of those it
+// does not exclude).
 CtcAlignment ctcForcedAlignment(const CtcPosteriors &posteriors,
                                 const std::vector<CtcTargetToken> &target, int blank);
 

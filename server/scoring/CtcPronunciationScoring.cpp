@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace koutou {
@@ -16,6 +17,7 @@ constexpr double kGopFull = -0.5;
 constexpr double kGopZero = -6.0;
 
 constexpr double kPronWeight = 0.7;
+constexpr int kLowestFairSoundScore = 45;
 
 int clampScore(double value)
 {
@@ -42,12 +44,28 @@ int letterGopScore(double gop)
     return clampScore(100.0 * (gop - kGopZero) / (kGopFull - kGopZero));
 }
 
+int soundMarginScore(double margin)
+{
+    return clampScore(100.0 * (margin - kSoundMarginZero) / (kSoundMarginFull - kSoundMarginZero));
+}
+
+int scoreUnderWorstSound(int wordScore, const std::vector<SoundReading> &sounds)
+{
+    for (const SoundReading &sound : sounds) {
+        wordScore = std::min(wordScore, sound.score);
+    }
+    return wordScore;
+}
+
 CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                                  const std::vector<std::string> &words,
                                  const std::vector<int> &phonesPerWord,
-                                 const CtcVocabulary &vocabulary, double framesPerSecond)
+                                 const CtcVocabulary &vocabulary, double framesPerSecond,
+                                 const std::vector<std::vector<LetterSpan>> &soundsPerWord)
 {
     CtcReadingScores result;
+    // Per word, the target index of each of its characters (npos: not spelt).
+    std::vector<std::vector<std::size_t>> targetOfChar(words.size());
     // The target: each word's letters, an optional separator between words.
     std::vector<CtcTargetToken> target;
     std::vector<std::pair<std::size_t, std::size_t>> letterAt; // target index -> word, letter
@@ -56,7 +74,9 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
         WordReading reading;
         reading.word = words[w];
         bool spelt = false;
-        for (const char c : words[w]) {
+        targetOfChar[w].assign(words[w].size(), std::string::npos);
+        for (std::size_t at = 0; at < words[w].size(); ++at) {
+            const char c = words[w][at];
             const int token = vocabulary.tokenOf(c);
             if (token < 0) {
                 continue;
@@ -70,6 +90,7 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
             letter.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             letterAt.emplace_back(w, reading.letters.size());
             reading.letters.push_back(letter);
+            targetOfChar[w][at] = target.size();
             target.push_back({token, false});
         }
         result.words.push_back(std::move(reading));
@@ -170,11 +191,130 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
         }
     }
 
+    // Each sound against its best competitor: the alignment with the
+    // sound's letters freed to be any other speech. Freed, a sound beside a
+    // word said wrongly takes up some of that word's sound and seems to
+    // lose much: with the worst word (when one is poor) freed in both
+    // paths, the other words' sounds are scored on what is left to explain.
+    struct FreedRange
+    {
+        std::size_t first;
+        std::size_t last;
+        std::uint64_t excluded; // tokens the freed stretch may not take
+    };
+    const auto freedRanges = [&](const std::vector<FreedRange> &ranges) {
+        std::vector<CtcTargetToken> freed;
+        for (std::size_t i = 0; i < target.size(); ++i) {
+            const FreedRange *in = nullptr;
+            for (const FreedRange &range : ranges) {
+                in = i >= range.first && i <= range.last ? &range : in;
+            }
+            if (!in) {
+                freed.push_back(target[i]);
+            } else if (i == in->first) {
+                freed.push_back({CtcTargetToken::kAny, true, in->excluded});
+            }
+        }
+        return freed;
+    };
+    const auto wordRange = [&](std::size_t w) {
+        std::pair<std::size_t, std::size_t> range{target.size(), 0};
+        for (const std::size_t i : targetOfChar[w]) {
+            if (i != std::string::npos) {
+                range.first = std::min(range.first, i);
+                range.second = std::max(range.second, i);
+            }
+        }
+        return range;
+    };
+    const auto spanRange = [&](std::size_t w, const LetterSpan &span) {
+        std::pair<std::size_t, std::size_t> range{target.size(), 0};
+        for (std::size_t c = span.first; c < span.first + span.count && c < targetOfChar[w].size();
+             ++c) {
+            if (targetOfChar[w][c] != std::string::npos) {
+                range.first = std::min(range.first, targetOfChar[w][c]);
+                range.second = std::max(range.second, targetOfChar[w][c]);
+            }
+        }
+        return range;
+    };
+    const auto scoreSounds = [&](std::size_t w, std::size_t alsoFreed, double baseline) {
+        for (SoundReading &sound : result.words[w].sounds) {
+            const auto [first, last] = spanRange(w, sound.letters);
+            if (first > last) {
+                continue; // no letter the model spells
+            }
+            std::uint64_t excluded = 0;
+            for (std::size_t i = first; i <= last; ++i) {
+                if (target[i].token >= 0 && target[i].token < 64) {
+                    excluded |= std::uint64_t(1) << target[i].token;
+                }
+            }
+            std::vector<FreedRange> ranges = {{first, last, excluded}};
+            if (alsoFreed != none) {
+                const auto [wordFirst, wordLast] = wordRange(alsoFreed);
+                ranges.push_back({wordFirst, wordLast, 0});
+            }
+            const CtcAlignment freed =
+                ctcForcedAlignment(posteriors, freedRanges(ranges), vocabulary.blank);
+            if (!freed.ok) {
+                continue;
+            }
+            const double margin = baseline - freed.logLikelihood;
+            if (alsoFreed == none || margin > sound.margin) {
+                sound.margin = margin;
+                sound.score = soundMarginScore(margin);
+            }
+        }
+    };
+    for (std::size_t w = 0; alignment.ok && w < result.words.size(); ++w) {
+        WordReading &word = result.words[w];
+        if (word.letters.empty()) {
+            continue;
+        }
+        std::vector<LetterSpan> spans =
+            w < soundsPerWord.size() ? soundsPerWord[w] : std::vector<LetterSpan>{};
+        if (spans.empty()) {
+            spans = soundSpans(word.word, {});
+        }
+        for (const LetterSpan &span : spans) {
+            word.sounds.push_back({span, kSoundMarginFull, 100});
+        }
+        scoreSounds(w, none, alignment.logLikelihood);
+    }
+    std::size_t worstSounding = none;
+    double worstSoundingGain = 0;
+    for (std::size_t w = 0; w < result.words.size(); ++w) {
+        const int score = scoreUnderWorstSound(result.words[w].score, result.words[w].sounds);
+        const double gain = alignment.logLikelihood - freedLogLikelihood[w];
+        if (freedOk[w] && gradeOf(score) == WordGrade::Poor &&
+            (worstSounding == none || gain < worstSoundingGain)) {
+            worstSounding = w;
+            worstSoundingGain = gain;
+        }
+    }
+    if (worstSounding != none) {
+        const auto [worstFirst, worstLast] = wordRange(worstSounding);
+        const CtcAlignment withoutWorst = ctcForcedAlignment(
+            posteriors, freedRanges({{worstFirst, worstLast, 0}}), vocabulary.blank);
+        for (std::size_t w = 0; withoutWorst.ok && w < result.words.size(); ++w) {
+            if (w != worstSounding && !result.words[w].letters.empty()) {
+                scoreSounds(w, worstSounding, withoutWorst.logLikelihood);
+            }
+        }
+    }
+
     double weighted = 0;
     int weights = 0;
     for (std::size_t w = 0; w < result.words.size(); ++w) {
         WordReading &word = result.words[w];
         if (alignment.ok && !word.letters.empty()) {
+            // A little word's reduced sounds are how fluent speakers say it:
+            // they make it fair at worst.
+            word.score = isWeakFormWord(word.word)
+                             ? std::min(word.score, std::max(scoreUnderWorstSound(100, word.sounds),
+                                                             kLowestFairSoundScore))
+                             : scoreUnderWorstSound(word.score, word.sounds);
             int worstLetter = 100;
             for (const LetterScore &letter : word.letters) {
                 worstLetter = std::min(worstLetter, letter.score);

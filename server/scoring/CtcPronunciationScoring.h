@@ -2,6 +2,7 @@
 
 #include "CtcAlignment.h"
 #include "PronunciationScoring.h"
+#include "SoundSpans.h"
 
 #include <array>
 #include <string>
@@ -19,11 +20,22 @@ struct LetterScore
     int lastFrame = -1;
 };
 
+// One sound of a reference word: the letters that spell it and how well the
+// sound was said against its best competitor: the same reading with these
+// letters freed to be any other speech (other letters, or none).
+struct SoundReading
+{
+    LetterSpan letters; // of the word as given
+    double margin = 0;  // log likelihood of the reading over its competitor's
+    int score = 0;      // 0..100
+};
+
 // One reference word: its letters' scores and its own, and where it was read.
 struct WordReading
 {
     std::string word;
     std::vector<LetterScore> letters; // the word's letters that the model spells
+    std::vector<SoundReading> sounds; // covering the word's letters in order
     double gop = 0;
     int score = 0;
     int firstFrame = -1; // -1: not aligned
@@ -45,6 +57,17 @@ int letterGopScore(double gop);
 // The best score of a word with a sound said wrongly: fair at best.
 inline constexpr int kHighestFairWordScore = 69;
 
+// A sound's margin over its best competitor as a 0..100 score: full at
+// kSoundMarginFull or more, 0 at kSoundMarginZero or less.
+int soundMarginScore(double margin);
+inline constexpr double kSoundMarginFull = -3.4;
+inline constexpr double kSoundMarginZero = -15.4;
+
+// A word's score under its worst sound: no higher than that sound's score,
+// so that one sound clearly said wrongly makes the word poor however well
+// its other letters went.
+int scoreUnderWorstSound(int wordScore, const std::vector<SoundReading> &sounds);
+
 // Scores a reading of the reference words (lower-case dictionary words, in
 // order) from a letter CTC model's posteriors: the words are spelt in the
 // model's letters with optional separators before, between and after them
@@ -52,6 +75,12 @@ inline constexpr int kHighestFairWordScore = 69;
 // - A letter scores its path cost over its stretch.
 // - A word scores the alignment against the best competing path, the same
 //   alignment with the word's letters freed to be any speech (per letter).
+// - Each sound of a word (`soundsPerWord`: letter spans of each word, one
+//   span per letter where absent) scores the alignment's margin over the
+//   same alignment with the sound's letters freed to be any other speech;
+//   the word scores no higher than its worst sound (scoreUnderWorstSound;
+//   a little word that fluent speakers reduce, such as "the", no lower
+//   than fair for it).
 // - A word not read well (not good, or with a poor letter) is checked for
 //   the typical errors of Mandarin speakers (findIssue); a word with such
 //   an error scores fair at best.
@@ -64,6 +93,7 @@ inline constexpr int kHighestFairWordScore = 69;
 CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                                  const std::vector<std::string> &words,
                                  const std::vector<int> &phonesPerWord,
-                                 const CtcVocabulary &vocabulary, double framesPerSecond);
+                                 const CtcVocabulary &vocabulary, double framesPerSecond,
+                                 const std::vector<std::vector<LetterSpan>> &soundsPerWord = {});
 
 } // namespace koutou

@@ -7,6 +7,8 @@
 #include "ReferenceText.h"
 #include "SpeechActivity.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <future>
 #include <sstream>
@@ -16,14 +18,39 @@ namespace koutou {
 
 namespace {
 
-int phoneCount(const std::string &word)
+// A sound's margin below which it is not clearly said right (its score 63).
+constexpr double kUnsureSoundMargin = -8.0;
+constexpr int kHighestPoorScore = 44;
+
+std::vector<std::string> phonesOf(const std::string &word)
 {
-    std::istringstream phones(letterToSound(word));
-    int count = 0;
-    for (std::string phone; phones >> phone;) {
-        ++count;
+    std::istringstream in(letterToSound(word));
+    std::vector<std::string> phones;
+    for (std::string phone; in >> phone;) {
+        phones.push_back(phone);
     }
-    return count;
+    return phones;
+}
+
+// The sounds of a written word read as one dictionary word spelt the same
+// (up to case), in the written word's letters; none for a word read
+// otherwise ("7th" read "seventh").
+std::vector<SoundScore> writtenSounds(const std::string &written, const WordReading &spoken)
+{
+    std::vector<SoundScore> sounds;
+    if (written.size() != spoken.word.size()) {
+        return sounds;
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(written[i])) !=
+            std::tolower(static_cast<unsigned char>(spoken.word[i]))) {
+            return sounds;
+        }
+    }
+    for (const SoundReading &sound : spoken.sounds) {
+        sounds.push_back({written.substr(sound.letters.first, sound.letters.count), sound.score});
+    }
+    return sounds;
 }
 
 // Per written word (a token with spoken words): the mean of its spoken
@@ -48,6 +75,9 @@ std::vector<EvaluatedWord> writtenWords(const std::vector<ReferenceToken> &token
             }
         }
         word.score = static_cast<int>(std::lround(double(sum) / token.spoken.size()));
+        if (token.spoken.size() == 1 && next >= 1 && next <= spoken.size()) {
+            word.sounds = writtenSounds(token.word, spoken[next - 1]);
+        }
         if (gradeOf(word.score) == WordGrade::Good) {
             word.issue.clear();
         }
@@ -111,7 +141,7 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
         detailed.evaluation.displayText =
             evaluationMarkup(tokens, std::vector<WordScore>(words.size()));
         for (const std::string &word : words) {
-            detailed.words.push_back({word, {}, 0, 0, -1, -1, {}});
+            detailed.words.push_back({word, {}, {}, 0, 0, -1, -1, {}});
         }
         detailed.evaluation.words = writtenWords(tokens, detailed.words);
         return Result::success(std::move(detailed));
@@ -134,12 +164,17 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
         return Result::failure(posteriors.error);
     }
     std::vector<int> phones;
+    std::vector<std::vector<LetterSpan>> sounds;
     phones.reserve(words.size());
+    sounds.reserve(words.size());
     for (const std::string &word : words) {
-        phones.push_back(phoneCount(word));
+        const std::vector<std::string> wordPhones = phonesOf(word);
+        phones.push_back(static_cast<int>(wordPhones.size()));
+        sounds.push_back(soundSpans(word, wordPhones));
     }
-    CtcReadingScores scores = scoreCtcReading(posteriors.value, words, phones,
-                                              m_model->vocabulary(), m_model->framesPerSecond());
+    CtcReadingScores scores =
+        scoreCtcReading(posteriors.value, words, phones, m_model->vocabulary(),
+                        m_model->framesPerSecond(), sounds);
     if (m_recognizer) {
         EngineResult<std::string> text =
             heard.valid() ? heard.get() : m_recognizer->recognize(speech, "en");
@@ -157,6 +192,20 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
             word.issue = heardIssues[i];
             word.score = std::min(word.score, kHighestFairWordScore);
             scores.scores.words[i] = {word.score, gradeOf(word.score)};
+        }
+        // A word the recogniser heard as another word, whose worst sound
+        // was not clearly said right either, was said wrongly.
+        const std::vector<bool> heardOtherwise = heardAsAnotherWord(words, text.value);
+        for (std::size_t i = 0; i < heardOtherwise.size() && i < scores.words.size(); ++i) {
+            WordReading &word = scores.words[i];
+            double worstMargin = kSoundMarginFull;
+            for (const SoundReading &sound : word.sounds) {
+                worstMargin = std::min(worstMargin, sound.margin);
+            }
+            if (heardOtherwise[i] && worstMargin < kUnsureSoundMargin) {
+                word.score = std::min(word.score, kHighestPoorScore);
+                scores.scores.words[i] = {word.score, gradeOf(word.score)};
+            }
         }
         detailed.evaluation.text = std::move(text.value);
     }

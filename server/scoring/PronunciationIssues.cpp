@@ -27,17 +27,6 @@ void replaceEach(const std::string &word, const std::string &from, const std::st
     }
 }
 
-bool isWeakFormWord(const std::string &word)
-{
-    static const std::array<const char *, 22> words = {
-        "a",  "an",  "the",  "and",  "of",   "to",   "for", "from", "at",  "as",   "but",
-        "or", "can", "than", "them", "then", "some", "was", "were", "has", "have", "you"};
-    std::string lower;
-    for (const char c : word) {
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return std::find(words.begin(), words.end(), lower) != words.end();
-}
 
 // The spelling with every occurrence of `from` replaced by `to`, when there
 // is more than one (a learner who says one l as r says them all so).
@@ -68,6 +57,18 @@ void replaceEachAndAll(const std::string &word, const std::string &from, const s
 }
 
 } // namespace
+
+bool isWeakFormWord(const std::string &word)
+{
+    static const std::array<const char *, 22> words = {
+        "a",  "an",  "the",  "and",  "of",   "to",   "for", "from", "at",  "as",   "but",
+        "or", "can", "than", "them", "then", "some", "was", "were", "has", "have", "you"};
+    std::string lower;
+    for (const char c : word) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return std::find(words.begin(), words.end(), lower) != words.end();
+}
 
 const std::vector<PronunciationIssue> &pronunciationIssues()
 {
@@ -201,8 +202,12 @@ std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTarg
     return bestIssue;
 }
 
-std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
-                                     const std::string &heard)
+namespace {
+
+// The heard word (upper case) each reference word lines up with in a
+// word-level edit alignment of the transcript; "" where none does.
+std::vector<std::string> alignedHeardWords(const std::vector<std::string> &reference,
+                                           const std::string &heard)
 {
     std::vector<std::string> words;
     std::string word;
@@ -236,18 +241,11 @@ std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
                                    cost[i - 1][j - 1] + (upper[i - 1] == words[j - 1] ? 0 : 1)});
         }
     }
-    std::vector<std::string> issues(n);
+    std::vector<std::string> aligned(n);
     for (std::size_t i = n, j = m; i > 0 && j > 0;) {
         const std::size_t same = upper[i - 1] == words[j - 1] ? 0 : 1;
         if (cost[i][j] == cost[i - 1][j - 1] + same) {
-            if (same) {
-                for (const IssueVariant &variant : issueVariants(reference[i - 1])) {
-                    if (variant.spelling == words[j - 1]) {
-                        issues[i - 1] = variant.issue;
-                        break;
-                    }
-                }
-            }
+            aligned[i - 1] = words[j - 1];
             --i;
             --j;
         } else if (cost[i][j] == cost[i - 1][j] + 1) {
@@ -256,7 +254,40 @@ std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
             --j;
         }
     }
+    return aligned;
+}
+
+} // namespace
+
+std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
+                                     const std::string &heard)
+{
+    const std::vector<std::string> aligned = alignedHeardWords(reference, heard);
+    std::vector<std::string> issues(reference.size());
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        for (const IssueVariant &variant : issueVariants(reference[i])) {
+            if (!aligned[i].empty() && variant.spelling == aligned[i]) {
+                issues[i] = variant.issue;
+                break;
+            }
+        }
+    }
     return issues;
+}
+
+std::vector<bool> heardAsAnotherWord(const std::vector<std::string> &reference,
+                                     const std::string &heard)
+{
+    const std::vector<std::string> aligned = alignedHeardWords(reference, heard);
+    std::vector<bool> other(reference.size(), false);
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        std::string upper;
+        for (const char c : reference[i]) {
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        other[i] = !aligned[i].empty() && aligned[i] != upper;
+    }
+    return other;
 }
 
 } // namespace koutou

@@ -16,6 +16,10 @@ struct PronunciationIssue
 };
 
 const std::vector<PronunciationIssue> &pronunciationIssues();
+
+// The little words that fluent speakers reduce ("the" said "d'", "to" said
+// "t'").
+bool isWeakFormWord(const std::string &word);
 // The tip of an issue id; empty for an unknown id.
 std::string tipOf(const std::string &issueId);
 
@@ -50,6 +54,12 @@ std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTarg
 // "sink") gets that variant's issue. One entry per reference word, "" where
 // the transcript shows none.
 std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
+                                     const std::string &heard);
+
+// Which reference words (lower case) the transcript heard as another word,
+// lined up as for issuesHeard; a word left out of the transcript (it may
+// simply have stopped early) is not.
+std::vector<bool> heardAsAnotherWord(const std::vector<std::string> &reference,
                                      const std::string &heard);
 
 inline constexpr double kMinimumIssueGainPerLetter = 0.5;

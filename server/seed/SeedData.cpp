@@ -37,6 +37,20 @@ const SeedSceneEntry *SeedData::findScene(const std::string &id) const
     return it != scenes.end() && it->scene.id == id ? &*it : nullptr;
 }
 
+std::string SoundDrill::sceneId() const
+{
+    std::string id = "sound-drill-" + issue;
+    std::replace(id.begin(), id.end(), '_', '-');
+    return id;
+}
+
+const SoundDrill *SeedData::findDrill(const std::string &issue) const
+{
+    const auto it = std::find_if(drills.begin(), drills.end(),
+                                 [&](const SoundDrill &drill) { return drill.issue == issue; });
+    return it == drills.end() ? nullptr : &*it;
+}
+
 const LevelCourses *SeedData::findCourses(const std::string &level) const
 {
     const auto it = std::find_if(courses.begin(), courses.end(),
@@ -134,6 +148,8 @@ SeedData loadSeedData(const std::filesystem::path &dir)
     digest.add(dir, "recommend.json");
     data.learner = seedfiles::readLearner(dir, data);
     digest.add(dir, "learner.json");
+    data.drills = seedfiles::readDrills(dir);
+    digest.add(dir, "drills.json");
 
     data.digest = digest.hex();
     return data;

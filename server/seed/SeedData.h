@@ -134,6 +134,18 @@ struct SeedLearner
     std::vector<SeedPractice> practices; // oldest first
 };
 
+// The read-after drill of one class of pronunciation errors (drills.json):
+// the class's key as the scoring names it ("th", "l_r"), its Chinese name
+// and eight short lines, minimal pairs first.
+struct SoundDrill
+{
+    std::string issue;
+    std::string name;
+    std::vector<PracticeLine> lines;
+    // The id of the drill's scene: "sound-drill-" and the key, "_" as "-".
+    std::string sceneId() const;
+};
+
 // Everything under server/data.
 struct SeedData
 {
@@ -150,7 +162,9 @@ struct SeedData
     std::vector<std::string> recommendedScenes;            // display order
     std::map<std::string, std::string> recommendedCourses; // level -> unit id
     SeedLearner learner;
+    std::vector<SoundDrill> drills; // in the file's order
 
+    const SoundDrill *findDrill(const std::string &issue) const;
     const SeedSceneEntry *findScene(const std::string &id) const;
     const LevelCourses *findCourses(const std::string &level) const;
 };

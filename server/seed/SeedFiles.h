@@ -17,5 +17,6 @@ LevelCourses readCourses(const std::filesystem::path &dir, const std::string &le
 LevelTest readLevelTest(const std::filesystem::path &dir, const SeedData &data);
 void readRecommendations(const std::filesystem::path &dir, SeedData &data);
 SeedLearner readLearner(const std::filesystem::path &dir, const SeedData &data);
+std::vector<SoundDrill> readDrills(const std::filesystem::path &dir);
 
 } // namespace koutou::seedfiles

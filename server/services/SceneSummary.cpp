@@ -3,7 +3,7 @@
 namespace koutou {
 
 nlohmann::json sceneSummary(const SceneSummaryInput &input, const PublicUrls &urls,
-                            const httplib::Request &request, const std::string &fallbackPicture)
+                            const HttpRequest &request, const std::string &fallbackPicture)
 {
     const Scene &scene = input.scene;
     nlohmann::json pictures = nlohmann::json::array();

@@ -3,7 +3,7 @@
 #include "PublicUrls.h"
 #include "SceneStore.h"
 
-#include <httplib.h>
+#include "HttpMessage.h"
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,6 +21,6 @@ struct SceneSummaryInput
 };
 
 nlohmann::json sceneSummary(const SceneSummaryInput &input, const PublicUrls &urls,
-                            const httplib::Request &request, const std::string &fallbackPicture);
+                            const HttpRequest &request, const std::string &fallbackPicture);
 
 } // namespace koutou

@@ -3,6 +3,8 @@
 #include "Log.h"
 #include "Schema.h"
 
+#include <sqlite3.h>
+
 namespace koutou {
 
 thread_local Database::Connection *Database::t_current = nullptr;
@@ -139,6 +141,11 @@ void Database::commitGroup(const std::vector<PendingWrite *> &group)
                 db.exec("RELEASE one_write");
             } catch (...) {
                 write->failure = std::current_exception();
+                if (sqlite3_get_autocommit(db.getHandle()) != 0) {
+                    // The failure (a full disk) ended the whole transaction:
+                    // the group fails with it.
+                    std::rethrow_exception(write->failure);
+                }
                 db.exec("ROLLBACK TO one_write");
                 db.exec("RELEASE one_write");
             }
@@ -162,7 +169,9 @@ Database::Transaction::Transaction(SQLite::Database &connection) : m_connection(
 
 Database::Transaction::~Transaction()
 {
-    if (!m_open) {
+    // A failed COMMIT (a full disk) may have ended the transaction itself;
+    // then there is nothing left to roll back.
+    if (!m_open || sqlite3_get_autocommit(m_connection.getHandle()) != 0) {
         return;
     }
     try {

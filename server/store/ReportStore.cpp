@@ -110,6 +110,24 @@ std::vector<Report> ReportStore::page(const std::string &userId, std::int64_t st
     });
 }
 
+std::vector<Report> ReportStore::newestSince(const std::string &userId, std::int64_t since,
+                                             std::int64_t limit)
+{
+    return m_db.read([&](SQLite::Database &db) {
+        Prepared query(db, std::string("SELECT ") + kColumns +
+                               " FROM reports WHERE user_id = ? AND created_at >= ? "
+                               "ORDER BY report_seq DESC LIMIT ?");
+        query->bind(1, userId);
+        query->bind(2, since);
+        query->bind(3, limit);
+        std::vector<Report> reports;
+        while (query->executeStep()) {
+            reports.push_back(readReport(*query));
+        }
+        return reports;
+    });
+}
+
 int ReportStore::countForScene(const std::string &userId, const std::string &scId)
 {
     return m_db.read([&](SQLite::Database &db) {

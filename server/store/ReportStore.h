@@ -32,6 +32,10 @@ public:
     // A page of the learner's reports, newest first, without their records
     // (null): what the history shows.
     std::vector<Report> page(const std::string &userId, std::int64_t start, std::int64_t count);
+    // The learner's newest reports written at or after `since` (Unix
+    // seconds), records included, at most `limit`, newest first.
+    std::vector<Report> newestSince(const std::string &userId, std::int64_t since,
+                                    std::int64_t limit);
     int countForScene(const std::string &userId, const std::string &scId);
     // How often the learner practised each of the scenes (absent: never).
     std::map<std::string, int> countsForScenes(const std::string &userId,

@@ -103,7 +103,7 @@ std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count
 {
     return m_db.read([&](SQLite::Database &db) {
         Prepared query(db, std::string("SELECT ") + kSummaryColumns +
-                               " FROM scenes WHERE owner IS NULL AND deleted = 0 "
+                               " FROM scenes WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
                                "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?");
         query->bind(1, count);
         query->bind(2, start);
@@ -189,13 +189,13 @@ void SceneStore::replaceSystemScenes(SQLite::Database &db, const std::vector<Sce
     }
     db.exec("UPDATE scenes SET deleted = 1, rec_order = NULL WHERE owner IS NULL");
     Prepared upsert(db, "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
-                        "pictures, lines, created_at, roles, rec_order, deleted) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
+                        "pictures, lines, created_at, roles, rec_order, listed, deleted) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
                         "ON CONFLICT(sc_id) DO UPDATE SET title = excluded.title, "
                         "type = excluded.type, text = excluded.text, "
                         "difficulty = excluded.difficulty, pictures = excluded.pictures, "
                         "lines = excluded.lines, roles = excluded.roles, rec_order = "
-                        "excluded.rec_order, deleted = 0 "
+                        "excluded.rec_order, listed = excluded.listed, deleted = 0 "
                         "WHERE scenes.owner IS NULL");
     for (const Scene &scene : scenes) {
         bindScene(*upsert, scene);
@@ -205,6 +205,7 @@ void SceneStore::replaceSystemScenes(SQLite::Database &db, const std::vector<Sce
         } else {
             upsert->bind(11, it->second);
         }
+        upsert->bind(12, scene.listed ? 1 : 0);
         upsert->exec();
         upsert->reset();
         upsert->clearBindings();

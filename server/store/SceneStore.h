@@ -25,6 +25,7 @@ struct Scene
     // the lists read these and leave the lines unread (empty).
     std::vector<std::string> roles;
     bool deleted = false;
+    bool listed = true; // false: a system scene the library leaves out (a sound drill)
     std::int64_t createdAt = 0;
 
     bool isSystem() const { return owner.empty(); }

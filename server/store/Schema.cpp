@@ -171,6 +171,14 @@ INSERT OR IGNORE INTO report_voices (user_id, voice_id)
     WHERE json_extract(s.value, '$.voiceId') IS NOT NULL;
 )sql";
 
+// Version 4: system scenes the library lists; a sound drill is a system
+// scene that a learner starts from their weak sounds, not from the library.
+// The seed sets the flag, so it is imported again.
+const char *const kVersion4 = R"sql(
+ALTER TABLE scenes ADD COLUMN listed INTEGER NOT NULL DEFAULT 1;
+DELETE FROM seed_state WHERE key = 'digest';
+)sql";
+
 struct Migration
 {
     const char *sql;
@@ -178,7 +186,7 @@ struct Migration
 };
 
 const Migration kMigrations[] = {
-    {kVersion1, nullptr}, {kVersion2, fillSceneRoles}, {kVersion3, nullptr}};
+    {kVersion1, nullptr}, {kVersion2, fillSceneRoles}, {kVersion3, nullptr}, {kVersion4, nullptr}};
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
 } // namespace

@@ -53,6 +53,20 @@ std::vector<Scene> systemScenes(const SeedData &seed, std::int64_t now)
         scene.createdAt = now;
         scenes.push_back(std::move(scene));
     }
+    for (const SoundDrill &drill : seed.drills) {
+        Scene scene;
+        scene.scId = drill.sceneId();
+        scene.title = "发音练习 · " + drill.name;
+        scene.type = "SENTENCE";
+        scene.text = "针对“" + drill.name + "”的跟读练习：先读成对的词，再读句子";
+        scene.difficulty = 2;
+        for (const PracticeLine &line : drill.lines) {
+            scene.lines.push_back({{"role", ""}, {"en", line.en}, {"cn", line.cn}});
+        }
+        scene.createdAt = now;
+        scene.listed = false;
+        scenes.push_back(std::move(scene));
+    }
     return scenes;
 }
 

@@ -135,4 +135,61 @@ EngineResult<std::vector<std::string>> EspeakSession::pronounce(const std::strin
     return Result::success(std::move(names));
 }
 
+EngineResult<std::string> EspeakSession::ipaPhonemes(const std::string &text,
+                                                   const std::string &voiceName)
+{
+    using Result = EngineResult<std::string>;
+    if (!available()) {
+        return Result::failure("letter to sound is not available (espeak-ng data missing)");
+    }
+    std::string phonemes;
+    std::lock_guard lock(m_mutex);
+    if (!selectVoice(voiceName)) {
+        return Result::failure("unknown voice " + voiceName);
+    }
+    const char *begin = text.c_str();
+    const void *cursor = begin;
+    while (cursor != nullptr) {
+        const char *from = static_cast<const char *>(cursor);
+        const char *part = espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+        // The clause's closing mark is the last one in the text it read;
+        // espeak-ng reads one character past it.
+        const char *to = begin + text.size();
+        if (cursor != nullptr) {
+            to = static_cast<const char *>(cursor);
+            while (to > from && (static_cast<unsigned char>(to[-1]) & 0xC0) == 0x80) {
+                --to;
+            }
+            if (to > from) {
+                --to;
+            }
+        }
+        char mark = 0;
+        for (const char *c = to; c > from; --c) {
+            const char ch = c[-1];
+            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '"' || ch == '\'' || ch == ')') {
+                continue;
+            }
+            if (std::strchr(".,?!;:", ch) != nullptr) {
+                mark = ch;
+            }
+            break;
+        }
+        if (part != nullptr && *part != '\0') {
+            std::string clause(part);
+            while (!clause.empty() && clause.back() == ' ') {
+                clause.pop_back();
+            }
+            if (!phonemes.empty()) {
+                phonemes += ' ';
+            }
+            phonemes += clause;
+            if (mark != 0) {
+                phonemes += mark;
+            }
+        }
+    }
+    return Result::success(std::move(phonemes));
+}
+
 } // namespace koutou

@@ -52,6 +52,11 @@ public:
     // names, stress marks removed ("hello" -> h @ l oU).
     EngineResult<std::vector<std::string>> pronounce(const std::string &word);
 
+    // The phonemes of a text in IPA for a voice ("en-us"), clause by clause,
+    // each clause followed by its closing punctuation mark when it has one
+    // and clauses separated by a space: "həlˈoʊ, wˈɜːld."
+    EngineResult<std::string> ipaPhonemes(const std::string &text, const std::string &voiceName);
+
 private:
     EspeakSession();
     bool selectVoice(const std::string &name);

@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,35 @@ namespace {
 std::atomic<int> g_level{static_cast<int>(Level::Info)};
 std::mutex g_mutex;
 Sink g_sink;
+
+// The log file, when one is open.
+struct LogFile
+{
+    std::string path;
+    std::FILE *file = nullptr;
+    std::size_t size = 0;
+    std::size_t maxBytes = 0;
+    int keep = 0;
+};
+LogFile g_file;
+
+void rotate()
+{
+    std::fclose(g_file.file);
+    g_file.file = nullptr;
+    const auto numbered = [](int n) { return g_file.path + "." + std::to_string(n); };
+    std::remove(numbered(g_file.keep).c_str());
+    for (int n = g_file.keep - 1; n >= 1; --n) {
+        std::rename(numbered(n).c_str(), numbered(n + 1).c_str());
+    }
+    if (g_file.keep > 0) {
+        std::rename(g_file.path.c_str(), numbered(1).c_str());
+    } else {
+        std::remove(g_file.path.c_str());
+    }
+    g_file.file = std::fopen(g_file.path.c_str(), "a");
+    g_file.size = 0;
+}
 
 const char *levelName(Level level)
 {
@@ -79,12 +109,50 @@ void setSink(Sink sink)
     g_sink = std::move(sink);
 }
 
+bool openFile(const std::string &path, std::size_t maxBytes, int keep)
+{
+    std::FILE *file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        return false;
+    }
+    std::lock_guard lock(g_mutex);
+    if (g_file.file) {
+        std::fclose(g_file.file);
+    }
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    g_file = LogFile{path, file, size > 0 ? static_cast<std::size_t>(size) : 0,
+                     std::max<std::size_t>(maxBytes, 4096), std::max(0, keep)};
+    return true;
+}
+
+void closeFile()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_file.file) {
+        std::fclose(g_file.file);
+    }
+    g_file = LogFile{};
+}
+
 void write(Level level, const std::string &message)
 {
     std::lock_guard lock(g_mutex);
     if (g_sink) {
         g_sink(level, message);
         return;
+    }
+    if (g_file.file) {
+        const int written = std::fprintf(g_file.file, "%s [%s] %s\n", timestamp().c_str(),
+                                         levelName(level), message.c_str());
+        std::fflush(g_file.file);
+        g_file.size += written > 0 ? static_cast<std::size_t>(written) : 0;
+        if (g_file.size >= g_file.maxBytes) {
+            rotate();
+        }
+        if (g_file.file) {
+            return;
+        }
     }
     std::fprintf(stderr, "%s [%s] %s\n", timestamp().c_str(), levelName(level), message.c_str());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -25,6 +26,13 @@ bool parseLevel(std::string_view text, Level &level);
 // Where lines go; stderr unless replaced. An empty sink restores stderr.
 using Sink = std::function<void(Level, const std::string &)>;
 void setSink(Sink sink);
+
+// Lines go to a file instead of stderr: appended to, and once it passes
+// maxBytes renamed to "<file>.1" (the older ones to .2 ... .<keep>, the
+// oldest dropped), so the log never takes more than (keep + 1) * maxBytes.
+// False (and stderr kept) when the file cannot be opened.
+bool openFile(const std::string &path, std::size_t maxBytes = 16u * 1024 * 1024, int keep = 3);
+void closeFile();
 
 void write(Level level, const std::string &message);
 

@@ -420,11 +420,11 @@ private slots:
 
     void aScoreRefusedOtherwiseIsReported()
     {
-        QXClientConf::instance()->setQXLogicServerUrl("");
         QXAIHuman avatar;
-        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
+        QXClientConf::instance()->setQXLogicServerUrl("");
         QTest::ignoreMessage(QtCriticalMsg, "An error occurred in the doEval HTTP request.");
         QVERIFY(avatar.QXScore(QByteArray(320, '\0'), "Hi.", "v") != 0);
+        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
     }
 
     void scoresRelayTheEvaluation_data()

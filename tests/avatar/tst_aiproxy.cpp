@@ -212,11 +212,15 @@ private slots:
                 << "tts" << Reply::json(json(reply)) << -1
                 << "##unexcepted response in tts request:" + jsonText(reply);
         }
-        // A reply whose "retCode" is a text is no answer either.
+        // A "retCode" of digits reads as that number, as every number of a
+        // reply does; any other text is no answer.
+        QTest::newRow("asr retCode digits")
+            << "asr" << Reply::json(R"({"retCode":"0","text":"hello","voiceId":"echo"})") << 0
+            << QString();
         QTest::newRow("asr retCode text")
-            << "asr" << Reply::json(R"({"retCode":"0","text":"a","voiceId":"v"})") << -1
+            << "asr" << Reply::json(R"({"retCode":"ok","text":"a","voiceId":"v"})") << -1
             << QString(
-                   R"(##unexcepted response in asr request:{"retCode":"0","text":"a","voiceId":"v"})");
+                   R"(##unexcepted response in asr request:{"retCode":"ok","text":"a","voiceId":"v"})");
         // An HTTP error status is a failed transfer, whatever its body: -1,
         // and for speech the transfer's own code (InternalServerError).
         QTest::newRow("llm failure with status 500")
@@ -245,7 +249,14 @@ private slots:
         QVERIFY2(!event.isEmpty(), "exactly one event");
         QCOMPARE(event.at(0).toInt(), code);
         if (code != 0) {
-            QVERIFY(valuesAreEmpty(event));
+            if (kind == "mt") {
+                // A failed translation names what it was asked under, so
+                // the bubble waiting for it can be told; nothing else.
+                QCOMPARE(event.last().toString(), QString("r1"));
+                QVERIFY(valuesAreEmpty(event.mid(0, event.size() - 1)));
+            } else {
+                QVERIFY(valuesAreEmpty(event));
+            }
             return;
         }
         // The ids are those echoed by the server, not those of the request.
@@ -412,8 +423,8 @@ private slots:
         QVERIFY(spy->wait(5000));
     }
 
-    // A proxy that keeps refused requests sends the newest one it kept once
-    // the outstanding reply is in, on every channel alike.
+    // A proxy that keeps refused requests sends what it kept once the
+    // outstanding reply is in.
     void aKeepingProxySendsTheNewestWaitingRequest_data() { secondRequestOfAKindIsRefused_data(); }
 
     void aKeepingProxySendsTheNewestWaitingRequest()
@@ -433,44 +444,47 @@ private slots:
             QTest::ignoreMessage(QtInfoMsg, json(successReply(kind)).constData());
             QTest::ignoreMessage(QtInfoMsg, json(successReply(kind)).constData());
         }
+        // Translations each wait their turn (every bubble waits for its
+        // own); of the others only the newest is still wanted.
+        const int sent = kind == "mt" ? 3 : 2;
         m_server.setReply(pathOf(kind), Reply::json(json(successReply(kind))));
         m_server.releaseHeld(Reply::json(json(successReply(kind))));
-        QTRY_COMPARE(spy->size(), 2);
-        QCOMPARE(m_server.requestCount(pathOf(kind)), 2);
+        QTRY_COMPARE(spy->size(), sent);
+        QCOMPARE(m_server.requestCount(pathOf(kind)), sent);
         QVERIFY(!proxy.hasPending(kind));
         QTest::qWait(100);
-        QCOMPARE(m_server.requestCount(pathOf(kind)), 2);
+        QCOMPARE(m_server.requestCount(pathOf(kind)), sent);
     }
 
-    void urlAndUserAreCopiedAtCreation()
+    void everyRequestCarriesTheLearnerSignedInNow()
     {
+        // A proxy made before anyone signed in, used after A and then B did:
+        // each request names the learner of its own moment.
         QXClientConf::instance()->setQXUserId("");
-        QXAIProxy beforeSignIn;
-        QXClientConf::instance()->setQXUserId("13800138000");
-        QXClientConf::instance()->setQXLogicServerUrl("http://127.0.0.1:1");
-        QCOMPARE(beforeSignIn.serverUrl(), m_server.baseUrl().toString());
-
+        QXAIProxy madeBeforeSignIn;
+        m_server.clearRequests();
         m_server.setReply(pathOf("mt"), Reply::json(json(successReply("mt"))));
-        QSignalSpy done(&beforeSignIn, &QXAIProxy::mt_result_generated);
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(start(beforeSignIn, "mt"), 0);
+        QSignalSpy done(&madeBeforeSignIn, &QXAIProxy::mt_result_generated);
+        for (const QString &learner : {QStringLiteral("13800138000"), QStringLiteral("13900139000")}) {
+            QXClientConf::instance()->setQXUserId(learner);
+            QCOMPARE(start(madeBeforeSignIn, "mt"), 0);
             QVERIFY(done.wait(5000));
         }
-        for (const auto &request : m_server.requests(pathOf("mt"))) {
-            QVERIFY(request.json().contains("userId"));
-            QCOMPARE(request.json().value("userId").toString(), QString());
-        }
-        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
+        const auto sent = m_server.requests(pathOf("mt"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).json().value("userId").toString(), QStringLiteral("13800138000"));
+        QCOMPARE(sent.at(1).json().value("userId").toString(), QStringLiteral("13900139000"));
+        QXClientConf::instance()->setQXUserId("");
     }
 
     void unusableUrlDoesNotStart()
     {
-        QXClientConf::instance()->setQXLogicServerUrl("");
         QXAIProxy proxy;
-        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
+        QXClientConf::instance()->setQXLogicServerUrl("");
         QSignalSpy done(&proxy, &QXAIProxy::tts_result_generated);
         QTest::ignoreMessage(QtCriticalMsg, "An error occurred in the doTTS HTTP request.");
         QVERIFY(proxy.doTTS("1", "Hi", "v") != 0);
+        QXClientConf::instance()->setQXLogicServerUrl(m_server.baseUrl().toString());
         QCOMPARE(done.size(), 0);
     }
 };

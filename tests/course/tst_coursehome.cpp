@@ -228,7 +228,7 @@ private slots:
         QVERIFY(screen);
         CourseItem *card = screen->cards()->itemAt(1);
         qint64 now = 0;
-        card->tapTracker().setClock([&now] { return now; });
+        card->tapRule().setClock([&now] { return now; });
         card->press(QPointF(500, 300));
         now += heldMs;
         card->release(releasedAt);

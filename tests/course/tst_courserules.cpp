@@ -3,7 +3,6 @@
 #include "CourseTask.h"
 #include "CourseText.h"
 #include "ReadAfterItem.h"
-#include "TapTracker.h"
 #include "TransItem.h"
 
 #include <QJsonArray>
@@ -265,31 +264,6 @@ private slots:
         QCOMPARE(item.choice(), QStringLiteral("D"));
         QCOMPARE(item.highlighted(), -1);
         QCOMPARE(item.getAnswerItem().value("result").toInt(), 0);
-    }
-
-    void tapRule_data()
-    {
-        QTest::addColumn<qint64>("heldMs");
-        QTest::addColumn<QPointF>("releasedAt");
-        QTest::addColumn<bool>("tap");
-        QTest::newRow("quick and still") << qint64(120) << QPointF(104, 203) << true;
-        QTest::newRow("held 200 ms") << qint64(200) << QPointF(100, 200) << false;
-        QTest::newRow("moved 10 units") << qint64(50) << QPointF(110, 200) << false;
-        QTest::newRow("moved 9 units") << qint64(50) << QPointF(100, 209) << true;
-    }
-    void tapRule()
-    {
-        QFETCH(qint64, heldMs);
-        QFETCH(QPointF, releasedAt);
-        QFETCH(bool, tap);
-        qint64 now = 1000;
-        TapTracker tracker;
-        tracker.setClock([&now] { return now; });
-        QVERIFY(!tracker.press(QPointF(100, 200), false));
-        now += heldMs;
-        QCOMPARE(tracker.release(releasedAt), tap);
-        // A release without a press is nothing.
-        QVERIFY(!tracker.release(releasedAt));
     }
 };
 

@@ -9,10 +9,16 @@
 #include "QXAudioPlayer.h"
 #include "QXLevelTest.h"
 #include "QtWarningCollector.h"
+#include "ImageItem.h"
+#include "ShownView.h"
+#include "ReplyText.h"
+#include "CourseImage.h"
 #include "TransItem.h"
 #include "ViewRenderer.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -124,6 +130,124 @@ private slots:
         const int secondCard = firstCard + 360 + 36;
         QVERIFY(isBrand(image.pixel(1100, firstCard + 360 - 32 - 32)));
         QVERIFY(isBadgePending(image.pixel(1100, secondCard + 360 - 32 - 32)));
+    }
+
+    // Hostile course lists, one row per kind, and what the learner sees: the
+    // cards made, how many picture requests the shown screen sends, the
+    // first card's title and whether its picture is drawn.
+    void hostileCourseLists_data()
+    {
+        QTest::addColumn<QJsonArray>("courses");
+        QTest::addColumn<QByteArray>("picture"); // the body of /pic.png
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<int>("maxPictureRequests");
+        QTest::addColumn<QString>("firstTitle");
+        QTest::addColumn<bool>("pictureShown");
+
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(QColor(0, 0x60, 0xc0));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+
+        auto withImage = [](QJsonObject course, const QString &url) {
+            course.insert("image", url);
+            return course;
+        };
+        const QString pic = m_rig->server.baseUrl().toString() + "/pic.png";
+        QJsonArray many;
+        for (int i = 0; i < 100000; ++i) {
+            many.append(withImage(CourseRig::course(QStringLiteral("PreA-%1").arg(i), 0,
+                                                    QStringLiteral("Lesson %1").arg(i)),
+                                  i ? pic + QStringLiteral("?n=%1").arg(i) : pic));
+        }
+        QTest::newRow("100 000 courses") << many << png << int(ReplyText::MaxListEntries) << 6
+                                         << "Lesson 0" << true;
+        QJsonArray same;
+        for (int i = 0; i < 50; ++i) {
+            same.append(withImage(CourseRig::course(QStringLiteral("PreA-%1").arg(i), 0), pic));
+        }
+        QTest::newRow("one picture for every card") << same << png << 50 << 1 << "Hello!" << true;
+        QTest::newRow("summaries of the wrong shape")
+            << QJsonArray{1, "x", QJsonValue::Null, QJsonObject{}, QJsonObject{{"id", 5}},
+                          CourseRig::course("PreA-1", 0)}
+            << png << 1 << 0 << "Hello!" << false;
+        QTest::newRow("a 10 MB title")
+            << QJsonArray{CourseRig::course("PreA-1", 0, QString(10 * 1024 * 1024, 'T'))} << png << 1
+            << 0 << QString(ReplyText::MaxLineChars, 'T') + QChar(0x2026) << false;
+        QTest::newRow("title with NUL and override")
+            << QJsonArray{CourseRig::course("PreA-1", 0, QStringLiteral("Hel") + QChar(0) +
+                                                              QChar(0x202E) + "lo")}
+            << png << 1 << 0 << "Hello" << false;
+        QTest::newRow("picture over 10 MiB")
+            << QJsonArray{withImage(CourseRig::course("PreA-1", 0), pic)}
+            << png + QByteArray(11 * 1024 * 1024, '\0') << 1 << 1 << "Hello!" << false;
+        QTest::newRow("picture that is no picture")
+            << QJsonArray{withImage(CourseRig::course("PreA-1", 0), pic)} << QByteArray("<html>")
+            << 1 << 1 << "Hello!" << false;
+        QTest::newRow("data URL picture")
+            << QJsonArray{withImage(CourseRig::course("PreA-1", 0),
+                                    "data:image/png;base64," + QString::fromLatin1(png.toBase64()))}
+            << png << 1 << 0 << "Hello!" << false;
+    }
+
+    void hostileCourseLists()
+    {
+        QFETCH(QJsonArray, courses);
+        QFETCH(QByteArray, picture);
+        QFETCH(int, cards);
+        QFETCH(int, maxPictureRequests);
+        QFETCH(QString, firstTitle);
+        QFETCH(bool, pictureShown);
+        m_rig->server.setReply("/pic.png", ScriptedHttpServer::Reply{
+                                               ScriptedHttpServer::Reply::Action::Answer, 200,
+                                               picture, "image/png", {}});
+        m_rig->server.setReply(CourseRig::RecommendPath, CourseRig::failure());
+        m_rig->server.setReply(CourseRig::ListPath, CourseRig::list(courses));
+        m_rig->server.clearRequests();
+        CourseHome home;
+        QTRY_COMPARE_WITH_TIMEOUT(home.cards()->rowCount(), cards, 20000);
+        // Nothing is fetched before a view shows a card.
+        auto pictureRequests = [this] {
+            int count = 0;
+            for (const auto &request : m_rig->server.requests()) {
+                count += request.path.startsWith("/pic.png") ? 1 : 0;
+            }
+            return count;
+        };
+        QCOMPARE(pictureRequests(), 0);
+        QVERIFY(!render("qrc:/Koutou/course/CourseHomeView.qml", &home, "course-hostile").isNull());
+        QTest::qWait(200);
+        QVERIFY2(pictureRequests() <= maxPictureRequests,
+                 qPrintable(QString::number(pictureRequests())));
+        CourseItem *first = home.cards()->itemAt(0);
+        QCOMPARE(first->title(), firstTitle);
+        QTRY_COMPARE(first->image()->isLoaded(), pictureShown);
+        if (pictureShown) {
+            QCOMPARE(first->image()->picture(QSize(384, 288)).size(), QSize(384, 288));
+        }
+    }
+
+    // Each press on the zoom picture toggles its scale between 1 and 2.
+    void zoomPictureTogglesOnEveryPress()
+    {
+        ImageItem image;
+        image.setSource(QUrl(QStringLiteral("qrc:/Koutou/assets/avatar/robot.png")));
+        ShownView shown(m_engine, QStringLiteral("qrc:/Koutou/course/contentItems/ImageItemView.qml"),
+                        &image, QSize(1200, 1200));
+        QVERIFY2(shown.item(), qPrintable(shown.errorString()));
+        QTRY_VERIFY(shown.item()->width() > 100);
+        const QPoint centre =
+            shown.item()->mapToScene(QPointF(shown.item()->width() / 2, shown.item()->height() / 2))
+                .toPoint();
+        QCOMPARE(shown.item()->scale(), 1.0);
+        QTest::mouseClick(&shown.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown.item()->scale(), 2.0);
+        QTest::mouseClick(&shown.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown.item()->scale(), 1.0);
+        QTest::mouseClick(&shown.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(shown.item()->scale(), 2.0);
     }
 
     void levelTestHighlightsTheChoice()

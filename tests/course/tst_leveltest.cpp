@@ -203,6 +203,7 @@ private slots:
                               {"isTested", true}}));
         // Not the learner's level before the server has stored it.
         QCOMPARE(m_rig->conf.QXUserLevel(), QStringLiteral("PreA"));
+        QCOMPARE(result->storeText(), EnglishLevelResult::StoringText);
         m_rig->server.releaseHeld(Reply::json(R"({"retCode":0})"));
         QTRY_COMPARE(m_rig->conf.QXUserLevel(), QStringLiteral("B1"));
         QVERIFY(m_rig->conf.QXUserIsTested());
@@ -235,9 +236,14 @@ private slots:
         answer(test, finished("A2"));
         const QPointer<QXLevelTest> finishedTest(test);
         QTRY_COMPARE(m_rig->router->currentDisplayName(), EnglishLevelResult::SceneName);
+        auto *result = qobject_cast<EnglishLevelResult *>(m_rig->router->currentScreen());
+        QVERIFY(result);
         QTRY_VERIFY(finishedTest.isNull());
         QCOMPARE(m_rig->conf.QXUserLevel(), level);
         QCOMPARE(m_rig->conf.QXUserIsTested(), level == "A2");
+        // The screen claims nothing that was not stored.
+        QCOMPARE(result->storeText(), level == "A2" ? EnglishLevelResult::StoredText
+                                                    : EnglishLevelResult::FailedText);
     }
 
     void progress_data()

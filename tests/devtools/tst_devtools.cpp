@@ -3,6 +3,7 @@
 #include "AvatarPreviewOptions.h"
 #include "FakeAppPlugin.h"
 #include "PhoneRecordPanel.h"
+#include "QXAIHuman.h"
 #include "QXAvatarPreview.h"
 #include "QXClientConf.h"
 #include "RankPanel.h"
@@ -20,6 +21,7 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -130,6 +132,21 @@ private slots:
         QXAvatarPreview preview(options);
         QVERIFY(!render("qrc:/Koutou/devtools/QXAvatarPreviewView.qml", &preview, QSize(600, 1067))
                      .isNull());
+    }
+
+    // A timed preview (--screenshot with --at) ends while its teacher still
+    // speaks on the manual clock it owns: the players go before the clock.
+    void aTimedPreviewEndsCleanlyWhileSpeaking()
+    {
+        QTemporaryDir dir;
+        AvatarPreviewOptions options;
+        options.demo = true;
+        options.screenshotFile = dir.filePath(QStringLiteral("at.png"));
+        options.atMs = 100;
+        auto preview = std::make_unique<QXAvatarPreview>(options);
+        preview->start();
+        QVERIFY(preview->teacher()->isSpeaking());
+        preview.reset();
     }
 
     void previewNamesTheVisemeDue()

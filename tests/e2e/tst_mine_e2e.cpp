@@ -153,9 +153,9 @@ private slots:
 
         // The level test opens from the menu and its back button returns here.
         openMine();
-        mine->menu()->setPressIsTap(true);
         const QRectF test = MineMenuPanel::areaRect(MineMenuPanel::EnglishTest);
         mine->menu()->pressAt(test.center().x(), test.center().y());
+        mine->menu()->releaseAt(test.center().x(), test.center().y());
         auto *levelTest = qobject_cast<QXLevelTest *>(m_rig->router->currentScreen());
         QVERIFY(levelTest);
         QCOMPARE(levelTest->backNodeName(), QXConstants::QXMINE_SCENE_NAME);
@@ -181,9 +181,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(mine->shownName(), Mine::shownNameOf(otherName, other), 30000);
 
         // Its account deleted: gone on the server, the app on the sign-in screen.
-        mine->menu()->setPressIsTap(true);
         const QRectF area = MineMenuPanel::areaRect(MineMenuPanel::DeleteUser);
         mine->menu()->pressAt(area.center().x(), area.center().y());
+        mine->menu()->releaseAt(area.center().x(), area.center().y());
         QVERIFY(mine->deletePopup()->isOpened());
         mine->deletePopup()->releaseConfirm();
         QTRY_COMPARE_WITH_TIMEOUT(current(), QXConstants::QXLOGIN_SCENE_NAME, 30000);

@@ -190,38 +190,46 @@ private slots:
         QVERIFY(!rig.home->topicPopup()->isOpened());
         QVERIFY(!rig.router->commandBar()->isVisible());
         rig.server.releaseHeld(ScriptedHttpServer::Reply::json(R"({"retCode":1})"));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.inWorkingView(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.home->isWaiting(), 10000);
+        QVERIFY(rig.home->topicPopup()->isOpened());
     }
 
-    void failuresEndInTheWorkingView_data()
+    void failuresKeepTheTopicAndSayWhatFailed_data()
     {
         QTest::addColumn<ScriptedHttpServer::Reply>("reply");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("transfer failed")
-            << ScriptedHttpServer::Reply::drop() << "##failed to submit create scene by text";
+        QTest::addColumn<QString>("told");
+        const QString network = SceneByTextRequest::NetworkFailedError;
+        const QString broken = SceneByTextRequest::BrokenReplyError;
+        QTest::newRow("transfer failed") << ScriptedHttpServer::Reply::drop()
+                                         << "##failed to submit create scene by text" << network;
         QTest::newRow("not JSON") << ScriptedHttpServer::Reply::text("oops")
-                                  << "##unexcepted response in creating scene by text request:oops";
+                                  << "##unexcepted response in creating scene by text request:oops"
+                                  << broken;
         QTest::newRow("no retCode")
             << ScriptedHttpServer::Reply::json(R"({"scId":"a"})")
-            << R"(##unexcepted response in in creating scene request:{"scId":"a"})";
+            << R"(##unexcepted response in in creating scene request:{"scId":"a"})" << broken;
         QTest::newRow("retCode not 0")
             << ScriptedHttpServer::Reply::json(R"({"retCode":6,"ErrorMsg":"x","scId":""})")
-            << "##failed to create scene by text";
+            << "##failed to create scene by text" << SceneByTextRequest::ServerBusyError;
         QTest::newRow("success without scId")
             << ScriptedHttpServer::Reply::json(R"({"retCode":0})")
-            << R"(##unexcepted response in in creating scene request:{"retCode":0})";
+            << R"(##unexcepted response in in creating scene request:{"retCode":0})" << broken;
         QTest::newRow("scId not a text")
             << ScriptedHttpServer::Reply::json(R"({"retCode":0,"scId":42})")
-            << R"(##unexcepted response in in creating scene request:{"retCode":0,"scId":42})";
+            << R"(##unexcepted response in in creating scene request:{"retCode":0,"scId":42})"
+            << broken;
         QTest::newRow("scId empty")
             << ScriptedHttpServer::Reply::json(R"({"retCode":0,"scId":""})")
-            << R"(##unexcepted response in in creating scene request:{"retCode":0,"scId":""})";
+            << R"(##unexcepted response in in creating scene request:{"retCode":0,"scId":""})"
+            << broken;
     }
 
-    void failuresEndInTheWorkingView()
+    void failuresKeepTheTopicAndSayWhatFailed()
     {
         QFETCH(ScriptedHttpServer::Reply, reply);
         QFETCH(QString, logged);
+        QFETCH(QString, told);
         HomeRig rig;
         rig.server.setReply(CreatePath, reply);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(logged) +
@@ -229,12 +237,15 @@ private slots:
         QCOMPARE(rig.create(QStringLiteral("在机场")), 1);
         QVERIFY(rig.home->isWaiting());
         QTRY_VERIFY_WITH_TIMEOUT(!rig.home->isWaiting(), 10000);
-        QVERIFY(rig.inWorkingView());
-        QCOMPARE(rig.router->alertPanel()->errorText(), SceneByTextRequest::ServerBusyError);
+        QVERIFY(!rig.home->waitPanel()->isVisible());
+        QVERIFY(rig.router->commandBar()->isVisible());
+        // "服务器繁忙" only when the server said so.
+        QCOMPARE(rig.router->alertPanel()->errorText(), told);
         QVERIFY(rig.router->alertPanel()->isVisible());
         QCOMPARE(rig.router->currentDisplayName(), QXConstants::QXHOME_SCENE_NAME);
         QCOMPARE(rig.server.requestCount("/logic/content/getSceneInfo"), 0);
-        // The topic survives for another try.
+        // The topic survives, in the popup opened again, for another try.
+        QVERIFY(rig.home->topicPopup()->isOpened());
         QCOMPARE(rig.home->topicPopup()->getText(), QStringLiteral("在机场"));
     }
 

@@ -2,9 +2,9 @@
 """Fails when the app loads, at its start, a library it takes only when a
 feature first needs it: the sound card's (Qt Multimedia and the sound
 server's client under it, in the koutou_audiodevices library loaded on first
-sound), the widgets (the desktop windows are Qt Quick views) or the controls
-(the first screens do without them). Each costs the first frame
-milliseconds.
+sound) or the controls (the first screens do without them). Each costs the
+first frame milliseconds. The widgets are loaded: the app is a QApplication,
+which the progress chart needs.
 
     check_start_libraries.py PROGRAM   exit 0: none of them; 1: the ones found
 """
@@ -16,7 +16,6 @@ import sys
 LATER = {
     "libQt6Multimedia": "the sound card library loads it on first sound",
     "libpulse": "the sound card library loads it on first sound",
-    "libQt6Widgets": "the desktop windows are Qt Quick views",
     "libQt6QuickControls2": "the first screens do without the controls",
 }
 

@@ -224,7 +224,6 @@ private slots:
         QFETCH(int, heldMs);
         QFETCH(int, area);
         MineMenuPanel menu;
-        menu.setPressIsTap(false);
         menu.tapRule().setClock([this] { return m_now; });
         const QList<QSignalSpy *> spies{
             new QSignalSpy(&menu, &MineMenuPanel::button_contact_us_clicked),
@@ -239,17 +238,6 @@ private slots:
             QCOMPARE(spies.at(i)->size(), i == area ? 1 : 0);
         }
         qDeleteAll(spies);
-    }
-
-    void menuMousePressIsATapAtOnce()
-    {
-        MineMenuPanel menu;
-        menu.setPressIsTap(true);
-        QSignalSpy about(&menu, &MineMenuPanel::button_about_app_clicked);
-        menu.pressAt(100, MineMenuPanel::RowHeight + 10);
-        QCOMPARE(about.size(), 1);
-        menu.releaseAt(100, MineMenuPanel::RowHeight + 10);
-        QCOMPARE(about.size(), 1);
     }
 
     void menuEntriesLeadWhereTheySay_data()
@@ -287,9 +275,9 @@ private slots:
         }
         rig(withHost, std::move(screens));
         Mine *mine = openMine();
-        mine->menu()->setPressIsTap(true);
         const QRectF rect = MineMenuPanel::areaRect(static_cast<MineMenuPanel::Area>(area));
         mine->menu()->pressAt(rect.center().x(), rect.center().y());
+        mine->menu()->releaseAt(rect.center().x(), rect.center().y());
         QCOMPARE(m_rig->current(), shown);
         if (withHost) {
             QCOMPARE(m_rig->host->callCount(QStringLiteral("displayAgreementDocInMine")),
@@ -414,9 +402,9 @@ private slots:
         rig();
         Mine *mine = openMine();
         DeleteUserPopupPanel *popup = mine->deletePopup();
-        mine->menu()->setPressIsTap(true);
         const QRectF area = MineMenuPanel::areaRect(MineMenuPanel::DeleteUser);
         mine->menu()->pressAt(area.center().x(), area.center().y());
+        mine->menu()->releaseAt(area.center().x(), area.center().y());
         QVERIFY(popup->isOpened());
         // The learner signed in now, not the one of the screen's creation.
         m_rig->conf.setQXUserId(QStringLiteral("13900139000"));

@@ -226,8 +226,10 @@ private slots:
         QCOMPARE(m_rig->conf.QXUserLevel(),
                  adopted ? QStringLiteral("C1") : QStringLiteral("PreA"));
         QCOMPARE(m_rig->conf.QXUserSpeed(), QStringLiteral("正常"));
-        // The learner is told when the choice was not kept.
+        // The learner is told when the choice was not kept, and the
+        // selection goes back to the level the server's record holds.
         QCOMPARE(m_rig->router->alertPanel()->isVisible(), !adopted);
+        QCOMPARE(setting->selectedLevel(), adopted ? QStringLiteral("C1") : QStringLiteral("A1"));
     }
 
     void aReadReplyAfterAChoiceChangesNothing()

@@ -1,9 +1,13 @@
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
+#include "ReplyText.h"
 #include "ScriptedHttpServer.h"
 
+#include <QJsonArray>
 #include <QNetworkReply>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,6 +61,14 @@ private slots:
                                     << R"(##unexcepted response in getUserInfo request:{"userInfo":{}})";
         QTest::newRow("retCode text") << QByteArray(R"({"retCode":"0"})") << int(O::MissingKey) << -1
                                       << R"(##unexcepted response in getUserInfo request:{"retCode":"0"})";
+        // Digits are read as the number they write, as every reply number is.
+        QTest::newRow("retCode digits") << QByteArray(R"({"retCode":"3","errorMsg":"x"})")
+                                        << int(O::ServerFailed) << 3
+                                        << "##server failed to getUserInfo request,error: x";
+        QTest::newRow("retCode words") << QByteArray(R"({"retCode":"zero"})") << int(O::MissingKey) << -1
+                                       << R"(##unexcepted response in getUserInfo request:{"retCode":"zero"})";
+        QTest::newRow("retCode fraction") << QByteArray(R"({"retCode":0.5})") << int(O::MissingKey) << -1
+                                          << R"(##unexcepted response in getUserInfo request:{"retCode":0.5})";
         QTest::newRow("server failed") << QByteArray(R"({"retCode":3,"errorMsg":"用户不存在"})")
                                        << int(O::ServerFailed) << 3
                                        << "##server failed to getUserInfo request,error: 用户不存在";
@@ -84,6 +96,97 @@ private slots:
                                                 lcShell(), {}, {QStringLiteral("userInfo")});
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.retCode, retCode);
+    }
+
+    // A rejected reply is logged by its first 2 KB and its full length,
+    // never whole (a broken server may send megabytes).
+    void rejectedRepliesAreLoggedCut_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("10 MB of text") << QByteArray(10 * 1024 * 1024, 'x');
+        // Cut between characters, never inside one.
+        QTest::newRow("10 MB of Chinese") << QString(4 * 1024 * 1024, QChar(0x4E2D)).toUtf8();
+    }
+
+    void rejectedRepliesAreLoggedCut()
+    {
+        QFETCH(QByteArray, body);
+        const QString full = QString::fromUtf8(body);
+        const QString kept = QXReplyCheck::logText(body);
+        QVERIFY(kept.endsWith(QStringLiteral("…(%1 bytes in all)").arg(body.size())));
+        const QString head = kept.left(kept.indexOf(QChar(0x2026)));
+        QVERIFY(head.toUtf8().size() <= QXReplyCheck::LogTextBytes);
+        QVERIFY(head.toUtf8().size() > QXReplyCheck::LogTextBytes - 4);
+        QVERIFY(full.startsWith(head));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             ("##unexcepted response in getUserInfo request:" + kept).toUtf8().constData());
+        QXReplyCheck::check(body, userInfoWording(), lcShell());
+        // A short reply is logged as it came.
+        QCOMPARE(QXReplyCheck::logText(QByteArray("oops")), QStringLiteral("oops"));
+    }
+
+    // Every text and list of a reply is held to its bounds before anything
+    // reads it; one log line says what was changed.
+    void repliesAreHeldToTheirBounds_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");   // "text" of the result
+        QTest::addColumn<int>("listSize");   // size of "list" of the result (-1: none)
+        QTest::addColumn<bool>("logged");
+
+        QTest::newRow("plain") << QByteArray(R"({"retCode":0,"text":"Hi 你好 😀"})")
+                               << QStringLiteral("Hi 你好 😀") << -1 << false;
+        QTest::newRow("NUL") << QByteArray(R"({"retCode":0,"text":"Go\u0000od"})") << "Good" << -1 << true;
+        QTest::newRow("lone high surrogate")
+            << QByteArray(R"({"retCode":0,"text":"a\ud800b"})") << "ab" << -1 << true;
+        QTest::newRow("lone low surrogate")
+            << QByteArray(R"({"retCode":0,"text":"a\udc00b"})") << "ab" << -1 << true;
+        QTest::newRow("right-to-left override")
+            << QByteArray(R"({"retCode":0,"text":"\u202eGood\u202c day\u2067"})") << "Good day" << -1
+            << true;
+        QTest::newRow("10 MB line")
+            << QByteArray(R"({"retCode":0,"text":")") + QByteArray(10 * 1024 * 1024, 'a') + "\"}"
+            << QString(ReplyText::MaxLineChars, QLatin1Char('a')) + QChar(0x2026) << -1 << true;
+        QByteArray list = R"({"retCode":0,"text":"","list":[)";
+        for (int i = 0; i < 100000; ++i) {
+            list += i ? ",{\"en\":\"x\"}" : "{\"en\":\"x\"}";
+        }
+        list += "]}";
+        QTest::newRow("100 000 entries") << list << QString() << int(ReplyText::MaxListEntries) << true;
+        QTest::newRow("nested") << QByteArray(R"({"retCode":0,"text":"","list":[{"a":["\u0000"]}]})")
+                                << QString() << 1 << true;
+    }
+
+    void repliesAreHeldToTheirBounds()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QFETCH(int, listSize);
+        QFETCH(bool, logged);
+        if (logged) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^##reply held to its bounds: ")));
+        } else {
+            QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        }
+        const auto result = QXReplyCheck::check(body, userInfoWording(), lcShell());
+        QVERIFY(result.ok());
+        QCOMPARE(result.reply.value("text").toString(), text);
+        if (listSize >= 0) {
+            QCOMPARE(result.reply.value("list").toArray().size(), listSize);
+            const QJsonValue inner = result.reply.value("list").toArray().at(0).toObject().value("a");
+            if (inner.isArray()) {
+                QCOMPARE(inner.toArray().at(0).toString(), QString());
+            }
+        }
+    }
+
+    // Base64 sound is left as it came, however long.
+    void soundIsLeftAsItCame()
+    {
+        const QByteArray sound = QByteArray(3 * 1024 * 1024, 'A');
+        const QJsonObject reply{{"mp3Data", QString::fromLatin1(sound)}, {"visemeList", QJsonArray()}};
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QCOMPARE(ReplyText::bound(reply, lcShell()).value("mp3Data").toString().size(), sound.size());
     }
 
     void aiRepliesCheckTheirKeysBeforeTheCode()
@@ -174,6 +277,47 @@ private slots:
         QCOMPARE(sent.first().method, QByteArray("POST"));
         QCOMPARE(sent.first().headers.value("content-type"), QByteArray("application/octet-stream"));
         QCOMPARE(sent.first().body, QByteArray("{\"a\":1}"));
+    }
+
+    void limitsByKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("defaultMs");
+        QTest::newRow("lists and stores") << int(QXHttpRequest::Kind::Data) << 15000;
+        QTest::newRow("speech and scoring") << int(QXHttpRequest::Kind::Speech) << 30000;
+        QTest::newRow("photo parse") << int(QXHttpRequest::Kind::PhotoParse) << 60000;
+    }
+
+    void limitsByKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, defaultMs);
+        const auto requestKind = QXHttpRequest::Kind(kind);
+        QCOMPARE(QXHttpRequest::timeLimitMs(requestKind), defaultMs);
+
+        // A reply the server holds past the (shortened) limit: the request
+        // completes as timed out, with one log line, and is free again.
+        QXHttpRequest::setTimeLimitMs(requestKind, 300);
+        const auto restore =
+            qScopeGuard([&] { QXHttpRequest::setTimeLimitMs(requestKind, defaultMs); });
+        m_server.setReply("/slow", ScriptedHttpServer::Reply::hold());
+        QXHttpRequest request(requestKind);
+        QSignalSpy completed(&request, &QXHttpRequest::completed);
+        QTest::ignoreMessage(QtWarningMsg, "request timed out after 300 ms: /slow");
+        QCOMPARE(request.post(QUrl(m_server.baseUrl().toString() + QStringLiteral("/slow")), "{}"),
+                 0);
+        QVERIFY(completed.wait(10000));
+        QCOMPARE(completed.first().at(0).toInt(), QXHttpRequest::TransferTimedOut);
+        QVERIFY(completed.first().at(2).toByteArray().isEmpty());
+        QVERIFY(!request.isBusy());
+        // A prompt reply within the limit is not touched by it.
+        m_server.setReply("/slow", ScriptedHttpServer::Reply::json(R"({"retCode":0})"));
+        completed.clear();
+        QCOMPARE(request.post(QUrl(m_server.baseUrl().toString() + QStringLiteral("/slow")), "{}"),
+                 0);
+        QVERIFY(completed.wait(10000));
+        QCOMPARE(completed.first().at(0).toInt(), QXHttpRequest::TransferOk);
+        m_server.releaseHeld(ScriptedHttpServer::Reply::json(R"({"retCode":0})"));
     }
 
     void invalidUrlDoesNotStart()

@@ -4,6 +4,8 @@
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
 #include "PracticeRig.h"
+#include "PracticeStage.h"
+#include "WaitPanel.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
@@ -11,12 +13,14 @@
 #include "RecordContentItems.h"
 #include "RecordHead.h"
 #include "RecordPanel.h"
+#include "ReplyText.h"
 #include "ReportScene.h"
 #include "RobotItem.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
 #include "WordTipPanel.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -315,9 +319,25 @@ private slots:
         QCOMPARE(m_scene->retryCount(), 0);
     }
 
+    // A speech failure, and a clip that does not decode, tell the learner
+    // and let the practice go on in writing.
+    void teacherSpeechFailureStillLetsThePracticeGoOn_data()
+    {
+        QTest::addColumn<int>("retCode");
+        QTest::addColumn<QByteArray>("mp3");
+        QTest::newRow("service failed") << 7 << QByteArray();
+        QTest::newRow("clip is no MP3") << 0 << QByteArray(4096, 'x');
+        QTest::newRow("clip cut short") << 0 << Mp3Fixture::toneMp3(22050, 300).left(300);
+    }
+
     void teacherSpeechFailureStillLetsThePracticeGoOn()
     {
-        m_rig->scriptTts(7);
+        QFETCH(int, retCode);
+        QFETCH(QByteArray, mp3);
+        if (!mp3.isEmpty()) {
+            m_rig->mp3 = mp3;
+        }
+        m_rig->scriptTts(retCode);
         startDialog();
         QTRY_VERIFY(!m_scene->isWaiting());
         QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
@@ -370,9 +390,10 @@ private slots:
         QCOMPARE(list()->itemsOf<TeacherItem>().size(), 1);
     }
 
-    // A score still in flight when the learner left: it is given up, and
-    // the next practice's recording is scored at once.
-    void aScoreInFlightFromALeftPracticeDoesNotBlockTheNext()
+    // A score still in flight when the learner left still appends its
+    // bubble (the practice goes no further); the next practice gives up a
+    // score still out and its recording is scored at once.
+    void aScoreInFlightWhenLeavingStillShowsButDoesNotBlockTheNext()
     {
         startDialog();
         hearTeacher(1);
@@ -383,18 +404,68 @@ private slots:
         const QString oldVoiceId = practice()->hint()->voiceId;
 
         m_scene->pressBack();
-        QTRY_COMPARE(m_rig->server.heldCount(), 0);
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Scene"));
+        QCOMPARE(m_rig->server.heldCount(), 1);
+        const int ttsBefore = m_rig->server.requestCount(PracticeRig::TtsPath);
+        m_rig->server.releaseHeld(Reply::json(PracticeRig::evaluationReply(oldVoiceId, 95)));
+        QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
+        QCOMPARE(list()->itemsOf<UserItem>().first()->voiceId(), oldVoiceId);
+        QVERIFY(!practice()->actionPanel()->isWaiting());
+        // Nothing goes on behind the next screen: no next line is spoken.
+        QTest::qWait(100);
+        QCOMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), ttsBefore);
+        QCOMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+
+        // Again, and this time a new practice starts while the score is out.
+        startDialog();
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        m_rig->server.enqueueReply(PracticeRig::EvalPath, Reply::hold());
+        recordAnswer();
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        const QString heldVoiceId = practice()->hint()->voiceId;
+        m_scene->pressBack();
         m_scene->setClock([] { return PracticeRig::Now + 60; });
         startDialog();
-        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 2);
+        QTRY_COMPARE(m_rig->server.heldCount(), 0);
         QTRY_COMPARE(list()->itemCount(), 1);
-        QVERIFY(practice()->hint()->voiceId != oldVoiceId);
+        QVERIFY(practice()->hint()->voiceId != heldVoiceId);
         hearTeacher(1);
         QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
         recordAnswer();
         QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
-        QVERIFY(list()->itemsOf<UserItem>().first()->voiceId() != oldVoiceId);
+        QVERIFY(list()->itemsOf<UserItem>().first()->voiceId() != heldVoiceId);
         QVERIFY(!practice()->actionPanel()->isWaiting());
+    }
+
+    // Leaving while the scene loads gives its request up: the late reply
+    // starts no practice behind the next screen.
+    void leavingWhileTheSceneLoadsGivesItUp()
+    {
+        m_rig->server.enqueueReply(PracticeRig::ScenePath, Reply::hold());
+        m_rig->router->display(QStringLiteral("Scene"));
+        m_rig->router->_on_start_practice_scene(QStringLiteral("S1"), QStringLiteral("DIALOG"));
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        m_scene->pressBack();
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Scene"));
+        m_rig->server.releaseHeld(
+            Reply::json(PracticeRig::sceneReply("S1", "DIALOG", dialogLines())));
+        QTest::qWait(200);
+        QCOMPARE(list()->itemCount(), 0);
+        QCOMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), 0);
+    }
+
+    // A voice id names the learner's line by its place in the scene's own
+    // list, even when lines before it are no practice lines.
+    void voiceIdsFollowTheScenesOwnList()
+    {
+        startDialog(QJsonArray{QJsonValue(7), PracticeRig::line("Waiter", "Hello."),
+                               QJsonValue("stray"), PracticeRig::line("Guest", "Hi there.")});
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        QCOMPARE(list()->itemsOf<TeacherItem>().first()->englishText(), QStringLiteral("Hello."));
+        QCOMPARE(practice()->hint()->voiceId, QStringLiteral("S1#3#1700000000"));
+        QCOMPARE(practice()->hint()->en, QStringLiteral("Hi there."));
     }
 
     void hidingStopsAudioAndCancelsTheRecording()
@@ -445,55 +516,131 @@ private slots:
                  hint->voiceId());
     }
 
-    void scenesWithoutAPair_data()
+    // A translation that fails or comes back empty releases its bubble with
+    // the failure text; three asked at once each get their answer.
+    void everyTranslationAskedForIsAnsweredOrReleased()
     {
-        QTest::addColumn<QJsonArray>("lines");
-        QTest::newRow("no lines") << QJsonArray();
-        QTest::newRow("one line") << QJsonArray{PracticeRig::line("A", "Hello.")};
-        QTest::newRow("lines without English")
-            << QJsonArray{QJsonObject{{"role", "A"}}, PracticeRig::line("B", "Hi."), QJsonValue(3)};
+        startDialog(QJsonArray{PracticeRig::line("W", "One."), PracticeRig::line("G", "Two."),
+                               PracticeRig::line("W", "Three."), PracticeRig::line("G", "Four.")});
+        hearTeacher(1);
+        QTRY_COMPARE(list()->itemsOf<RobotItem>().size(), 1);
+        TeacherItem *teacher = list()->itemsOf<TeacherItem>().first();
+        RobotItem *hint = list()->itemsOf<RobotItem>().first();
+        QCOMPARE(teacher->chineseText(), ConversationPractice::TranslatingText);
+
+        m_rig->server.enqueueReply(PracticeRig::MtPath,
+                                   Reply::json(R"({"retCode":3,"ErrorMsg":"忙","resourceId":"x","text":""})"));
+        hint->pressTranslate();
+        QTRY_COMPARE(hint->chineseText(), ConversationPractice::TranslationFailedText);
+
+        m_rig->server.enqueueReply(PracticeRig::MtPath, Reply::json(QJsonDocument(QJsonObject{
+            {"retCode", 0}, {"text", ""}, {"resourceId", teacher->voiceId()}}).toJson()));
+        teacher->pressTranslate();
+        QTRY_COMPARE(teacher->chineseText(), ConversationPractice::TranslationFailedText);
+
+        // While one is out, two more wait their turn; none replaces another.
+        m_rig->server.enqueueReply(PracticeRig::MtPath, Reply::hold());
+        teacher->pressTranslate();
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        hint->pressTranslate();
+        teacher->pressTranslate();
+        m_rig->server.releaseHeld(Reply::json(QJsonDocument(QJsonObject{
+            {"retCode", 0}, {"text", "一"}, {"resourceId", teacher->voiceId()}}).toJson()));
+        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::MtPath), 5);
+        QTRY_COMPARE(hint->chineseText(), QStringLiteral("译文：Two."));
+        QTRY_COMPARE(teacher->chineseText(), QStringLiteral("译文：One."));
     }
 
-    void scenesWithoutAPair()
-    {
-        QFETCH(QJsonArray, lines);
-        QTest::ignoreMessage(QtCriticalMsg, "##contentItem is empty!scId:S1");
-        startDialog(lines);
-        QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 1);
-        QTest::qWait(50);
-        QVERIFY(m_scene->isWaiting());
-        QCOMPARE(list()->itemCount(), 0);
-        QVERIFY(!practice()->hint().has_value());
-        // The system back key still leaves.
-        m_rig->router->handleBack();
-        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Scene"));
-    }
-
-    void sceneReplyFailuresKeepWaiting_data()
+    // Hostile scene replies, one row per kind, and what the learner sees:
+    // "failed" = the waiting view without its ring, "场景数据有误" and the back
+    // button; "waiting" = still the busy view (the back button shown); or the
+    // practice starts with this first teacher line.
+    void hostileSceneReplies_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("not json") << QByteArray("oops")
-                                  << "##unexcepted response in getSceneInfo request:oops";
-        QTest::newRow("no sceneInfo")
-            << QByteArray(R"({"retCode":0})")
-            << R"(##unexcepted response format in getSceneInfo request:{"retCode":0})";
-        QTest::newRow("server error")
-            << QByteArray(R"({"retCode":2,"sceneInfo":null})")
-            << R"(##unexcepted error in getSceneInfo request:{"retCode":2,"sceneInfo":null})";
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QString>("sceneId");
+
+        auto scene = [](const QJsonValue &sceneInfo) {
+            return QJsonDocument(QJsonObject{{"retCode", 0}, {"sceneInfo", sceneInfo}})
+                .toJson(QJsonDocument::Compact);
+        };
+        auto lines = [](const QJsonArray &items, const QString &id = QStringLiteral("S1")) {
+            return QJsonObject{{"scId", id}, {"type", "DIALOG"}, {"contentItems", items}};
+        };
+        const QJsonArray pair{PracticeRig::line("A", "Hello."), PracticeRig::line("B", "Hi.")};
+
+        QTest::newRow("not json") << QByteArray("oops") << "failed" << "S1";
+        QTest::newRow("no sceneInfo") << QByteArray(R"({"retCode":0})") << "failed" << "S1";
+        QTest::newRow("sceneInfo a list") << scene(QJsonArray{1, 2}) << "failed" << "S1";
+        QTest::newRow("sceneInfo null") << scene(QJsonValue::Null) << "failed" << "S1";
+        QTest::newRow("no contentItems") << scene(QJsonObject{{"scId", "S1"}}) << "failed" << "S1";
+        QTest::newRow("contentItems a text") << scene(QJsonObject{{"contentItems", "x"}})
+                                             << "failed" << "S1";
+        QTest::newRow("no lines") << scene(lines({})) << "failed" << "S1";
+        QTest::newRow("one line") << scene(lines({PracticeRig::line("A", "Hello.")})) << "failed"
+                                  << "S1";
+        QTest::newRow("lines without English")
+            << scene(lines({QJsonObject{{"role", "A"}}, PracticeRig::line("B", "Hi."), 3}))
+            << "failed" << "S1";
+        QTest::newRow("server error") << QByteArray(R"({"retCode":2,"sceneInfo":null})")
+                                      << "waiting" << "S1";
+        QTest::newRow("retCode as digits")
+            << QByteArray(R"({"retCode":"0","sceneInfo":{"scId":"S1","contentItems":[)"
+                          R"({"role":"A","en":"Hello."},{"role":"B","en":"Hi."}]}})")
+            << "Hello." << "S1";
+        QTest::newRow("another scId") << scene(lines(pair, QStringLiteral("S9"))) << "Hello."
+                                      << "S9";
+        QJsonArray many;
+        for (int i = 0; i < 100000; ++i) {
+            many.append(PracticeRig::line(i % 2 ? "B" : "A", QStringLiteral("Line %1.").arg(i)));
+        }
+        QTest::newRow("100 000 lines") << scene(lines(many)) << "Line 0." << "S1";
+        QTest::newRow("a 10 MB line")
+            << scene(lines({PracticeRig::line("A", QString(10 * 1024 * 1024, QLatin1Char('a'))),
+                            PracticeRig::line("B", "Hi.")}))
+            << QString(ReplyText::MaxLineChars, QLatin1Char('a')) + QChar(0x2026) << "S1";
+        QTest::newRow("NUL, lone surrogate, override")
+            << QByteArray(R"({"retCode":0,"sceneInfo":{"scId":"S1","contentItems":[)"
+                          R"({"role":"A","en":"Go\u0000od\ud800 \u202Eday"},{"role":"B","en":"Hi."}]}})")
+            << "Good day" << "S1";
     }
 
-    void sceneReplyFailuresKeepWaiting()
+    void hostileSceneReplies()
     {
         QFETCH(QByteArray, body);
-        QFETCH(QString, message);
+        QFETCH(QString, seen);
+        QFETCH(QString, sceneId);
         m_rig->server.setReply(PracticeRig::ScenePath, Reply::text(body));
-        QTest::ignoreMessage(QtCriticalMsg, message.toUtf8().constData());
-        m_rig->router->_on_start_practice_scene(QStringLiteral("S1"), QStringLiteral("TEXT"));
+        m_rig->router->display(QStringLiteral("Scene"));
+        QElapsedTimer clock;
+        clock.start();
+        m_rig->router->_on_start_practice_scene(QStringLiteral("S1"), QStringLiteral("DIALOG"));
         QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 1);
-        QTest::qWait(50);
-        QVERIFY(m_scene->isWaiting());
-        QCOMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), 0);
+        if (seen == QLatin1String("failed")) {
+            QTRY_VERIFY(m_scene->stage()->hasFailed());
+            QVERIFY(m_scene->isWaiting());
+            QCOMPARE(m_scene->stage()->waitPanel()->introduceLabel1(),
+                     QStringLiteral("场景数据有误"));
+            QCOMPARE(list()->itemCount(), 0);
+        } else if (seen == QLatin1String("waiting")) {
+            QTest::qWait(100);
+            QVERIFY(m_scene->isWaiting());
+            QVERIFY(!m_scene->stage()->hasFailed());
+            QCOMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), 0);
+        } else {
+            QTRY_COMPARE(list()->itemsOf<TeacherItem>().size(), 1);
+            QCOMPARE(list()->itemsOf<TeacherItem>().first()->englishText(), seen);
+            QTRY_VERIFY(!m_scene->isWaiting());
+            QCOMPARE(m_scene->sceneId(), sceneId);
+            QVERIFY(practice()->hint()->voiceId.startsWith(sceneId + QLatin1Char('#')));
+            QVERIFY(m_scene->pairCount() <= int(ReplyText::MaxListEntries) / 2);
+        }
+        // Nothing of it holds the main thread long (the server answers at once).
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // The system back key leaves in every case.
+        m_rig->router->handleBack();
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Scene"));
     }
 };
 

@@ -33,8 +33,16 @@ private slots:
             << QByteArray(R"({"total":130,"pron":-4,"flu":50})") << true << 100.0 << 0.0;
         QTest::newRow("missing flu")
             << QByteArray(R"({"total":85,"pron":80})") << false << 0.0 << 0.0;
+        QTest::newRow("digits for a score")
+            << QByteArray(R"({"total":"85","pron":"80.5","flu":90})") << true << 85.0 << 80.5;
         QTest::newRow("text score")
-            << QByteArray(R"({"total":"85","pron":80,"flu":90})") << false << 0.0 << 0.0;
+            << QByteArray(R"({"total":"85分","pron":80,"flu":90})") << false << 0.0 << 0.0;
+        QTest::newRow("empty text score")
+            << QByteArray(R"({"total":"","pron":80,"flu":90})") << false << 0.0 << 0.0;
+        QTest::newRow("null score")
+            << QByteArray(R"({"total":null,"pron":80,"flu":90})") << false << 0.0 << 0.0;
+        QTest::newRow("true score")
+            << QByteArray(R"({"total":true,"pron":80,"flu":90})") << false << 0.0 << 0.0;
         QTest::newRow("null") << QByteArray("null") << false << 0.0 << 0.0;
         QTest::newRow("array") << QByteArray("[85,80,90]") << false << 0.0 << 0.0;
     }

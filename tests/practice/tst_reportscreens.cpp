@@ -101,7 +101,11 @@ private slots:
         QTest::newRow("72") << QJsonValue(72) << "72" << 4;
         QTest::newRow("1e300") << QJsonValue(1e300) << "100" << 5;
         QTest::newRow("-1e300") << QJsonValue(-1e300) << "0" << 0;
-        QTest::newRow("text") << QJsonValue("88") << "0" << 0;
+        QTest::newRow("digits") << QJsonValue("88") << "88" << 5;
+        // No number: the record is not shown (no false "0 分").
+        QTest::newRow("text") << QJsonValue("八十八") << "" << 0;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "" << 0;
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"v", 1}}) << "" << 0;
     }
 
     void storedScoresAreHeldToTheRange()
@@ -110,7 +114,7 @@ private slots:
         QFETCH(QString, total);
         QFETCH(int, stars);
         RecordScene viewer;
-        viewer.updateContent(QJsonObject{
+        const bool shown = viewer.updateContent(QJsonObject{
             {"scId", "S1"},
             {"reportInfo",
              QJsonObject{{"totalScore", score},
@@ -118,6 +122,10 @@ private slots:
                          {"fluScore", score},
                          {"sentInfo", QJsonArray{QJsonObject{
                                           {"voiceId", "v"}, {"en", "x"}, {"score", score}}}}}}});
+        QCOMPARE(shown, !total.isEmpty());
+        if (!shown) {
+            return;
+        }
         QCOMPARE(viewer.head()->totalText(), total);
         QCOMPARE(viewer.head()->pronRank()->rank(), stars);
         QCOMPARE(viewer.head()->fluRank()->rank(), stars);

@@ -69,7 +69,9 @@ class TestReportView : public QObject
         const QList<QQuickItem *> rows = itemsUnder(page, [](QQuickItem *item) {
             return item->property("controller").value<ReportItem *>() != nullptr;
         });
-        QCOMPARE(rows.size(), 12);
+        // Only the rows in sight are made (12 do not fit under the head).
+        QVERIFY(rows.size() >= 2);
+        QVERIFY2(rows.size() < 12, qPrintable(QString::number(rows.size())));
         // The head comes first, the rows below it in order.
         const qreal headBottom =
             heads.first()->mapToItem(page, QPointF(0, heads.first()->height())).y();
@@ -79,6 +81,17 @@ class TestReportView : public QObject
             QVERIFY(top > previous);
             previous = top;
         }
+        QCOMPARE(rows.first()->property("controller").value<ReportItem *>()->englishText(),
+                 QStringLiteral("Sentence number 0."));
+        // Scrolled to the end, the last row is made.
+        const QList<QQuickItem *> lists = itemsUnder(
+            page, [](QQuickItem *item) { return item->inherits("QQuickListView"); });
+        QCOMPARE(lists.size(), 1);
+        QMetaObject::invokeMethod(lists.first(), "positionViewAtEnd");
+        QTRY_VERIFY(!itemsUnder(page, [](QQuickItem *item) {
+                         auto *row = item->property("controller").value<ReportItem *>();
+                         return row && row->englishText() == QStringLiteral("Sentence number 11.");
+                     }).isEmpty());
         page->setParentItem(nullptr);
     }
 

@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(model.count(), 0);
 
         // Lines that are not objects or have no text "en" are skipped; the
-        // remaining items are numbered by their place in the model.
+        // remaining items are numbered by their place in the scene's list.
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^##invalid practice line")));
         QTest::ignoreMessage(QtWarningMsg,
@@ -55,7 +55,7 @@ private slots:
                              QRegularExpression(QStringLiteral("^##invalid practice line")));
         model.updateContentItems(lines(R"([3, {"cn": "无"}, {"en": 5}, {"en": "ok"}])"));
         QCOMPARE(model.count(), 1);
-        QCOMPARE(QXSceneModel::getItemIndex(model.itemAt(0)->voiceId), 0);
+        QCOMPARE(QXSceneModel::getItemIndex(model.itemAt(0)->voiceId), 3);
     }
 
     void renewedVoiceIdsUseTheNewTime()

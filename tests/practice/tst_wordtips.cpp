@@ -18,6 +18,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
@@ -410,6 +411,102 @@ private slots:
         const QImage single = renderView(m_engine, view, &panel, QSize(1200, 1300),
                                          ViewSettle::FirstFrame, "wordtip_norecording");
         QVERIFY(darkPixels(single) < darkPixels(open));
+    }
+
+    // The tapped word's letters in the colours of their sounds, left to
+    // right as the word spells them: "th" red, "in" green, "k" yellow.
+    void panelColoursTheLettersBySound()
+    {
+        WordTipPanel panel;
+        const QString view = QStringLiteral("qrc:/Koutou/common/WordTipPanelView.qml");
+        const auto words = WordTips::wordsFromJson(
+            QJsonArray{QJsonObject{{"word", "think"},
+                                   {"score", 30},
+                                   {"issue", "th"},
+                                   {"tip", QStringLiteral("舌尖轻放在上下齿之间")},
+                                   {"sounds", QJsonArray{QJsonObject{{"letters", "th"}, {"score", 20}},
+                                                         QJsonObject{{"letters", "i"}, {"score", 90}},
+                                                         QJsonObject{{"letters", "n"}, {"score", 95}},
+                                                         QJsonObject{{"letters", "k"}, {"score", 55}}}}}},
+            QStringLiteral("[color=#ff4d4f]think[/color]"));
+        QVERIFY(words.has_value());
+        QCOMPARE(words->at(0).sounds.size(), 4);
+        panel.open(words->at(0), QStringLiteral("v1"), true);
+
+        // Where each colour of the word's line is, by columns.
+        struct Span
+        {
+            int first = 100000;
+            int last = -1;
+            int count = 0;
+        };
+        auto spans = [](const QImage &image) {
+            std::map<QString, Span> found;
+            // The word's line: the rows of the card's first text, above the buttons.
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    QString name;
+                    if (c.red() > 220 && c.green() < 110 && c.blue() < 110) {
+                        name = QStringLiteral("red");
+                    } else if (c.red() > 220 && c.green() > 150 && c.blue() < 70) {
+                        name = QStringLiteral("yellow");
+                    } else if (c.red() < 60 && c.green() > 140 && c.blue() > 80 && c.blue() < 150) {
+                        name = QStringLiteral("green");
+                    }
+                    if (!name.isEmpty()) {
+                        Span &s = found[name];
+                        s.first = std::min(s.first, x);
+                        s.last = std::max(s.last, x);
+                        ++s.count;
+                    }
+                }
+            }
+            return found;
+        };
+        const QImage coloured = renderView(m_engine, view, &panel, QSize(1200, 1300),
+                                           ViewSettle::FirstFrame, "wordtip_sounds");
+        QVERIFY(!coloured.isNull());
+        // Only the word's line: the card's top rows (the buttons below are green too).
+        QQuickItem *row = nullptr;
+        const QImage line = [&] {
+            QQmlComponent component(&m_engine, QUrl(view));
+            std::unique_ptr<QObject> root(
+                component.createWithInitialProperties({{"controller", QVariant::fromValue(&panel)}}));
+            row = root ? root->findChild<QQuickItem *>(QStringLiteral("wordSounds")) : nullptr;
+            const QRectF box = row ? row->mapRectToItem(qobject_cast<QQuickItem *>(root.get()),
+                                                        QRectF(0, 0, row->width(), row->height()))
+                                   : QRectF();
+            return coloured.copy(box.toAlignedRect());
+        }();
+        QVERIFY(row);
+        QVERIFY(!line.isNull());
+        const auto found = spans(line);
+        QVERIFY(found.count(QStringLiteral("red")) && found.at(QStringLiteral("red")).count > 30);
+        QVERIFY(found.count(QStringLiteral("green")) && found.at(QStringLiteral("green")).count > 30);
+        QVERIFY(found.count(QStringLiteral("yellow")) &&
+                found.at(QStringLiteral("yellow")).count > 10);
+        QVERIFY(found.at(QStringLiteral("red")).last < found.at(QStringLiteral("green")).first);
+        QVERIFY(found.at(QStringLiteral("green")).last < found.at(QStringLiteral("yellow")).first);
+
+        // Without sounds (or with sounds that do not spell the word) the
+        // word shows whole, in the text colour.
+        const auto unspelt = WordTips::wordsFromJson(
+            QJsonArray{QJsonObject{{"word", "think"},
+                                   {"score", 30},
+                                   {"issue", "th"},
+                                   {"tip", QStringLiteral("舌尖")},
+                                   {"sounds", QJsonArray{QJsonObject{{"letters", "th"}, {"score", 20}},
+                                                         QJsonObject{{"letters", "ank"}, {"score", 90}}}}}},
+            QStringLiteral("[color=#ff4d4f]think[/color]"));
+        QVERIFY(unspelt.has_value());
+        QVERIFY(unspelt->at(0).sounds.isEmpty());
+        panel.open(unspelt->at(0), QStringLiteral("v1"), true);
+        const QImage plain = renderView(m_engine, view, &panel, QSize(1200, 1300),
+                                        ViewSettle::FirstFrame, "wordtip_plain");
+        const auto plainFound = spans(plain.copy(0, 0, 1200, 1300));
+        QVERIFY(!plainFound.count(QStringLiteral("red")));
+        QVERIFY(!plainFound.count(QStringLiteral("yellow")));
     }
 };
 

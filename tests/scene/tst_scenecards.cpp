@@ -99,33 +99,39 @@ private slots:
     void tapRule_data()
     {
         QTest::addColumn<bool>("desktop");
-        QTest::addColumn<bool>("leftButton");
+        QTest::addColumn<int>("pointer");
         QTest::addColumn<int>("heldMs");
         QTest::addColumn<double>("moved");
         QTest::addColumn<int>("taps");
-        QTest::newRow("quick and still") << false << true << 120 << 0.0 << 1;
-        QTest::newRow("199 ms") << false << true << 199 << 0.0 << 1;
-        QTest::newRow("200 ms") << false << true << 200 << 0.0 << 0;
-        QTest::newRow("held long") << false << true << 900 << 0.0 << 0;
-        QTest::newRow("moved 9.9") << false << true << 50 << 9.9 << 1;
-        QTest::newRow("moved 10") << false << true << 50 << 10.0 << 0;
-        QTest::newRow("slow and moved") << false << true << 300 << 40.0 << 0;
-        QTest::newRow("desktop: press is the tap") << true << true << 900 << 40.0 << 1;
-        QTest::newRow("desktop: quick click fires once") << true << true << 50 << 0.0 << 1;
-        QTest::newRow("desktop: right button") << true << false << 50 << 0.0 << 0;
+        const int touch = int(TapRule::Pointer::Touch);
+        const int left = int(TapRule::Pointer::LeftMouse);
+        const int right = int(TapRule::Pointer::OtherMouse);
+        QTest::newRow("quick and still") << false << touch << 120 << 0.0 << 1;
+        QTest::newRow("199 ms") << false << touch << 199 << 0.0 << 1;
+        QTest::newRow("200 ms") << false << touch << 200 << 0.0 << 0;
+        QTest::newRow("held long") << false << touch << 900 << 0.0 << 0;
+        QTest::newRow("moved 9.9") << false << touch << 50 << 9.9 << 1;
+        QTest::newRow("moved 10") << false << touch << 50 << 10.0 << 0;
+        QTest::newRow("slow and moved") << false << touch << 300 << 40.0 << 0;
+        QTest::newRow("desktop: slow click") << true << left << 900 << 0.0 << 1;
+        QTest::newRow("desktop: quick click fires once") << true << left << 50 << 0.0 << 1;
+        // The grid dragged with the mouse starts no practice.
+        QTest::newRow("desktop: mouse drag") << true << left << 300 << 40.0 << 0;
+        QTest::newRow("desktop: right button") << true << right << 50 << 0.0 << 0;
+        QTest::newRow("desktop: a touch keeps the touch rule") << true << touch << 300 << 0.0 << 0;
     }
 
     void tapRule()
     {
         QFETCH(bool, desktop);
-        QFETCH(bool, leftButton);
+        QFETCH(int, pointer);
         QFETCH(int, heldMs);
         QFETCH(double, moved);
         QFETCH(int, taps);
         auto card = filledCard(m_rig->summary(QStringLiteral("s1")));
         card->setDesktop(desktop);
         QSignalSpy clicked(card.get(), &SceneCard::scene_card_clicked);
-        card->press(QPointF(300, 800), 10000, leftButton);
+        card->press(QPointF(300, 800), 10000, TapRule::Pointer(pointer));
         card->release(QPointF(300, 800 + moved), 10000 + heldMs);
         QCOMPARE(clicked.count(), taps);
         if (taps) {
@@ -249,7 +255,8 @@ private slots:
         // An unfilled card is no tap target.
         QSignalSpy clicked(card.get(), &SceneCard::scene_card_clicked);
         card->setDesktop(true);
-        card->press(QPointF(), 0);
+        card->press(QPointF(), 0, TapRule::Pointer::LeftMouse);
+        card->release(QPointF(), 10);
         QCOMPARE(clicked.count(), filled ? 1 : 0);
     }
 

@@ -4,6 +4,7 @@
 #include "DeleteScenePanel.h"
 #include "EndPanel.h"
 #include "FakeAppPlugin.h"
+#include "LoadState.h"
 #include "Scene.h"
 #include "SceneCard.h"
 #include "SceneCardModel.h"
@@ -372,15 +373,30 @@ private slots:
         QCOMPARE(scene->pager()->currentIndex(), 0);
     }
 
-    void transferFailureKeepsTheSpinner()
+    void transferFailureStopsTheSpinnerAndRetries()
     {
+        // A first page, then a failed second one: the cards stay, the
+        // spinner stops, the failure is told; the retry asks for page 2.
+        m_rig->server.enqueueReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(10)));
         m_rig->server.setReply(SceneRig::LibraryPath, Reply::drop());
         QTest::ignoreMessage(QtCriticalMsg,
                              "##server failed to handle getRecommendScene request,error");
         Scene *scene = library();
-        QTRY_VERIFY(!scene->pager()->isLoading());
-        QVERIFY(scene->pager()->endPanel()->isWaiting());
-        QVERIFY(!scene->pager()->isEmptyPanelVisible());
+        QTRY_COMPARE(scene->pager()->cards()->cardCount(), 10);
+        scene->pager()->requestPage();
+        QTRY_VERIFY(scene->pager()->load()->isFailed());
+        QVERIFY(!scene->pager()->isLoading());
+        QVERIFY(!scene->pager()->endPanel()->isWaiting());
+        QCOMPARE(scene->pager()->load()->failureText(), LoadState::NetworkFailedText);
+        QCOMPARE(scene->pager()->cards()->cardCount(), 10);
+
+        m_rig->server.setReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(2, 10)));
+        m_rig->server.clearRequests();
+        scene->pager()->load()->pressRetry();
+        QTRY_COMPARE(scene->pager()->cards()->cardCount(), 12);
+        QVERIFY(!scene->pager()->load()->isFailed());
+        QCOMPARE(m_rig->server.requests(SceneRig::LibraryPath).first().json().value("start").toInt(),
+                 10);
     }
 
     void tapStartsThePractice()
@@ -414,10 +430,12 @@ private slots:
         // The library says nothing when the server refuses a topic.
         QTest::newRow("refused") << "x" << Reply::json(R"({"retCode":6,"ErrorMsg":"失败"})")
                                  << false << QString() << QString();
-        QTest::newRow("transfer failed") << "x" << Reply::drop() << false << "服务器繁忙"
+        // "服务器繁忙" only when the server says so: no answer is the network.
+        QTest::newRow("transfer failed") << "x" << Reply::drop() << false
+                                         << "网络连接失败，请检查网络后重试"
                                          << "##failed to submit create scene by text";
         QTest::newRow("no scene id")
-            << "x" << Reply::json(R"({"retCode":0,"scId":7})") << false << "服务器繁忙"
+            << "x" << Reply::json(R"({"retCode":0,"scId":7})") << false << "服务器异常"
             << R"(##unexcepted response in in creating scene request:{"retCode":0,"scId":7})";
     }
 
@@ -524,6 +542,18 @@ private slots:
         QVERIFY(scene);
         scene->pressCamera();
         QCOMPARE(host.callCount(QStringLiteral("getImagesByCamera")), 1);
+    }
+
+    // Without a camera host the library says so, as home does.
+    void cameraButtonWithoutAHostSaysThereIsNone()
+    {
+        appmain router(&m_rig->conf, nullptr, ScreenCatalog::screens(), &m_rig->constants);
+        auto *scene = qobject_cast<Scene *>(router.getSceneNodeByName(QStringLiteral("Scene")));
+        QVERIFY(scene);
+        router.display(QStringLiteral("Scene"));
+        scene->pressCamera();
+        QVERIFY(router.alertPanel()->isVisible());
+        QCOMPARE(router.alertPanel()->noticeText(), Scene::NoCameraWarning);
     }
 
     // The drawn grid asks for the next page when it is scrolled to its end,

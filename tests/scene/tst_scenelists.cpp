@@ -7,6 +7,8 @@
 #include "SceneCardModel.h"
 #include "ScenePager.h"
 #include "SceneRig.h"
+#include "RankPanel.h"
+#include "ReplyText.h"
 #include "UserFavorite.h"
 #include "UserHistory.h"
 
@@ -243,29 +245,99 @@ private slots:
         QCOMPARE(practice->backNodeName(), UserFavorite::SceneName);
     }
 
-    // Taking a favorite back removes its card; the next page starts one
-    // earlier, so the scene that moved up is not skipped.
-    void unfavoriteRemovesTheCard()
+    // Taking a favorite back keeps its card (only the heart changes), so a
+    // mistaken tap can be undone; the next page starts one earlier, so the
+    // scene that moved up is not skipped. Opened again, the card is gone.
+    void unfavoriteKeepsTheCardUntilReopened()
     {
-        m_rig->server.enqueueReply(SceneRig::FavoritesPath, SceneRig::ok(m_rig->page(10)));
+        QJsonArray favorites;
+        for (int i = 0; i < 10; ++i) {
+            QJsonObject summary = m_rig->summary("s" + QString::number(i));
+            summary.insert("isFavorite", true);
+            favorites.append(summary);
+        }
+        m_rig->server.enqueueReply(SceneRig::FavoritesPath,
+                                   SceneRig::ok(QJsonDocument(QJsonObject{
+                                       {"retCode", 0}, {"SceneInfoItems", favorites}})
+                                                    .toJson(QJsonDocument::Compact)));
         m_rig->server.setReply(SceneRig::UnfavoritePath, Reply::json(R"({"retCode":0})"));
         m_rig->server.setReply(SceneRig::FavoritePath, Reply::json(R"({"retCode":0})"));
-        UserFavorite *favorites = open<UserFavorite>();
-        QTRY_COMPARE(favorites->pager()->cards()->cardCount(), 10);
-        SceneCard *card = favorites->pager()->cards()->shownAt(4);
-        // The fixture's summaries say "not a favorite": favorite it first.
+        UserFavorite *screen = open<UserFavorite>();
+        QTRY_COMPARE(screen->pager()->cards()->cardCount(), 10);
+        SceneCard *card = screen->pager()->cards()->shownAt(4);
+        QVERIFY(card->isFavorite());
+        card->pressFavorite();
+        QTRY_VERIFY(!card->isFavoriteBusy());
         QVERIFY(!card->isFavorite());
+        QCOMPARE(screen->pager()->cards()->cardCount(), 10);
+        QCOMPARE(screen->pager()->cards()->shownAt(4), card);
+        // Undone at once: a heart again, and the list as it was.
         card->pressFavorite();
         QTRY_VERIFY(!card->isFavoriteBusy());
         QVERIFY(card->isFavorite());
-        QCOMPARE(favorites->pager()->cards()->cardCount(), 10);
+        QCOMPARE(screen->pager()->currentIndex(), 10);
         card->pressFavorite();
-        QTRY_COMPARE(favorites->pager()->cards()->cardCount(), 9);
-        QCOMPARE(favorites->pager()->currentIndex(), 9);
+        QTRY_VERIFY(!card->isFavoriteBusy());
+        QCOMPARE(screen->pager()->currentIndex(), 9);
         m_rig->server.enqueueReply(SceneRig::FavoritesPath, SceneRig::ok(m_rig->page(1, 10)));
-        scrollToEnd(favorites);
-        QTRY_COMPARE(favorites->pager()->cards()->cardCount(), 10);
+        scrollToEnd(screen);
+        QTRY_COMPARE(screen->pager()->cards()->cardCount(), 11);
         QCOMPARE(m_rig->starts(SceneRig::FavoritesPath), (QList<int>{0, 9}));
+    }
+
+    // Hostile favorites pages, one row per kind: the cards made, and the
+    // picture requests sent for them.
+    void hostileFavoritePages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<int>("pictureRequests");
+        QTest::addColumn<int>("firstStars");
+        QTest::newRow("one picture on 300 cards") << "same picture" << 300 << 1 << 3;
+        QTest::newRow("100 000 summaries") << "many" << int(ReplyText::MaxListEntries) << 1 << 3;
+        QTest::newRow("numbers as digits") << "digits" << 1 << 1 << 4;
+        QTest::newRow("summaries of the wrong shape") << "wrong shapes" << 1 << 1 << 3;
+    }
+
+    void hostileFavoritePages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, cards);
+        QFETCH(int, pictureRequests);
+        QFETCH(int, firstStars);
+        QJsonArray items;
+        if (kind == "same picture" || kind == "many") {
+            for (int i = 0; i < (kind == "many" ? 100000 : 300); ++i) {
+                items.append(m_rig->summary("s" + QString::number(i)));
+            }
+        } else if (kind == "digits") {
+            QJsonObject digits = m_rig->summary("s0");
+            digits.insert("difficult", "4");
+            digits.insert("times", "12");
+            items.append(digits);
+        } else {
+            QJsonObject wrongTitle = m_rig->summary("bad1");
+            wrongTitle.insert("title", 5);
+            QJsonObject noFavorite = m_rig->summary("bad2");
+            noFavorite.remove("isFavorite");
+            items = QJsonArray{1, "x", QJsonValue::Null, QJsonObject{}, wrongTitle, noFavorite,
+                               m_rig->summary("s0")};
+        }
+        m_rig->server.setReply(SceneRig::FavoritesPath,
+                               SceneRig::ok(QJsonDocument(QJsonObject{{"retCode", 0},
+                                                                      {"SceneInfoItems", items}})
+                                                .toJson(QJsonDocument::Compact)));
+        UserFavorite *screen = open<UserFavorite>();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->pager()->cards()->cardCount(), cards, 20000);
+        SceneCard *first = screen->pager()->cards()->shownAt(0);
+        QCOMPARE(first->scId(), QStringLiteral("s0"));
+        QCOMPARE(first->rank()->rank(), firstStars);
+        QTRY_VERIFY(first->hasPicture());
+        QTest::qWait(100);
+        QCOMPARE(m_rig->server.requestCount(SceneRig::PicturePath), pictureRequests);
+        for (SceneCard *card : screen->pager()->cards()->cards()) {
+            QVERIFY(card->hasPicture());
+        }
     }
 
     void leavingShowsTheMineScreen_data()

@@ -2,8 +2,10 @@
 #include "CommandBar.h"
 #include "ContentSelectorScreen.h"
 #include "FakeAppPlugin.h"
+#include "FreePort.h"
 #include "ImageTransScreen.h"
 #include "ImageTrimScreen.h"
+#include "LoadState.h"
 #include "LoginVerifyScreen.h"
 #include "PracticeScreen.h"
 #include "QXClientConf.h"
@@ -346,17 +348,25 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("signsOut");
+        QTest::addColumn<QString>("told");
 
-        QTest::newRow("transfer failed") << QByteArray() << true << QString();
+        // Only the server's answer that it does not know the account signs
+        // out; without an answer the stored sign-in stands.
+        QTest::newRow("transfer failed")
+            << QByteArray() << true << "##getUserInfo request failed with result: 2" << false
+            << LoadState::NetworkFailedText;
         QTest::newRow("not json")
             << QByteArray("<html>502</html>") << false
-            << "##unexcepted response in getUserInfo request:<html>502</html>";
+            << "##unexcepted response in getUserInfo request:<html>502</html>" << false
+            << LoadState::BrokenReplyText;
         QTest::newRow("no retCode")
             << QByteArray(R"({"userInfo":{}})") << false
-            << R"(##unexcepted response in getUserInfo request:{"userInfo":{}})";
-        QTest::newRow("retCode not 0")
+            << R"(##unexcepted response in getUserInfo request:{"userInfo":{}})" << false
+            << LoadState::BrokenReplyText;
+        QTest::newRow("account unknown")
             << QByteArray(R"({"retCode":3,"errorMsg":"用户不存在"})") << false
-            << "##server failed to getUserInfo request,error: 用户不存在";
+            << "##server failed to getUserInfo request,error: 用户不存在" << true << QString();
     }
 
     void userInfoFailures()
@@ -364,20 +374,55 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, drop);
         QFETCH(QString, message);
+        QFETCH(bool, signsOut);
+        QFETCH(QString, told);
 
         replyUserInfo(drop ? ScriptedHttpServer::Reply::drop()
                            : ScriptedHttpServer::Reply::json(body));
         m_conf->setQXUserId(QStringLiteral("13800138000"));
         m_conf->updateUserInfo(QJsonObject{{"nickName", "旧的"}});
-        router().display(C::QXMINE_SCENE_NAME);
-        if (!message.isEmpty()) {
-            QTest::ignoreMessage(QtCriticalMsg, message.toUtf8().constData());
-        }
+        router().display(C::QXHOME_SCENE_NAME);
+        QTest::ignoreMessage(QtCriticalMsg, message.toUtf8().constData());
         QCOMPARE(router().getUserInfo(), 0);
-        QTRY_COMPARE(visibleScreens(), QStringList{C::QXLOGIN_SCENE_NAME});
-        QVERIFY(!router().commandBar()->isVisible());
+        QTRY_VERIFY(!router().accountCheck()->isLoading());
+        if (signsOut) {
+            QCOMPARE(visibleScreens(), QStringList{C::QXLOGIN_SCENE_NAME});
+            QVERIFY(!router().commandBar()->isVisible());
+            QVERIFY(!router().accountCheck()->isFailed());
+        } else {
+            QCOMPARE(visibleScreens(), QStringList{C::QXHOME_SCENE_NAME});
+            QVERIFY(router().commandBar()->isVisible());
+            QCOMPARE(router().accountCheck()->failureText(), told);
+            QCOMPARE(m_conf->QXUserId(), QStringLiteral("13800138000"));
+        }
         QCOMPARE(m_conf->QXNickname(), QStringLiteral("旧的")); // nothing stored is lost
         QCOMPARE(m_conf->QXUserInfo(), QJsonObject({{"nickName", "旧的"}}));
+    }
+
+    void offlineStartStaysSignedInAndRetries()
+    {
+        // Nothing listens at the server's address: home, signed in, the
+        // offline notice; "重试" once the server is back reads the record.
+        makeRouter(false);
+        const auto port = quint16(koutou::test::freeLoopbackPort());
+        QVERIFY(port != 0);
+        ScriptedHttpServer later;
+        m_conf->setQXLogicServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        m_conf->setQXUserId(QStringLiteral("13800138000"));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("^##getUserInfo request failed with result: "));
+        router().start();
+        QTRY_VERIFY(router().accountCheck()->isFailed());
+        QCOMPARE(visibleScreens(), QStringList{C::QXHOME_SCENE_NAME});
+        QCOMPARE(router().accountCheck()->failureText(), LoadState::NetworkFailedText);
+
+        QVERIFY(later.start(port));
+        later.setReply("/logic/user/getUserInfo",
+                       ScriptedHttpServer::Reply::json(R"({"retCode":0,"userInfo":{"nickName":"小明"}})"));
+        router().accountCheck()->pressRetry();
+        QTRY_COMPARE(m_conf->QXNickname(), QStringLiteral("小明"));
+        QVERIFY(!router().accountCheck()->isFailed());
+        QCOMPARE(visibleScreens(), QStringList{C::QXHOME_SCENE_NAME});
     }
 
     void userInfoSuccessKeepsTheScreen()
@@ -568,6 +613,15 @@ private slots:
             << QByteArray(R"({"imagesURLs":[]})") << C::QXSCENE_SCENE_NAME << "图片识别失败";
         QTest::newRow("items not a list")
             << QByteArray(R"({"contentItems":"a"})") << C::QXSCENE_SCENE_NAME << "图片识别失败";
+        QTest::newRow("nothing in one photo")
+            << QByteArray(R"({"contentItems":[[]],"imagesURLs":["u1"]})") << C::QXSCENE_SCENE_NAME
+            << "图片识别失败";
+        QTest::newRow("nothing in two photos")
+            << QByteArray(R"({"contentItems":[[],[]],"imagesURLs":["u1","u2"]})")
+            << C::QXSCENE_SCENE_NAME << "图片识别失败";
+        QTest::newRow("something in the second photo")
+            << QByteArray(R"({"contentItems":[[],["pear"]],"imagesURLs":["u1","u2"]})")
+            << C::QXCONTENTSELECTOR_SCENE_NAME << QString();
         QTest::newRow("two photos")
             << QByteArray(
                    R"({"contentItems":[["apple"],["pear","plum"]],"imagesURLs":["u1","u2"]})")

@@ -60,7 +60,12 @@ ScriptedHttpServer::~ScriptedHttpServer()
 
 bool ScriptedHttpServer::start()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return start(0);
+}
+
+bool ScriptedHttpServer::start(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
 }
 
 quint16 ScriptedHttpServer::port() const

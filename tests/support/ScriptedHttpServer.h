@@ -58,6 +58,8 @@ public:
 
     // Listens on 127.0.0.1 and a free port; false if that fails.
     bool start();
+    // Listens on that loopback port (a server that comes back where it was).
+    bool start(quint16 port);
     QUrl baseUrl() const;
     quint16 port() const;
 

@@ -50,16 +50,16 @@ QByteArray textbookPage()
     painter.setFont(heading);
     painter.setPen(Qt::white);
     painter.drawText(QRect(70, 0, 1100, 150), Qt::AlignVCenter, QStringLiteral("Unit 3  My Day"));
-    QFont body(QStringLiteral("DejaVu Serif"));
+    // Sans-serif print, whose capital "I" is a bare stroke; sentences share
+    // lines and run over them.
+    QFont body(QStringLiteral("DejaVu Sans"));
     body.setPixelSize(44);
     painter.setFont(body);
     painter.setPen(QColor(30, 30, 34));
     const QStringList lines{
-        QStringLiteral("Tom gets up at seven every morning."),
-        QStringLiteral("He has bread and milk for breakfast."),
-        QStringLiteral("Then he goes to school by bike."),
-        QStringLiteral("His school is not far from his home."),
-        QStringLiteral("After school he plays football."),
+        QStringLiteral("I get up at seven every morning. I have"),
+        QStringLiteral("bread and milk for breakfast. Then I go"),
+        QStringLiteral("to school by bike. I like my school."),
     };
     int y = 260;
     for (const QString &line : lines) {
@@ -71,8 +71,8 @@ QByteArray textbookPage()
     painter.setPen(QColor(30, 30, 34));
     y += 110;
     for (const QString &line :
-         {QStringLiteral("Read the text and answer."), QStringLiteral("When does Tom get up?"),
-          QStringLiteral("How does he go to school?")}) {
+         {QStringLiteral("Tom: Good morning!"), QStringLiteral("Amy: Good morning! How are you?"),
+          QStringLiteral("Tom: I am fine, thank you.")}) {
         painter.drawText(110, y, line);
         y += 84;
     }
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double area = trim->areaHeight();
-    trim->selectPanel()->updateRect(QPointF(40, area * 0.11), QSizeF(1120, area * 0.34));
+    trim->selectPanel()->updateRect(QPointF(40, area * 0.11), QSizeF(1120, area * 0.2));
     saveWindowPicture(window, name("photo-1-crop"));
 
     // The parsed sentences.
@@ -158,7 +158,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the page was not translated\n");
         return 1;
     }
-    if (QXTextBlock *block = trans->imageContainer()->block(1)) {
+    // The last block: the dialog's last turn, a sentence the content translates.
+    const int blocks = int(trans->imageContainer()->blocks()->blocks().size());
+    if (QXTextBlock *block = trans->imageContainer()->block(blocks - 1)) {
         block->press();
         TransInfoPanel *info = trans->display()->transInfo();
         rig.settle([&] { return info->chineseText() != TransInfoPanel::TranslatingText; });

@@ -298,9 +298,9 @@ int main(int argc, char *argv[])
     picture(window, out.filePath(QStringLiteral("journey-05-courses.png")), QStringLiteral("课程"));
     router.commandBar()->pressTab(CommandBar::MINE);
     if (hasScreen(router, Mine::LevelTestName)) {
-        mine->menu()->setPressIsTap(true);
         const QRectF test = MineMenuPanel::areaRect(MineMenuPanel::EnglishTest);
         mine->menu()->pressAt(test.center().x(), test.center().y());
+        mine->menu()->releaseAt(test.center().x(), test.center().y());
         if (auto *levelTest = qobject_cast<QXLevelTest *>(router.currentScreen())) {
             rig.silence(levelTest->avatar()->player());
             rig.settle([&] { return levelTest->currentType() != 0; }, 10000);
@@ -329,14 +329,15 @@ int main(int argc, char *argv[])
                 QStringLiteral("练习设置"));
         setting->pressBack();
     }
-    mine->menu()->setPressIsTap(true);
     const QRectF contact = MineMenuPanel::areaRect(MineMenuPanel::ContactUs);
     mine->menu()->pressAt(contact.center().x(), contact.center().y());
+    mine->menu()->releaseAt(contact.center().x(), contact.center().y());
     picture(window, out.filePath(QStringLiteral("journey-10-contact.png")),
             QStringLiteral("联系我们"));
     router.handleBack();
     const QRectF about = MineMenuPanel::areaRect(MineMenuPanel::AboutApp);
     mine->menu()->pressAt(about.center().x(), about.center().y());
+    mine->menu()->releaseAt(about.center().x(), about.center().y());
     picture(window, out.filePath(QStringLiteral("journey-11-about.png")), QStringLiteral("关于"));
     router.handleBack();
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +50,7 @@ QList<PictureJob> PictureJob::fromDataFolder(const QString &dataDir, QString *er
         job.kind = Kind::Scene;
         job.output = scene.value("picture").toString();
         job.seedText = name;
+        job.sceneId = QFileInfo(name).completeBaseName();
         job.topics = strings(scene.value("topics"));
         jobs << job;
     }

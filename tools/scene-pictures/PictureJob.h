@@ -14,7 +14,8 @@ struct PictureJob
     };
     Kind kind = Kind::Scene;
     QString output;   // path below the pictures folder
-    QString seedText; // scene id, or level and unit id
+    QString seedText; // scene file name, or level and unit id
+    QString sceneId;  // scenes: the file name without ".json"
     QStringList topics;
     int levelIndex = 0; // courses: 0 for the easiest level
 

@@ -156,7 +156,7 @@ void ContentSelector::fill(const QVariantMap &record)
 QJsonObject ContentSelector::sceneRequest() const
 {
     const QJsonObject selection = m_items->getSelectItems();
-    return {{QStringLiteral("userId"), m_userId},
+    return {{QStringLiteral("userId"), m_conf ? m_conf->QXUserId() : m_userId},
             {QStringLiteral("contentItems"), selection.value(QLatin1String("contentItems"))},
             {QStringLiteral("type"), selection.value(QLatin1String("type"))},
             {QStringLiteral("imageURLs"), QJsonArray::fromStringList(m_imageUrls)}};
@@ -188,7 +188,8 @@ void ContentSelector::pressConfirm()
     }
     std::printf("##submitScene:%s\n", maskedTrace(body).constData());
     std::fflush(stdout);
-    if (m_request->postJson(QUrl(m_serverUrl + AddScenePath), body) != QXHttpRequest::Started) {
+    const QString serverUrl = m_conf ? m_conf->QXLogicServerUrl() : m_serverUrl;
+    if (m_request->postJson(QUrl(serverUrl + AddScenePath), body) != QXHttpRequest::Started) {
         qCCritical(lcPhoto) << "##An error occurred in the submitScene HTTP request.";
         qCCritical(lcPhoto) << "##Failed to submit scene data to server";
     }
@@ -197,9 +198,8 @@ void ContentSelector::pressConfirm()
 void ContentSelector::onSceneCreated(int transferResult, int /*httpStatus*/, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
-        qCCritical(lcPhoto).noquote()
-            << QXReplyCheck::fill(QStringLiteral("##unexcepted response in addScene request:{0}"),
-                                  QString::fromUtf8(body));
+        qCCritical(lcPhoto).noquote() << QXReplyCheck::fill(
+            QStringLiteral("##unexcepted response in addScene request:{0}"), body);
         return;
     }
     const QXReplyCheck::Wording wording{

@@ -5,6 +5,7 @@
 #include "QXAvatarArt.h"
 #include "QXAvatarLayer.h"
 #include "QXClientConf.h"
+#include "QXLogging.h"
 #include "QXSpriteLayer.h"
 #include "QXVisemeLayer.h"
 
@@ -138,13 +139,16 @@ int QXAIHuman::QXScore(const QByteArray &audioData, const QString &strRef, const
     return m_proxy->doEval(audioData, strRef, voiceId);
 }
 
-void QXAIHuman::dropRequests(bool keepSpeech)
+void QXAIHuman::dropRequests(bool keepSpeech, bool keepScoring)
 {
+    QStringList kept;
     if (keepSpeech) {
-        m_proxy->dropAllBut(QStringLiteral("tts"));
-    } else {
-        m_proxy->dropAll();
+        kept << QStringLiteral("tts");
     }
+    if (keepScoring) {
+        kept << QStringLiteral("eval");
+    }
+    m_proxy->dropAllBut(kept);
 }
 
 void QXAIHuman::playVisemeList(const QString &aniName, const QJsonValue &visemeList)
@@ -198,9 +202,16 @@ void QXAIHuman::refreshFrames()
 void QXAIHuman::onSpeechArrived(int retCode, const AudioClip &clip, const QJsonValue &visemeList,
                                 const QString &voiceId)
 {
-    if (retCode == 0) {
-        playSpeech(clip, visemeList, voiceId);
+    if (retCode != 0) {
+        emit aihuman_speech_arrived(retCode, voiceId);
+        return;
     }
+    if (!playSpeech(clip, visemeList, voiceId)) {
+        qCCritical(lcAvatar).noquote() << "##speech clip does not decode:" << voiceId;
+        emit aihuman_speech_arrived(-1, voiceId);
+        return;
+    }
+    emit aihuman_speech_arrived(0, voiceId);
 }
 
 bool QXAIHuman::playSpeech(const AudioClip &clip, const QJsonValue &visemeList,

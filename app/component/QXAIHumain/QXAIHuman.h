@@ -71,8 +71,9 @@ public:
 
     // The screen that owns the avatar leaves or starts anew: nothing asked
     // before is sent or played. With keepSpeech the speech already asked for
-    // still plays when it arrives (a farewell heard over the next screen).
-    void dropRequests(bool keepSpeech = false);
+    // still plays when it arrives (a farewell heard over the next screen);
+    // with keepScoring an evaluation on its way still raises its result.
+    void dropRequests(bool keepSpeech = false, bool keepScoring = false);
 
     // Plays speech that has arrived: the clip with its lip animation, as
     // when the speech service answers. False (and nothing changes) when the
@@ -106,6 +107,10 @@ signals:
     void aihuman_speak_start();
     void aihuman_speak_end();
     void aihuman_speak_stop();
+    // Speech asked for has arrived: result 0 when it plays, otherwise the
+    // speech service's failure code, or -1 for a clip that does not decode
+    // (a failure carries the reply's voice id when there was a reply).
+    void aihuman_speech_arrived(int result, const QString &voiceId);
     void aihuman_eval_result_generated(int retCode, const QJsonValue &evalResult,
                                        const QString &voiceId);
     void breathScaleChanged();

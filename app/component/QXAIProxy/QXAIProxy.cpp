@@ -79,18 +79,36 @@ QXAIProxy::QXAIProxy(QObject *parent) : QObject(parent)
         m_userId = conf->QXUserId();
     }
     for (int kind = 0; kind < 6; ++kind) {
-        m_requests[kind] = new QXHttpRequest(this);
+        m_requests[kind] = new QXHttpRequest(kind == int(Kind::Vl)
+                                                 ? QXHttpRequest::Kind::PhotoParse
+                                                 : QXHttpRequest::Kind::Speech,
+                                             this);
         connect(m_requests[kind], &QXHttpRequest::completed, this,
                 [this, kind](int transferResult, int, const QByteArray &body) {
                     // The pending request goes out first, so that a request
                     // the event's listeners make becomes pending after it.
+                    const QJsonObject asked = m_outstanding[kind];
+                    m_outstanding[kind] = QJsonObject();
                     sendPending(Kind(kind));
-                    onCompleted(Kind(kind), transferResult, body);
+                    onCompleted(Kind(kind), transferResult, body, asked);
                 });
     }
 }
 
 QXAIProxy::~QXAIProxy() = default;
+
+QString QXAIProxy::serverUrl() const
+{
+    const QXClientConf *conf = QXClientConf::instance();
+    return conf ? conf->QXLogicServerUrl() : m_serverUrl;
+}
+
+QString QXAIProxy::userId() const
+{
+    // The learner signed in now, not the one of when the proxy was made.
+    const QXClientConf *conf = QXClientConf::instance();
+    return conf ? conf->QXUserId() : m_userId;
+}
 
 int QXAIProxy::doTTS(const QString &speakerId, const QString &text, const QString &voiceId,
                      double speed)
@@ -140,6 +158,17 @@ int QXAIProxy::send(Kind kind, const QJsonObject &fields)
     const ServiceInfo &info = serviceInfo(int(kind));
     if (m_keepsRefused && m_requests[int(kind)]->isBusy()) {
         PendingRequest &pending = m_pending[int(kind)];
+        if (pending.held && kind == Kind::Mt) {
+            pending.later.append(fields);
+            if (pending.later.size() >= MaxWaitingTranslations) {
+                qCWarning(lcProxy).noquote()
+                    << "##too many translations waiting; the oldest is given up";
+                const QJsonObject oldest = pending.fields;
+                pending.fields = pending.later.takeFirst();
+                raiseFailure(kind, -1, oldest);
+            }
+            return QXHttpRequest::Started;
+        }
         if (pending.held) {
             qCInfo(lcProxy).noquote() << info.word << "request replaced by a newer one";
         }
@@ -148,16 +177,18 @@ int QXAIProxy::send(Kind kind, const QJsonObject &fields)
         return QXHttpRequest::Started;
     }
     QJsonObject body = fields;
-    body.insert(QStringLiteral("userId"), m_userId);
+    body.insert(QStringLiteral("userId"), userId());
     QXHttpRequest::Headers headers;
     if (info.octetStream) {
         headers.append(
             qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
     }
-    const QUrl url(m_serverUrl + QLatin1String(info.path));
+    const QUrl url(serverUrl() + QLatin1String(info.path));
     const int started = m_requests[int(kind)]->postJson(url, body, headers);
     if (started != QXHttpRequest::Started) {
         qCCritical(lcProxy) << info.startFailure;
+    } else {
+        m_outstanding[int(kind)] = fields;
     }
     return started;
 }
@@ -169,11 +200,15 @@ void QXAIProxy::sendPending(Kind kind)
         return;
     }
     const QJsonObject fields = pending.fields;
-    pending = PendingRequest();
+    if (pending.later.isEmpty()) {
+        pending = PendingRequest();
+    } else {
+        pending.fields = pending.later.takeFirst();
+    }
     if (send(kind, fields) != QXHttpRequest::Started) {
         // The request cannot go out at all (its message is logged): its
         // caller hears of it as of any failed request.
-        raiseFailure(kind, -1);
+        raiseFailure(kind, -1, fields);
     }
 }
 
@@ -198,15 +233,14 @@ int kindOfWord(const QString &service)
 
 void QXAIProxy::dropAll()
 {
-    dropAllBut(QString());
+    dropAllBut({});
 }
 
-void QXAIProxy::dropAllBut(const QString &service)
+void QXAIProxy::dropAllBut(const QStringList &services)
 {
     dropPending();
-    const int kept = kindOfWord(service);
     for (int kind = 0; kind < 6; ++kind) {
-        if (kind != kept) {
+        if (!services.contains(QLatin1String(serviceInfo(kind).word))) {
             m_requests[kind]->cancel();
         }
     }
@@ -224,7 +258,8 @@ bool QXAIProxy::isBusy(const QString &service) const
     return kind >= 0 && m_requests[kind]->isBusy();
 }
 
-void QXAIProxy::onCompleted(Kind kind, int transferResult, const QByteArray &body)
+void QXAIProxy::onCompleted(Kind kind, int transferResult, const QByteArray &body,
+                            const QJsonObject &asked)
 {
     const ServiceInfo &info = serviceInfo(int(kind));
     if (transferResult != QXHttpRequest::TransferOk) {
@@ -232,11 +267,11 @@ void QXAIProxy::onCompleted(Kind kind, int transferResult, const QByteArray &bod
             qCCritical(lcProxy) << "##failed to get vl httprequest";
         }
         // Speech synthesis reports the transfer's own code, the others -1.
-        raiseFailure(kind, kind == Kind::Tts ? transferResult : -1);
+        raiseFailure(kind, kind == Kind::Tts ? transferResult : -1, asked);
         return;
     }
     if (kind == Kind::Eval) {
-        qCInfo(lcProxy).noquote() << QString::fromUtf8(body);
+        qCInfo(lcProxy).noquote() << QXReplyCheck::logText(body);
     }
 
     const QString word = QString::fromLatin1(info.word);
@@ -254,18 +289,19 @@ void QXAIProxy::onCompleted(Kind kind, int transferResult, const QByteArray &bod
         QXReplyCheck::check(body, wording, lcProxy(), info.requiredKeys);
     if (result.outcome == QXReplyCheck::Outcome::MissingKey && info.notJsonWithTwo) {
         // Language-model answers and translations also report it on the error output.
-        const QByteArray text = QXReplyCheck::fill(unexpected, QString::fromUtf8(body)).toUtf8();
+        const QByteArray text = QXReplyCheck::fill(unexpected, body).toUtf8();
         std::fprintf(stderr, "%s\n", text.constData());
     }
     if (!result.ok()) {
         raiseFailure(kind,
-                     result.outcome == QXReplyCheck::Outcome::ServerFailed ? result.retCode : -1);
+                     result.outcome == QXReplyCheck::Outcome::ServerFailed ? result.retCode : -1,
+                     asked);
         return;
     }
     raiseSuccess(kind, result.reply, body);
 }
 
-void QXAIProxy::raiseFailure(Kind kind, int code)
+void QXAIProxy::raiseFailure(Kind kind, int code, const QJsonObject &asked)
 {
     switch (kind) {
     case Kind::Tts:
@@ -284,7 +320,8 @@ void QXAIProxy::raiseFailure(Kind kind, int code)
         emit llm_result_generated(code, QString(), QString());
         break;
     case Kind::Mt:
-        emit mt_result_generated(code, QString(), QString());
+        emit mt_result_generated(code, QString(),
+                                 asked.value(QLatin1String("resourceId")).toString());
         break;
     }
 }
@@ -300,9 +337,8 @@ void QXAIProxy::raiseSuccess(Kind kind, const QJsonObject &reply, const QByteArr
         const auto decoded = QByteArray::fromBase64Encoding(
             mp3.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!mp3.isString() || !decoded || decoded.decoded.isEmpty()) {
-            qCCritical(lcProxy).noquote()
-                << QXReplyCheck::fill(QStringLiteral("##unexcepted response in tts request:{0}"),
-                                      QString::fromUtf8(body));
+            qCCritical(lcProxy).noquote() << QXReplyCheck::fill(
+                QStringLiteral("##unexcepted response in tts request:{0}"), body);
             raiseFailure(kind, -1);
             return;
         }

@@ -21,16 +21,22 @@ class QXHttpRequest;
 //
 // Each service has its own channel that carries one request at a time. A
 // request made while its channel is busy is refused, unless the proxy keeps
-// refused requests: then it becomes the channel's one pending request (a
-// newer one replaces it) and is sent as soon as the outstanding reply
-// arrives. The logic server URL and the user id are copied from QXClientConf when the
-// proxy is created and used for its whole life.
+// refused requests: then it waits for the channel and is sent as soon as
+// the outstanding reply arrives. A waiting utterance, score, answer or parse
+// is replaced by a newer one (only the newest is still wanted); translations
+// each wait their turn (every bubble waits for its own), at most
+// MaxWaitingTranslations, the oldest given up as a failed one beyond that.
+// A failure event of a translation carries the resource id it was asked
+// under, so the bubble waiting for it can be told. The logic server URL and the user id are copied
+// from QXClientConf when the proxy is created and used for its whole life.
 class QXAIProxy : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
 
 public:
+    static constexpr int MaxWaitingTranslations = 16;
+
     explicit QXAIProxy(QObject *parent = nullptr);
     ~QXAIProxy() override;
 
@@ -56,15 +62,16 @@ public:
     // Drops every outstanding request and every pending one: no event
     // follows for them and the channels are free at once.
     void dropAll();
-    // As dropAll(), but the outstanding request of one service stays.
-    void dropAllBut(const QString &service);
+    // As dropAll(), but the outstanding requests of these services stay.
+    void dropAllBut(const QStringList &services);
     // Whether a channel holds a pending request, by the operation's name
     // ("tts", "asr", "eval", "vl", "llm", "mt").
     bool hasPending(const QString &service) const;
     bool isBusy(const QString &service) const;
 
-    QString serverUrl() const { return m_serverUrl; }
-    QString userId() const { return m_userId; }
+    // Read when each request is built: the configuration's values now.
+    QString serverUrl() const;
+    QString userId() const;
 
 signals:
     // wavData: the MP3 clip of "mp3Data"; visemeList: "visemeList" as received.
@@ -93,17 +100,22 @@ private:
     {
         bool held = false;
         QJsonObject fields;
+        // Translations waiting behind the first (fields) in order.
+        QList<QJsonObject> later;
     };
 
     int send(Kind kind, const QJsonObject &fields);
     void sendPending(Kind kind);
-    void onCompleted(Kind kind, int transferResult, const QByteArray &body);
-    void raiseFailure(Kind kind, int code);
+    void onCompleted(Kind kind, int transferResult, const QByteArray &body,
+                     const QJsonObject &asked);
+    void raiseFailure(Kind kind, int code, const QJsonObject &asked = {});
     void raiseSuccess(Kind kind, const QJsonObject &reply, const QByteArray &body);
 
     QString m_serverUrl;
     QString m_userId;
     QXHttpRequest *m_requests[6] = {};
     PendingRequest m_pending[6];
+    // The fields of the request each channel carries now.
+    QJsonObject m_outstanding[6];
     bool m_keepsRefused = false;
 };

@@ -101,5 +101,7 @@ void QXAIRobot::onTranslated(int retCode, const QString &mtText, const QString &
 {
     if (retCode == 0) {
         emit mt_result_generated(mtText, resourceId);
+    } else if (!resourceId.isEmpty()) {
+        emit mt_failed(resourceId);
     }
 }

@@ -67,6 +67,9 @@ signals:
     void robot_speak_end();
     void robot_speak_stop();
     void mt_result_generated(const QString &mtResult, const QString &resourceId);
+    // A translation asked for under resourceId was given up (failed, or
+    // too many were waiting): whoever waits for it can stop waiting.
+    void mt_failed(const QString &resourceId);
     void sizeChanged();
     void positionChanged();
     void speakingChanged();

@@ -22,6 +22,15 @@ void WaitPanel::setLabel2Text(const QString &strText)
     setText(m_label1, strText);
 }
 
+void WaitPanel::setBusy(bool busy)
+{
+    if (m_busy == busy) {
+        return;
+    }
+    m_busy = busy;
+    emit busyChanged();
+}
+
 void WaitPanel::setVisible(bool visible)
 {
     if (m_visible == visible) {

@@ -13,6 +13,8 @@ class WaitPanel : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(bool visible READ isVisible WRITE setVisible NOTIFY visibleChanged)
+    // False when the wait has ended in a failure the texts explain: no ring.
+    Q_PROPERTY(bool busy READ isBusy WRITE setBusy NOTIFY busyChanged)
     Q_PROPERTY(QString introduceLabel1 READ introduceLabel1 WRITE setLabel1Text NOTIFY textChanged)
     Q_PROPERTY(QString introduceLabel2 READ introduceLabel2 WRITE setLabel2Text NOTIFY textChanged)
     Q_PROPERTY(double width READ width CONSTANT)
@@ -32,15 +34,19 @@ public:
     QString introduceLabel2() const { return m_label2; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
     double width() const { return Width; }
     double height() const { return Height; }
 
 signals:
     void visibleChanged();
+    void busyChanged();
     void textChanged();
 
 private:
     QString m_label1 = QStringLiteral("请稍候…");
     QString m_label2;
     bool m_visible = false;
+    bool m_busy = true;
 };

@@ -16,13 +16,14 @@ Item {
         sourceSize.width: 200
         sourceSize.height: 200
         source: Pictures.url("qrc:/Koutou/component/WaitPanel/spinner.svg")
+        opacity: content.controller.busy ? 1 : 0
 
         RotationAnimator on rotation {
             from: 0
             to: 360
             duration: 1100
             loops: Animation.Infinite
-            running: content.visible
+            running: content.visible && content.controller.busy
         }
     }
     Text {

@@ -5,7 +5,9 @@ koutou_area(course/contentItems
     GramarItem.h
     ListenItem.h ListenItem.cpp
     ReadAfterItem.h ReadAfterItem.cpp
+    ImageItem.h ImageItem.cpp
   QML_FILES
     ChoiceItemView.qml
     ReadAfterItemView.qml
+    ImageItemView.qml
 )

@@ -76,9 +76,12 @@ public:
         text.lines = {TextBox{10, 20, 110, 40, "Hello world"}};
         return EngineResult<PhotoText>::success(text);
     }
-    EngineResult<std::vector<ParsedItem>> parse(const std::vector<std::uint8_t> &,
+    EngineResult<std::vector<ParsedItem>> parse(const std::vector<std::uint8_t> &image,
                                                 const std::string &mode) override
     {
+        if (!image.empty() && image[0] == 0x89) {
+            return EngineResult<std::vector<ParsedItem>>::success({}); // a PNG holds no text
+        }
         if (mode == "DIALOG") {
             return EngineResult<std::vector<ParsedItem>>::success(
                 {{"A", "Hello"}, {"B", "Hi there"}});

@@ -24,7 +24,7 @@ struct EngineCalls
 //   (at least 0), text = the reference; the reference "fail" fails;
 // - recognition: "i like apples";
 // - photos: two items per photo ([A, Hello], [B, Hi there] in DIALOG,
-//   else "apple", "banana"); one text line box [10, 20, 110, 40] "Hello world";
+//   else "apple", "banana"; none in a PNG); one text line box [10, 20, 110, 40] "Hello world";
 // - translation: "译:" + text;
 // - dialog: fixed first exchange, next exchange echoing what was said, a
 //   two-line scene adapted from the seed scene "hotel-check-in".

@@ -20,7 +20,8 @@ TempDir::~TempDir()
 }
 
 TestServer::TestServer(KoutouServer::EngineFactory engines, const std::filesystem::path &dataDir,
-                       const std::filesystem::path &seedDir)
+                       const std::filesystem::path &seedDir,
+                       const std::function<void(ServerConfig &)> &adjust)
 {
     if (dataDir.empty()) {
         m_ownDir = std::make_unique<TempDir>();
@@ -38,6 +39,9 @@ TestServer::TestServer(KoutouServer::EngineFactory engines, const std::filesyste
         std::lock_guard lock(m_codesMutex);
         m_codes[phone] = code;
     };
+    if (adjust) {
+        adjust(config);
+    }
     if (!engines) {
         engines = [](const EngineContext &) { return Engines{}; };
     }

@@ -34,9 +34,11 @@ class TestServer
 public:
     static constexpr const char *kSeedLearner = "13800138000";
 
+    // adjust may change the configuration (limits, bounds) before the start.
     explicit TestServer(KoutouServer::EngineFactory engines = {},
                         const std::filesystem::path &dataDir = {},
-                        const std::filesystem::path &seedDir = KOUTOU_SOURCE_SEED_DIR);
+                        const std::filesystem::path &seedDir = KOUTOU_SOURCE_SEED_DIR,
+                        const std::function<void(ServerConfig &)> &adjust = {});
     ~TestServer();
 
     nlohmann::json post(const std::string &path, const nlohmann::json &body);

@@ -225,6 +225,21 @@ TEST_F(AiFixture, PhotosAreParsedPerPhotoAndServedBack)
                                                           {"imageId", "qxword"}});
     EXPECT_EQ(words["contentItems"], json::parse(R"([["apple", "banana"]])"));
 
+    // Photos in which nothing is recognised: no items at all, so the app
+    // warns; one photo with text keeps every photo's list.
+    const std::string blank = base64::encode(
+        std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0});
+    const auto parsedItems = [&](const json &images) {
+        return server.post(
+            "/logic/content/createSceneByImage",
+            {{"userId", kUser}, {"imageData", images}, {"type", "WORD"}, {"imageId", "word##1"}});
+    };
+    const json nothing = parsedItems({blank, blank});
+    ASSERT_EQ(nothing["retCode"], 0) << nothing.dump();
+    EXPECT_EQ(nothing["contentItems"], json::array());
+    EXPECT_EQ(parsedItems({blank, jpegBase64()})["contentItems"],
+              json::parse(R"([[], ["apple", "banana"]])"));
+
     // The scene made from them shows the photo, whatever host asks.
     const json added =
         server.post("/logic/content/addScene",

@@ -86,7 +86,12 @@ TEST(Practice, AReportKeepsTheWordsOfItsSentences)
     json practice = record("hotel-check-in", "DIALOG", 73);
     const json words = json::array(
         {{{"word", "I"}, {"score", 92}, {"issue", ""}, {"tip", ""}},
-         {{"word", "think"}, {"score", 31}, {"issue", "th"}, {"tip", "舌尖轻放在上下齿之间，送气"}},
+         {{"word", "think"},
+          {"score", 31},
+          {"issue", "th"},
+          {"tip", "舌尖轻放在上下齿之间，送气"},
+          {"sounds", json::array({{{"letters", "th"}, {"score", 20}},
+                                  {{"letters", "ink"}, {"score", 90}}})}},
          {{"word", "so"}, {"score", 88}, {"issue", ""}, {"tip", ""}}});
     json sent = practice;
     sent["reportInfo"]["sentInfo"][0]["words"] = words;
@@ -113,6 +118,8 @@ TEST(Practice, AReportKeepsTheWordsOfItsSentences)
     EXPECT_TRUE(refused("word", json::array()));
     EXPECT_TRUE(refused("issue", std::string(33, 'x')));
     EXPECT_TRUE(refused("tip", nullptr));
+    EXPECT_TRUE(refused("sounds", "th"));
+    EXPECT_TRUE(refused("sounds", json::array({{{"letters", "th"}, {"score", 120}}})));
     json notAList = sent;
     notAList["reportInfo"]["sentInfo"][0]["words"] = "think";
     EXPECT_NE(submit(server, user, notAList)["retCode"], 0);

@@ -307,6 +307,7 @@ TEST(SchemaUpgrade, ScenesOfAnOlderFileGetTheirRolesAndPracticeCounts)
     {
         SQLite::Database db((dataDir.path() / "koutou.db").string(), SQLite::OPEN_READWRITE);
         db.exec("ALTER TABLE scenes DROP COLUMN roles");
+        db.exec("ALTER TABLE scenes DROP COLUMN listed");
         db.exec("DROP TABLE practice_counts");
         db.exec("DROP TABLE report_voices");
         db.exec("UPDATE schema_version SET version = 1");

@@ -95,12 +95,42 @@ TEST(LanguagePaths, PhotoTranslationFramesTheTextBlocks)
         EXPECT_LT(b[1].get<int>(), b[3].get<int>());
         if (box["text_content"] == "A: Thank you very much.") {
             foundThanks = true;
-            EXPECT_EQ(box["CN"], "A：非常感谢。");
+            // Not a sentence of the content: glosses, not a made-up translation.
+            EXPECT_EQ(box["CN"], "逐词释义：Thank 感谢；you 你；very 非常；much 很多");
             // Drawn as the sixth line: 40 + 5 line heights from the top.
             EXPECT_NEAR(b[1].get<int>(), 40 + 5 * page.lineHeight(), page.lineHeight() / 2);
         }
     }
     EXPECT_TRUE(foundThanks) << boxes.dump();
+}
+
+// A dialog page: one block per speaker's turn (a turn over two lines is one
+// block), each translated by itself, never a sentence made up and no mark doubled.
+TEST(LanguagePaths, PhotoTranslationGivesOneBlockPerTurn)
+{
+    ASSERT_TRUE(server().ready());
+    TextPageRenderer page(1200, 420);
+    page.addLines({"Tom: Good morning, Amy.", "Amy: Good morning, Tom. How is", "your new school?",
+                   "Tom: It is great. I like my teacher."},
+                  60, 40);
+    const json reply = server().post(
+        "/logic/content/getImageTransInfo",
+        {{"userId", learner}, {"imageId", "ImageId_xxxxxx"}, {"imageData", base64(page.jpeg(85))}});
+    ASSERT_EQ(reply.value("retCode", -1), 0) << reply.dump();
+    std::vector<std::string> texts;
+    for (const json &box : reply["tboxList"]) {
+        texts.push_back(box["text_content"]);
+        const std::string cn = box["CN"];
+        EXPECT_TRUE(cn.rfind("逐词释义：", 0) == 0 ||
+                    cn.rfind(texts.back().substr(0, 3) + "：", 0) == 0)
+            << texts.back() << " -> " << cn;
+        for (const char *doubled : {"！，", "。，", "？，", "，，", "。。", "：："}) {
+            EXPECT_EQ(cn.find(doubled), std::string::npos) << cn;
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tom: Good morning, Amy.",
+                                               "Amy: Good morning, Tom. How is your new school?",
+                                               "Tom: It is great. I like my teacher."}));
 }
 
 TEST(LanguagePaths, TranslationOfSeedAndOtherText)
@@ -116,9 +146,13 @@ TEST(LanguagePaths, TranslationOfSeedAndOtherText)
     const json seed = translate("Good afternoon. Are you ready to order?");
     EXPECT_EQ(seed["text"], "下午好，您准备好点餐了吗？");
     EXPECT_EQ(seed["resourceId"], "Good afternoon. Are you ready to order?");
+    // Text the content does not hold gets the glosses of its words, labelled
+    // as glosses, not a made-up sentence.
     const json other = translate("My grandmother grows tomatoes in the garden.");
     EXPECT_EQ(other.value("retCode", -1), 0);
-    EXPECT_TRUE(koutou::TextNormaliser::hasChinese(other.value("text", "")));
+    const std::string glosses = other.value("text", "");
+    EXPECT_EQ(glosses.rfind("逐词释义：", 0), 0u) << glosses;
+    EXPECT_NE(glosses.find("tomatoes 西红柿"), std::string::npos) << glosses;
     const json empty = translate("   ");
     EXPECT_EQ(empty.value("retCode", -1), 0);
     EXPECT_EQ(empty["text"], ""); // the app shows its own "获取翻译失败" for it
@@ -147,6 +181,34 @@ TEST(LanguagePaths, TopicBecomesADialogScene)
     }
     EXPECT_NE(lines[0]["role"], lines[1]["role"]);
     EXPECT_EQ(lines[0]["en"], "Good afternoon. Are you ready to order?");
+}
+
+// A scene by topic shows the picture of the scene it was written from.
+TEST(LanguagePaths, TopicSceneShowsThePictureOfItsSource)
+{
+    ASSERT_TRUE(server().ready());
+    for (const auto &[topic, picture] : std::vector<std::pair<std::string, std::string>>{
+             {"ordering coffee", "coffee-shop.png"},
+             {"去医院看医生", "doctor-visit.png"},
+             {"at the airport", "airport-check-in.png"},
+             {"talking about films", "b1-lesson-3.jpg"}}) {
+        const json created = server().post("/logic/content/createSceneByText",
+                                           {{"userId", learner}, {"level", "A1"}, {"text", topic}});
+        ASSERT_EQ(created.value("retCode", -1), 0) << created.dump();
+        const json own =
+            server().post("/logic/content/getRecommendScene",
+                          {{"userId", learner}, {"type", "user"}, {"start", 0}, {"count", 50}});
+        bool found = false;
+        for (const json &item : own["SceneInfoItems"]) {
+            if (item.value("scId", "") == created["scId"]) {
+                found = true;
+                ASSERT_EQ(item["imageURLs"].size(), 1u) << item.dump();
+                const std::string url = item["imageURLs"][0];
+                EXPECT_EQ(url.substr(url.size() - picture.size()), picture) << topic;
+            }
+        }
+        EXPECT_TRUE(found) << own.dump();
+    }
 }
 
 TEST(LanguagePaths, FreeTalkGoesOnTurnByTurn)

@@ -64,7 +64,7 @@ TEST(SeedTranslation, EveryContentSentenceTranslatesExactly)
 
 TEST(SeedTranslation, GlossaryKnowsEveryWordOfTheContent)
 {
-    const koutou::WordByWordTranslator words(koutou::Glossary::builtIn());
+    const koutou::WordGlosses words(koutou::Glossary::builtIn());
     std::set<std::string> unknown;
     for (const auto &[en, cn] : contentTexts()) {
         for (const std::string &word : words.unknownWords(en)) {

@@ -66,38 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"content_sentence_in_a_text",
              "I am allergic to peanuts. There are four people in my family.",
              "我对花生过敏。我家有四口人。"},
-        Case{"content_clause", "Yes, I am allergic to peanuts.", "是的，我对花生过敏。"},
         Case{"first_translation_stays", "thank you", "谢谢你。"},
-        Case{"curly_apostrophes", "I don\u2019t like coffee.", "我不喜欢咖啡。"},
-        // word by word
-        Case{"words", "I like apples.", "我喜欢苹果。"},
-        Case{"unknown_word_stays_english", "I like xylophones.", "我喜欢xylophones。"},
-        Case{"names_and_numbers_stay", "Tom has 3 cats.", "Tom有3只猫。"},
-        Case{"measure_words", "I have two books and 5 yuan.", "我有两本书和5元。"},
-        Case{"verb_or_noun_by_context", "She watches TV. I have two watches.",
-             "她看电视。我有两个手表。"},
-        Case{"adjective_before_noun", "It is a beautiful flower.", "它是美丽的花。"},
-        Case{"past_tense", "She watched a movie yesterday.", "她昨天看了电影。"},
-        Case{"irregular_past", "We went to the park.", "我们去了公园。"},
-        Case{"progressive", "The children are playing football.", "孩子正在玩足球。"},
-        Case{"comparative", "This room is bigger.", "这房间更大。"},
-        Case{"negation", "He doesn't eat meat.", "他不吃肉。"},
-        Case{"be_with_adjective", "The soup is hot.", "汤很热。"},
-        Case{"be_with_place", "My father is at home.", "我的父亲在家。"},
-        Case{"phrases", "Good morning, thank you very much!", "早上好，非常感谢！"},
-        Case{"where_question", "Where is the station?", "车站在哪里？"},
-        Case{"what_do_question", "What do you like?", "你喜欢什么？"},
-        Case{"yes_no_question", "Do you like tea?", "你喜欢茶吗？"},
-        Case{"of_turned_round", "the name of the book", "书的名字"},
-        Case{"title_after_name", "Mr. Smith is a teacher.", "Smith先生是老师。"},
-        Case{"possessive", "Tom's sister is kind.", "Tom的姐妹很友好。"},
-        Case{"clause_then_question", "Excuse me, where can I find the books?",
-             "打扰一下，我能在哪里找到书？"},
+        Case{"curly_apostrophes", "Thank you’", "谢谢你。"},
         Case{"speaker_kept", "B: Thank you.", "B：谢谢你。"},
-        Case{"times_stay_whole", "We meet at 10:30, OK?", "我们在10:30见面，好的？"},
+        Case{"no_doubled_marks", "Thank you. Thank you!", "谢谢你。谢谢你。"},
+        // no sentence is made up for text the content does not hold: the
+        // glosses of its words, labelled as such
+        Case{"glosses", "I like apples.", "逐词释义：I 我；like 像/喜欢；apples 苹果"},
+        Case{"glosses_of_forms_once", "She watched TV. She watches TV.",
+             "逐词释义：She 她；watched 看/手表；TV 电视；watches 看/手表"},
+        Case{"names_numbers_and_unknown_words_left_out", "Tom has 3 xylophones.",
+             "逐词释义：has 有"},
+        Case{"one_unknown_sentence_glosses_the_text",
+             "I am allergic to peanuts. Tom likes peanuts.",
+             "逐词释义：I 我；am 是；allergic 过敏的；to 到；peanuts 花生；likes 像/喜欢"},
+        Case{"unknown_clause_after_known_sentence", "Yes, I am allergic to peanuts.",
+             "逐词释义：Yes 是的；I 我；am 是；allergic 过敏的；to 到；peanuts 花生"},
+        Case{"speaker_dropped_from_glosses", "Tom: Good morning, Amy.",
+             "逐词释义：Good 好的；morning 早上"},
+        Case{"nothing_known", "Xyzzy plugh.", ""},
         // not English
         Case{"chinese_passes", "你好，世界", "你好，世界"},
-        Case{"emoji_passes", "I like \U0001F34E", "我喜欢\U0001F34E"},
+        Case{"emoji_left_out", "I like \U0001F34E", "逐词释义：I 我；like 像/喜欢"},
         Case{"numbers_only", "12 34", "12 34"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
@@ -119,6 +109,7 @@ TEST(Translator, LongTextsAreBounded)
     // Its time is measured by bench_vision (BM_TranslateLongestText).
     const auto result = translator().translate(text);
     ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.value.rfind("逐词释义：", 0), 0u);
     EXPECT_NE(result.value.find("天气"), std::string::npos);
 
     EXPECT_FALSE(translator().translate(std::string(GlossaryTranslator::maxTextBytes + 1, 'a')).ok);
@@ -166,14 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"nicer", "nice", Inflection::Comparative},
         FormCase{"worse", "bad", Inflection::Comparative}));
 
-TEST(Translator, IrregularFormOfAnUnlistedWordStaysEnglish)
+TEST(Translator, IrregularFormOfAnUnlistedWordIsNoGloss)
 {
     Glossary glossary;
     glossary.addEntries("we\tpron\t我们\n");
     glossary.addIrregulars("swept\tsweep\tpast\n");
     EXPECT_FALSE(Lemmatizer(glossary).analyse("swept").has_value());
     GlossaryTranslator small(PhraseTable{}, glossary);
-    EXPECT_EQ(small.translate("We swept").value, "我们swept");
+    EXPECT_EQ(small.translate("We swept").value, "逐词释义：We 我们");
 }
 
 } // namespace

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -157,6 +161,114 @@ TEST(InferenceGate, RunsShareTheCores)
     EXPECT_EQ(again.threads(), most);
     InferenceGate oneThread(4, 1);
     EXPECT_EQ(InferenceGate::Pass(oneThread).threads(), 1);
+}
+
+// Waits (bounded) until the condition holds; false after a minute.
+bool eventually(const std::function<bool()> &condition)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Passes go in the order they were asked for: a cheap run that would fit
+// does not go ahead of a dear one waiting for room.
+TEST(InferenceGate, PassesGoInTheOrderAskedWithinTheBudget)
+{
+    InferenceGate gate(4, 1, 10.0);
+    auto held = std::make_unique<InferenceGate::Pass>(gate, 8.0);
+    std::mutex mutex;
+    std::vector<char> order;
+    std::vector<std::unique_ptr<InferenceGate::Pass>> passes(2);
+    std::thread dear([&] {
+        passes[0] = std::make_unique<InferenceGate::Pass>(gate, 8.0);
+        std::lock_guard lock(mutex);
+        order.push_back('d');
+    });
+    ASSERT_TRUE(eventually([&] { return gate.waiting() == 1; }));
+    std::thread cheap([&] {
+        passes[1] = std::make_unique<InferenceGate::Pass>(gate, 1.0);
+        std::lock_guard lock(mutex);
+        order.push_back('c');
+    });
+    ASSERT_TRUE(eventually([&] { return gate.waiting() == 2; }));
+    EXPECT_EQ(gate.running(), 1);
+    held.reset();
+    dear.join();
+    cheap.join();
+    EXPECT_EQ(order, (std::vector<char>{'d', 'c'}));
+    EXPECT_EQ(gate.running(), 2); // 8 + 1 fit in 10
+    passes.clear();
+    // A run dearer than the whole budget still goes when it is alone.
+    const InferenceGate::Pass alone(gate, 100.0);
+    EXPECT_EQ(gate.running(), 1);
+}
+
+// Long recordings take a pass per window: a short run that comes in while
+// they hold every pass waits for one window, not for their whole runs.
+TEST(InferenceGate, AShortRunWaitsBehindAtMostOneWindow)
+{
+    InferenceGate gate(8, 1, 20.0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int permits = 0;
+    int windowsDone = 0;
+    const auto longRun = [&] {
+        for (int window = 0; window < 4; ++window) {
+            InferenceGate::Pass pass(gate, 10.0);
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return permits > 0; });
+            --permits;
+            ++windowsDone;
+        }
+    };
+    std::thread first(longRun);
+    std::thread second(longRun);
+    ASSERT_TRUE(eventually([&] { return gate.running() == 2; }));
+    std::atomic<int> doneWhenAdmitted{-1};
+    std::thread shortRun([&] {
+        InferenceGate::Pass pass(gate, 3.0);
+        std::lock_guard lock(mutex);
+        doneWhenAdmitted = windowsDone;
+    });
+    ASSERT_TRUE(eventually([&] { return gate.waiting() == 1; }));
+    {
+        std::lock_guard lock(mutex);
+        permits = 1;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(eventually([&] { return doneWhenAdmitted >= 0; }));
+    EXPECT_EQ(doneWhenAdmitted, 1);
+    shortRun.join();
+    {
+        std::lock_guard lock(mutex);
+        permits = 100;
+    }
+    changed.notify_all();
+    first.join();
+    second.join();
+    EXPECT_EQ(windowsDone, 8);
+}
+
+// A caller with a deadline (the language model's) gives up when no pass
+// is free by then, and leaves the queue.
+TEST(InferenceGate, ADeadlinePassGivesUpWhenBusy)
+{
+    InferenceGate gate(1, 1);
+    auto held = std::make_unique<InferenceGate::Pass>(gate);
+    EXPECT_THROW(InferenceGate::Pass(
+                     gate, 0.0, std::chrono::steady_clock::now() + std::chrono::milliseconds(30)),
+                 InferenceGate::Busy);
+    EXPECT_EQ(gate.waiting(), 0);
+    held.reset();
+    const InferenceGate::Pass next(gate, 0.0,
+                                   std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    EXPECT_EQ(gate.running(), 1);
 }
 
 TEST(RowParallel, PartsCoverEveryRowOnce)

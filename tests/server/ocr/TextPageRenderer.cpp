@@ -2,6 +2,8 @@
 
 #include <leptonica/allheaders.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -115,6 +117,38 @@ std::vector<std::uint8_t> TextPageRenderer::jpeg(int quality) const
     size_t size = 0;
     pixWriteMemJpeg(&data, &size, m_page, quality, 0);
     return takeBuffer(data, size);
+}
+
+std::vector<std::uint8_t> TextPageRenderer::turnedPng(double degrees) const
+{
+    Pix *turned = pixRotate(m_page, float(degrees * 3.14159265358979 / 180.0), L_ROTATE_AREA_MAP,
+                            L_BRING_IN_WHITE, 0, 0);
+    l_uint8 *data = nullptr;
+    size_t size = 0;
+    pixWriteMemPng(&data, &size, turned, 0.0f);
+    pixDestroy(&turned);
+    return takeBuffer(data, size);
+}
+
+DrawnBox TextPageRenderer::turned(const DrawnBox &box, double degrees) const
+{
+    const double a = degrees * 3.14159265358979 / 180.0;
+    const double cx = pixGetWidth(m_page) / 2.0;
+    const double cy = pixGetHeight(m_page) / 2.0;
+    DrawnBox out = box;
+    out.x1 = out.y1 = 1 << 30;
+    out.x2 = out.y2 = -(1 << 30);
+    for (const int x : {box.x1, box.x2}) {
+        for (const int y : {box.y1, box.y2}) {
+            const double tx = cx + (x - cx) * std::cos(a) - (y - cy) * std::sin(a);
+            const double ty = cy + (x - cx) * std::sin(a) + (y - cy) * std::cos(a);
+            out.x1 = std::min(out.x1, int(std::floor(tx)));
+            out.y1 = std::min(out.y1, int(std::floor(ty)));
+            out.x2 = std::max(out.x2, int(std::ceil(tx)));
+            out.y2 = std::max(out.y2, int(std::ceil(ty)));
+        }
+    }
+    return out;
 }
 
 std::vector<std::uint8_t> TextPageRenderer::scaledJpeg(double factor, int quality) const

@@ -45,6 +45,10 @@ public:
     // The ink alone on a see-through page, as a PNG with an alpha channel
     // (the paper's colour values are black, only its alpha says "none").
     std::vector<std::uint8_t> transparentPng() const;
+    // The page turned clockwise by degrees about its centre, as a PNG, and
+    // where a drawn box lies on it (the bounds of its turned corners).
+    std::vector<std::uint8_t> turnedPng(double degrees) const;
+    DrawnBox turned(const DrawnBox &box, double degrees) const;
     // The page scaled by factor, as a JPEG (a large photo of a small page).
     std::vector<std::uint8_t> scaledJpeg(double factor, int quality = 85) const;
 

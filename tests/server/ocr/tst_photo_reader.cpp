@@ -113,6 +113,29 @@ TEST(PhotoReader, BoxesAreInThePixelsOfALargePhoto)
     }
 }
 
+TEST(PhotoReader, APageTurnedALittleIsReadLevelWithBoxesOnThePhoto)
+{
+    TextPageRenderer page(1000, 420);
+    page.addLines(storyLines, 60, 60);
+    for (const double degrees : {3.0, -4.0}) {
+        const auto result = reader().read(page.turnedPng(degrees));
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_EQ(result.value.lines.size(), storyLines.size()) << degrees;
+        EXPECT_EQ(result.value.lines[1].text, storyLines[1]);
+        ASSERT_EQ(result.value.words.size(), page.words().size());
+        for (std::size_t i = 0; i < page.words().size(); ++i) {
+            // The found box frames the word where it lies on the turned photo.
+            const DrawnBox drawn = page.turned(page.words()[i], degrees);
+            const TextBox &found = result.value.words[i];
+            const int cx = (found.x1 + found.x2) / 2;
+            const int cy = (found.y1 + found.y2) / 2;
+            EXPECT_TRUE(cx >= drawn.x1 && cx <= drawn.x2 && cy >= drawn.y1 && cy <= drawn.y2)
+                << found.text << " at " << cx << "," << cy << " drawn in [" << drawn.x1 << ", "
+                << drawn.y1 << ", " << drawn.x2 << ", " << drawn.y2 << "]";
+        }
+    }
+}
+
 TEST(PhotoReader, ReadsTextOnASeeThroughPng)
 {
     TextPageRenderer page(800, 160);

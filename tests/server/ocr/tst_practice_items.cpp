@@ -1,7 +1,10 @@
 #include "OcrNoiseFilter.h"
+#include "OcrWordRepair.h"
 #include "PracticeItemParser.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using koutou::OcrNoiseFilter;
 using koutou::ParsedItem;
@@ -203,5 +206,88 @@ TEST(NoiseFilter, SpecksBesideALineAreDropped)
             .size(),
         2u);
 }
+
+// Small print on a turned photo: the words' boxes grow with the turn, a short
+// word's does not. A confident "a" or "I" a third of their height stays; a
+// doubtful mark of that size, or a dot, goes.
+TEST(NoiseFilter, ShortWordsWithoutTallLettersAreNoSpecks)
+{
+    using W = OcrNoiseFilter::Word;
+    const std::vector<W> line{
+        {{0, 0, 120, 36, "gave"}, 97}, {{130, 0, 170, 36, "me"}, 96},
+        {{180, 20, 192, 33, "a"}, 95}, {{200, 0, 260, 36, "book"}, 95},
+        {{270, 22, 280, 35, "I"}, 92}, {{290, 22, 300, 35, "o"}, 50},
+        {{310, 30, 316, 36, "."}, 95}, {{320, 0, 400, 36, "home."}, 96},
+    };
+    std::vector<std::string> kept;
+    for (const auto &box : OcrNoiseFilter::keepLineWords(line)) {
+        kept.push_back(box.text);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"gave", "me", "a", "book", "I", "home."}));
+}
+
+} // namespace
+
+namespace {
+
+struct RepairCase
+{
+    const char *name;
+    std::string previous; // the last word of the lines above
+    std::string line;     // words as read, "~" marking a doubtful one
+    std::string expected;
+};
+
+std::ostream &operator<<(std::ostream &os, const RepairCase &c)
+{
+    return os << c.name;
+}
+
+class WordRepair : public ::testing::TestWithParam<RepairCase>
+{
+};
+
+TEST_P(WordRepair, MendsMisreadsOnly)
+{
+    const RepairCase &c = GetParam();
+    std::vector<koutou::OcrNoiseFilter::Word> words;
+    std::istringstream in(c.line);
+    std::string word;
+    int x = 0;
+    while (in >> word) {
+        const bool doubtful = word[0] == '~';
+        const std::string text = doubtful ? word.substr(1) : word;
+        words.push_back({{x, 0, x + 20 * int(text.size()), 30, text}, doubtful ? 80.0f : 96.0f});
+        x += 20 * int(text.size()) + 10;
+    }
+    koutou::OcrWordRepair::repairLine(words, c.previous);
+    std::string out;
+    for (const auto &w : words) {
+        out += (out.empty() ? "" : " ") + w.box.text;
+        EXPECT_LE(w.box.x1, w.box.x2) << w.box.text;
+    }
+    EXPECT_EQ(out, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WordRepair,
+    ::testing::Values(
+        RepairCase{"lone_l_is_I", "", "l like apples.", "I like apples."},
+        RepairCase{"glued_l_am", "", "lam fine, thank you.", "I am fine, thank you."},
+        RepairCase{"one_before_was", "1937.", "1 was born in 2010.", "I was born in 2010."},
+        RepairCase{"one_as_a_number", "", "I have 1 apple.", "I have 1 apple."},
+        RepairCase{"capital_I_for_l", "", "a Iittle cat", "a little cat"},
+        RepairCase{"l_for_capital_I", "", "lt is late.", "It is late."},
+        RepairCase{"digits_for_letters", "", "a 900d idea", "a good idea"},
+        RepairCase{"glued_article", "", "gave ~mea book", "gave me a book"},
+        RepairCase{"glued_but_confident", "", "gave mea book", "gave mea book"},
+        RepairCase{"same_shape_capital", "", "in our Class.", "in our class."},
+        RepairCase{"capital_after_a_full_stop", "apples.", "Swim now.", "Swim now."},
+        RepairCase{"capital_after_a_comma", "7:30,", "We have a lesson.", "We have a lesson."},
+        RepairCase{"rounded_a", "", "this is o pen", "this is a pen"},
+        RepairCase{"rounded_letters", "", "24 ~yeors old", "24 years old"},
+        RepairCase{"names_and_words_stay", "", "Lily and Linda like London.",
+                   "Lily and Linda like London."}),
+    [](const ::testing::TestParamInfo<RepairCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "CtcAlignment.h"
 #include "CtcPronunciationScoring.h"
 #include "PronunciationIssues.h"
+#include "SoundSpans.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -389,6 +391,138 @@ TEST(PronunciationIssues, TheTranscriptNamesAWordHeardAsItsVariant)
     EXPECT_EQ(issuesHeard(reference, ""), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(issuesHeard({"it", "was", "a", "bad", "day"}, "It was a bed day!"),
               (std::vector<std::string>{"", "", "", "ae_e", ""}));
+}
+
+// Words heard as other words: a changed word is, a word left out of a
+// transcript that stopped early is not.
+TEST(PronunciationIssues, TheTranscriptShowsWordsHeardAsOthers)
+{
+    const std::vector<std::string> reference = {"the", "pig", "is", "pink"};
+    EXPECT_EQ(heardAsAnotherWord(reference, "The big is pink."),
+              (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(heardAsAnotherWord(reference, "The pig is pink."),
+              (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(heardAsAnotherWord(reference, "The"), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(heardAsAnotherWord(reference, "Oh, the pig is pink"),
+              (std::vector<bool>{false, false, false, false}));
+}
+
+} // namespace
+
+namespace {
+
+struct SpanCase
+{
+    const char *name;
+    std::string word;
+    std::string phones; // ARPAbet, as the letter-to-sound rules give them
+    std::string spans;  // the word cut at its sounds: "th|i|n|k"
+};
+
+std::string spansText(const std::string &word, const std::vector<LetterSpan> &spans)
+{
+    std::string text;
+    std::size_t next = 0;
+    for (const LetterSpan &span : spans) {
+        EXPECT_EQ(span.first, next) << word; // in order, without gaps or overlaps
+        EXPECT_GT(span.count, 0u) << word;
+        text += (text.empty() ? "" : "|") + word.substr(span.first, span.count);
+        next = span.first + span.count;
+    }
+    EXPECT_EQ(next, word.size()) << word; // every letter covered
+    return text;
+}
+
+class SoundSpanTest : public testing::TestWithParam<SpanCase>
+{
+};
+
+TEST_P(SoundSpanTest, CutsAWordAtItsSounds)
+{
+    const SpanCase &c = GetParam();
+    std::vector<std::string> phones;
+    std::istringstream in(c.phones);
+    for (std::string phone; in >> phone;) {
+        phones.push_back(phone);
+    }
+    EXPECT_EQ(spansText(c.word, soundSpans(c.word, phones)), c.spans);
+}
+
+std::vector<SpanCase> spanCases()
+{
+    return {
+        {"digraphs", "think", "TH IH NG K", "th|i|n|k"},
+        {"vowel_pair", "sheep", "SH IY P", "sh|ee|p"},
+        {"doubled_letters", "coffee", "K AA F IY", "c|o|ff|ee"},
+        {"silent_final_e", "make", "M EY K", "m|a|ke"},
+        {"silent_first_letter", "knight", "N AY T", "kn|igh|t"},
+        {"one_letter_two_phones", "box", "B AA K S", "b|o|x"},
+        {"r_coloured_vowel", "bird", "B ER D", "b|ir|d"},
+        {"w_of_one", "one", "W AH N", "o|ne"},
+        {"stress_marks_and_case", "Light", "l ay1 t", "L|igh|t"},
+        {"silent_letters_inside", "yacht", "Y AA T", "y|ach|t"},
+        {"no_phones", "abc", "", "a|b|c"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundSpanTest, testing::ValuesIn(spanCases()),
+                         [](const testing::TestParamInfo<SpanCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+
+namespace {
+
+// A word follows its worst sound: one sound said as another makes the word
+// poor however well its other letters went, and the sounds say which one.
+TEST(CtcScoring, AWordFollowsItsWorstSound)
+{
+    const std::vector<std::string> words = {"i", "think", "so"};
+    const std::vector<std::vector<LetterSpan>> sounds = {
+        {{0, 1}}, {{0, 2}, {2, 1}, {3, 1}, {4, 1}}, {{0, 1}, {1, 1}}};
+    const CtcReadingScores right = scoreCtcReading(sureOf(framesOf("i think so")), words,
+                                                   {1, 4, 2}, vocabulary(), 50, sounds);
+    const CtcReadingScores wrong = scoreCtcReading(sureOf(framesOf("i sink so")), words,
+                                                   {1, 4, 2}, vocabulary(), 50, sounds);
+    ASSERT_EQ(right.words[1].sounds.size(), 4u);
+    ASSERT_EQ(wrong.words[1].sounds.size(), 4u);
+    EXPECT_EQ(wrong.words[1].sounds[0].letters, (LetterSpan{0, 2}));
+    for (const SoundReading &sound : right.words[1].sounds) {
+        EXPECT_NE(gradeOf(sound.score), WordGrade::Poor) << "read right";
+    }
+    EXPECT_NE(gradeOf(right.words[1].score), WordGrade::Poor);
+    // "th" said as "s": that sound poor, the word no better than it, its
+    // other sounds as well said as in the right reading.
+    const SoundReading &th = wrong.words[1].sounds[0];
+    EXPECT_EQ(gradeOf(th.score), WordGrade::Poor);
+    EXPECT_LE(wrong.words[1].score, th.score);
+    EXPECT_EQ(gradeOf(wrong.words[1].score), WordGrade::Poor);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_GT(wrong.words[1].sounds[i].score, th.score + 20) << i;
+    }
+    // The words around it keep their sounds.
+    EXPECT_EQ(wrong.words[0].score, right.words[0].score);
+    EXPECT_EQ(wrong.words[2].score, right.words[2].score);
+
+    // Without spans given, each letter is a sound of its own: "t" and "h"
+    // each explain only half of the "s", and the word is not marked as
+    // clearly as by its "th".
+    const CtcReadingScores letters =
+        scoreCtcReading(sureOf(framesOf("i sink so")), words, {1, 4, 2}, vocabulary(), 50);
+    EXPECT_EQ(letters.words[1].sounds.size(), 5u);
+    EXPECT_NE(gradeOf(letters.words[1].score), WordGrade::Good);
+    EXPECT_GT(letters.words[1].sounds[0].score, th.score);
+}
+
+TEST(CtcScoring, TheWorstSoundCapsTheWordScore)
+{
+    EXPECT_EQ(scoreUnderWorstSound(90, {{{0, 1}, 0, 95}, {{1, 2}, 0, 30}}), 30);
+    EXPECT_EQ(scoreUnderWorstSound(60, {{{0, 1}, 0, 95}}), 60);
+    EXPECT_EQ(scoreUnderWorstSound(80, {}), 80);
+    EXPECT_EQ(soundMarginScore(kSoundMarginFull), 100);
+    EXPECT_EQ(soundMarginScore(kSoundMarginZero), 0);
+    EXPECT_GT(soundMarginScore(kSoundMarginFull - 1), soundMarginScore(kSoundMarginZero + 1));
 }
 
 } // namespace

@@ -132,6 +132,17 @@ private slots:
                     QVERIFY(word.value("issue").isString() && word.value("tip").isString());
                     QCOMPARE(word.value("issue").toString().isEmpty(),
                              word.value("tip").toString().isEmpty());
+                    // "sounds", where given, spell the word's letters in
+                    // order, each with its score.
+                    if (word.contains("sounds")) {
+                        QString spelt;
+                        for (const QJsonValue &sound : word.value("sounds").toArray()) {
+                            spelt += sound.toObject().value("letters").toString();
+                            const int score = sound.toObject().value("score").toInt(-1);
+                            QVERIFY(score >= 0 && score <= 100);
+                        }
+                        QCOMPARE(spelt, written.at(i));
+                    }
                 }
             }
         }
@@ -151,6 +162,51 @@ private slots:
         QVERIFY2(text.contains("cup of tea"), qPrintable(text));
         // Words as heard, no decoder markup.
         QVERIFY2(!text.contains('<') && !text.contains('['), qPrintable(text));
+    }
+
+    // The read-after drill of each class of error: its lines, said by the
+    // teacher's voice, score as good readings (the synthesised voice varies a
+    // little from one reading to the next, so a few lines may fall short).
+    void everyDrillLineScoresWell()
+    {
+        const QStringList drills{"th",  "v-w",           "w-v",         "l-n",
+                                 "l-r", "final-dropped", "vowel-added", "long-short-i",
+                                 "ae-e", "cluster-broken"};
+        int lines = 0;
+        int sum = 0;
+        QString poor;
+        int poorLines = 0;
+        for (const QString &drill : drills) {
+            const QJsonObject scene =
+                call("/logic/content/getSceneInfo",
+                     {{"userId", "13800138000"}, {"scId", "sound-drill-" + drill}});
+            const QJsonArray items =
+                scene.value("sceneInfo").toObject().value("contentItems").toArray();
+            QCOMPARE(items.size(), 8);
+            for (const QJsonValue &item : items) {
+                const QString line = item.toObject().value("en").toString();
+                const QByteArray recording = recordingOf(speak(line));
+                QVERIFY(!recording.isEmpty());
+                const QJsonObject result =
+                    call("/logic/api/qxScore",
+                         {{"userId", "13800138000"},
+                          {"text", line},
+                          {"audioData", QString::fromLatin1(recording.toBase64())},
+                          {"voiceId", "drill#0#1"}})
+                        .value("evalResult")
+                        .toObject();
+                sum += result.value("total").toInt();
+                if (result.value("total").toInt() < 60) {
+                    ++poorLines;
+                    poor += line + " (" + QString::number(result.value("total").toInt()) + "): " +
+                            result.value("displayText").toString() + "\n";
+                }
+                ++lines;
+            }
+        }
+        QCOMPARE(lines, 80);
+        QVERIFY2(poorLines <= 4, qPrintable(poor));
+        QVERIFY2(sum / lines >= 80, qPrintable(QString::number(sum / lines) + "\n" + poor));
     }
 
     void unspeakableTextGetsAFailureReply()

@@ -212,6 +212,19 @@ const Fault kFaults[] = {
          d.edit("learner.json", [](auto &j) { j["phoneNumber"] = "12800138000"; });
      },
      "learner.json: phoneNumber: must be a mainland mobile number"},
+    {"drill of seven lines",
+     [](const DataCopy &d) { d.edit("drills.json", [](auto &j) { j["drills"][2]["lines"].erase(0); }); },
+     "drills.json: drills[2].lines: a drill has exactly 8 lines"},
+    {"second drill of one class",
+     [](const DataCopy &d) {
+         d.edit("drills.json", [](auto &j) { j["drills"][1]["issue"] = j["drills"][0]["issue"]; });
+     },
+     "drills.json: drills[1].issue: \"th\" has a drill already"},
+    {"drill line with markup",
+     [](const DataCopy &d) {
+         d.edit("drills.json", [](auto &j) { j["drills"][0]["lines"][3]["en"] = "[s]they[/s]"; });
+     },
+     "drills.json: drills[0].lines[3].en"},
 };
 
 class SeedLoaderFaults : public ::testing::TestWithParam<Fault>

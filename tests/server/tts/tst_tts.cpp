@@ -1,19 +1,32 @@
-// Speech synthesis: the viseme list of espeak-ng's phoneme events, the text
-// the voices can read, the MP3 clips and their cache.
+// Speech synthesis: the viseme list of espeak-ng's phoneme events and of
+// the neural voices' durations, the text the voices can read, the MP3 clips
+// and their cache, on both engines (espeak-ng, and the neural voices where
+// this build has their runtime and install-deps has prepared them).
+#include "EspeakSession.h"
 #include "EspeakTtsEngine.h"
 #include "SpeakableText.h"
 #include "SpeechClipCache.h"
 #include "SpeechFixture.h"
+#include "SpeechLoudness.h"
 #include "VisemeTimeline.h"
+#include "VoicePhonemes.h"
+
+#ifdef KOUTOU_TEST_NEURAL_TTS
+#include "NeuralTtsEngine.h"
+#include "VitsOutput.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 using namespace koutou;
 
@@ -33,6 +46,49 @@ std::string describe(const std::vector<VisemeEntry> &entries)
     }
     return out.str();
 }
+
+enum class Engine
+{
+    Espeak,
+    Neural
+};
+
+std::string engineName(Engine engine)
+{
+    return engine == Engine::Espeak ? "espeak" : "neural";
+}
+
+// The engine under test, shared by the tests of one run; nullptr when the
+// neural voices are not there (the test is skipped).
+TtsEngine *engineOf(Engine engine)
+{
+    static EspeakTtsEngine espeak;
+    if (engine == Engine::Espeak) {
+        return &espeak;
+    }
+#ifdef KOUTOU_TEST_NEURAL_TTS
+    static std::unique_ptr<NeuralTtsEngine> neural = []() -> std::unique_ptr<NeuralTtsEngine> {
+        NeuralTtsSettings settings;
+        settings.voicesDir = NeuralTtsEngine::defaultVoicesDir();
+        if (!NeuralTtsEngine::voicesPresent(settings)) {
+            return nullptr;
+        }
+        // No fallback: a voice that does not load fails the tests.
+        auto engine = std::make_unique<NeuralTtsEngine>(
+            settings, nullptr, [](const std::string &why) { ADD_FAILURE() << why; });
+        return engine;
+    }();
+    return neural.get();
+#else
+    return nullptr;
+#endif
+}
+
+#define SKIP_WITHOUT(engine)                                                                       \
+    if ((engine) == nullptr) {                                                                     \
+        GTEST_SKIP() << "no neural voices (this build has no voice runtime, or "                   \
+                        "scripts/install-deps has not prepared them)";                             \
+    }
 
 } // namespace
 
@@ -184,14 +240,8 @@ struct ClipCase
     double speed;
 };
 
-class TtsClipTest : public testing::TestWithParam<ClipCase>
+class TtsClipTest : public testing::TestWithParam<std::tuple<Engine, ClipCase>>
 {
-protected:
-    static EspeakTtsEngine &engine()
-    {
-        static EspeakTtsEngine instance;
-        return instance;
-    }
 };
 
 // The clip is an MP3 that decodes to mono audio at the reported rate, and
@@ -199,8 +249,10 @@ protected:
 // in silence.
 TEST_P(TtsClipTest, ClipDecodesAndVisemesCoverIt)
 {
-    const ClipCase &c = GetParam();
-    const EngineResult<SpeechClip> clip = engine().synthesize(c.text, c.speaker, c.speed);
+    const auto &[which, c] = GetParam();
+    TtsEngine *engine = engineOf(which);
+    SKIP_WITHOUT(engine);
+    const EngineResult<SpeechClip> clip = engine->synthesize(c.text, c.speaker, c.speed);
     ASSERT_TRUE(clip.ok) << clip.error;
     const fixture::DecodedAudio audio = fixture::decodeMp3(clip.value.mp3);
     ASSERT_TRUE(audio.ok);
@@ -223,6 +275,7 @@ TEST_P(TtsClipTest, ClipDecodesAndVisemesCoverIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TtsClipTest,
+                         testing::Combine(testing::Values(Engine::Espeak, Engine::Neural),
                          testing::Values(ClipCase{"Good morning, how are you?", "1", 1.0},
                                          ClipCase{"Hi.", "1", 1.0},
                                          ClipCase{"Well Done!", "2", 1.0},
@@ -230,7 +283,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TtsClipTest,
                                                   "and closes at six in the evening.",
                                                   "1", 0.5},
                                          ClipCase{"Could you speak more slowly, please?", "2", 2.0},
-                                         ClipCase{"你好 Tom, nice to meet you 😀", "1", 1.0}));
+                                         ClipCase{"你好 Tom, nice to meet you 😀", "1", 1.0},
+                                         ClipCase{"First we read. Then we talk! Ready?", "1", 0.8})),
+                         [](const auto &info) {
+                             return engineName(std::get<0>(info.param)) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 // espeak-ng carries its pitch phase from one utterance to the next: the
 // cache is what makes a repeated request give the same bytes, and a clip
@@ -256,14 +314,19 @@ TEST(TtsEngine, SameRequestGivesTheSameBytes)
     }
 }
 
-TEST(TtsEngine, SpeakersAndSpeedsSoundDifferent)
+class TtsEngineTest : public testing::TestWithParam<Engine>
 {
-    EspeakTtsEngine engine({0, 1000});
+};
+
+TEST_P(TtsEngineTest, SpeakersAndSpeedsSoundDifferent)
+{
+    TtsEngine *engine = engineOf(GetParam());
+    SKIP_WITHOUT(engine);
     const std::string text = "Let's go to the park this afternoon.";
-    const EngineResult<SpeechClip> teacher = engine.synthesize(text, "1", 1.0);
-    const EngineResult<SpeechClip> robot = engine.synthesize(text, "2", 1.0);
-    const EngineResult<SpeechClip> slow = engine.synthesize(text, "1", 0.5);
-    const EngineResult<SpeechClip> fast = engine.synthesize(text, "1", 2.0);
+    const EngineResult<SpeechClip> teacher = engine->synthesize(text, "1", 1.0);
+    const EngineResult<SpeechClip> robot = engine->synthesize(text, "2", 1.0);
+    const EngineResult<SpeechClip> slow = engine->synthesize(text, "1", 0.5);
+    const EngineResult<SpeechClip> fast = engine->synthesize(text, "1", 2.0);
     ASSERT_TRUE(teacher.ok && robot.ok && slow.ok && fast.ok);
     EXPECT_NE(teacher.value.mp3, robot.value.mp3);
     EXPECT_GT(totalMs(slow.value.visemes), totalMs(teacher.value.visemes) * 1.5);
@@ -279,15 +342,16 @@ struct RefusalCase
     std::string error;
 };
 
-class TtsRefusalTest : public testing::TestWithParam<RefusalCase>
+class TtsRefusalTest : public testing::TestWithParam<std::tuple<Engine, RefusalCase>>
 {
 };
 
 TEST_P(TtsRefusalTest, FailsClearly)
 {
-    const RefusalCase &c = GetParam();
-    EspeakTtsEngine engine;
-    const EngineResult<SpeechClip> clip = engine.synthesize(c.text, c.speaker, c.speed);
+    const auto &[which, c] = GetParam();
+    TtsEngine *engine = engineOf(which);
+    SKIP_WITHOUT(engine);
+    const EngineResult<SpeechClip> clip = engine->synthesize(c.text, c.speaker, c.speed);
     EXPECT_FALSE(clip.ok);
     EXPECT_NE(clip.error.find(c.error), std::string::npos) << clip.error;
     EXPECT_TRUE(clip.value.mp3.empty());
@@ -295,23 +359,27 @@ TEST_P(TtsRefusalTest, FailsClearly)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TtsRefusalTest,
-    testing::Values(
+    testing::Combine(testing::Values(Engine::Espeak, Engine::Neural), testing::Values(
         RefusalCase{"empty", "", "1", 1.0, "no English"},
         RefusalCase{"chinese", "你好", "1", 1.0, "no English"},
         RefusalCase{"ten_thousand_characters", std::string(10000, 'a'), "1", 1.0, "at most 1000"},
         RefusalCase{"unknown_speaker", "Hello", "3", 1.0, "speakerId"},
         RefusalCase{"nan_speed", "Hello", "1", std::numeric_limits<double>::quiet_NaN(), "speed"},
-        RefusalCase{"zero_speed", "Hello", "1", 0.0, "speed"}),
-    [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+        RefusalCase{"zero_speed", "Hello", "1", 0.0, "speed"})),
+    [](const auto &info) {
+        return engineName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
 
-// espeak-ng is used from several request threads at once: each clip is
+// The engine is used from several request threads at once: each clip is
 // whole, and threads asking for the same text get the same bytes.
-TEST(TtsEngine, ConcurrentRequestsGiveWholeClips)
+TEST_P(TtsEngineTest, ConcurrentRequestsGiveWholeClips)
 {
     const std::vector<std::string> &sentences = fixture::everydaySentences();
     constexpr std::size_t kTexts = 6;
     constexpr std::size_t kThreads = 4;
-    EspeakTtsEngine shared;
+    TtsEngine *engine = engineOf(GetParam());
+    SKIP_WITHOUT(engine);
+    TtsEngine &shared = *engine;
     std::vector<std::vector<SpeechClip>> got(kThreads, std::vector<SpeechClip>(kTexts));
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < kThreads; ++t) {
@@ -334,3 +402,246 @@ TEST(TtsEngine, ConcurrentRequestsGiveWholeClips)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TtsEngineTest, testing::Values(Engine::Espeak, Engine::Neural),
+                         [](const auto &info) { return engineName(info.param); });
+
+// A repeated request comes from the cache on either engine (the neural
+// voices vary their rhythm from one rendering to the next).
+TEST_P(TtsEngineTest, RepeatedRequestGivesTheSameBytes)
+{
+    TtsEngine *engine = engineOf(GetParam());
+    SKIP_WITHOUT(engine);
+    const EngineResult<SpeechClip> first = engine->synthesize("See you next week.", "2", 1.0);
+    const EngineResult<SpeechClip> second = engine->synthesize("See you next week.", "2", 1.0);
+    ASSERT_TRUE(first.ok && second.ok);
+    EXPECT_EQ(first.value.mp3, second.value.mp3);
+    EXPECT_EQ(describe(first.value.visemes), describe(second.value.visemes));
+}
+
+// Every neural clip is brought to one loudness without clipping, whatever
+// the voice or its pace (espeak-ng's own level is the target).
+TEST(NeuralTts, ClipsAreEquallyLoudAndNotClipped)
+{
+    TtsEngine *engine = engineOf(Engine::Neural);
+    SKIP_WITHOUT(engine);
+    for (const auto &[speaker, speed] : {std::pair{"1", 1.0}, {"2", 1.0}, {"1", 0.6}}) {
+        const EngineResult<SpeechClip> clip =
+            engine->synthesize("Would you like a cup of tea with your breakfast?", speaker, speed);
+        ASSERT_TRUE(clip.ok) << clip.error;
+        const fixture::DecodedAudio audio = fixture::decodeMp3(clip.value.mp3);
+        ASSERT_TRUE(audio.ok);
+        std::vector<float> samples(audio.pcm.begin(), audio.pcm.end());
+        float peak = 0;
+        for (float &s : samples) {
+            s /= 32768.0f;
+            peak = std::max(peak, std::abs(s));
+        }
+        EXPECT_NEAR(speechLoudnessDbfs(samples, audio.sampleRate), kSpeechLoudnessDbfs, 1.5)
+            << speaker << " at " << speed;
+        EXPECT_LT(peak, 0.99f) << speaker << " at " << speed;
+    }
+}
+
+// --- the neural voices' phonemes and timing (no model needed) -----------------------
+
+namespace {
+
+// The symbols of a small voice: a space, punctuation and a few IPA sounds.
+const VoiceSymbols &smallVoice()
+{
+    static const VoiceSymbols symbols = VoiceSymbols::fromTokens(
+        "_ 0\n^ 1\n$ 2\n  3\n. 10\n, 8\nh 20\nə 59\nl 24\no 27\nʊ 100\nw 35\nɜ 62\n"
+        "ː 122\nˈ 120\nd 17\na 14\nɪ 74\nt 32\n");
+    return symbols;
+}
+
+std::u32string asUtf32(const std::vector<std::int32_t> &points)
+{
+    return std::u32string(points.begin(), points.end());
+}
+
+} // namespace
+
+struct PhonemeCase
+{
+    const char *name;
+    std::string ipa;
+    std::u32string expected;
+};
+
+class VoicePhonemesTest : public testing::TestWithParam<PhonemeCase>
+{
+};
+
+TEST_P(VoicePhonemesTest, KeepsWhatTheVoiceKnows)
+{
+    const PhonemeCase &c = GetParam();
+    EXPECT_EQ(asUtf32(voicePhonemes(c.ipa, smallVoice())), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VoicePhonemesTest,
+    testing::Values(PhonemeCase{"words_and_marks", "həlˈoʊ, wˈɜːld.", U"həlˈoʊ, wˈɜːld."},
+                    PhonemeCase{"unknown_left_out", "ɹˈaɪt", U"ˈaɪt"},
+                    PhonemeCase{"spaces_collapse_and_trim", "  hə   lo  ", U"hə lo"},
+                    PhonemeCase{"only_unknown", "ɹʒ", U""},
+                    PhonemeCase{"cut_utf8", std::string("ha\xC9"), U"ha"}),
+    [](const testing::TestParamInfo<PhonemeCase> &info) { return std::string(info.param.name); });
+
+TEST(VoiceSymbols, ReadsOneSymbolPerLineWithTheSpace)
+{
+    const VoiceSymbols symbols = VoiceSymbols::fromTokens("  3\nə 59\r\nab 7\nbroken\nˈ 120\n");
+    EXPECT_TRUE(symbols.knows(' '));
+    EXPECT_TRUE(symbols.knows(U'ə'));
+    EXPECT_TRUE(symbols.knows(U'ˈ'));
+    EXPECT_FALSE(symbols.knows('a')) << "a two-letter symbol is not a phoneme code point";
+    EXPECT_FALSE(symbols.knows('b'));
+    EXPECT_TRUE(VoiceSymbols::fromTokens("").empty());
+}
+
+struct SpanCase
+{
+    const char *name;
+    std::u32string phonemes;
+    std::vector<int> frames; // start, its pad, then each phoneme and its pad, end
+    std::string expected;    // [visemes,frames]...
+};
+
+class VoiceVisemeSpansTest : public testing::TestWithParam<SpanCase>
+{
+};
+
+TEST_P(VoiceVisemeSpansTest, FollowsTheVoicesDurations)
+{
+    const SpanCase &c = GetParam();
+    const std::vector<std::int32_t> phonemes(c.phonemes.begin(), c.phonemes.end());
+    std::ostringstream got;
+    for (const VisemeSpan &span : voiceVisemeSpans(phonemes, c.frames, 256)) {
+        ASSERT_EQ(span.samples % 256, 0);
+        got << '[' << span.visemes << ',' << span.samples / 256 << ']';
+    }
+    EXPECT_EQ(got.str(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VoiceVisemeSpansTest,
+    testing::Values(
+        // h ə l ˈ o ʊ: the stress mark joins the l, the diphthong is one span.
+        SpanCase{"diphthong_and_stress",
+                 U"həlˈoʊ",
+                 {2, 1, 3, 0, 4, 1, 5, 0, 1, 0, 6, 1, 7, 0, 3},
+                 "[0,3][12,3][1,5][14,6][8,14][0,3]"},
+        // A word gap belongs to the sound before it (here the comma's pause).
+        SpanCase{"gap_and_comma",
+                 U"ət, də",
+                 {1, 0, 4, 0, 3, 1, 9, 2, 2, 0, 3, 0, 5, 0, 2},
+                 "[0,1][1,4][19,4][0,13][19,3][1,5][0,2]"},
+        SpanCase{"durations_do_not_fit", U"hə", {1, 0, 2, 0, 3}, ""},
+        SpanCase{"no_phonemes_is_silence", U"", {2, 1, 3}, "[0,3][0,3]"}),
+    [](const testing::TestParamInfo<SpanCase> &info) { return std::string(info.param.name); });
+
+TEST(VisemeEntries, MergesAndAddsUpToTheClip)
+{
+    // 22050 Hz: spans of 100, 341, 341, 1000 and 5 samples.
+    const std::vector<VisemeSpan> spans = {
+        {"0", 100}, {"12", 341}, {"12", 341}, {"1", 1000}, {"0", 5}};
+    const std::vector<VisemeEntry> entries = visemeEntries(spans, 22050);
+    EXPECT_EQ(describe(entries), "[0,5][12,30][1,46]") << "the last 5 samples round away";
+    EXPECT_EQ(totalMs(entries), clipMilliseconds(1787, 22050));
+}
+
+TEST(SpeechLoudness, BringsSpeechToTheTargetWithoutClipping)
+{
+    // A quiet tone with a silent half, and one too loud to raise fully.
+    std::vector<float> quiet(22050, 0.0f);
+    std::vector<float> spiky(22050, 0.0f);
+    for (std::size_t i = 0; i < 11025; ++i) {
+        quiet[i] = 0.01f * static_cast<float>(std::sin(i * 0.05));
+        spiky[i] = 0.05f * static_cast<float>(std::sin(i * 0.05));
+    }
+    spiky[500] = 0.9f;
+    const auto level = [](const std::vector<std::int16_t> &pcm) {
+        std::vector<float> f(pcm.begin(), pcm.end());
+        float peak = 0;
+        for (float &s : f) {
+            s /= 32768.0f;
+            peak = std::max(peak, std::abs(s));
+        }
+        return std::pair{speechLoudnessDbfs(f, 22050), peak};
+    };
+    const auto [quietLevel, quietPeak] = level(normalisedPcm(quiet, 22050));
+    EXPECT_NEAR(quietLevel, kSpeechLoudnessDbfs, 0.2) << "the silent half does not count";
+    const auto [spikyLevel, spikyPeak] = level(normalisedPcm(spiky, 22050));
+    EXPECT_LT(spikyLevel, kSpeechLoudnessDbfs);
+    EXPECT_NEAR(spikyPeak, std::pow(10.0, kSpeechPeakDbfs / 20.0), 0.01);
+    EXPECT_EQ(speechLoudnessDbfs(std::vector<float>(1000, 0.0f), 22050), -100.0);
+}
+
+// The voices read espeak-ng's IPA with each clause's closing mark, as they
+// were trained to.
+TEST(EspeakIpa, ClausesKeepTheirMarks)
+{
+    EspeakSession &espeak = EspeakSession::instance();
+    ASSERT_TRUE(espeak.available());
+    const EngineResult<std::string> ipa = espeak.ipaPhonemes("Hello, world. How are you?", "en-us");
+    ASSERT_TRUE(ipa.ok) << ipa.error;
+    EXPECT_EQ(ipa.value, "həlˈoʊ, wˈɜːld. hˈaʊ ɑːɹ juː?");
+    EXPECT_FALSE(espeak.ipaPhonemes("Hello", "no-such-voice").ok);
+}
+
+#ifdef KOUTOU_TEST_NEURAL_TTS
+// Voices that cannot be loaded leave espeak-ng to answer, and the log says
+// so as soon as the loading fails.
+TEST(NeuralTts, WithoutItsVoicesEspeakAnswers)
+{
+    NeuralTtsSettings settings;
+    settings.voicesDir = std::filesystem::temp_directory_path() /
+                         ("koutou-no-voices-" + std::to_string(::getpid()));
+    EXPECT_FALSE(NeuralTtsEngine::voicesPresent(settings));
+    std::promise<std::string> warned;
+    auto espeak = std::make_unique<EspeakTtsEngine>();
+    EspeakTtsEngine *fallback = espeak.get();
+    NeuralTtsEngine engine(settings, std::move(espeak),
+                           [&warned](const std::string &why) { warned.set_value(why); });
+    std::future<std::string> warning = warned.get_future();
+    ASSERT_EQ(warning.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NE(warning.get().find("espeak-ng answers"), std::string::npos);
+    EXPECT_FALSE(engine.voicesLoaded());
+    const EngineResult<SpeechClip> clip = engine.synthesize("Good night.", "1", 1.0);
+    ASSERT_TRUE(clip.ok) << clip.error;
+    EXPECT_EQ(fallback->cache().count(), 1u) << "espeak-ng made the clip";
+
+    NeuralTtsEngine alone(settings, nullptr, nullptr);
+    EXPECT_FALSE(alone.synthesize("Good night.", "1", 1.0).ok);
+}
+
+TEST(VitsOutput, SplitsAudioFromDurations)
+{
+    // Frames of 3 samples. One part: 2 frames, durations 1, 0, 1 for three
+    // ids; then a second part of 1 frame, one id.
+    const std::vector<float> joined = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 1,   0, 1,
+                                       3,    0.7f, 0.8f, 0.9f, 1,    1};
+    const EngineResult<VitsSpeech> speech =
+        splitVitsOutput(joined.data(), joined.size(), 22050, 3);
+    ASSERT_TRUE(speech.ok) << speech.error;
+    EXPECT_EQ(speech.value.samples,
+              (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f}));
+    ASSERT_EQ(speech.value.parts.size(), 2u);
+    EXPECT_EQ(speech.value.parts[0].frames, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(speech.value.parts[1].audioStart, 6u);
+    EXPECT_EQ(speech.value.parts[1].frames, (std::vector<int>{1}));
+
+    const std::vector<std::vector<float>> broken = {
+        {},
+        {0.1f, 0.2f, 0.5f},                // a count that is not whole
+        {0.1f, 0.2f, 1, 9},                // more ids than values
+        {0.1f, 0.2f, 0.3f, 0.4f, 2, 1},    // 2 frames need 6 samples
+        {0.1f, 0.2f, 0.3f, 0, 1},          // no frames at all
+        {0.1f, 0.2f, 0.3f, 1.5f, 1},       // a duration that is not whole
+        {0.5f, 0.1f, 0.2f, 0.3f, 1, 1}};   // a sample left over before the part
+    for (const std::vector<float> &values : broken) {
+        EXPECT_FALSE(splitVitsOutput(values.data(), values.size(), 22050, 3).ok) << values.size();
+    }
+}
+#endif

@@ -1,0 +1,4 @@
+koutou_area(component/LoadFailure
+  QML_FILES
+    LoadFailurePanel.qml
+)

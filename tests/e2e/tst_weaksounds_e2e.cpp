@@ -1,0 +1,153 @@
+#include "KoutouServerProcess.h"
+#include "Mine.h"
+#include "ReadAfterScene.h"
+#include "ProgressModel.h"
+#include "ServerRig.h"
+#include "ShownView.h"
+#include "SynthesizedVoice.h"
+#include "ViewRenderer.h"
+#include "WeakSoundModel.h"
+#include "WeakSounds.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KoutouPlugin)
+
+// "我的发音" against the real koutou-server: a learner who says "with" as
+// "wiz" in three practices finds th at the top with three errors, starts its
+// drill from the screen, and the chart holds today's score.
+class TestWeakSoundsE2e : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServerRig> m_rig;
+
+    static constexpr const char *Sentence = "I like tea with milk.";
+
+    static void press(QQuickWindow &window, QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        const QPointer<QQuickWindow> alive(&window);
+        QTest::mousePress(&window, Qt::LeftButton, {}, at);
+        QTest::qWait(30);
+        if (alive) {
+            QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
+        }
+    }
+    static QQuickItem *named(QQuickItem *root, const QString &name)
+    {
+        const QList<QQuickItem *> found =
+            itemsUnder(root, [&](QQuickItem *item) { return item->objectName() == name; });
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // One practice of the seed scene as the app reports it: the sentence
+    // scored against the learner's recording, its words kept in the report.
+    QJsonObject practise(const QByteArray &recording, int round)
+    {
+        const QString voiceId = QStringLiteral("coffee-shop#1#%1").arg(1767000000 + round);
+        const QJsonObject scored = m_rig->call(
+            QStringLiteral("/logic/api/qxScore"),
+            {{"userId", m_rig->conf.QXUserId()},
+             {"text", Sentence},
+             {"audioData", QString::fromLatin1(recording.toBase64())},
+             {"voiceId", voiceId}});
+        const QJsonObject result = scored.value("evalResult").toObject();
+        QJsonObject sentence{{"voiceId", voiceId},
+                             {"en", result.value("displayText")},
+                             {"score", result.value("total")},
+                             {"cn", "我喜欢加牛奶的茶。"},
+                             {"words", result.value("words")}};
+        const QJsonObject report{
+            {"scId", "coffee-shop"},
+            {"scType", "DIALOG"},
+            {"reportInfo", QJsonObject{{"totalScore", result.value("total")},
+                                       {"fluScore", result.value("flu")},
+                                       {"pronScore", result.value("pron")},
+                                       {"sentInfo", QJsonArray{sentence}}}}};
+        m_rig->call(QStringLiteral("/logic/content/addPracticeReport"),
+                    {{"userId", m_rig->conf.QXUserId()}, {"reportInfo", report}});
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        if (!KoutouServerProcess::isAvailable()) {
+            QSKIP("this build has no koutou-server");
+        }
+        m_rig = std::make_unique<ServerRig>();
+        QVERIFY(m_rig->start());
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void thSaidAsZThreeTimesComesFirstAndItsDrillStarts()
+    {
+        const QByteArray wiz = SynthesizedVoice::say(m_rig->serverUrl(), "I like tea wiz milk.");
+        QVERIFY(!wiz.isEmpty());
+        int total = 0;
+        for (int round = 0; round < 3; ++round) {
+            const QJsonObject result = practise(wiz, round);
+            if (!result.contains("words")) {
+                QSKIP("this server's scoring judges no single words (no neural models)");
+            }
+            const QJsonObject with = result.value("words").toArray().at(3).toObject();
+            QCOMPARE(with.value("word").toString(), QStringLiteral("with"));
+            QVERIFY2(with.value("issue").toString() == QLatin1String("th"),
+                     QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+            total += result.value("total").toInt();
+        }
+
+        m_rig->router->start();
+        m_rig->router->display(QXConstants::QXMINE_SCENE_NAME);
+        auto *mine =
+            qobject_cast<Mine *>(m_rig->router->getSceneNodeByName(QXConstants::QXMINE_SCENE_NAME));
+        QVERIFY(mine);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        auto mineView = std::make_unique<ShownView>(engine, QStringLiteral("qrc:/Koutou/mine/MineView.qml"),
+                                                    mine, QSize(1200, 2134));
+        QVERIFY2(mineView->item(), qPrintable(mineView->errorString()));
+        press(mineView->window(), named(mineView->item(), "weakSoundsEntry"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->router->currentDisplayName(), WeakSounds::SceneName, 30000);
+        mineView.reset();
+
+        auto *screen = qobject_cast<WeakSounds *>(m_rig->router->currentScreen());
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 30000);
+        const QModelIndex first = screen->sounds()->index(0);
+        QCOMPARE(first.data(WeakSoundModel::IssueRole).toString(), QStringLiteral("th"));
+        QCOMPARE(screen->sounds()->at(0)->count, 3);
+        QCOMPARE(screen->sounds()->at(0)->practices, 3);
+        QCOMPARE(screen->sounds()->at(0)->example, QStringLiteral("with"));
+        // Today's mean of the three practices.
+        QCOMPARE(screen->progress()->rowCount(), 1);
+        QCOMPARE(screen->progress()->at(0)->total, std::round(total / 3.0 * 10) / 10);
+
+        ShownView view(engine, WeakSounds::ViewPath, screen,
+                       QSize(1200, int(m_rig->conf.QXScreenHeight())));
+        QVERIFY2(view.item(), qPrintable(view.errorString()));
+        // The chart paints in the frame after its points arrive.
+        QTest::qWait(300);
+        saveViewShot(view.window().grabWindow(), QStringLiteral("weaksounds"));
+        press(view.window(), named(view.item(), "weakSoundDrill_0"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->router->currentDisplayName(),
+                                  QXConstants::QXREADAFTERSCENE_SCENE_NAME, 30000);
+        // The drill's eight lines, from the server.
+        auto *drill = qobject_cast<ReadAfterScene *>(m_rig->router->currentScreen());
+        QVERIFY(drill);
+        QCOMPARE(drill->sceneId(), QStringLiteral("sound-drill-th"));
+        QTRY_COMPARE_WITH_TIMEOUT(drill->sentenceCount(), 8, 30000);
+    }
+};
+
+QTEST_MAIN(TestWeakSoundsE2e)
+#include "tst_weaksounds_e2e.moc"
