@@ -1,6 +1,6 @@
 #include "AppLook.h"
-#include "ConversationModel.h"
 #include "CommandBar.h"
+#include "ConversationModel.h"
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
@@ -430,7 +430,8 @@ private slots:
         Window w(size);
         QVERIFY(w.window);
         w.router->commandBar()->pressTab(CommandBar::MINE);
-        auto *mine = qobject_cast<Mine *>(w.router->getSceneNodeByName(QXConstants::QXMINE_SCENE_NAME));
+        auto *mine =
+            qobject_cast<Mine *>(w.router->getSceneNodeByName(QXConstants::QXMINE_SCENE_NAME));
         QVERIFY(mine);
         const double s = w.conf.QXScele();
         // A tab's centre (the home tab, the first of four) and a point of the
@@ -446,7 +447,7 @@ private slots:
         const QImage open = w.window->grabWindow();
         saveViewShot(open, QStringLiteral("geometry-popup-%1").arg(size.width()));
         for (const auto &[point, before] : {std::pair{homeTab + QPoint(0, int(60 * s)), tabBefore},
-                                             std::pair{margin, marginBefore}}) {
+                                            std::pair{margin, marginBefore}}) {
             QVERIFY2(open.pixelColor(point).lightness() < before.lightness() - 40,
                      qPrintable(QStringLiteral("%1 at (%2, %3), %4 before")
                                     .arg(open.pixelColor(point).name())
@@ -463,6 +464,33 @@ private slots:
         QVERIFY(!mine->namePopup()->isOpened());
         w.router->commandBar()->pressTab(CommandBar::MINE);
         QTRY_VERIFY_WITH_TIMEOUT(w.named(QStringLiteral("nicknameCard")) == nullptr, 5000);
+    }
+
+    // On "我的" every entry down to 退出登录 lies above the tab bar, at a
+    // phone's size and at a large window's, for a learner with the longest
+    // card (a level test taken).
+    void everythingOnMineAboveTheTabBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("600x1067") << QSize(600, 1067);
+        QTest::newRow("1200x1600") << QSize(1200, 1600);
+    }
+
+    void everythingOnMineAboveTheTabBar()
+    {
+        QFETCH(QSize, size);
+        Window w(size);
+        QVERIFY(w.window);
+        w.conf.setQXUserIsTested(true);
+        w.router->commandBar()->pressTab(CommandBar::MINE);
+        QQuickItem *logout = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((logout = w.named(QStringLiteral("logoutButton"))) != nullptr,
+                                 10000);
+        const double tabBarTop = size.height() - CommandBar::Height * w.conf.QXScele();
+        saveViewShot(w.window->grabWindow(), QStringLiteral("geometry-mine-%1").arg(size.width()));
+        QVERIFY2(
+            sceneRect(logout).bottom() <= tabBarTop,
+            qPrintable(text(sceneRect(logout)) + QStringLiteral(" tab bar at %1").arg(tabBarTop)));
     }
 
     // Every screen with a way back has its back button at one place, and a
