@@ -298,6 +298,18 @@ private slots:
                                .arg(text(c), QString::fromLatin1(kept->metaObject()->className()),
                                     text(sceneRect(kept)))));
         }
+        // The score feedback (the record button stays usable beneath it)
+        // leaves the button in sight.
+        p->actionPanel()->displayScore(90);
+        QQuickItem *feedback = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((feedback = w.find([](QQuickItem *i) {
+                                      return i->property("source").toUrl().toString().endsWith(
+                                          QLatin1String("result_perfect.svg"));
+                                  })) != nullptr,
+                                 5000);
+        QVERIFY2(!sceneRect(feedback).intersects(sceneRect(record)),
+                 qPrintable(text(sceneRect(feedback)) + " " + text(sceneRect(record))));
+
         // The card lies in the window's column.
         const QRectF column(w.conf.contentLeft(), 0, 1200 * w.conf.QXScele(), size.height());
         QVERIFY2(column.contains(c), qPrintable(text(c)));
