@@ -246,7 +246,8 @@ Item {
                 MouseArea {
                     id: weakSoundsArea
                     anchors.fill: parent
-                    onPressed: root.controller.pressEntry(Mine.WeakSoundsEntry)
+                    onPressed: mouse => root.controller.pressEntry(Mine.WeakSoundsEntry,
+                                                                   mouse.source === Qt.MouseEventNotSynthesized)
                     onReleased: root.controller.releaseEntry(Mine.WeakSoundsEntry)
                     onCanceled: root.controller.cancelEntry()
                 }

@@ -86,6 +86,14 @@ void PressRig::script(bool tested, const QStringList &failOnce)
         }
         return Reply::json(R"({"retCode":0,"SceneInfoItems":[)" + items + "]}");
     });
+    server.setReply("/logic/user/getWeakSounds",
+                    Reply::json(R"({"retCode":0,"weakSounds":[{"issue":"th","name":"th 咬舌音",)"
+                                R"("count":3,"practices":2,"lastAt":1767000000,"example":"with",)"
+                                R"("tip":"","trend":"new","recentRate":0.1,"previousRate":null,)"
+                                R"("drillId":"sound-drill-th"}]})"));
+    server.setReply("/logic/user/getProgress",
+                    Reply::json(R"({"retCode":0,"days":[{"date":"2027-01-03","practices":1,)"
+                                R"("total":80,"pron":75,"flu":85}]})"));
     server.setReply("/logic/content/getFavoriteScene",
                     Reply::json(R"({"retCode":0,"SceneInfoItems":[)" +
                                 textScene("f1", "收藏的场景", true) + "]}"));

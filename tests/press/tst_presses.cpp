@@ -167,6 +167,7 @@ private slots:
         row("settings entry", "我的", "练习设置", "screen:Setting");
         row("history entry", "我的", "练习记录", "screen:UserHistory");
         row("favorites entry", "我的", "我的收藏", "screen:UserFavorite");
+        row("weak sounds entry", "我的", "我的发音", "screen:WeakSounds");
         row("contact", "我的", "联系我们", "screen:ContactUs");
         row("about", "我的", "关于口头英语", "screen:AppInfo");
         row("agreement", "我的", "用户协议", "host:displayAgreementDocInMine");
@@ -193,6 +194,11 @@ private slots:
         row("history: card", "我的>练习记录", "练过的场景",
             "sent:/logic/content/getPracticeInfoById#reportId=r1");
         row("history: back", "我的>练习记录", "#backButton", "screen:Mine");
+        row("weak sounds: drill", "我的>我的发音", "练一练",
+            "sent:/logic/content/getSceneInfo#scId=sound-drill-th");
+        row("weak sounds: example word", "我的>我的发音", "例：with  ▶",
+            "sent:/logic/contentGen/qxtts/realtime#data=with");
+        row("weak sounds: back", "我的>我的发音", "#backButton", "screen:Mine");
         row("contact: back", "我的>联系我们", "#backButton", "screen:Mine");
         row("about: back", "我的>关于口头英语", "#backButton", "screen:Mine");
     }
@@ -301,6 +307,9 @@ private slots:
                  "/logic/content/getFavoriteScene");
         retryRow("history", "/logic/content/getPracticeHistory", "我的>练习记录",
                  "/logic/content/getPracticeHistory");
+        // Home's card asks for the weak sounds too: the screen's own list fails.
+        retryRow("weak sounds", "/logic/user/getProgress", "我的>我的发音",
+                 "/logic/user/getProgress");
         retryRow("level test", "/logic/course/getFirstTestItem", "我的>英语水平测试",
                  "/logic/course/getFirstTestItem");
     }
