@@ -106,6 +106,9 @@ QXHttpRequest::QXHttpRequest(Kind kind, QObject *parent)
 
 QXHttpRequest::~QXHttpRequest()
 {
+    // Its owner is being destroyed too (a member or a child): nothing is told
+    // of the request dropped on the way.
+    blockSignals(true);
     cancel();
 }
 

@@ -1,5 +1,7 @@
 #include "KoutouServerProcess.h"
 
+#include <QProcessEnvironment>
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -45,6 +47,17 @@ bool KoutouServerProcess::start(int timeoutMs, const QStringList &extraArguments
                           QStringLiteral("--data"), m_dataDir.path()};
     arguments += extraArguments;
     m_output.clear();
+    // Under AddressSanitizer the server unwinds its allocations the fast way
+    // and leaves leak checking to the in-process server tests: the slow
+    // unwinding of every allocation makes the voices and the language model
+    // take minutes a reply.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":fast_unwind_on_malloc=1:detect_leaks=0"));
+    }
+    m_process.setProcessEnvironment(environment);
     m_process.start(binaryPath(), arguments);
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();

@@ -1,6 +1,7 @@
 #include "ServerBinary.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,13 @@ ServerBinary::ServerBinary(std::vector<std::string> arguments,
         close(pipeFds[1]);
         for (const auto &[name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
+        }
+        // Under AddressSanitizer: fast unwinding, no leak check in the child
+        // (the slow unwinding of every allocation makes the models crawl).
+        if (const char *asan = getenv("ASAN_OPTIONS")) {
+            const std::string options =
+                std::string(asan) + ":fast_unwind_on_malloc=1:detect_leaks=0";
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
         }
         std::vector<char *> raw;
         for (std::string &a : argv) {
