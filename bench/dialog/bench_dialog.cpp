@@ -14,11 +14,11 @@
 //   bench_dialog [--part listening|server|scoring|all] [--out FILE]
 //                [--python PATH] [--binary PATH] [--llm-threads N]
 //                [--long-reference]
-#include "FreePort.h"
 #include "LocalLlmDialogEngine.h"
 #include "NeuralChat.h"
 #include "ScriptedDialogEngine.h"
 #include "SeedData.h"
+#include "ServerChild.h"
 #include "SpeechFixture.h"
 
 #include "Base64.h"
@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/wait.h>
@@ -183,68 +184,46 @@ long statusKib(pid_t pid, const char *field)
 
 struct Server
 {
+    std::unique_ptr<koutou::test::ServerChild> child;
     pid_t pid = -1;
     int port = 0;
-    std::filesystem::path data;
 };
 
 Server startServer(const std::string &binary, const std::vector<std::string> &engineSettings)
 {
-    Server server;
-    server.data = std::filesystem::temp_directory_path() /
-                  ("koutou-bench-dialog-" + std::to_string(getpid()) + "-" +
-                   std::to_string(engineSettings.size()) + std::to_string(std::rand()));
-    std::filesystem::create_directories(server.data);
-    server.port = koutou::test::freeLoopbackPort();
-    std::vector<std::string> args{
-        binary,        "--port", std::to_string(server.port), "--data", server.data.string(),
-        "--log-level", "warn"};
+    koutou::test::ServerChildOptions options;
+    options.binary = binary;
     for (const std::string &setting : engineSettings) {
-        args.push_back("--engine");
-        args.push_back(setting);
+        options.arguments.push_back("--engine");
+        options.arguments.push_back(setting);
     }
-    server.pid = fork();
-    if (server.pid == 0) {
-        std::vector<char *> argv;
-        for (std::string &a : args) {
-            argv.push_back(a.data());
+    Server server;
+    server.child = std::make_unique<koutou::test::ServerChild>(std::move(options));
+    if (!server.child->ready()) {
+        std::fprintf(stderr, "%s\n", server.child->error().c_str());
+        return server;
+    }
+    server.pid = server.child->pid();
+    server.port = server.child->port();
+    // The engines load beside the first requests: wait until the memory
+    // stops growing (at most two minutes).
+    long settled = statusKib(server.pid, "VmRSS");
+    for (int step = 0; step < 40; ++step) {
+        sleep(3);
+        const long now = statusKib(server.pid, "VmRSS");
+        const bool steady = now - settled < 4096;
+        settled = now;
+        if (steady) {
+            break;
         }
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
     }
-    httplib::Client probe("127.0.0.1", server.port);
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        if (probe.Post("/logic/user/getUserInfo", "{}", "text/plain")) {
-            // The engines load beside the first requests: wait until the
-            // memory stops growing (at most two minutes).
-            long settled = statusKib(server.pid, "VmRSS");
-            for (int step = 0; step < 40; ++step) {
-                sleep(3);
-                const long now = statusKib(server.pid, "VmRSS");
-                const bool steady = now - settled < 4096;
-                settled = now;
-                if (steady) {
-                    break;
-                }
-            }
-            return server;
-        }
-        usleep(100000);
-    }
-    kill(server.pid, SIGKILL);
-    waitpid(server.pid, nullptr, 0);
-    server.pid = -1;
     return server;
 }
 
 void stopServer(Server &server)
 {
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-    }
-    std::filesystem::remove_all(server.data);
+    server.child.reset();
+    server.pid = -1;
 }
 
 json post(int port, const std::string &path, const json &body)
