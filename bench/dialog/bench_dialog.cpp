@@ -169,19 +169,6 @@ int listening(const std::string &outFile, const std::string &python, int threads
     return 0;
 }
 
-long statusKib(pid_t pid, const char *field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    const std::string prefix = std::string(field) + ":";
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::stol(line.substr(prefix.size()));
-        }
-    }
-    return -1;
-}
-
 struct Server
 {
     std::unique_ptr<koutou::test::ServerChild> child;
@@ -207,10 +194,10 @@ Server startServer(const std::string &binary, const std::vector<std::string> &en
     server.port = server.child->port();
     // The engines load beside the first requests: wait until the memory
     // stops growing (at most two minutes).
-    long settled = statusKib(server.pid, "VmRSS");
+    long settled = koutou::test::processStatusKib(server.pid, "VmRSS");
     for (int step = 0; step < 40; ++step) {
         sleep(3);
-        const long now = statusKib(server.pid, "VmRSS");
+        const long now = koutou::test::processStatusKib(server.pid, "VmRSS");
         const bool steady = now - settled < 4096;
         settled = now;
         if (steady) {
@@ -305,7 +292,7 @@ int serverPart(const std::string &binary)
             std::fprintf(stderr, "koutou-server did not start\n");
             return 1;
         }
-        settled[e] = statusKib(server.pid, "VmRSS") / 1024.0;
+        settled[e] = koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0;
         turn(server.port, set[0], audio[0], 999); // the first run of every engine
         for (std::size_t i = 0; i < audio.size(); ++i) {
             const Turn t = turn(server.port, set[i], audio[i], int(i));
@@ -396,12 +383,12 @@ int scoringPart(const std::string &binary, bool longReference)
     std::printf("one 60 s recording alone: %s in %.1f s\n", longOk ? "scored" : "FAILED",
                 secondsSince(longAlone));
     sleep(2);
-    const double baseline = statusKib(server.pid, "VmRSS") / 1024.0;
+    const double baseline = koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0;
     std::atomic<bool> running{true};
     double peak = baseline;
     std::thread sampler([&] {
         while (running) {
-            peak = std::max(peak, statusKib(server.pid, "VmRSS") / 1024.0);
+            peak = std::max(peak, koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0);
             usleep(20000);
         }
     });

@@ -31,18 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-long peakResidentKib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
 struct Result
 {
     double requestsPerSecond = 0;
@@ -134,7 +122,6 @@ int main(int argc, char **argv)
         return 1;
     }
     const int port = child.port();
-    const pid_t server = child.pid();
 
     const std::string user = "13800138000";
     const std::string recommended =
@@ -178,7 +165,7 @@ int main(int argc, char **argv)
         }
     }
     std::printf("peak resident memory of koutou-server: %.1f MiB\n",
-                peakResidentKib(server) / 1024.0);
+                child.statusKib("VmHWM") / 1024.0);
     child.stop();
     std::filesystem::remove_all(dataDir);
     return 0;

@@ -44,14 +44,7 @@ const std::string kUser = "13800138000";
 
 long residentKib()
 {
-    std::ifstream status("/proc/" + std::to_string(g_server) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
+    return koutou::test::processStatusKib(g_server, "VmRSS");
 }
 
 int openConnection()

@@ -32,19 +32,6 @@ using nlohmann::json;
 
 namespace {
 
-long statusKib(pid_t pid, const char *field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    const std::string prefix = std::string(field) + ":";
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::stol(line.substr(prefix.size()));
-        }
-    }
-    return -1;
-}
-
 // Base64 text of n bytes of silence ("AAAA" is three zero bytes).
 std::string base64Zeros(std::size_t bytes)
 {
@@ -181,10 +168,10 @@ int main(int argc, char **argv)
         // The engines start beside the first requests; the bodies go once the
         // server's memory has stopped growing (bounded: two minutes), so that
         // each peak is the bodies' and not the engines' warm-up.
-        long settled = statusKib(server, "VmRSS");
+        long settled = koutou::test::processStatusKib(server, "VmRSS");
         for (int step = 0; step < 60; ++step) {
             sleep(2);
-            const long now = statusKib(server, "VmRSS");
+            const long now = koutou::test::processStatusKib(server, "VmRSS");
             const bool steady = now - settled < 2048;
             settled = now;
             if (steady) {
@@ -238,7 +225,7 @@ int main(int argc, char **argv)
         running = false;
         normal.join();
         normalFailures += normalFailed;
-        const double kindPeak = statusKib(server, "VmHWM") / 1024.0;
+        const double kindPeak = koutou::test::processStatusKib(server, "VmHWM") / 1024.0;
         peak = std::max(peak, kindPeak);
         std::printf("%-58s %9.1f %10.1f %10.1f %6d/%-3d %6d/%d\n", kind.name,
                     static_cast<double>(kind.body.size()) / (1 << 20), startMib, kindPeak,

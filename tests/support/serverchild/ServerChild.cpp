@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fstream>
 
 namespace koutou::test {
 
@@ -25,6 +26,19 @@ std::filesystem::path freshDataDir()
 }
 
 } // namespace
+
+long processStatusKib(pid_t pid, const char *field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string prefix = std::string(field) + ":";
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return std::stol(line.substr(prefix.size()));
+        }
+    }
+    return -1;
+}
 
 std::string ServerChildOptions::defaultBinary()
 {

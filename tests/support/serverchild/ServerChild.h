@@ -13,6 +13,10 @@
 
 namespace koutou::test {
 
+// A field of a process's /proc status in KiB ("VmRSS", "VmHWM"); -1 when
+// the process or the field is not there.
+long processStatusKib(pid_t pid, const char *field);
+
 // How to start koutou-server as a child process.
 struct ServerChildOptions
 {
@@ -58,6 +62,8 @@ public:
     int port() const { return m_port; }
     pid_t pid() const { return m_pid; }
     const std::filesystem::path &dataDir() const { return m_dataDir; }
+    // The server's resident memory now ("VmRSS") or at its peak ("VmHWM").
+    long statusKib(const char *field) const { return processStatusKib(m_pid, field); }
     // Everything the server wrote on its output and its log so far.
     std::string output() const;
     // Why the start failed (empty when ready).
