@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,7 +77,8 @@ ServerChild::ServerChild(ServerChildOptions options)
     raw.push_back(nullptr);
 
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
+    // Close-on-exec: no other child (a later server) inherits this pipe.
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         m_error = std::string("no pipe: ") + std::strerror(errno);
         return;
     }
