@@ -19,6 +19,7 @@
 #include "NeuralChat.h"
 #include "ScriptedDialogEngine.h"
 #include "SeedData.h"
+#include "ServerChild.h"
 #include "SpeechFixture.h"
 
 #include "Base64.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/wait.h>
@@ -172,83 +174,48 @@ int listening(const std::string &outFile, const std::string &python, int threads
     return 0;
 }
 
-long statusKib(pid_t pid, const char *field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    const std::string prefix = std::string(field) + ":";
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::stol(line.substr(prefix.size()));
-        }
-    }
-    return -1;
-}
-
 struct Server
 {
+    std::unique_ptr<koutou::test::ServerChild> child;
     pid_t pid = -1;
     int port = 0;
-    std::filesystem::path data;
 };
 
 Server startServer(const std::string &binary, const std::vector<std::string> &engineSettings)
 {
-    Server server;
-    server.data = std::filesystem::temp_directory_path() /
-                  ("koutou-bench-dialog-" + std::to_string(getpid()) + "-" +
-                   std::to_string(engineSettings.size()) + std::to_string(std::rand()));
-    std::filesystem::create_directories(server.data);
-    server.port = koutou::test::freeLoopbackPort();
-    std::vector<std::string> args{
-        binary,        "--port", std::to_string(server.port), "--data", server.data.string(),
-        "--log-level", "warn"};
+    koutou::test::ServerChildOptions options;
+    options.binary = binary;
     for (const std::string &setting : engineSettings) {
-        args.push_back("--engine");
-        args.push_back(setting);
+        options.arguments.push_back("--engine");
+        options.arguments.push_back(setting);
     }
-    server.pid = fork();
-    if (server.pid == 0) {
-        std::vector<char *> argv;
-        for (std::string &a : args) {
-            argv.push_back(a.data());
+    Server server;
+    server.child = std::make_unique<koutou::test::ServerChild>(std::move(options));
+    if (!server.child->ready()) {
+        std::fprintf(stderr, "%s\n", server.child->error().c_str());
+        return server;
+    }
+    server.pid = server.child->pid();
+    server.port = server.child->port();
+    // The engines load beside the first requests: wait until the memory
+    // stops growing (at most two minutes).
+    long settled = koutou::test::processStatusKib(server.pid, "VmRSS");
+    for (int step = 0; step < 40; ++step) {
+        sleep(3);
+        const long now = koutou::test::processStatusKib(server.pid, "VmRSS");
+        const bool steady = now - settled < 4096;
+        settled = now;
+        if (steady) {
+            break;
         }
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
     }
-    httplib::Client probe("127.0.0.1", server.port);
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        if (probe.Post("/logic/user/getUserInfo", "{}", "text/plain")) {
-            // The engines load beside the first requests: wait until the
-            // memory stops growing (at most two minutes).
-            long settled = statusKib(server.pid, "VmRSS");
-            for (int step = 0; step < 40; ++step) {
-                sleep(3);
-                const long now = statusKib(server.pid, "VmRSS");
-                const bool steady = now - settled < 4096;
-                settled = now;
-                if (steady) {
-                    break;
-                }
-            }
-            return server;
-        }
-        usleep(100000);
-    }
-    kill(server.pid, SIGKILL);
-    waitpid(server.pid, nullptr, 0);
-    server.pid = -1;
     return server;
 }
 
 void stopServer(Server &server)
 {
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-    }
-    std::filesystem::remove_all(server.data);
+    server.child.reset();
+    server.pid = -1;
 }
 
 json post(int port, const std::string &path, const json &body)
@@ -330,7 +297,7 @@ int serverPart(const std::string &binary, int threads)
             std::fprintf(stderr, "koutou-server did not start\n");
             return 1;
         }
-        settled[e] = statusKib(server.pid, "VmRSS") / 1024.0;
+        settled[e] = koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0;
         turn(server.port, set[0], audio[0], 999); // the first run of every engine
         for (std::size_t i = 0; i < audio.size(); ++i) {
             const Turn t = turn(server.port, set[i], audio[i], int(i));
@@ -421,12 +388,12 @@ int scoringPart(const std::string &binary, bool longReference, int longCount)
     std::printf("one 60 s recording alone: %s in %.1f s\n", longOk ? "scored" : "FAILED",
                 secondsSince(longAlone));
     sleep(2);
-    const double baseline = statusKib(server.pid, "VmRSS") / 1024.0;
+    const double baseline = koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0;
     std::atomic<bool> running{true};
     double peak = baseline;
     std::thread sampler([&] {
         while (running) {
-            peak = std::max(peak, statusKib(server.pid, "VmRSS") / 1024.0);
+            peak = std::max(peak, koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0);
             usleep(20000);
         }
     });

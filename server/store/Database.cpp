@@ -32,11 +32,6 @@ std::unique_ptr<SQLite::Database> Database::openConnection() const
     return connection;
 }
 
-int Database::schemaVersion()
-{
-    return read([](SQLite::Database &db) { return currentSchemaVersion(db); });
-}
-
 Database::Lease::Lease(Database &database) : owner(database)
 {
     {

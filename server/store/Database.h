@@ -57,8 +57,6 @@ public:
         }
     }
 
-    int schemaVersion();
-
     // The prepared statements of one connection, kept as long as it is open.
     struct StatementCache
     {

@@ -128,16 +128,6 @@ std::vector<Report> ReportStore::newestSince(const std::string &userId, std::int
     });
 }
 
-int ReportStore::countForScene(const std::string &userId, const std::string &scId)
-{
-    return m_db.read([&](SQLite::Database &db) {
-        Prepared query(db, "SELECT times FROM practice_counts WHERE user_id = ? AND sc_id = ?");
-        query->bind(1, userId);
-        query->bind(2, scId);
-        return query->executeStep() ? query->getColumn(0).getInt() : 0;
-    });
-}
-
 std::map<std::string, int> ReportStore::countsForScenes(const std::string &userId,
                                                         const std::vector<std::string> &scIds)
 {
