@@ -14,8 +14,8 @@
 #include "ScenePictureShare.h"
 
 #include <QJsonArray>
-#include <algorithm>
 #include <QUrl>
+#include <algorithm>
 
 ScenePager::ScenePager(const Setup &setup, QObject *parent)
     : QObject(parent), m_setup(setup), m_request(new QXHttpRequest(this)),
@@ -166,8 +166,7 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     const QJsonValue items = result.reply.value(QLatin1String("SceneInfoItems"));
     if (!result.ok() || !items.isArray()) {
         if (result.ok()) {
-            qCCritical(lcScene).noquote()
-                << QXReplyCheck::fill(wording.notJson, body);
+            qCCritical(lcScene).noquote() << QXReplyCheck::fill(wording.notJson, body);
             m_load->failReply({QXReplyCheck::Outcome::MissingKey, {}, -1, {}});
         } else {
             m_load->failReply(result);

@@ -97,9 +97,9 @@ double parseMs(const QByteArray &body)
 struct Result
 {
     const char *what;
-    double parseMs = 0;   // QJsonDocument::fromJson of the body alone
-    double replyMiB = 0;  // the reply's body, held by the server rig
-    double aboveMiB = 0;  // the screen with the list, above it empty
+    double parseMs = 0;  // QJsonDocument::fromJson of the body alone
+    double replyMiB = 0; // the reply's body, held by the server rig
+    double aboveMiB = 0; // the screen with the list, above it empty
     double firstFrameMs = 0;
     int made = 0;
 };
@@ -141,7 +141,8 @@ Item {
     scale: 0.5
     transformOrigin: Item.TopLeft
     property QtObject controller
-    )") + view + R"( {
+    )") + view +
+           R"( {
         anchors.fill: parent
         controller: parent.controller
     }
@@ -180,11 +181,12 @@ Result courses(ScriptedHttpServer &server, QXClientConf &)
                                 {"studyState", i % 3},
                                 {"rank", "PreA"}});
     }
-    const QByteArray body =
-        QJsonDocument(QJsonObject{{"retCode", 0}, {"courses", list}}).toJson(QJsonDocument::Compact);
+    const QByteArray body = QJsonDocument(QJsonObject{{"retCode", 0}, {"courses", list}})
+                                .toJson(QJsonDocument::Compact);
     result.replyMiB = double(body.size()) / (1024 * 1024);
     result.parseMs = parseMs(body);
-    server.setReply("/logic/course/getRecommendCourse", Reply::json(R"({"retCode":7,"ErrorMsg":"x"})"));
+    server.setReply("/logic/course/getRecommendCourse",
+                    Reply::json(R"({"retCode":7,"ErrorMsg":"x"})"));
     server.enqueueReply("/logic/course/getCourseList", Reply::hold());
     CourseHome home;
     Window shown;
@@ -220,12 +222,11 @@ Result reportRows(QXClientConf &)
                                 {"score", 50 + i % 50},
                                 {"cn", "一句话"}});
     }
-    const QJsonObject record{{"scId", "S"},
-                             {"scType", "DIALOG"},
-                             {"reportInfo", QJsonObject{{"totalScore", 73},
-                                                        {"pronScore", 70},
-                                                        {"fluScore", 76},
-                                                        {"sentInfo", rows}}}};
+    const QJsonObject record{
+        {"scId", "S"},
+        {"scType", "DIALOG"},
+        {"reportInfo",
+         QJsonObject{{"totalScore", 73}, {"pronScore", 70}, {"fluScore", 76}, {"sentInfo", rows}}}};
     const QByteArray body = QJsonDocument(QJsonObject{{"retCode", 0}, {"ReportInfo", record}})
                                 .toJson(QJsonDocument::Compact);
     result.replyMiB = double(body.size()) / (1024 * 1024);
@@ -240,8 +241,9 @@ Result reportRows(QXClientConf &)
     first.watch(shown.window.get(), [&] { return result.made > 0; });
     first.sinceReply.start();
     // What the history does with the reply: check it, then fill the viewer.
-    const auto reply = QXReplyCheck::check(body, {QStringLiteral("{0}"), {}, QStringLiteral("{0}"), {}},
-                                           lcMine(), {}, {QStringLiteral("ReportInfo")});
+    const auto reply =
+        QXReplyCheck::check(body, {QStringLiteral("{0}"), {}, QStringLiteral("{0}"), {}}, lcMine(),
+                            {}, {QStringLiteral("ReportInfo")});
     viewer.updateContent(reply.reply.value(QLatin1String("ReportInfo")));
     result.made = viewer.items()->rowCount();
     waitFor([&] { return first.ms >= 0; });
@@ -256,15 +258,16 @@ Result favorites(ScriptedHttpServer &server, QXClientConf &conf)
     const QString base = server.baseUrl().toString();
     QJsonArray items;
     for (int i = 0; i < Entries; ++i) {
-        items.append(QJsonObject{{"scId", QStringLiteral("scene-%1").arg(i % 5)},
-                                 {"title", QStringLiteral("场景 %1 At the Coffee Shop").arg(i)},
-                                 {"type", "DIALOG"},
-                                 {"isFavorite", true},
-                                 {"imageURLs", QJsonArray{QStringLiteral("%1/pic/%2.png").arg(base).arg(i % 5)}},
-                                 {"text", ""},
-                                 {"difficult", 1 + i % 5},
-                                 {"times", i % 17},
-                                 {"roles", QJsonArray{"Waiter", "Guest"}}});
+        items.append(QJsonObject{
+            {"scId", QStringLiteral("scene-%1").arg(i % 5)},
+            {"title", QStringLiteral("场景 %1 At the Coffee Shop").arg(i)},
+            {"type", "DIALOG"},
+            {"isFavorite", true},
+            {"imageURLs", QJsonArray{QStringLiteral("%1/pic/%2.png").arg(base).arg(i % 5)}},
+            {"text", ""},
+            {"difficult", 1 + i % 5},
+            {"times", i % 17},
+            {"roles", QJsonArray{"Waiter", "Guest"}}});
     }
     const QByteArray body = QJsonDocument(QJsonObject{{"retCode", 0}, {"SceneInfoItems", items}})
                                 .toJson(QJsonDocument::Compact);
@@ -358,8 +361,8 @@ int main(int argc, char *argv[])
     for (const Result &result : results) {
         std::printf("%-32s %10.1f %9.1f %8d %+12.1f %14.1f\n", result.what, result.replyMiB,
                     result.parseMs, result.made, result.aboveMiB, result.firstFrameMs);
-        met = met && result.firstFrameMs >= 0 && result.firstFrameMs <= 100 &&
-              result.aboveMiB < 100;
+        met =
+            met && result.firstFrameMs >= 0 && result.firstFrameMs <= 100 && result.aboveMiB < 100;
     }
     std::printf("goals (under +100 MiB, first frame within 100 ms): %s\n", met ? "met" : "NOT met");
     return met ? 0 : 2;

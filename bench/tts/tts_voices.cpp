@@ -88,23 +88,38 @@ std::string loadAverage()
 // five thousand" 25000, "eight forty" 8 40), British spellings American.
 std::vector<std::string> words(const std::string &text)
 {
-    static const std::map<std::string, std::string> same = {
-        {"colour", "color"},       {"favourite", "favorite"}, {"favour", "favor"},
-        {"favours", "favors"},     {"kilometres", "kilometers"}, {"metres", "meters"},
-        {"centre", "center"},      {"theatre", "theater"},    {"neighbour", "neighbor"},
-        {"grey", "gray"},          {"travelling", "traveling"}, {"apologise", "apologize"},
-        {"realise", "realize"},    {"organise", "organize"},  {"programme", "program"},
-        {"ok", "okay"},            {"mr", "mister"},          {"mrs", "missus"},
-        {"dr", "doctor"},          {"tenth", "10th"},         {"third", "3rd"},
-        {"fourth", "4th"},         {"fifth", "5th"},          {"first", "1st"},
-        {"percent", "%"}};
+    static const std::map<std::string, std::string> same = {{"colour", "color"},
+                                                            {"favourite", "favorite"},
+                                                            {"favour", "favor"},
+                                                            {"favours", "favors"},
+                                                            {"kilometres", "kilometers"},
+                                                            {"metres", "meters"},
+                                                            {"centre", "center"},
+                                                            {"theatre", "theater"},
+                                                            {"neighbour", "neighbor"},
+                                                            {"grey", "gray"},
+                                                            {"travelling", "traveling"},
+                                                            {"apologise", "apologize"},
+                                                            {"realise", "realize"},
+                                                            {"organise", "organize"},
+                                                            {"programme", "program"},
+                                                            {"ok", "okay"},
+                                                            {"mr", "mister"},
+                                                            {"mrs", "missus"},
+                                                            {"dr", "doctor"},
+                                                            {"tenth", "10th"},
+                                                            {"third", "3rd"},
+                                                            {"fourth", "4th"},
+                                                            {"fifth", "5th"},
+                                                            {"first", "1st"},
+                                                            {"percent", "%"}};
     static const std::map<std::string, int> small = {
-        {"zero", 0},      {"one", 1},        {"two", 2},        {"three", 3},     {"four", 4},
-        {"five", 5},      {"six", 6},        {"seven", 7},      {"eight", 8},     {"nine", 9},
-        {"ten", 10},      {"eleven", 11},    {"twelve", 12},    {"thirteen", 13}, {"fourteen", 14},
-        {"fifteen", 15},  {"sixteen", 16},   {"seventeen", 17}, {"eighteen", 18}, {"nineteen", 19},
-        {"twenty", 20},   {"thirty", 30},    {"forty", 40},     {"fifty", 50},    {"sixty", 60},
-        {"seventy", 70},  {"eighty", 80},    {"ninety", 90}};
+        {"zero", 0},     {"one", 1},      {"two", 2},        {"three", 3},     {"four", 4},
+        {"five", 5},     {"six", 6},      {"seven", 7},      {"eight", 8},     {"nine", 9},
+        {"ten", 10},     {"eleven", 11},  {"twelve", 12},    {"thirteen", 13}, {"fourteen", 14},
+        {"fifteen", 15}, {"sixteen", 16}, {"seventeen", 17}, {"eighteen", 18}, {"nineteen", 19},
+        {"twenty", 20},  {"thirty", 30},  {"forty", 40},     {"fifty", 50},    {"sixty", 60},
+        {"seventy", 70}, {"eighty", 80},  {"ninety", 90}};
     // Plain words first: letters, digits and apostrophes; "," inside a
     // number joins, "." inside a number and "-" split, "%" is a word.
     std::vector<std::string> raw;
@@ -131,7 +146,14 @@ std::vector<std::string> words(const std::string &text)
     }
     std::vector<std::string> out;
     long total = 0, current = 0;
-    enum { None, Unit, Teen, Tens, Scale } last = None;
+    enum
+    {
+        None,
+        Unit,
+        Teen,
+        Tens,
+        Scale
+    } last = None;
     const auto flush = [&] {
         if (last != None) {
             out.push_back(std::to_string(total + current));
@@ -544,8 +566,8 @@ void measureLips(Lips &lips, const VitsVoice &voice, const VoiceSymbols &symbols
     bool wordStart = true;
     for (std::size_t i = 0; i < phonemes.size(); ++i) {
         const std::int32_t c = phonemes[i];
-        const bool letter = c != ' ' && c != '.' && c != ',' && c != '?' && c != '!' &&
-                            c != ';' && c != ':' && c != '-' && c != U'ː';
+        const bool letter = c != ' ' && c != '.' && c != ',' && c != '?' && c != '!' && c != ';' &&
+                            c != ':' && c != '-' && c != U'ː';
         if (c == ' ') {
             wordStart = true;
         } else if (letter && wordStart) {

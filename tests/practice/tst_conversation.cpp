@@ -1,6 +1,6 @@
 #include "ConversationModel.h"
-#include "RobotHintPanel.h"
 #include "QXAIRobot.h"
+#include "RobotHintPanel.h"
 #include "RobotItem.h"
 #include "TeacherItem.h"
 #include "UserItem.h"

@@ -21,9 +21,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
@@ -110,7 +110,8 @@ private slots:
         QTest::mouseRelease(&shown->window(), Qt::LeftButton, {}, centreOf(back));
         QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("QxHome"));
         // The scene that was still loading is given up with the screen.
-        m_rig->server.releaseHeld(Reply::json(PracticeRig::sceneReply("W1", "SENTENCE", sentences())));
+        m_rig->server.releaseHeld(
+            Reply::json(PracticeRig::sceneReply("W1", "SENTENCE", sentences())));
         QTest::qWait(200);
         QCOMPARE(m_scene->sentenceCount(), 0);
         QCOMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), 0);

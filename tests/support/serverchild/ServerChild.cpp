@@ -97,8 +97,7 @@ ServerChild::ServerChild(ServerChildOptions options)
         // slow unwinding of every allocation makes the voices and the
         // language model take minutes a reply.
         if (const char *asan = ::getenv("ASAN_OPTIONS")) {
-            const std::string fast =
-                std::string(asan) + ":fast_unwind_on_malloc=1:detect_leaks=0";
+            const std::string fast = std::string(asan) + ":fast_unwind_on_malloc=1:detect_leaks=0";
             ::setenv("ASAN_OPTIONS", fast.c_str(), 1);
         }
         ::execvp(raw[0], raw.data());
