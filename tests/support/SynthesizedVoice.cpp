@@ -12,7 +12,7 @@ QByteArray SynthesizedVoice::say(const QUrl &serverUrl, const QString &text)
 {
     // Speech has the longer time limit of the request layer: a busy machine
     // (the sanitizers, tests in parallel) may take a while for the first clip.
-    QXHttpRequest request(QXHttpRequest::Speech);
+    QXHttpRequest request(QXHttpRequest::Kind::Speech);
     QSignalSpy completed(&request, &QXHttpRequest::completed);
     request.postJson(
         QUrl(serverUrl.toString() + QStringLiteral("/logic/contentGen/qxtts/realtime")),
