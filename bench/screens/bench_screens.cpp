@@ -366,8 +366,12 @@ int main(int argc, char *argv[])
     appmain &router = *bench.rig.router;
 
     // A practice, so that the history has an entry with a report.
+    // (Only when the record's change is measured.)
+    const bool recordMeasured =
+        only.isEmpty() || QStringLiteral("history > a practice's record").contains(only);
     if (ConversationPractice *practice =
-            bench.rig.startDialogPractice(QStringLiteral("weather-talk"))) {
+            recordMeasured ? bench.rig.startDialogPractice(QStringLiteral("weather-talk"))
+                           : nullptr) {
         for (int turn = 0; turn < 12 && bench.current() == QLatin1String("DialogScene"); ++turn) {
             bench.rig.settle([&] {
                 return bench.current() != QLatin1String("DialogScene") ||
