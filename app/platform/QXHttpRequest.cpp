@@ -1,6 +1,7 @@
 #include "QXHttpRequest.h"
 
 #include "QXLogging.h"
+#include "ReplyText.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -133,7 +134,9 @@ int QXHttpRequest::post(const QUrl &url, const QByteArray &body, const Headers &
 
 int QXHttpRequest::postJson(const QUrl &url, const QJsonObject &object, const Headers &headers)
 {
-    return post(url, QJsonDocument(object).toJson(QJsonDocument::Compact), headers);
+    // No NUL, lone surrogate or direction override leaves the app.
+    return post(url, QJsonDocument(ReplyText::cleanTexts(object)).toJson(QJsonDocument::Compact),
+                headers);
 }
 
 int QXHttpRequest::get(const QUrl &url)

@@ -13,7 +13,7 @@
 //    3 s recording is sent, with the server's peak memory.
 //   bench_dialog [--part listening|server|scoring|all] [--out FILE]
 //                [--python PATH] [--binary PATH] [--llm-threads N]
-//                [--long-reference]
+//                [--llm-model HUB_NAME] [--long N] [--long-reference]
 #include "FreePort.h"
 #include "LocalLlmDialogEngine.h"
 #include "NeuralChat.h"
@@ -92,7 +92,8 @@ std::size_t wordCount(const std::string &text)
 }
 
 // Both engines over the answer set, in process.
-int listening(const std::string &outFile, const std::string &python, int threads)
+int listening(const std::string &outFile, const std::string &python, int threads,
+              const std::string &modelName)
 {
     const koutou::SeedData seed = koutou::loadSeedData(KOUTOU_SEED_DATA_DIR);
     koutou::ScriptedDialogEngine scripted(seed);
@@ -100,6 +101,9 @@ int listening(const std::string &outFile, const std::string &python, int threads
     std::vector<std::string> refusals;
     koutou::neural::NeuralChatSettings settings;
     settings.threadsPerRun = threads;
+    if (!modelName.empty()) {
+        settings.model = modelName;
+    }
     auto model = koutou::neural::startNeuralChat(
         settings, [](const std::string &why) { std::fprintf(stderr, "%s\n", why.c_str()); });
     if (!model || !model->usable()) {
@@ -307,7 +311,7 @@ Turn turn(int port, const Answer &answer, const std::string &audio, int index)
     return result;
 }
 
-int serverPart(const std::string &binary)
+int serverPart(const std::string &binary, int threads)
 {
     const std::vector<Answer> set = answers();
     std::vector<std::string> audio;
@@ -366,7 +370,7 @@ int serverPart(const std::string &binary)
 }
 
 // 16 recordings of 60 s scored at once, and a 3 s one sent meanwhile.
-int scoringPart(const std::string &binary, bool longReference)
+int scoringPart(const std::string &binary, bool longReference, int longCount)
 {
     std::vector<std::int16_t> minute;
     const auto &sentences = koutou::fixture::everydaySentences();
@@ -429,8 +433,8 @@ int scoringPart(const std::string &binary, bool longReference)
     const auto start = Clock::now();
     std::vector<std::thread> clients;
     std::atomic<int> scored{0};
-    std::vector<double> longSeconds(16);
-    for (int c = 0; c < 16; ++c) {
+    std::vector<double> longSeconds(static_cast<std::size_t>(longCount));
+    for (int c = 0; c < longCount; ++c) {
         clients.emplace_back([&, c] {
             const auto begin = Clock::now();
             scored += score(reference, longAudio, c + 1).value("retCode", -1) == 0 ? 1 : 0;
@@ -449,9 +453,9 @@ int scoringPart(const std::string &binary, bool longReference)
     running = false;
     sampler.join();
     stopServer(server);
-    std::printf("\n16 recordings of 60 s scored at once\n");
-    std::printf("  scored %d/16 in %.1f s (each %.1f-%.1f s)\n", scored.load(), allSeconds,
-                percentile(longSeconds, 0), percentile(longSeconds, 1));
+    std::printf("\n%d recordings of 60 s scored at once\n", longCount);
+    std::printf("  scored %d/%d in %.1f s (each %.1f-%.1f s)\n", scored.load(), longCount,
+                allSeconds, percentile(longSeconds, 0), percentile(longSeconds, 1));
     std::printf("  memory: settled %.0f MiB, peak %.0f MiB (+%.0f MiB, goal <= +2560)\n", baseline,
                 peak, peak - baseline);
     std::printf("  a 3 s recording meanwhile: %s in %.2f s (alone %.2f s; goal <= 2 s)\n",
@@ -468,8 +472,10 @@ int main(int argc, char **argv)
         (std::filesystem::temp_directory_path() / "bench_dialog_replies.json").string();
     std::string python;
     std::string binary = KOUTOU_SERVER_BINARY;
-    int threads = 1;
+    int threads = 3;
     bool longReference = false;
+    int longCount = 16;
+    std::string modelName;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--long-reference") {
             longReference = true;
@@ -485,19 +491,23 @@ int main(int argc, char **argv)
             python = argv[i + 1];
         } else if (name == "--llm-threads") {
             threads = std::max(1, std::stoi(argv[i + 1]));
+        } else if (name == "--llm-model") {
+            modelName = argv[i + 1];
+        } else if (name == "--long") {
+            longCount = std::clamp(std::stoi(argv[i + 1]), 1, 64);
         } else if (name == "--binary") {
             binary = argv[i + 1];
         }
     }
     int status = 0;
     if (part == "all" || part == "listening") {
-        status |= listening(out, python, threads);
+        status |= listening(out, python, threads, modelName);
     }
     if (part == "all" || part == "server") {
-        status |= serverPart(binary);
+        status |= serverPart(binary, threads);
     }
     if (part == "all" || part == "scoring") {
-        status |= scoringPart(binary, longReference);
+        status |= scoringPart(binary, longReference, longCount);
     }
     return status;
 }
