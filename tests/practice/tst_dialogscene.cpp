@@ -673,8 +673,10 @@ private slots:
             QVERIFY(practice()->hint()->voiceId.startsWith(sceneId + QLatin1Char('#')));
             QVERIFY(m_scene->pairCount() <= int(ReplyText::MaxListEntries) / 2);
         }
-        // Nothing of it holds the main thread long (the server answers at once).
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // Nothing of it freezes the app (the server answers at once; the bound
+        // is generous for the sanitizers and a busy machine: the speed itself
+        // is bench_lists' to measure).
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
         // The system back key leaves in every case.
         m_rig->router->handleBack();
         QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("Scene"));
