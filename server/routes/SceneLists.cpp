@@ -11,14 +11,19 @@ nlohmann::json sceneSummaries(RouteContext &context, const HttpRequest &request,
     for (const Scene &scene : scenes) {
         ids.push_back(scene.scId);
     }
-    const std::set<std::string> favorites = context.stores.favorites.among(userId, ids);
-    const std::map<std::string, int> times = context.stores.reports.countsForScenes(userId, ids);
+    return sceneSummaries(context, request, scenes,
+                          ListMarkStore(context.stores.database).read(userId, ids));
+}
+
+nlohmann::json sceneSummaries(RouteContext &context, const HttpRequest &request,
+                              const std::vector<Scene> &scenes, const ListMarks &marks)
+{
     nlohmann::json items = nlohmann::json::array();
     for (const Scene &scene : scenes) {
-        const auto practised = times.find(scene.scId);
+        const auto practised = marks.times.find(scene.scId);
         const SceneSummaryInput input{scene,
-                                      favorites.count(scene.scId) > 0,
-                                      practised == times.end() ? 0 : practised->second,
+                                      marks.favorites.count(scene.scId) > 0,
+                                      practised == marks.times.end() ? 0 : practised->second,
                                       {}};
         items.push_back(sceneSummary(input, context.urls, request, context.fallbackPicture));
     }

@@ -2,6 +2,7 @@
 #include "CoursePractice.h"
 #include "Paging.h"
 #include "PublicUrls.h"
+#include "ReplyCache.h"
 #include "Routes.h"
 #include "SceneLists.h"
 #include "SecureRandom.h"
@@ -166,21 +167,61 @@ void addSceneRoutes(Router &router, RouteContext &context)
         },
         body_limits::texts());
 
-    router.post(
+    // The recommended list is the same for every learner but for the marks:
+    // its replies are kept by what they were made from (the scenes' reading,
+    // the pictures' base address, the page and the learner's marks on it),
+    // and each request reads only the marks, which are always current.
+    auto systemReplies = std::make_shared<ReplyCache>();
+    router.postText(
         "/logic/content/getRecommendScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},
-        [&context](const RequestBody &body, const HttpRequest &request) {
-            const User user = context.requireUser(body);
-            const std::string type = body.text("type");
-            const Page page = Page::read(body);
-            std::vector<Scene> scenes;
-            if (type == "system") {
-                scenes = context.stores.scenes.systemPage(page.start, page.count);
-            } else if (type == "user") {
-                scenes = context.stores.scenes.ownPage(user.userId, page.start, page.count);
-            } else {
+        [&context, systemReplies](const RequestBody &body, const HttpRequest &request) {
+            std::string type;
+            Page page;
+            try {
+                type = body.text("type");
+                page = Page::read(body);
+            } catch (const ApiError &) {
+                context.requireUser(body); // an unknown learner is named first
+                throw;
+            }
+            if (type == "user") {
+                const User user = context.requireUser(body);
+                const auto scenes =
+                    context.stores.scenes.ownPage(user.userId, page.start, page.count);
+                return std::make_shared<const std::string>(Router::successText(
+                    {{"SceneInfoItems", sceneSummaries(context, request, user.userId, scenes)}}));
+            }
+            if (type != "system") {
+                context.requireUser(body);
                 throw badRequest("参数 type 必须是 system 或 user");
             }
-            return json{{"SceneInfoItems", sceneSummaries(context, request, user.userId, scenes)}};
+            std::uint64_t version = 0;
+            const std::vector<Scene> scenes =
+                context.stores.scenes.systemPage(page.start, page.count, &version);
+            std::vector<std::string> ids;
+            for (const Scene &scene : scenes) {
+                ids.push_back(scene.scId);
+            }
+            const ListMarks marks = ListMarkStore(context.stores.database).read(body.userId(), ids);
+            if (!marks.learnerExists) {
+                throw notFound("用户不存在");
+            }
+            std::string key = std::to_string(version) + '\n' + context.urls.base(request) + '\n' +
+                              std::to_string(page.start) + ',' + std::to_string(page.count) + '\n';
+            for (const std::string &favorite : marks.favorites) {
+                key += favorite + '\n';
+            }
+            key += '\t';
+            for (const auto &[scId, times] : marks.times) {
+                key += scId + ':' + std::to_string(times) + '\n';
+            }
+            if (auto kept = systemReplies->find(key)) {
+                return kept;
+            }
+            auto reply = std::make_shared<const std::string>(Router::successText(
+                {{"SceneInfoItems", sceneSummaries(context, request, scenes, marks)}}));
+            systemReplies->insert(key, reply);
+            return reply;
         });
 
     router.post("/logic/content/deleteScene", ErrorKey::ErrorMsg, json::object(),

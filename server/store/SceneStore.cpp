@@ -99,16 +99,32 @@ std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string
     });
 }
 
-std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count)
+std::shared_ptr<const std::vector<Scene>> SceneStore::listedSystemScenes(std::uint64_t *version)
 {
-    return m_db.read([&](SQLite::Database &db) {
-        Prepared query(db, std::string("SELECT ") + kSummaryColumns +
-                               " FROM scenes WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
-                               "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?");
-        query->bind(1, count);
-        query->bind(2, start);
-        return readAll(*query);
-    });
+    std::lock_guard lock(m_systemMutex);
+    if (!m_system) {
+        ++m_systemVersion;
+        m_system = std::make_shared<const std::vector<Scene>>(m_db.read([&](SQLite::Database &db) {
+            Prepared query(db, std::string("SELECT ") + kSummaryColumns +
+                                   " FROM scenes WHERE owner IS NULL AND deleted = 0 AND "
+                                   "listed = 1 ORDER BY rec_order IS NULL, rec_order, sc_id");
+            return readAll(*query);
+        }));
+    }
+    if (version) {
+        *version = m_systemVersion;
+    }
+    return m_system;
+}
+
+std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count,
+                                          std::uint64_t *version)
+{
+    const auto all = listedSystemScenes(version);
+    const auto size = static_cast<std::int64_t>(all->size());
+    const std::int64_t first = std::clamp<std::int64_t>(start, 0, size);
+    const std::int64_t end = count < 0 ? size : first + std::min(count, size - first);
+    return std::vector<Scene>(all->begin() + first, all->begin() + end);
 }
 
 std::vector<Scene> SceneStore::ownPage(const std::string &owner, std::int64_t start,
@@ -156,6 +172,10 @@ void SceneStore::insert(const Scene &scene)
         bindScene(*insert, scene);
         insert->exec();
     });
+    if (scene.isSystem()) {
+        std::lock_guard lock(m_systemMutex);
+        m_system.reset();
+    }
 }
 
 SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std::string &scId)

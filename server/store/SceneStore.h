@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -45,8 +47,11 @@ public:
     // The scenes of the ids that exist, without their lines, by id.
     std::map<std::string, Scene> summaries(const std::vector<std::string> &scIds);
     // Pages of the lists, without lines. The recommended scenes first (in their order), then the
-    // other system scenes by id.
-    std::vector<Scene> systemPage(std::int64_t start, std::int64_t count);
+    // other system scenes by id. The listed system scenes change only with the seed, which is
+    // imported before the store serves: they are read once and kept. version (when given)
+    // names the reading they came from; it changes when they are read again.
+    std::vector<Scene> systemPage(std::int64_t start, std::int64_t count,
+                                  std::uint64_t *version = nullptr);
     // A learner's own scenes, newest first.
     std::vector<Scene> ownPage(const std::string &owner, std::int64_t start, std::int64_t count);
     void insert(const Scene &scene);
@@ -64,7 +69,12 @@ public:
                                     const std::vector<std::string> &recommendedOrder);
 
 private:
+    std::shared_ptr<const std::vector<Scene>> listedSystemScenes(std::uint64_t *version);
+
     Database &m_db;
+    std::mutex m_systemMutex;
+    std::shared_ptr<const std::vector<Scene>> m_system; // null until read
+    std::uint64_t m_systemVersion = 0;
 };
 
 } // namespace koutou
