@@ -101,9 +101,11 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     std::filesystem::create_directories(p.config.dataDir);
     p.seed = loadSeedData(p.config.seedDir);
     // A connection per worker and event thread, so that no reader waits for one.
+    if (p.config.store.empty()) {
+        p.config.store = "sqlite:" + (p.config.dataDir / "koutou.db").string();
+    }
     p.database =
-        std::make_unique<Database>(p.config.dataDir / "koutou.db",
-                                   std::max(8, p.config.threads + p.config.eventThreads));
+        openDatabase(p.config.store, std::max(8, p.config.threads + p.config.eventThreads));
     importSeed(*p.database, p.seed, p.config.clock());
     p.stores = std::make_unique<Stores>(*p.database);
     p.engines = makeEngines(EngineContext{p.seed, p.config.dataDir, p.config.engineSettings});
@@ -166,7 +168,7 @@ bool KoutouServer::bind()
     // Replies name pictures by the port actually bound.
     p.urls->setFallbackHost(p.config.bindAddress + ":" + std::to_string(p.http->port()));
     log::info("koutou-server listening on http://", p.config.bindAddress, ":", p.http->port(),
-              " (data ", p.config.dataDir.string(), ", seed ", p.config.seedDir.string(), ")");
+              " (store ", p.database->describe(), ", seed ", p.config.seedDir.string(), ")");
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "SceneStore.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -19,7 +18,7 @@ const char *const kSummaryColumns =
 const char *const kColumns = "sc_id, COALESCE(owner, ''), title, type, text, difficulty, pictures, "
                              "roles, deleted, created_at, lines";
 
-Scene readScene(SQLite::Statement &query, bool withLines)
+Scene readScene(SqlStatement &query, bool withLines)
 {
     Scene scene;
     scene.scId = query.getColumn(0).getString();
@@ -38,7 +37,7 @@ Scene readScene(SQLite::Statement &query, bool withLines)
     return scene;
 }
 
-std::vector<Scene> readAll(SQLite::Statement &query)
+std::vector<Scene> readAll(SqlStatement &query)
 {
     std::vector<Scene> scenes;
     while (query.executeStep()) {
@@ -63,7 +62,7 @@ std::vector<std::string> Scene::rolesOf(const json &lines)
 
 std::optional<Scene> SceneStore::find(const std::string &scId)
 {
-    return m_db.read([&](SQLite::Database &db) -> std::optional<Scene> {
+    return m_db.read([&](SqlConnection &db) -> std::optional<Scene> {
         Prepared query(db, std::string("SELECT ") + kColumns + " FROM scenes WHERE sc_id = ?");
         query->bind(1, scId);
         if (!query->executeStep()) {
@@ -79,7 +78,7 @@ std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string
     if (scIds.empty()) {
         return result;
     }
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         // One statement per number of ids; pages are short.
         std::string sql =
             std::string("SELECT ") + kSummaryColumns + " FROM scenes WHERE sc_id IN (?";
@@ -101,7 +100,7 @@ std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string
 
 std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count)
 {
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         Prepared query(db, std::string("SELECT ") + kSummaryColumns +
                                " FROM scenes WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
                                "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?");
@@ -114,7 +113,7 @@ std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count
 std::vector<Scene> SceneStore::ownPage(const std::string &owner, std::int64_t start,
                                        std::int64_t count)
 {
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         Prepared query(db, std::string("SELECT ") + kSummaryColumns +
                                " FROM scenes WHERE owner = ? AND deleted = 0 "
                                "ORDER BY seq DESC LIMIT ? OFFSET ?");
@@ -127,7 +126,7 @@ std::vector<Scene> SceneStore::ownPage(const std::string &owner, std::int64_t st
 
 namespace {
 
-void bindScene(SQLite::Statement &statement, const Scene &scene)
+void bindScene(SqlStatement &statement, const Scene &scene)
 {
     statement.bind(1, scene.scId);
     if (scene.owner.empty()) {
@@ -149,7 +148,7 @@ void bindScene(SQLite::Statement &statement, const Scene &scene)
 
 void SceneStore::insert(const Scene &scene)
 {
-    m_db.write([&](SQLite::Database &db) {
+    m_db.write([&](SqlConnection &db) {
         Prepared insert(
             db, "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
                 "pictures, lines, created_at, roles) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -160,7 +159,7 @@ void SceneStore::insert(const Scene &scene)
 
 SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std::string &scId)
 {
-    return m_db.write([&](SQLite::Database &db) {
+    return m_db.write([&](SqlConnection &db) {
         Prepared query(db, "SELECT COALESCE(owner, ''), deleted FROM scenes WHERE sc_id = ?");
         query->bind(1, scId);
         if (!query->executeStep() || query->getColumn(1).getInt() != 0) {
@@ -180,7 +179,7 @@ SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std:
     });
 }
 
-void SceneStore::replaceSystemScenes(SQLite::Database &db, const std::vector<Scene> &scenes,
+void SceneStore::replaceSystemScenes(SqlConnection &db, const std::vector<Scene> &scenes,
                                      const std::vector<std::string> &recommendedOrder)
 {
     std::map<std::string, int> order;

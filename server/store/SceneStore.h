@@ -60,7 +60,7 @@ public:
 
     // Within a write: the seed's system scenes. Existing system scenes are
     // updated in place; system scenes no longer in the seed are hidden.
-    static void replaceSystemScenes(SQLite::Database &db, const std::vector<Scene> &scenes,
+    static void replaceSystemScenes(SqlConnection &db, const std::vector<Scene> &scenes,
                                     const std::vector<std::string> &recommendedOrder);
 
 private:

@@ -1,6 +1,5 @@
 #include "VerifyCodeStore.h"
 
-#include <SQLiteCpp/Statement.h>
 
 namespace koutou {
 
@@ -9,7 +8,7 @@ VerifyCodeStore::IssueResult VerifyCodeStore::issue(const std::string &phone, in
                                                     std::int64_t minIntervalSeconds,
                                                     std::int64_t lifetimeSeconds)
 {
-    return m_db.write([&](SQLite::Database &db) {
+    return m_db.write([&](SqlConnection &db) {
         Prepared last(db, "SELECT issued_at FROM verify_codes WHERE phone = ?");
         last->bind(1, phone);
         if (last->executeStep() && now - last->getColumn(0).getInt64() < minIntervalSeconds) {
@@ -32,7 +31,7 @@ VerifyCodeStore::IssueResult VerifyCodeStore::issue(const std::string &phone, in
 VerifyCodeStore::CheckResult VerifyCodeStore::check(const std::string &phone, int code,
                                                     std::int64_t now, int maxTries)
 {
-    return m_db.write([&](SQLite::Database &db) {
+    return m_db.write([&](SqlConnection &db) {
         Prepared query(db, "SELECT code, expires_at, wrong_tries, used FROM verify_codes "
                            "WHERE phone = ?");
         query->bind(1, phone);

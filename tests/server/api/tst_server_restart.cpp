@@ -17,6 +17,8 @@
 #include <set>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <unistd.h>
 
 using namespace koutou::test;
