@@ -182,6 +182,11 @@ std::vector<std::string> KoutouServer::jsonPaths() const
     return m_parts->router->postPaths();
 }
 
+Database &KoutouServer::database() const
+{
+    return *m_parts->database;
+}
+
 int KoutouServer::port() const
 {
     return m_parts->http->port();

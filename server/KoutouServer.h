@@ -14,6 +14,8 @@
 
 namespace koutou {
 
+class Database;
+
 // Half the cores, 2 to 8.
 int defaultEventThreads();
 
@@ -66,6 +68,8 @@ public:
     HttpResponse answer(const HttpRequest &request, std::string body) const;
     // The JSON paths served.
     std::vector<std::string> jsonPaths() const;
+    // The store the server uses.
+    Database &database() const;
 
 private:
     struct Parts;

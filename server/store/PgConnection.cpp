@@ -56,6 +56,7 @@ public:
         }
     }
 
+    int getColumnCount() const override { return m_result ? PQnfields(m_result.get()) : 0; }
     bool columnIsNull(int index) const override
     {
         return PQgetisnull(m_result.get(), m_row, index) != 0;

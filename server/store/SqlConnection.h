@@ -77,6 +77,8 @@ public:
     virtual void clearBindings() = 0;
 
     SqlColumn getColumn(int index) const { return SqlColumn(*this, index); }
+    // The columns of the result (after a step).
+    virtual int getColumnCount() const = 0;
 
     virtual bool columnIsNull(int index) const = 0;
     virtual std::string columnText(int index) const = 0;

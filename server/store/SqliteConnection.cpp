@@ -15,6 +15,7 @@ public:
     void reset() override { m_statement.tryReset(); }
     void clearBindings() override { m_statement.clearBindings(); }
 
+    int getColumnCount() const override { return m_statement.getColumnCount(); }
     bool columnIsNull(int index) const override { return m_statement.isColumnNull(index); }
     std::string columnText(int index) const override
     {

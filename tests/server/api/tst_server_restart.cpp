@@ -5,6 +5,7 @@
 #include "FreePort.h"
 #include "SeedData.h"
 #include "TestEngines.h"
+#include "TestPostgres.h"
 #include "TestServer.h"
 
 #include <arpa/inet.h>
@@ -31,12 +32,21 @@ class ServerProcess
 public:
     ServerProcess(const std::filesystem::path &dataDir, int port) : m_port(port)
     {
+        // The same data folder gives the same store.
+        const std::string store = TestServer::storeFor(dataDir);
         m_pid = fork();
         if (m_pid == 0) {
             const std::string portText = std::to_string(port);
             const std::string dataText = dataDir.string();
-            execl(KOUTOU_SERVER_BINARY, KOUTOU_SERVER_BINARY, "--port", portText.c_str(), "--data",
-                  dataText.c_str(), "--log-level", "warn", static_cast<char *>(nullptr));
+            if (store.empty()) {
+                execl(KOUTOU_SERVER_BINARY, KOUTOU_SERVER_BINARY, "--port", portText.c_str(),
+                      "--data", dataText.c_str(), "--log-level", "warn",
+                      static_cast<char *>(nullptr));
+            } else {
+                execl(KOUTOU_SERVER_BINARY, KOUTOU_SERVER_BINARY, "--port", portText.c_str(),
+                      "--data", dataText.c_str(), "--store", store.c_str(), "--log-level", "warn",
+                      static_cast<char *>(nullptr));
+            }
             _exit(127);
         }
     }
@@ -256,6 +266,9 @@ TEST(SeedImport, AChangedSeedUpdatesTheSystemScenesAndKeepsTheLearnersData)
 // showed before.
 TEST(SchemaUpgrade, ScenesOfAnOlderFileGetTheirRolesAndPracticeCounts)
 {
+    if (testsPostgres()) {
+        GTEST_SKIP() << "an upgrade from SQLite's schema 1: PostgreSQL's schema begins at 4";
+    }
     TempDir dataDir;
     const std::string user = "13877775555";
     const auto lists = [&](TestServer &server) {
