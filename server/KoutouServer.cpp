@@ -81,6 +81,7 @@ struct KoutouServer::Parts
     std::unique_ptr<PublicUrls> urls;
     std::unique_ptr<LevelTestPlan> levelTest;
     std::unique_ptr<UsageStore> usage;
+    std::unique_ptr<WriteMarkStore> writeMarks;
     std::unique_ptr<WriteAllowance> writes;
     std::unique_ptr<RouteContext> context;
     std::unique_ptr<Router> router;
@@ -120,7 +121,11 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
                         p.seed.levelTest.startLevel, p.seed.levelTest.passScore},
         p.stores->levelTests.items());
     p.usage = std::make_unique<UsageStore>(*p.database);
-    p.writes = std::make_unique<WriteAllowance>(p.config.writeBounds, *p.usage, p.config.clock);
+    if (p.database->backend() == SqlConnection::Backend::PostgreSQL) {
+        p.writeMarks = std::make_unique<WriteMarkStore>(*p.database);
+    }
+    p.writes = std::make_unique<WriteAllowance>(p.config.writeBounds, *p.usage, p.config.clock,
+                                                p.writeMarks.get());
     p.context.reset(new RouteContext{*p.stores, p.engines, *p.signIn, *p.urls, *p.levelTest,
                                      p.seed.levels.levels, p.seed.levels.speeds,
                                      fallbackPicture(p.seed), p.seed.picturesDir,
@@ -140,6 +145,7 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     addFreeTalkRoutes(*p.router, *p.context);
     addProgressRoutes(*p.router, *p.context, p.seed.drills);
     addFileRoutes(*p.router, *p.context);
+    addHealthRoutes(*p.router, *p.context);
     // The reads the app makes most: each a few lookups in the database, so
     // they are answered on the connection's thread.
     if (!p.router->markQuick({"/logic/user/getUserInfo", "/logic/user/getSettingInfo",

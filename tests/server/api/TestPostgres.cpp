@@ -149,6 +149,19 @@ std::string PostgresCluster::uri(const std::string &database) const
     return "postgresql://koutou@127.0.0.1:" + std::to_string(m_port) + "/" + database;
 }
 
+void PostgresCluster::administer(const std::string &sql)
+{
+    PGconn *admin = PQconnectdb(uri("postgres").c_str());
+    PGresult *result = PQexec(admin, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    const std::string why = PQresultErrorMessage(result);
+    PQclear(result);
+    PQfinish(admin);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        throw std::runtime_error(sql + ": " + why);
+    }
+}
+
 std::string PostgresCluster::databaseFor(const std::string &key)
 {
     char name[32];

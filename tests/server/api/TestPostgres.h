@@ -31,6 +31,9 @@ public:
     // same SQLite file.
     std::string databaseFor(const std::string &key);
     std::string uri(const std::string &database) const;
+    // Runs statements as the cluster's superuser, in its "postgres" database;
+    // throws when they fail.
+    void administer(const std::string &sql);
     int port() const { return m_port; }
 
     // The folder of PostgreSQL's programs, empty when none is installed.
