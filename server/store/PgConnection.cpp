@@ -176,6 +176,8 @@ void PgConnection::open()
         m_conn = nullptr;
         throw StoreError(StoreError::Kind::Connection, "cannot connect to PostgreSQL: " + why);
     }
+    // The server's notices ("already exists, skipping") are no news.
+    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
     // Every acknowledged write is on the server's disk, whatever the
     // server's default; times and texts read the same on every instance.
     exec("SET synchronous_commit = on; SET client_encoding = 'UTF8'; SET TIME ZONE 'UTC'");
