@@ -15,8 +15,9 @@ namespace koutou {
 // store's pool for its duration.
 //
 // A read runs its statements on their own. A write is all or nothing, and
-// returns only once it is durable; writes of the same learner's data made
-// at once from several threads or instances apply one after the other.
+// returns only once it is durable. A write that reads a row before it
+// changes it marks the read "/*FOR UPDATE*/": writes of that row made at
+// once from several threads or instances then apply one after the other.
 class Database
 {
 public:

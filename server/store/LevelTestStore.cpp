@@ -39,7 +39,8 @@ std::optional<json> LevelTestStore::update(const std::string &testId, const std:
                                            const std::function<json(const json &)> &change)
 {
     return m_db.write([&](SqlConnection &db) -> std::optional<json> {
-        Prepared query(db, "SELECT state FROM level_tests WHERE test_id = ? AND user_id = ?");
+        Prepared query(db, "SELECT state FROM level_tests WHERE test_id = ? AND user_id = ? "
+                           "/*FOR UPDATE*/");
         query->bind(1, testId);
         query->bind(2, userId);
         if (!query->executeStep()) {

@@ -122,9 +122,10 @@ void PostgresDatabase::runOnce(PgConnection &connection, Mode mode, const Work &
         work(connection);
         return;
     }
-    // READ COMMITTED under the lock, so that the work sees what the
-    // instance that held the lock before committed.
-    connection.exec(mode == Mode::Write ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : "BEGIN");
+    // READ COMMITTED: each statement is atomic (the upserts too), and a
+    // store that reads a row before it writes locks it (FOR UPDATE). Under
+    // the advisory lock the work sees what the instance before committed.
+    connection.exec("BEGIN");
     try {
         if (mode == Mode::WriteAlone) {
             connection.exec("SELECT pg_advisory_xact_lock(7236410002)");

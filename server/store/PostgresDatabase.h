@@ -11,10 +11,12 @@
 namespace koutou {
 
 // The store in PostgreSQL, shared by every instance of the server. Each
-// write is one SERIALIZABLE transaction committed with synchronous_commit
-// on: it is acknowledged only once it is on the database's disk, and writes
-// that race (from threads or instances) apply as if one after the other; a
-// write that loses such a race runs again.
+// write is one transaction committed with synchronous_commit on: it is
+// acknowledged only once it is on the database's disk. Writes run at READ
+// COMMITTED: every statement is atomic, and a store that reads a row before
+// it writes it locks the row (FOR UPDATE), so writes that race (from threads
+// or instances) on one row apply one after the other; a write that loses a
+// deadlock or serialization race runs again.
 //
 // A connection that fails is opened anew and the work tried once more; a
 // second failure reaches the caller (an internal error for the request).

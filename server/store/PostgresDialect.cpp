@@ -101,6 +101,8 @@ std::string translate(const std::string &sqliteSql)
     sql = std::regex_replace(sql, noLimit, "LIMIT ALL");
     static const std::regex jsonEach(R"(\bjson_each\(([^()]*)\)\s+(\w+))", std::regex::icase);
     sql = std::regex_replace(sql, jsonEach, "jsonb_array_elements_text(($1)::jsonb) AS $2(value)");
+    static const std::regex forUpdate(R"(/\*FOR UPDATE\*/)");
+    sql = std::regex_replace(sql, forUpdate, "FOR UPDATE");
     return numberPlaceholders(sql);
 }
 

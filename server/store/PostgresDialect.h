@@ -14,6 +14,9 @@ namespace koutou::postgres_dialect {
 //                                 is a new row in SQLite)
 //   LIMIT -1                   -> LIMIT ALL
 //   json_each(x) name          -> jsonb_array_elements_text(x::jsonb) AS name(value)
+//   /*FOR UPDATE*/            -> FOR UPDATE (a row read before a write locks it
+//                                 until the write ends; SQLite's writes are
+//                                 one at a time anyway)
 // Throws std::logic_error for an INSERT OR REPLACE into a table it does not
 // know the key of.
 std::string translate(const std::string &sqliteSql);

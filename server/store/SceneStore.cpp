@@ -160,7 +160,8 @@ void SceneStore::insert(const Scene &scene)
 SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std::string &scId)
 {
     return m_db.write([&](SqlConnection &db) {
-        Prepared query(db, "SELECT COALESCE(owner, ''), deleted FROM scenes WHERE sc_id = ?");
+        Prepared query(db, "SELECT COALESCE(owner, ''), deleted FROM scenes WHERE sc_id = ? "
+                           "/*FOR UPDATE*/");
         query->bind(1, scId);
         if (!query->executeStep() || query->getColumn(1).getInt() != 0) {
             return DeleteResult::NotFound;

@@ -6,6 +6,12 @@ bool WriteMarkStore::markIfUnder(const std::string &userId, const std::string &k
                                  std::int64_t now, std::int64_t since, int limit)
 {
     return m_db.write([&](SqlConnection &db) {
+        if (db.backend() == SqlConnection::Backend::PostgreSQL) {
+            // One learner's marks of a kind are counted one write at a time.
+            Prepared lock(db, "SELECT pg_advisory_xact_lock(hashtext(?))");
+            lock->bind(1, userId + "\n" + kind);
+            lock->executeStep();
+        }
         Prepared drop(db, "DELETE FROM write_marks WHERE user_id = ? AND kind = ? AND at <= ?");
         drop->bind(1, userId);
         drop->bind(2, kind);

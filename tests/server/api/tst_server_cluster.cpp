@@ -131,7 +131,7 @@ TEST(Cluster, InstancesShareEverythingAndAKilledOneLosesNoAcknowledgedWrite)
                         "tested (scripts/install-deps installs them)";
     }
     TempDir workdir;
-    const int port = freeLoopbackPort();
+    const int port = freeLoopbackPortBlock(40);
     Cluster cluster(workdir.path(), port);
     ASSERT_TRUE(cluster.waitUntilReady()) << "see " << workdir.path();
 

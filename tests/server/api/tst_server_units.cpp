@@ -235,6 +235,7 @@ TEST(PostgresDialect, TranslatesWhatSQLiteSaysOtherwise)
         {"SELECT 1 FROM scenes s, json_each(s.pictures) picture WHERE picture.value = ?",
          "SELECT 1 FROM scenes s, jsonb_array_elements_text((s.pictures)::jsonb) AS picture(value) "
          "WHERE picture.value = $1"},
+        {"SELECT state FROM t WHERE id = ? /*FOR UPDATE*/", "SELECT state FROM t WHERE id = $1 FOR UPDATE"},
     };
     for (const auto &[sqlite, postgres] : cases) {
         EXPECT_EQ(translate(sqlite), postgres);
