@@ -261,10 +261,17 @@ int main(int argc, char **argv)
         const auto begin = Clock::now();
         for (int c = 0; c < kConnections; ++c) {
             threads.emplace_back([&] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_keep_alive(true);
-                client.set_read_timeout(60);
+                // After a failure the connection is opened anew, as the app
+                // does: HAProxy closes a connection that it answered 502 on.
+                auto fresh = [port] {
+                    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+                    client->set_keep_alive(true);
+                    client->set_read_timeout(60);
+                    return client;
+                };
+                auto connection = fresh();
                 for (int i = next++; i < total; i = next++) {
+                    httplib::Client &client = *connection;
                     const std::string &learner = learners[i % kLearners];
                     const json body{
                         {"userId", learner},
@@ -285,6 +292,7 @@ int main(int argc, char **argv)
                         acknowledged.emplace_back(learner, reply["reportId"]);
                     } else {
                         ++failures;
+                        connection = fresh();
                         std::lock_guard lock(mutex);
                         ++failureKinds[!result ? std::string("no answer")
                                                : "HTTP " + std::to_string(result->status) + " " +

@@ -196,9 +196,15 @@ TEST(Cluster, InstancesShareEverythingAndAKilledOneLosesNoAcknowledgedWrite)
     std::vector<std::thread> threads;
     for (int w = 0; w < kWriters; ++w) {
         threads.emplace_back([&, w] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_read_timeout(60);
+            auto fresh = [port] {
+                auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+                client->set_read_timeout(60);
+                return client;
+            };
+            // After a failure the connection is opened anew, as the app does.
+            auto connection = fresh();
             for (int i = 0; i < kReportsEach; ++i) {
+                httplib::Client &client = *connection;
                 const json body{{"userId", writers[w]}, {"reportInfo", practice("fruit-words", i)}};
                 ++sent;
                 const auto result =
@@ -209,6 +215,7 @@ TEST(Cluster, InstancesShareEverythingAndAKilledOneLosesNoAcknowledgedWrite)
                     acknowledged.emplace_back(writers[w], reply["reportId"]);
                 } else {
                     ++failed;
+                    connection = fresh();
                 }
             }
         });
