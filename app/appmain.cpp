@@ -5,13 +5,13 @@
 #include "AppPlugin.h"
 #include "CommandBar.h"
 #include "ContentTarget.h"
+#include "LoadState.h"
 #include "PhotoCropTarget.h"
 #include "PhotoTranslationTarget.h"
 #include "PracticeTarget.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXLogging.h"
-#include "LoadState.h"
 #include "QXReplyCheck.h"
 #include "SceneNode.h"
 #include "SceneNodeModel.h"
@@ -183,8 +183,7 @@ void appmain::connectScreenEvents(SceneNode *node)
         name == QXConstants::QXCONTENTSELECTOR_SCENE_NAME) {
         connect(node, &SceneNode::start_practice_scene, this, &appmain::_on_start_practice_scene);
     } else if (name == QXConstants::QXIMAGETRIM_SCENE_NAME) {
-        connect(node, &SceneNode::content_items_generated, this,
-                &appmain::onContentItemsGenerated);
+        connect(node, &SceneNode::content_items_generated, this, &appmain::onContentItemsGenerated);
     }
 }
 

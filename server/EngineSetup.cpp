@@ -201,6 +201,9 @@ void startDialogEngine(Engines &engines, const EngineContext &context,
                   "engine answers");
     }
     const auto warn = [](const std::string &why) { log::warn(why); };
+    if (backend == "scripted") {
+        log::info("dialog: the scripted engine answers (llm.backend=scripted)");
+    }
     if (backend != "scripted" && (backend != "remote" || !llm.configured())) {
 #ifdef KOUTOU_HAVE_NEURAL
         neural::NeuralChatSettings chat;

@@ -12,6 +12,7 @@
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 #include "RecordPanel.h"
+#include "RobotHintPanel.h"
 #include "RobotItem.h"
 #include "StoredAudioReply.h"
 #include "TeacherItem.h"
@@ -24,8 +25,11 @@
 ConversationPractice::ConversationPractice(const Options &options, QObject *parent)
     : QObject(parent), m_options(options), m_avatar(new QXAIHuman(this)),
       m_actionPanel(new DialogSceneActionPanel(this)), m_conversation(new ConversationModel(this)),
-      m_wordTip(new WordTipPanel(this))
+      m_wordTip(new WordTipPanel(this)), m_hintPanel(new RobotHintPanel(this))
 {
+    if (const QXClientConf *conf = QXClientConf::instance()) {
+        m_hintPanel->updateSize(conf->QXScele());
+    }
     connect(m_avatar, &QXAIHuman::aihuman_speak_start, this,
             &ConversationPractice::onTeacherStarted);
     connect(m_avatar, &QXAIHuman::aihuman_speak_end, this,

@@ -16,12 +16,14 @@ class QXAIRobot;
 class RobotItem;
 class TeacherItem;
 class UserItem;
+class RobotHintPanel;
 class WordTipPanel;
 
 Q_MOC_INCLUDE("ConversationModel.h")
 Q_MOC_INCLUDE("DialogSceneActionPanel.h")
 Q_MOC_INCLUDE("QXAIHuman.h")
 Q_MOC_INCLUDE("WordTipPanel.h")
+Q_MOC_INCLUDE("RobotHintPanel.h")
 
 // What the two conversation screens (dialog practice and free talk) share:
 // the teacher avatar, the conversation list of bubbles, the dialog action
@@ -38,6 +40,7 @@ class ConversationPractice : public QObject
     Q_PROPERTY(DialogSceneActionPanel *actionPanel READ actionPanel CONSTANT)
     Q_PROPERTY(ConversationModel *conversation READ conversation CONSTANT)
     Q_PROPERTY(WordTipPanel *wordTip READ wordTip CONSTANT)
+    Q_PROPERTY(RobotHintPanel *hintPanel READ hintPanel CONSTANT)
 
 public:
     struct Options
@@ -62,6 +65,8 @@ public:
     ConversationModel *conversation() const { return m_conversation; }
     // The tip of a word of a user bubble, opened by a tap on the word.
     WordTipPanel *wordTip() const { return m_wordTip; }
+    // The hint popup, scaled by the view scale at creation, never opened here.
+    RobotHintPanel *hintPanel() const { return m_hintPanel; }
     QXAIRobot *robot() const;
 
     // A teacher bubble in its waiting state (the avatar has not started yet).
@@ -134,6 +139,7 @@ private:
     std::optional<PracticeHint> m_hint;
     QHash<QString, QByteArray> m_recordings;
     WordTipPanel *m_wordTip;
+    RobotHintPanel *m_hintPanel;
     // The voice id of a word the tip panel asked the teacher to say, while
     // its speech is awaited.
     QString m_tipVoiceId;

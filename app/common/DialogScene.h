@@ -69,7 +69,6 @@ protected:
     void onHidden() override;
 
 private:
-    void onSceneReply(int transferResult, int httpStatus, const QByteArray &body);
     void presentTeacherLine(int index);
     void setLearnerLine(int index);
     int findLine(int from, bool teacherRole) const;

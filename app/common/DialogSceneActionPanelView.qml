@@ -109,17 +109,21 @@ Item {
         }
     }
 
-    // The recording and the score feedback reach up into the list's margin
-    // and down into the page's.
+    // The recording reaches up into the list's margin and down into the
+    // page's.
     RecordPanelView {
         controller: root.controller.recordPanel
         y: -100
     }
 
+    // The score feedback beside the record button (which stays usable),
+    // at the row's left, where nothing else is.
     ResultPanelView {
-        controller: root.controller.resultPanel
-        y: -50
-        scale: 0.85
+        objectName: "scoreFeedback"
+        x: -350
+        y: 0
+        scale: 0.6
         transformOrigin: Item.Top
+        controller: root.controller.resultPanel
     }
 }

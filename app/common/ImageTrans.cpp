@@ -24,7 +24,8 @@ const QString TransInfoPath = QStringLiteral("/logic/content/getImageTransInfo")
 ImageTrans::ImageTrans(QObject *parent, QXClientConf *conf)
     : ImageTransScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_container(new ImageTranImageContainer(this)), m_display(new ImageTransDisplay(this)),
-      m_waitPanel(new WaitPanel(this)), m_request(new QXHttpRequest(QXHttpRequest::Kind::PhotoParse, this)),
+      m_waitPanel(new WaitPanel(this)),
+      m_request(new QXHttpRequest(QXHttpRequest::Kind::PhotoParse, this)),
       m_wait(m_waitPanel, [this] { emit waitingChanged(); })
 {
     m_waitPanel->setText(QStringLiteral("图片分析将在15秒内完成"), QStringLiteral("请耐心等待..."));

@@ -5,11 +5,13 @@ import Koutou
 // conversation reads over her: clear at its top, the page's colour from
 // opaqueFrom of its height down.
 Rectangle {
+    id: root
+
     property real opaqueFrom: 0.7
 
     gradient: Gradient {
         GradientStop { position: 0.0; color: "#00F4F7F6" }
-        GradientStop { position: opaqueFrom; color: Theme.screenBackground }
+        GradientStop { position: root.opaqueFrom; color: Theme.screenBackground }
         GradientStop { position: 1.0; color: Theme.screenBackground }
     }
 }

@@ -44,7 +44,9 @@ Item {
             height: headView.height + 40
             RecordHeadView {
                 id: headView
-                controller: root.head
+                // The list makes its header in this file's scope, which the
+                // linter does not follow into a header.
+                controller: root.head // qmllint disable unqualified
             }
         }
         delegate: Rectangle {

@@ -13,16 +13,9 @@ class RobotItem : public LineItem
 public:
     explicit RobotItem(QObject *parent = nullptr) : LineItem(QStringLiteral("RobotItem"), parent) {}
 
-    // The bubble's current height in design units, as its view laid it out.
-    Q_INVOKABLE qreal getHeight() const { return m_height; }
-    Q_INVOKABLE void setHeight(qreal height) { m_height = height; }
-
 signals:
     void robot_item_play(const QString &enText);
 
 protected:
     void raisePlay(const QString &enText) override { emit robot_item_play(enText); }
-
-private:
-    qreal m_height = 0;
 };

@@ -25,6 +25,7 @@ koutou_area(common
     ResultPanel.h ResultPanel.cpp
     QXSessionManager.h QXSessionManager.cpp
     ConversationPractice.h ConversationPractice.cpp
+    RobotHintPanel.h RobotHintPanel.cpp
     PracticeScreen.h PracticeScreen.cpp
     DialogScene.h DialogScene.cpp
     RecordHead.h RecordHead.cpp

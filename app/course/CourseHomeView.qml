@@ -58,6 +58,9 @@ Rectangle {
         spacing: 36
         model: root.controller.cards
 
+        // The list makes its header, cards and footer in this file's scope,
+        // which the linter does not follow into them.
+        // qmllint disable unqualified
         header: Item {
             width: 1104
             height: head.height + 36
@@ -80,5 +83,6 @@ Rectangle {
                 load: root.controller.load
             }
         }
+        // qmllint enable unqualified
     }
 }

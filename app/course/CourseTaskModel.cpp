@@ -45,16 +45,6 @@ QHash<int, QByteArray> CourseTaskModel::roleNames() const
         {KeyRole, "key"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {StateRole, "state"}};
 }
 
-int CourseTaskModel::indexOfKey(const QString &key) const
-{
-    for (int i = 0; i < m_tasks.size(); ++i) {
-        if (m_tasks.at(i).key == key) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void CourseTaskModel::setState(int row, int state)
 {
     if (row < 0 || row >= m_tasks.size() || state < 0 || state > 2 ||

@@ -44,7 +44,6 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const Task &task(int row) const { return m_tasks.at(row); }
-    int indexOfKey(const QString &key) const;
     // Values outside 0 to 2 change nothing.
     void setState(int row, int state);
 

@@ -9,6 +9,7 @@
 #include "SceneByTextRequest.h"
 #include "TextTopicPopup.h"
 #include "WaitPanel.h"
+#include "WeakSoundCue.h"
 #include "appmain.h"
 
 #include <QTextStream>
@@ -28,7 +29,8 @@ constexpr double AvatarMinScale = 0.4;
 QXHhome::QXHhome(QObject *parent, QXClientConf *conf)
     : SceneNode(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_avatar(new QXAIHuman(this)), m_waitPanel(new WaitPanel(this)),
-      m_popup(new TextTopicPopup(this)), m_sceneRequest(new SceneByTextRequest(m_conf, this))
+      m_popup(new TextTopicPopup(this)), m_weakSoundCue(new WeakSoundCue(this)),
+      m_sceneRequest(new SceneByTextRequest(m_conf, this))
 {
     m_waitPanel->setText(WaitText1, WaitText2);
     m_ownAccountCheck = new LoadState(this);
@@ -191,6 +193,16 @@ void QXHhome::displayContent()
 void QXHhome::onHidden()
 {
     m_popup->close();
+}
+
+void QXHhome::onShown()
+{
+    m_weakSoundCue->refresh();
+}
+
+void QXHhome::releaseWeakSoundCue()
+{
+    m_weakSoundCue->open(mainWindow(), name());
 }
 
 void QXHhome::setWaiting(bool waiting)

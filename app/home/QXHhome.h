@@ -11,11 +11,13 @@ class QXClientConf;
 class SceneByTextRequest;
 class TextTopicPopup;
 class WaitPanel;
+class WeakSoundCue;
 
 Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("QXAIHuman.h")
 Q_MOC_INCLUDE("TextTopicPopup.h")
 Q_MOC_INCLUDE("WaitPanel.h")
+Q_MOC_INCLUDE("WeakSoundCue.h")
 
 // The home screen, the first tab: a greeting, the teacher, and three ways
 // into practice: a topic the learner describes (the server writes a dialog
@@ -38,6 +40,7 @@ class QXHhome : public SceneNode
     Q_PROPERTY(LoadState *accountCheck READ accountCheck CONSTANT)
     Q_PROPERTY(WaitPanel *waitPanel READ waitPanel CONSTANT)
     Q_PROPERTY(TextTopicPopup *topicPopup READ topicPopup CONSTANT)
+    Q_PROPERTY(WeakSoundCue *weakSoundCue READ weakSoundCue CONSTANT)
     Q_PROPERTY(double cardAreaY READ cardAreaY NOTIFY layoutChanged)
     Q_PROPERTY(double waitPanelY READ waitPanelY NOTIFY layoutChanged)
     Q_PROPERTY(double avatarY READ avatarY NOTIFY layoutChanged)
@@ -68,6 +71,8 @@ public:
     Q_INVOKABLE void pressTopicEntry();
     Q_INVOKABLE void pressCameraEntry();
     Q_INVOKABLE void releaseFreeTalkEntry();
+    // The weak-sounds card, when it shows.
+    Q_INVOKABLE void releaseWeakSoundCue();
 
     QString welcomeText() const { return m_welcomeText; }
     bool isWaiting() const { return m_waiting; }
@@ -77,6 +82,7 @@ public:
     LoadState *accountCheck() const;
     WaitPanel *waitPanel() const { return m_waitPanel; }
     TextTopicPopup *topicPopup() const { return m_popup; }
+    WeakSoundCue *weakSoundCue() const { return m_weakSoundCue; }
     SceneByTextRequest *sceneByTextRequest() const { return m_sceneRequest; }
     double cardAreaY() const { return m_screenHeight - CardAreaHeight; }
     double waitPanelY() const { return (m_screenHeight - 1000.0) / 2.0; }
@@ -91,6 +97,8 @@ signals:
 protected:
     // The popup is a window of its own: it closes when home is left.
     void onHidden() override;
+    // The weak-sounds card is asked again (back from a practice, say).
+    void onShown() override;
 
 private:
     void onSceneCreated(const QString &sceneId);
@@ -103,6 +111,7 @@ private:
     QXAIHuman *m_avatar;
     WaitPanel *m_waitPanel;
     TextTopicPopup *m_popup;
+    WeakSoundCue *m_weakSoundCue;
     SceneByTextRequest *m_sceneRequest;
     QString m_welcomeText = DefaultWelcome;
     bool m_waiting = false;

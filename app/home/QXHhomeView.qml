@@ -70,6 +70,34 @@ Item {
             elide: Text.ElideRight
         }
 
+        // The learner's worst sound, once practices show one.
+        Rectangle {
+            objectName: "weakSoundCue"
+            x: 1200 - 60 - width
+            y: 36
+            width: Math.min(cueText.implicitWidth + 72, 560)
+            height: 76
+            radius: 38
+            color: cueArea.pressed ? Theme.brandTintPressed : Theme.brandTint
+            visible: root.controller.weakSoundCue.text !== ""
+
+            Text {
+                id: cueText
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, 488)
+                text: root.controller.weakSoundCue.text + "  ›"
+                color: Theme.brand
+                font.pixelSize: Theme.fontCaption
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            MouseArea {
+                id: cueArea
+                anchors.fill: parent
+                onClicked: root.controller.releaseWeakSoundCue()
+            }
+        }
+
         HomeEntryCard {
             x: 60
             y: 250

@@ -95,7 +95,8 @@ public:
     // "练习等级 <level>　·　<test state>" once the learner's record is in;
     // until then a placeholder, not a level nobody told the app.
     QString levelLine() const;
-    static inline const QString UnknownLevelLine = QStringLiteral("练习等级　·　水平测试情况暂未获取");
+    static inline const QString UnknownLevelLine =
+        QStringLiteral("练习等级　·　水平测试情况暂未获取");
     LoadState *load() const { return m_load; }
     bool isLoading() const { return m_userInfoRequest.isBusy(); }
     MineMenuPanel *menu() const { return m_menu; }

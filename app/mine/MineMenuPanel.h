@@ -38,7 +38,7 @@ public:
     Q_ENUM(Area)
 
     static constexpr double Width = 1104.0;
-    static constexpr double RowHeight = 150.0;
+    static constexpr double RowHeight = 130.0;
 
     explicit MineMenuPanel(QObject *parent = nullptr);
 

@@ -34,12 +34,14 @@ Item {
             id: content
 
             width: 1200
-            spacing: 48
+            // Compact enough that every entry and 退出登录 stay above the tab
+            // bar on a phone's screen (2134 units high).
+            spacing: 28
 
             // The learner's card.
             Rectangle {
                 width: 1200
-                height: QXClientConf.QXStateBarHeight + 420
+                height: QXClientConf.QXStateBarHeight + 340
                 color: Theme.brand
 
                 // On a window wider than the layout's column the green runs
@@ -55,7 +57,7 @@ Item {
                 Rectangle {
                     id: avatar
                     x: 72
-                    y: QXClientConf.QXStateBarHeight + 80
+                    y: QXClientConf.QXStateBarHeight + 50
                     width: 220
                     height: 220
                     radius: 110
@@ -113,9 +115,12 @@ Item {
                 Text {
                     x: nameRow.x
                     y: nameRow.y + 120
+                    width: nameRow.width
                     text: root.controller.levelLine
                     color: Theme.textOnBrand
                     font.pixelSize: Theme.fontBody
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
 
                 Image {
@@ -172,13 +177,13 @@ Item {
                         required property var modelData
 
                         width: 344
-                        height: 240
+                        height: 210
                         radius: Theme.radiusCard
                         color: entryArea.pressed ? Theme.brandTintPressed : Theme.surface
 
                         Text {
                             x: 48
-                            y: 56
+                            y: 44
                             text: entryCard.modelData.title
                             color: Theme.textPrimary
                             font.pixelSize: Theme.fontLarge
@@ -186,7 +191,7 @@ Item {
                         }
                         Text {
                             x: 48
-                            y: 136
+                            y: 120
                             text: entryCard.modelData.hint
                             color: Theme.textMuted
                             font.pixelSize: Theme.fontSmall
@@ -210,13 +215,13 @@ Item {
                 objectName: "weakSoundsEntry"
                 x: 48
                 width: 1104
-                height: 180
+                height: 170
                 radius: Theme.radiusCard
                 color: weakSoundsArea.pressed ? Theme.brandTintPressed : Theme.surface
 
                 Text {
                     x: 48
-                    y: 40
+                    y: 34
                     text: "我的发音"
                     color: Theme.textPrimary
                     font.pixelSize: Theme.fontLarge
@@ -224,7 +229,7 @@ Item {
                 }
                 Text {
                     x: 48
-                    y: 110
+                    y: 104
                     width: 900
                     text: "常读错的音、专项练习和每天的得分"
                     color: Theme.textMuted
@@ -241,7 +246,8 @@ Item {
                 MouseArea {
                     id: weakSoundsArea
                     anchors.fill: parent
-                    onPressed: root.controller.pressEntry(Mine.WeakSoundsEntry)
+                    onPressed: mouse => root.controller.pressEntry(Mine.WeakSoundsEntry,
+                                                                   mouse.source === Qt.MouseEventNotSynthesized)
                     onReleased: root.controller.releaseEntry(Mine.WeakSoundsEntry)
                     onCanceled: root.controller.cancelEntry()
                 }
@@ -303,9 +309,10 @@ Item {
             }
 
             Rectangle {
+                objectName: "logoutButton"
                 x: 48
                 width: 1104
-                height: 150
+                height: 140
                 radius: Theme.radiusButton
                 color: logoutArea.pressed ? Theme.controlBackground : Theme.surface
                 Text {

@@ -21,6 +21,7 @@ ModalPopup {
 
     Rectangle {
         id: card
+        objectName: "nicknameCard"
         x: 80
         y: Math.max(QXClientConf.QXStateBarHeight, root.pageHeight / 2 - height / 2 - 200)
         width: 1040

@@ -33,6 +33,7 @@ class WeakSounds : public SceneNode
     Q_PROPERTY(bool loading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY stateChanged)
+    Q_PROPERTY(QString backNodeName READ backNodeName WRITE setBackNodeName NOTIFY backNodeNameChanged)
 
 public:
     static inline const QString SceneName = QStringLiteral("WeakSounds");
@@ -66,11 +67,18 @@ public:
     bool handleBack() override;
 
     // Where the back button leads (the screen it was opened from).
-    void setBackNodeName(const QString &name) { m_backNodeName = name; }
+    void setBackNodeName(const QString &name)
+    {
+        if (m_backNodeName != name) {
+            m_backNodeName = name;
+            emit backNodeNameChanged();
+        }
+    }
     QString backNodeName() const { return m_backNodeName; }
 
 signals:
     void stateChanged();
+    void backNodeNameChanged();
 
 protected:
     void onShown() override;

@@ -42,8 +42,3 @@ bool AdditionalResourcePackage::mount()
     qCInfo(lcShell) << "additional resource package mounted:" << pkg.mounted;
     return pkg.mounted;
 }
-
-bool AdditionalResourcePackage::isMounted()
-{
-    return package().mounted;
-}

@@ -14,5 +14,4 @@ public:
 
     // Mounts the package once per process; true when it is mounted.
     static bool mount();
-    static bool isMounted();
 };

@@ -1,6 +1,7 @@
 #include "QXHttpRequest.h"
 
 #include "QXLogging.h"
+#include "ReplyText.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -105,6 +106,9 @@ QXHttpRequest::QXHttpRequest(Kind kind, QObject *parent)
 
 QXHttpRequest::~QXHttpRequest()
 {
+    // Its owner is being destroyed too (a member or a child): nothing is told
+    // of the request dropped on the way.
+    blockSignals(true);
     cancel();
 }
 
@@ -133,7 +137,9 @@ int QXHttpRequest::post(const QUrl &url, const QByteArray &body, const Headers &
 
 int QXHttpRequest::postJson(const QUrl &url, const QJsonObject &object, const Headers &headers)
 {
-    return post(url, QJsonDocument(object).toJson(QJsonDocument::Compact), headers);
+    // No NUL, lone surrogate or direction override leaves the app.
+    return post(url, QJsonDocument(ReplyText::cleanTexts(object)).toJson(QJsonDocument::Compact),
+                headers);
 }
 
 int QXHttpRequest::get(const QUrl &url)

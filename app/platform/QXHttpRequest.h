@@ -64,7 +64,8 @@ public:
     // POST of a text body to url. Requests without an explicit Content-Type
     // go out as a form type, as the logic server expects of them.
     int post(const QUrl &url, const QByteArray &body, const Headers &headers = {});
-    // POST of a JSON object (compact UTF-8).
+    // POST of a JSON object (compact UTF-8), its texts cleaned of NUL, lone
+    // surrogates and direction overrides.
     int postJson(const QUrl &url, const QJsonObject &object, const Headers &headers = {});
     // Plain GET (pictures named in replies).
     int get(const QUrl &url);

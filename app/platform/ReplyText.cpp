@@ -47,8 +47,8 @@ struct Changes
 class Bounder
 {
 public:
-    Bounder(const QStringList &binaryKeys, Changes &changes)
-        : m_binaryKeys(binaryKeys), m_changes(changes)
+    Bounder(const QStringList &binaryKeys, Changes &changes, bool cut = true)
+        : m_binaryKeys(binaryKeys), m_changes(changes), m_cut(cut)
     {
     }
 
@@ -93,7 +93,7 @@ public:
 private:
     std::optional<QJsonValue> boundText(const QString &text)
     {
-        const bool tooLong = text.size() > ReplyText::MaxLineChars;
+        const bool tooLong = m_cut && text.size() > ReplyText::MaxLineChars;
         const bool dirty = needsCleaning(text);
         if (!tooLong && !dirty) {
             return std::nullopt;
@@ -105,13 +105,13 @@ private:
             ++m_changes.cutTexts;
             m_changes.longestText = std::max(m_changes.longestText, text.size());
         }
-        return QJsonValue(ReplyText::bounded(text));
+        return QJsonValue(m_cut ? ReplyText::bounded(text) : ReplyText::clean(text));
     }
 
     std::optional<QJsonValue> boundArray(const QJsonArray &array)
     {
         const qsizetype size = array.size();
-        const qsizetype kept = std::min(size, ReplyText::MaxListEntries);
+        const qsizetype kept = m_cut ? std::min(size, ReplyText::MaxListEntries) : size;
         if (size > kept) {
             ++m_changes.cutLists;
             m_changes.longestList = std::max(m_changes.longestList, size);
@@ -139,8 +139,9 @@ private:
         return QJsonValue(copy);
     }
 
-    const QStringList &m_binaryKeys;
+    const QStringList m_binaryKeys;
     Changes &m_changes;
+    const bool m_cut;
 };
 
 } // namespace
@@ -187,6 +188,13 @@ QString ReplyText::bounded(const QString &text, qsizetype maxChars)
     out.truncate(cut);
     out.append(Ellipsis);
     return out;
+}
+
+QJsonObject ReplyText::cleanTexts(const QJsonObject &body)
+{
+    Changes changes;
+    Bounder cleaner({}, changes, false);
+    return cleaner.boundObject(body).value_or(body);
 }
 
 QJsonObject ReplyText::bound(const QJsonObject &reply, const QLoggingCategory &category,

@@ -31,6 +31,10 @@ public:
     static QJsonObject bound(const QJsonObject &reply, const QLoggingCategory &category,
                              const QStringList &keysLeftAlone = DefaultKeysLeftAlone);
 
+    // Every text of a request body cleaned (nothing cut): what the app sends
+    // carries no NUL, lone surrogate or direction override either.
+    static QJsonObject cleanTexts(const QJsonObject &body);
+
     static inline const QStringList DefaultKeysLeftAlone{
         QStringLiteral("mp3Data"), QStringLiteral("audioData"), QStringLiteral("visemeList")};
 };

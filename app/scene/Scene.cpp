@@ -29,6 +29,14 @@ Scene::Scene(QObject *parent, QXClientConf *conf, QXConstants *constants)
     setTitle(QStringLiteral("场景"));
     if (m_conf) {
         connect(m_conf, &QXClientConf::QXScreenHeightChanged, this, &Scene::updateLayout);
+        // Another learner signed in: the library starts over for them, on
+        // their own scenes (the recommended ones when they have none).
+        connect(m_conf, &QXClientConf::QXUserIdChanged, this, [this] {
+            m_firstLoad = true;
+            m_buttons->updateButtonsState(ButtonsContainer::UserdefineButton);
+            setContentType(QStringLiteral("user"));
+            m_pager->cards()->clear();
+        });
         connect(m_conf, &QXClientConf::QXSceleChanged, this, &Scene::updateLayout);
     }
     if (m_constants) {

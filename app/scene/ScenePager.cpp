@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QUrl>
+#include <algorithm>
 
 ScenePager::ScenePager(const Setup &setup, QObject *parent)
     : QObject(parent), m_setup(setup), m_request(new QXHttpRequest(this)),
@@ -165,8 +166,7 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     const QJsonValue items = result.reply.value(QLatin1String("SceneInfoItems"));
     if (!result.ok() || !items.isArray()) {
         if (result.ok()) {
-            qCCritical(lcScene).noquote()
-                << QXReplyCheck::fill(wording.notJson, QString::fromUtf8(body));
+            qCCritical(lcScene).noquote() << QXReplyCheck::fill(wording.notJson, body);
             m_load->failReply({QXReplyCheck::Outcome::MissingKey, {}, -1, {}});
         } else {
             m_load->failReply(result);
@@ -178,12 +178,22 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     }
     m_load->succeed();
     const QJsonArray summaries = items.toArray();
-    m_currentIndex += int(summaries.size());
+    // A page longer than asked for is cut to the page asked for; the next
+    // page starts after what was shown.
+    const qsizetype taken = std::min<qsizetype>(summaries.size(), PageSize);
+    if (summaries.size() > PageSize) {
+        qCWarning(lcScene).noquote()
+            << QStringLiteral("##page of %1 scenes cut to the %2 asked for")
+                   .arg(summaries.size())
+                   .arg(PageSize);
+    }
+    m_currentIndex += int(taken);
     if (summaries.size() < PageSize) {
         m_allFetched = true;
     }
     int skipped = 0;
-    for (const QJsonValue &summary : summaries) {
+    for (qsizetype i = 0; i < taken; ++i) {
+        const QJsonValue summary = summaries.at(i);
         SceneCard *card = makeCard(summary.toObject().value(QLatin1String("type")).toString());
         card->updateButtons(m_setup.buttonMode);
         if (m_conf) {
@@ -206,11 +216,11 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
         qCCritical(lcScene).noquote()
             << QStringLiteral("##%1 of %2 scene summaries of the wrong shape skipped")
                    .arg(skipped)
-                   .arg(summaries.size());
+                   .arg(taken);
     }
     setEmptyPanel(m_cards->cardCount() == 0);
     m_endPanel->rearm();
-    emit page_received(int(summaries.size()));
+    emit page_received(int(taken));
 }
 
 SceneCard *ScenePager::makeCard(const QString &type) const

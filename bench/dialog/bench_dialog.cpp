@@ -13,12 +13,13 @@
 //    3 s recording is sent, with the server's peak memory.
 //   bench_dialog [--part listening|server|scoring|all] [--out FILE]
 //                [--python PATH] [--binary PATH] [--llm-threads N]
-//                [--long-reference]
+//                [--llm-model HUB_NAME] [--long N] [--long-reference]
 #include "FreePort.h"
 #include "LocalLlmDialogEngine.h"
 #include "NeuralChat.h"
 #include "ScriptedDialogEngine.h"
 #include "SeedData.h"
+#include "ServerChild.h"
 #include "SpeechFixture.h"
 
 #include "Base64.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/wait.h>
@@ -92,7 +94,8 @@ std::size_t wordCount(const std::string &text)
 }
 
 // Both engines over the answer set, in process.
-int listening(const std::string &outFile, const std::string &python, int threads)
+int listening(const std::string &outFile, const std::string &python, int threads,
+              const std::string &modelName)
 {
     const koutou::SeedData seed = koutou::loadSeedData(KOUTOU_SEED_DATA_DIR);
     koutou::ScriptedDialogEngine scripted(seed);
@@ -100,6 +103,9 @@ int listening(const std::string &outFile, const std::string &python, int threads
     std::vector<std::string> refusals;
     koutou::neural::NeuralChatSettings settings;
     settings.threadsPerRun = threads;
+    if (!modelName.empty()) {
+        settings.model = modelName;
+    }
     auto model = koutou::neural::startNeuralChat(
         settings, [](const std::string &why) { std::fprintf(stderr, "%s\n", why.c_str()); });
     if (!model || !model->usable()) {
@@ -168,83 +174,48 @@ int listening(const std::string &outFile, const std::string &python, int threads
     return 0;
 }
 
-long statusKib(pid_t pid, const char *field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    const std::string prefix = std::string(field) + ":";
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::stol(line.substr(prefix.size()));
-        }
-    }
-    return -1;
-}
-
 struct Server
 {
+    std::unique_ptr<koutou::test::ServerChild> child;
     pid_t pid = -1;
     int port = 0;
-    std::filesystem::path data;
 };
 
 Server startServer(const std::string &binary, const std::vector<std::string> &engineSettings)
 {
-    Server server;
-    server.data = std::filesystem::temp_directory_path() /
-                  ("koutou-bench-dialog-" + std::to_string(getpid()) + "-" +
-                   std::to_string(engineSettings.size()) + std::to_string(std::rand()));
-    std::filesystem::create_directories(server.data);
-    server.port = koutou::test::freeLoopbackPort();
-    std::vector<std::string> args{
-        binary,        "--port", std::to_string(server.port), "--data", server.data.string(),
-        "--log-level", "warn"};
+    koutou::test::ServerChildOptions options;
+    options.binary = binary;
     for (const std::string &setting : engineSettings) {
-        args.push_back("--engine");
-        args.push_back(setting);
+        options.arguments.push_back("--engine");
+        options.arguments.push_back(setting);
     }
-    server.pid = fork();
-    if (server.pid == 0) {
-        std::vector<char *> argv;
-        for (std::string &a : args) {
-            argv.push_back(a.data());
+    Server server;
+    server.child = std::make_unique<koutou::test::ServerChild>(std::move(options));
+    if (!server.child->ready()) {
+        std::fprintf(stderr, "%s\n", server.child->error().c_str());
+        return server;
+    }
+    server.pid = server.child->pid();
+    server.port = server.child->port();
+    // The engines load beside the first requests: wait until the memory
+    // stops growing (at most two minutes).
+    long settled = koutou::test::processStatusKib(server.pid, "VmRSS");
+    for (int step = 0; step < 40; ++step) {
+        sleep(3);
+        const long now = koutou::test::processStatusKib(server.pid, "VmRSS");
+        const bool steady = now - settled < 4096;
+        settled = now;
+        if (steady) {
+            break;
         }
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
     }
-    httplib::Client probe("127.0.0.1", server.port);
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        if (probe.Post("/logic/user/getUserInfo", "{}", "text/plain")) {
-            // The engines load beside the first requests: wait until the
-            // memory stops growing (at most two minutes).
-            long settled = statusKib(server.pid, "VmRSS");
-            for (int step = 0; step < 40; ++step) {
-                sleep(3);
-                const long now = statusKib(server.pid, "VmRSS");
-                const bool steady = now - settled < 4096;
-                settled = now;
-                if (steady) {
-                    break;
-                }
-            }
-            return server;
-        }
-        usleep(100000);
-    }
-    kill(server.pid, SIGKILL);
-    waitpid(server.pid, nullptr, 0);
-    server.pid = -1;
     return server;
 }
 
 void stopServer(Server &server)
 {
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-    }
-    std::filesystem::remove_all(server.data);
+    server.child.reset();
+    server.pid = -1;
 }
 
 json post(int port, const std::string &path, const json &body)
@@ -307,7 +278,7 @@ Turn turn(int port, const Answer &answer, const std::string &audio, int index)
     return result;
 }
 
-int serverPart(const std::string &binary)
+int serverPart(const std::string &binary, int threads)
 {
     const std::vector<Answer> set = answers();
     std::vector<std::string> audio;
@@ -326,7 +297,7 @@ int serverPart(const std::string &binary)
             std::fprintf(stderr, "koutou-server did not start\n");
             return 1;
         }
-        settled[e] = statusKib(server.pid, "VmRSS") / 1024.0;
+        settled[e] = koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0;
         turn(server.port, set[0], audio[0], 999); // the first run of every engine
         for (std::size_t i = 0; i < audio.size(); ++i) {
             const Turn t = turn(server.port, set[i], audio[i], int(i));
@@ -366,7 +337,7 @@ int serverPart(const std::string &binary)
 }
 
 // 16 recordings of 60 s scored at once, and a 3 s one sent meanwhile.
-int scoringPart(const std::string &binary, bool longReference)
+int scoringPart(const std::string &binary, bool longReference, int longCount)
 {
     std::vector<std::int16_t> minute;
     const auto &sentences = koutou::fixture::everydaySentences();
@@ -417,20 +388,20 @@ int scoringPart(const std::string &binary, bool longReference)
     std::printf("one 60 s recording alone: %s in %.1f s\n", longOk ? "scored" : "FAILED",
                 secondsSince(longAlone));
     sleep(2);
-    const double baseline = statusKib(server.pid, "VmRSS") / 1024.0;
+    const double baseline = koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0;
     std::atomic<bool> running{true};
     double peak = baseline;
     std::thread sampler([&] {
         while (running) {
-            peak = std::max(peak, statusKib(server.pid, "VmRSS") / 1024.0);
+            peak = std::max(peak, koutou::test::processStatusKib(server.pid, "VmRSS") / 1024.0);
             usleep(20000);
         }
     });
     const auto start = Clock::now();
     std::vector<std::thread> clients;
     std::atomic<int> scored{0};
-    std::vector<double> longSeconds(16);
-    for (int c = 0; c < 16; ++c) {
+    std::vector<double> longSeconds(static_cast<std::size_t>(longCount));
+    for (int c = 0; c < longCount; ++c) {
         clients.emplace_back([&, c] {
             const auto begin = Clock::now();
             scored += score(reference, longAudio, c + 1).value("retCode", -1) == 0 ? 1 : 0;
@@ -449,9 +420,9 @@ int scoringPart(const std::string &binary, bool longReference)
     running = false;
     sampler.join();
     stopServer(server);
-    std::printf("\n16 recordings of 60 s scored at once\n");
-    std::printf("  scored %d/16 in %.1f s (each %.1f-%.1f s)\n", scored.load(), allSeconds,
-                percentile(longSeconds, 0), percentile(longSeconds, 1));
+    std::printf("\n%d recordings of 60 s scored at once\n", longCount);
+    std::printf("  scored %d/%d in %.1f s (each %.1f-%.1f s)\n", scored.load(), longCount,
+                allSeconds, percentile(longSeconds, 0), percentile(longSeconds, 1));
     std::printf("  memory: settled %.0f MiB, peak %.0f MiB (+%.0f MiB, goal <= +2560)\n", baseline,
                 peak, peak - baseline);
     std::printf("  a 3 s recording meanwhile: %s in %.2f s (alone %.2f s; goal <= 2 s)\n",
@@ -468,8 +439,10 @@ int main(int argc, char **argv)
         (std::filesystem::temp_directory_path() / "bench_dialog_replies.json").string();
     std::string python;
     std::string binary = KOUTOU_SERVER_BINARY;
-    int threads = 1;
+    int threads = 3;
     bool longReference = false;
+    int longCount = 16;
+    std::string modelName;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--long-reference") {
             longReference = true;
@@ -485,19 +458,23 @@ int main(int argc, char **argv)
             python = argv[i + 1];
         } else if (name == "--llm-threads") {
             threads = std::max(1, std::stoi(argv[i + 1]));
+        } else if (name == "--llm-model") {
+            modelName = argv[i + 1];
+        } else if (name == "--long") {
+            longCount = std::clamp(std::stoi(argv[i + 1]), 1, 64);
         } else if (name == "--binary") {
             binary = argv[i + 1];
         }
     }
     int status = 0;
     if (part == "all" || part == "listening") {
-        status |= listening(out, python, threads);
+        status |= listening(out, python, threads, modelName);
     }
     if (part == "all" || part == "server") {
-        status |= serverPart(binary);
+        status |= serverPart(binary, threads);
     }
     if (part == "all" || part == "scoring") {
-        status |= scoringPart(binary, longReference);
+        status |= scoringPart(binary, longReference, longCount);
     }
     return status;
 }

@@ -148,8 +148,8 @@ ReadFigures reads(int port, int connections, double seconds)
                     ++failed;
                     continue;
                 }
-                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started)
-                                   .count());
+                mine.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - started).count());
             }
             std::lock_guard lock(mutex);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
@@ -241,8 +241,9 @@ int main(int argc, char **argv)
             httplib::Client first("127.0.0.1", cluster.instancePort(1));
             post(first, "/logic/user/getVerifyCode", {{"qxId", "QXOO1"}, {"phoneNumber", phone}});
             httplib::Client any("127.0.0.1", port);
-            const json login = post(any, "/logic/user/loginByPhone",
-                                    {{"phoneNumber", phone}, {"code", cluster.loggedCode(1, phone)}});
+            const json login =
+                post(any, "/logic/user/loginByPhone",
+                     {{"phoneNumber", phone}, {"code", cluster.loggedCode(1, phone)}});
             if (login.value("retCode", -1) != 0) {
                 std::fprintf(stderr, "sign-in failed: %s\n", login.dump().c_str());
                 return 1;
@@ -273,20 +274,20 @@ int main(int argc, char **argv)
                 for (int i = next++; i < total; i = next++) {
                     httplib::Client &client = *connection;
                     const std::string &learner = learners[i % kLearners];
-                    const json body{
-                        {"userId", learner},
-                        {"reportInfo",
-                         {{"scId", "fruit-words"},
-                          {"scType", "WORD"},
-                          {"reportInfo",
-                           {{"totalScore", i % 100}, {"fluScore", 80}, {"pronScore", 90},
-                            {"sentInfo", json::array()}}}}}};
+                    const json body{{"userId", learner},
+                                    {"reportInfo",
+                                     {{"scId", "fruit-words"},
+                                      {"scType", "WORD"},
+                                      {"reportInfo",
+                                       {{"totalScore", i % 100},
+                                        {"fluScore", 80},
+                                        {"pronScore", 90},
+                                        {"sentInfo", json::array()}}}}}};
                     ++started;
                     const auto result =
                         client.Post("/logic/content/addPracticeReport", body.dump(), "text/plain");
                     ++done;
-                    const json reply =
-                        result ? json::parse(result->body, nullptr, false) : json();
+                    const json reply = result ? json::parse(result->body, nullptr, false) : json();
                     if (reply.is_object() && reply.value("retCode", -1) == 0) {
                         std::lock_guard lock(mutex);
                         acknowledged.emplace_back(learner, reply["reportId"]);
@@ -336,12 +337,14 @@ int main(int argc, char **argv)
         }
     }
     std::filesystem::remove_all(dir);
-    std::printf("\nthree instances ÷ one: %.2f× (goal ≥ 2.5×)\n", single > 0 ? three / single : 0.0);
+    std::printf("\nthree instances ÷ one: %.2f× (goal ≥ 2.5×)\n",
+                single > 0 ? three / single : 0.0);
     std::printf("burst of %d reports through HAProxy, 96 connections, kill -9 of one of three "
                 "instances a third of the way (%.1f s):\n",
                 kLearners * kReportsEach, burstSeconds);
-    std::printf("| acknowledged | lost of those | failed | in flight (all instances) at the kill |\n"
-                "|---|---|---|---|\n| %zu | %d | %d | %d |\n",
-                acknowledgedCount, lost, failed, inFlightAtKill);
+    std::printf(
+        "| acknowledged | lost of those | failed | in flight (all instances) at the kill |\n"
+        "|---|---|---|---|\n| %zu | %d | %d | %d |\n",
+        acknowledgedCount, lost, failed, inFlightAtKill);
     return lost == 0 ? 0 : 1;
 }

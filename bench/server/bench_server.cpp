@@ -5,7 +5,7 @@
 // loopback, and the server's peak resident memory. The goals at 32 clients:
 // reads p99 <= 10 ms and >= 4000 requests/s, writes p99 <= 21 ms.
 //   bench_server [--seconds N] [--binary PATH] [--threads N]
-#include "FreePort.h"
+#include "ServerChild.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -30,18 +30,6 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-long peakResidentKib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
 
 struct Result
 {
@@ -122,33 +110,18 @@ int main(int argc, char **argv)
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("koutou-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
-    const int port = koutou::test::freeLoopbackPort();
-    const pid_t server = fork();
-    if (server == 0) {
-        const std::string portText = std::to_string(port);
-        if (threads.empty()) {
-            execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data",
-                  dataDir.c_str(), "--log-level", "warn", static_cast<char *>(nullptr));
-        } else {
-            execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data",
-                  dataDir.c_str(), "--log-level", "warn", "--threads", threads.c_str(),
-                  static_cast<char *>(nullptr));
-        }
-        _exit(127);
+    koutou::test::ServerChildOptions options;
+    options.binary = binary;
+    options.dataDir = dataDir;
+    if (!threads.empty()) {
+        options.arguments = {"--threads", threads};
     }
-    httplib::Client probe("127.0.0.1", port);
-    bool up = false;
-    for (int attempt = 0; attempt < 100 && !up; ++attempt) {
-        up = static_cast<bool>(probe.Post("/logic/user/getUserInfo", "{}", "text/plain"));
-        if (!up) {
-            usleep(100000);
-        }
-    }
-    if (!up) {
-        std::fprintf(stderr, "koutou-server did not start\n");
-        kill(server, SIGKILL);
+    koutou::test::ServerChild child(options);
+    if (!child.ready()) {
+        std::fprintf(stderr, "koutou-server did not start: %s\n", child.error().c_str());
         return 1;
     }
+    const int port = child.port();
 
     const std::string user = "13800138000";
     const std::string recommended =
@@ -192,9 +165,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf("peak resident memory of koutou-server: %.1f MiB\n",
-                peakResidentKib(server) / 1024.0);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+                child.statusKib("VmHWM") / 1024.0);
+    child.stop();
     std::filesystem::remove_all(dataDir);
     return 0;
 }

@@ -9,7 +9,7 @@
 // 32 connections >= 50,000 requests/s with p99 <= 2 ms.
 // Every loop is bounded; the bench raises its own descriptor limit.
 //   bench_server_hostile [--binary PATH] [--seconds N] [--reads-only 1] [--threads N]
-#include "FreePort.h"
+#include "ServerChild.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,14 +44,7 @@ const std::string kUser = "13800138000";
 
 long residentKib()
 {
-    std::ifstream status("/proc/" + std::to_string(g_server) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
+    return koutou::test::processStatusKib(g_server, "VmRSS");
 }
 
 int openConnection()
@@ -356,32 +349,18 @@ int main(int argc, char **argv)
     const std::filesystem::path dataDir = root / "data";
     const std::filesystem::path logFile = root / "server.log";
     std::filesystem::create_directories(dataDir);
-    g_port = koutou::test::freeLoopbackPort();
-    g_server = fork();
-    if (g_server == 0) {
-        const std::string portText = std::to_string(g_port);
-        execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data",
-              dataDir.c_str(), "--log-file", logFile.c_str(), "--threads", threads.c_str(),
-              static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    bool up = false;
-    for (int attempt = 0; attempt < 600 && !up; ++attempt) {
-        const int fd = openConnection();
-        std::string pending;
-        up = fd >= 0 && sendAll(fd, normalRead()) && readReply(fd, pending, 2000) == 200;
-        if (fd >= 0) {
-            close(fd);
-        }
-        if (!up) {
-            usleep(100000);
-        }
-    }
-    if (!up) {
-        std::fprintf(stderr, "koutou-server did not start\n");
-        kill(g_server, SIGKILL);
+    koutou::test::ServerChildOptions options;
+    options.binary = binary;
+    options.dataDir = dataDir;
+    options.logLevel.clear();
+    options.arguments = {"--log-file", logFile.string(), "--threads", threads};
+    koutou::test::ServerChild server(options);
+    if (!server.ready()) {
+        std::fprintf(stderr, "koutou-server did not start: %s\n", server.error().c_str());
         return 1;
     }
+    g_port = server.port();
+    g_server = server.pid();
     std::printf("descriptors: %llu; load average at start: ", static_cast<unsigned long long>(files.rlim_cur));
     {
         std::ifstream load("/proc/loadavg");
@@ -645,8 +624,7 @@ int main(int argc, char **argv)
                     result.failures);
     }
     std::printf("log files: %.1f MiB in all\n", (folderBytes(root) - folderBytes(dataDir)) / 1048576.0);
-    kill(g_server, SIGTERM);
-    waitpid(g_server, nullptr, 0);
+    server.stop();
     std::filesystem::remove_all(root);
     return 0;
 }

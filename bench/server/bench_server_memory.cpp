@@ -7,7 +7,7 @@
 // MiB"), so "peak MiB" minus it is what the bodies cost.
 // Loopback only; every loop is bounded.
 //   bench_server_memory [--binary PATH] [--rounds N]
-#include "FreePort.h"
+#include "ServerChild.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -30,19 +31,6 @@
 using nlohmann::json;
 
 namespace {
-
-long statusKib(pid_t pid, const char *field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    const std::string prefix = std::string(field) + ":";
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::stol(line.substr(prefix.size()));
-        }
-    }
-    return -1;
-}
 
 // Base64 text of n bytes of silence ("AAAA" is three zero bytes).
 std::string base64Zeros(std::size_t bytes)
@@ -94,31 +82,18 @@ int main(int argc, char **argv)
                                            ("koutou-bench-memory-" + std::to_string(getpid()));
     int port = 0;
     int started = 0;
-    const auto startServer = [&]() -> pid_t {
-        const std::filesystem::path dataDir = dataRoot / std::to_string(started++);
-        std::filesystem::create_directories(dataDir);
-        port = koutou::test::freeLoopbackPort();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const std::string portText = std::to_string(port);
-            execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data",
-                  dataDir.c_str(), "--log-level", "error", static_cast<char *>(nullptr));
-            _exit(127);
+    const auto startServer = [&]() -> std::unique_ptr<koutou::test::ServerChild> {
+        koutou::test::ServerChildOptions options;
+        options.binary = binary;
+        options.dataDir = dataRoot / std::to_string(started++);
+        options.logLevel = "error";
+        auto child = std::make_unique<koutou::test::ServerChild>(options);
+        if (!child->ready()) {
+            std::fprintf(stderr, "%s\n", child->error().c_str());
+            return nullptr;
         }
-        httplib::Client probe("127.0.0.1", port);
-        for (int attempt = 0; attempt < 300; ++attempt) {
-            if (probe.Post("/logic/user/getUserInfo", "{}", "text/plain")) {
-                return pid;
-            }
-            usleep(100000);
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    };
-    const auto stopServer = [](pid_t pid) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        port = child->port();
+        return child;
     };
 
     const std::string user = "13800138000";
@@ -184,18 +159,19 @@ int main(int argc, char **argv)
     int normalFailures = 0;
     double peak = 0;
     for (const Kind &kind : kinds) {
-        const pid_t server = startServer();
-        if (server < 0) {
+        const std::unique_ptr<koutou::test::ServerChild> child = startServer();
+        if (!child) {
             std::fprintf(stderr, "koutou-server did not start\n");
             return 1;
         }
+        const pid_t server = child->pid();
         // The engines start beside the first requests; the bodies go once the
         // server's memory has stopped growing (bounded: two minutes), so that
         // each peak is the bodies' and not the engines' warm-up.
-        long settled = statusKib(server, "VmRSS");
+        long settled = koutou::test::processStatusKib(server, "VmRSS");
         for (int step = 0; step < 60; ++step) {
             sleep(2);
-            const long now = statusKib(server, "VmRSS");
+            const long now = koutou::test::processStatusKib(server, "VmRSS");
             const bool steady = now - settled < 2048;
             settled = now;
             if (steady) {
@@ -249,7 +225,7 @@ int main(int argc, char **argv)
         running = false;
         normal.join();
         normalFailures += normalFailed;
-        const double kindPeak = statusKib(server, "VmHWM") / 1024.0;
+        const double kindPeak = koutou::test::processStatusKib(server, "VmHWM") / 1024.0;
         peak = std::max(peak, kindPeak);
         std::printf("%-58s %9.1f %10.1f %10.1f %6d/%-3d %6d/%d\n", kind.name,
                     static_cast<double>(kind.body.size()) / (1 << 20), startMib, kindPeak,
@@ -257,7 +233,7 @@ int main(int argc, char **argv)
         if (unanswered > 0) {
             std::printf("  %d bodies got no reply\n", unanswered.load());
         }
-        stopServer(server);
+        child->stop();
     }
     std::printf("peak resident memory of koutou-server: %.1f MiB (goal <= 600), failed normal "
                 "requests: %d (goal 0)\n",

@@ -415,16 +415,15 @@ IssueFigures measureIssues(SpeechScorer &scorer, bool development = false)
 struct SoundFigures
 {
     int cases = 0, worse = 0, red = 0;
-    int covered = 0, named = 0;         // swaps of the ten classes; the right tip
+    int covered = 0, named = 0; // swaps of the ten classes; the right tip
     int correctWords = 0, correctRed = 0, correctTipped = 0;
-    int located = 0, withSounds = 0;    // the worst sound in the swapped letters
+    int located = 0, withSounds = 0;                  // the worst sound in the swapped letters
     std::map<std::string, std::pair<int, int>> redBy; // where: red, cases
 };
 
 // The letters a spoken spelling changes in a reference word: [first, last)
 // of the word's letters outside their common start and end.
-std::pair<std::size_t, std::size_t> changedLetters(const std::string &word,
-                                                   const std::string &said)
+std::pair<std::size_t, std::size_t> changedLetters(const std::string &word, const std::string &said)
 {
     std::size_t start = 0;
     while (start < word.size() && start < said.size() && word[start] == said[start]) {
@@ -508,20 +507,20 @@ SoundFigures measureSounds(SpeechScorer &scorer, const std::vector<std::string> 
                             wrong.value.text.c_str(), right.value.text.c_str(),
                             swap.reference.c_str());
                 for (const auto *reading : {&wrong.value, &right.value}) {
-                std::printf("  [%s] worst sounds of a %s reading:", voice.c_str(),
-                            reading == &right.value ? "right" : "wrong");
-                for (const EvaluatedWord &w : reading->words) {
-                    int worstSound = 100;
-                    std::string worstLetters;
-                    for (const SoundScore &sound : w.sounds) {
-                        if (sound.score < worstSound) {
-                            worstSound = sound.score;
-                            worstLetters = sound.letters;
+                    std::printf("  [%s] worst sounds of a %s reading:", voice.c_str(),
+                                reading == &right.value ? "right" : "wrong");
+                    for (const EvaluatedWord &w : reading->words) {
+                        int worstSound = 100;
+                        std::string worstLetters;
+                        for (const SoundScore &sound : w.sounds) {
+                            if (sound.score < worstSound) {
+                                worstSound = sound.score;
+                                worstLetters = sound.letters;
+                            }
                         }
+                        std::printf(" %s@%s=%d", w.word.c_str(), worstLetters.c_str(), worstSound);
                     }
-                    std::printf(" %s@%s=%d", w.word.c_str(), worstLetters.c_str(), worstSound);
-                }
-                std::printf("\n");
+                    std::printf("\n");
                 }
             }
             for (const EvaluatedWord &w : right.value.words) {
@@ -894,6 +893,13 @@ int main(int argc, char **argv)
                 std::printf(" %c%.1f@%d", l.letter, l.gop, l.firstFrame);
             }
             std::printf("%s%s\n", w.issue.empty() ? "" : "  issue ", w.issue.c_str());
+            std::printf("%-12s sounds:", "");
+            for (const SoundReading &sound : w.sounds) {
+                std::printf(" %s %.1f (%d)",
+                            w.word.substr(sound.letters.first, sound.letters.count).c_str(),
+                            sound.margin, sound.score);
+            }
+            std::printf("\n");
         }
         return 0;
     }
@@ -934,9 +940,9 @@ int main(int argc, char **argv)
         const auto full = std::make_shared<TranscribingRecognizer>(speech.transcriber, nullptr);
         CtcSpeechScorer scorer(speech.letters, quick, nullptr);
         const std::vector<std::string> voices =
-            development ? std::vector<std::string>{"espeak:en-us", "espeak:en", "flite:kal16"}
-                        : std::vector<std::string>{"flite:slt", "flite:rms", "flite:awb",
-                                                   "festival"};
+            development
+                ? std::vector<std::string>{"espeak:en-us", "espeak:en", "flite:kal16"}
+                : std::vector<std::string>{"flite:slt", "flite:rms", "flite:awb", "festival"};
         const auto started = Clock::now();
         const SoundFigures f = which == "repeats" || which == "latency"
                                    ? SoundFigures{}
@@ -945,8 +951,9 @@ int main(int argc, char **argv)
         std::printf("one-sound swaps (%zu swaps x %zu voices, %.0f s):\n", soundSwaps().size(),
                     voices.size(), secondsSince(started));
         std::printf("| figure | goal | value |\n|---|---|---|\n");
-        std::printf("| swapped word worse than the rest of its sentence | >= 95 %% | %.1f %% (%d/%d) |\n",
-                    pct(f.worse, f.cases), f.worse, f.cases);
+        std::printf(
+            "| swapped word worse than the rest of its sentence | >= 95 %% | %.1f %% (%d/%d) |\n",
+            pct(f.worse, f.cases), f.worse, f.cases);
         std::printf("| swapped word red | >= 85 %% | %.1f %% (%d/%d) |\n", pct(f.red, f.cases),
                     f.red, f.cases);
         for (const auto &[where, counts] : f.redBy) {
@@ -955,8 +962,9 @@ int main(int argc, char **argv)
         }
         std::printf("| words of correct readings red | <= 3 %% | %.1f %% (%d/%d) |\n",
                     pct(f.correctRed, f.correctWords), f.correctRed, f.correctWords);
-        std::printf("| right tip on the swaps the ten classes cover | >= 85 %% | %.1f %% (%d/%d) |\n",
-                    pct(f.named, f.covered), f.named, f.covered);
+        std::printf(
+            "| right tip on the swaps the ten classes cover | >= 85 %% | %.1f %% (%d/%d) |\n",
+            pct(f.named, f.covered), f.named, f.covered);
         std::printf("| tips on words of correct readings | <= 2 %% | %.1f %% (%d/%d) |\n",
                     pct(f.correctTipped, f.correctWords), f.correctTipped, f.correctWords);
         std::printf("| worst sound on the swapped letters | | %.1f %% (%d/%d) |\n",
@@ -1000,8 +1008,8 @@ int main(int argc, char **argv)
             repeatedFull += ra ? 1 : 0;
             repeatedQuick += rb ? 1 : 0;
             if (ra || rb || verbose) {
-                std::printf("  %s%s: %s | beam: %s | greedy: %s\n", ra || rb ? "REPEAT " : "",
-                            kind, text.c_str(), a.c_str(), b.c_str());
+                std::printf("  %s%s: %s | beam: %s | greedy: %s\n", ra || rb ? "REPEAT " : "", kind,
+                            text.c_str(), a.c_str(), b.c_str());
             }
         };
         unsigned seed = 12345;
@@ -1022,10 +1030,18 @@ int main(int argc, char **argv)
             check(clip.text, noisy, "noise after");
         }
         // Short lines, where a loop most often says the line again.
-        const std::vector<std::string> shortLines = {
-            "Hello.",        "Thank you.",        "Good morning.", "Sit down, please.",
-            "I think so.",   "See you tomorrow.", "Yes, of course.", "How are you?",
-            "Nice to meet you.", "Excuse me.",    "Goodbye.",      "Not at all."};
+        const std::vector<std::string> shortLines = {"Hello.",
+                                                     "Thank you.",
+                                                     "Good morning.",
+                                                     "Sit down, please.",
+                                                     "I think so.",
+                                                     "See you tomorrow.",
+                                                     "Yes, of course.",
+                                                     "How are you?",
+                                                     "Nice to meet you.",
+                                                     "Excuse me.",
+                                                     "Goodbye.",
+                                                     "Not at all."};
         for (const std::string &text : shortLines) {
             const std::vector<std::int16_t> pcm = fixture::spokenAt16k(text);
             check(text, pcm, "short");

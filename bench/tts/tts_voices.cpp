@@ -81,27 +81,17 @@ std::string loadAverage()
 
 // --- words -------------------------------------------------------------------
 
+// Words as a word error rate counts them: case and punctuation aside, the
+// usual normalisation of English transcripts, so that a number written in
+// digits ("4,000", "8.40", "12%") or an American spelling is not an error:
+// number words become their value ("one hundred and twenty" 120, "twenty-
+// five thousand" 25000, "eight forty" 8 40), British spellings American.
 std::vector<std::string> words(const std::string &text)
 {
-    static const std::map<std::string, std::string> same = {{"zero", "0"},
-                                                            {"one", "1"},
-                                                            {"two", "2"},
-                                                            {"three", "3"},
-                                                            {"four", "4"},
-                                                            {"five", "5"},
-                                                            {"six", "6"},
-                                                            {"seven", "7"},
-                                                            {"eight", "8"},
-                                                            {"nine", "9"},
-                                                            {"ten", "10"},
-                                                            {"eleven", "11"},
-                                                            {"twelve", "12"},
-                                                            {"twenty", "20"},
-                                                            {"thirty", "30"},
-                                                            {"fifty", "50"},
-                                                            {"hundred", "100"},
-                                                            {"colour", "color"},
+    static const std::map<std::string, std::string> same = {{"colour", "color"},
                                                             {"favourite", "favorite"},
+                                                            {"favour", "favor"},
+                                                            {"favours", "favors"},
                                                             {"kilometres", "kilometers"},
                                                             {"metres", "meters"},
                                                             {"centre", "center"},
@@ -109,20 +99,96 @@ std::vector<std::string> words(const std::string &text)
                                                             {"neighbour", "neighbor"},
                                                             {"grey", "gray"},
                                                             {"travelling", "traveling"},
+                                                            {"apologise", "apologize"},
+                                                            {"realise", "realize"},
+                                                            {"organise", "organize"},
+                                                            {"programme", "program"},
                                                             {"ok", "okay"},
                                                             {"mr", "mister"},
-                                                            {"mrs", "missus"}};
-    std::vector<std::string> out;
+                                                            {"mrs", "missus"},
+                                                            {"dr", "doctor"},
+                                                            {"tenth", "10th"},
+                                                            {"third", "3rd"},
+                                                            {"fourth", "4th"},
+                                                            {"fifth", "5th"},
+                                                            {"first", "1st"},
+                                                            {"percent", "%"}};
+    static const std::map<std::string, int> small = {
+        {"zero", 0},     {"one", 1},      {"two", 2},        {"three", 3},     {"four", 4},
+        {"five", 5},     {"six", 6},      {"seven", 7},      {"eight", 8},     {"nine", 9},
+        {"ten", 10},     {"eleven", 11},  {"twelve", 12},    {"thirteen", 13}, {"fourteen", 14},
+        {"fifteen", 15}, {"sixteen", 16}, {"seventeen", 17}, {"eighteen", 18}, {"nineteen", 19},
+        {"twenty", 20},  {"thirty", 30},  {"forty", 40},     {"fifty", 50},    {"sixty", 60},
+        {"seventy", 70}, {"eighty", 80},  {"ninety", 90}};
+    // Plain words first: letters, digits and apostrophes; "," inside a
+    // number joins, "." inside a number and "-" split, "%" is a word.
+    std::vector<std::string> raw;
     std::string word;
-    for (const char c : text + " ") {
+    const std::string padded = text + " ";
+    for (std::size_t i = 0; i < padded.size(); ++i) {
+        const char c = padded[i];
+        const bool digitsAround = i > 0 && i + 1 < padded.size() &&
+                                  std::isdigit(static_cast<unsigned char>(padded[i - 1])) &&
+                                  std::isdigit(static_cast<unsigned char>(padded[i + 1]));
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'') {
             word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!word.empty()) {
-            const auto it = same.find(word);
-            out.push_back(it == same.end() ? word : it->second);
-            word.clear();
+        } else if (c == ',' && digitsAround) {
+            continue;
+        } else {
+            if (!word.empty()) {
+                raw.push_back(word);
+                word.clear();
+            }
+            if (c == '%') {
+                raw.push_back("%");
+            }
         }
     }
+    std::vector<std::string> out;
+    long total = 0, current = 0;
+    enum
+    {
+        None,
+        Unit,
+        Teen,
+        Tens,
+        Scale
+    } last = None;
+    const auto flush = [&] {
+        if (last != None) {
+            out.push_back(std::to_string(total + current));
+        }
+        total = current = 0;
+        last = None;
+    };
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const std::string &w = raw[i];
+        const auto it = small.find(w);
+        if (it != small.end()) {
+            const int v = it->second;
+            const bool unit = v < 10, teen = v >= 10 && v < 20;
+            if (last == Unit || last == Teen || (last == Tens && !unit)) {
+                flush();
+            }
+            current += v;
+            last = unit ? Unit : teen ? Teen : Tens;
+        } else if ((w == "hundred" || w == "thousand" || w == "million") && last != None) {
+            if (w == "hundred") {
+                current = std::max(current, 1L) * 100;
+            } else {
+                total += std::max(current, 1L) * (w == "thousand" ? 1000 : 1000000);
+                current = 0;
+            }
+            last = Scale;
+        } else if (w == "and" && last == Scale && i + 1 < raw.size() && small.count(raw[i + 1])) {
+            continue;
+        } else {
+            flush();
+            const auto spelt = same.find(w);
+            out.push_back(spelt == same.end() ? w : spelt->second);
+        }
+    }
+    flush();
     return out;
 }
 
@@ -264,7 +330,10 @@ struct Recognition
 {
     int errors = 0;
     int words = 0;
+    int phraseErrors = 0; // over the lines of two words or more
+    int phraseWords = 0;
     double rate() const { return 100.0 * errors / std::max(words, 1); }
+    double phraseRate() const { return 100.0 * phraseErrors / std::max(phraseWords, 1); }
 };
 
 Recognition recognise(SpeechRecognizer &recognizer, TtsEngine &tts,
@@ -285,6 +354,10 @@ Recognition recognise(SpeechRecognizer &recognizer, TtsEngine &tts,
         const int e = editDistance(words(line), words(heard));
         r.errors += e;
         r.words += static_cast<int>(words(line).size());
+        if (words(line).size() >= 2) {
+            r.phraseErrors += e;
+            r.phraseWords += static_cast<int>(words(line).size());
+        }
         if (verbose && e > 0) {
             std::printf("  %s (%d): %s | %s\n", label, e, line.c_str(), heard.c_str());
         }
@@ -486,14 +559,15 @@ void measureLips(Lips &lips, const VitsVoice &voice, const VoiceSymbols &symbols
     const std::vector<int> &frames = speech.value.parts[0].frames;
     const int spf = speech.value.samplesPerFrame;
     const int rate = speech.value.sampleRate;
-    // Word onsets: the first sound after the start and after each gap.
+    // Word onsets as the viseme list has them: the first sound (or the
+    // stress mark before it) after the start and after each gap.
     std::vector<double> onsetsMs;
     std::int64_t at = static_cast<std::int64_t>(frames[0] + frames[1]) * spf;
     bool wordStart = true;
     for (std::size_t i = 0; i < phonemes.size(); ++i) {
         const std::int32_t c = phonemes[i];
-        const bool letter = c != ' ' && !std::strchr(".,?!;:-ˈˌː", static_cast<char>(c & 0x7f)) &&
-                            c != U'ˈ' && c != U'ˌ' && c != U'ː';
+        const bool letter = c != ' ' && c != '.' && c != ',' && c != '?' && c != '!' && c != ';' &&
+                            c != ':' && c != '-' && c != U'ː';
         if (c == ' ') {
             wordStart = true;
         } else if (letter && wordStart) {
@@ -752,10 +826,16 @@ int main(int argc, char **argv)
                 seedLines.size(), espeakSeed.rate(), neuralSeed.rate());
     std::printf("| WER, %s, %zu sentences outside the seed | %.1f %% | %.1f %% |\n",
                 whisper.c_str(), outside.size(), espeakOut.rate(), neuralOut.rate());
-    Recognition espeakAll{espeakSeed.errors + espeakOut.errors, espeakSeed.words + espeakOut.words};
-    Recognition neuralAll{neuralSeed.errors + neuralOut.errors, neuralSeed.words + neuralOut.words};
+    Recognition espeakAll{espeakSeed.errors + espeakOut.errors, espeakSeed.words + espeakOut.words,
+                          espeakSeed.phraseErrors + espeakOut.phraseErrors,
+                          espeakSeed.phraseWords + espeakOut.phraseWords};
+    Recognition neuralAll{neuralSeed.errors + neuralOut.errors, neuralSeed.words + neuralOut.words,
+                          neuralSeed.phraseErrors + neuralOut.phraseErrors,
+                          neuralSeed.phraseWords + neuralOut.phraseWords};
     std::printf("| WER, all %zu lines | %.1f %% | %.1f %% |\n", seedLines.size() + outside.size(),
                 espeakAll.rate(), neuralAll.rate());
+    std::printf("| WER, all lines of two words or more | %.1f %% | %.1f %% |\n",
+                espeakAll.phraseRate(), neuralAll.phraseRate());
     std::printf("| 10-word line to whole MP3, median warm | %.0f ms | %.0f ms |\n",
                 espeakLatency.medianMs, neuralLatency.medianMs);
     std::printf("| real-time factor | %.3f | %.3f |\n", espeakLatency.rtf, neuralLatency.rtf);

@@ -157,14 +157,6 @@ std::string RequestBody::text(const char *key, TextRule rule) const
     return result;
 }
 
-std::optional<std::string> RequestBody::optionalText(const char *key, TextRule rule) const
-{
-    if (!hasValue(key)) {
-        return std::nullopt;
-    }
-    return text(key, rule);
-}
-
 std::string RequestBody::nullableText(const char *key, TextRule rule) const
 {
     if (!hasValue(key)) {

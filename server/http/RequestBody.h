@@ -60,7 +60,6 @@ public:
     bool hasValue(const char *key) const;
 
     std::string text(const char *key, TextRule rule = TextRule::id()) const;
-    std::optional<std::string> optionalText(const char *key, TextRule rule = TextRule::id()) const;
     // Text or null ("cn" of a practice line); null and absence give "".
     std::string nullableText(const char *key, TextRule rule) const;
     // An integer in [min, max]; a JSON number with a fraction is refused.

@@ -64,7 +64,6 @@ struct ChatJob
     std::chrono::steady_clock::time_point deadline;
     std::vector<std::string> written;
     std::vector<int> current;
-    std::deque<int> forced;
     torch::Tensor scores;
     std::promise<EngineResult<std::vector<std::string>>> done;
 };
@@ -218,37 +217,40 @@ private:
     }
 
     // The token a job feeds next, or -1 when it is done (and answered).
+    // Between turns the next turn's opening is read at once, in one run.
     int nextToken(const LoadedChat &chat, ChatJob &job)
     {
-        if (std::chrono::steady_clock::now() >= job.deadline) {
-            finish(job, Result::failure("the language model ran past its deadline"));
-            return -1;
-        }
-        if (job.forced.empty()) {
+        for (;;) {
+            if (std::chrono::steady_clock::now() >= job.deadline) {
+                finish(job, Result::failure("the language model ran past its deadline"));
+                return -1;
+            }
             const GenerationSettings &settings =
                 job.written.empty() ? job.firstTurn : job.laterTurns;
             const int token = chat.model.choose(job.scores, job.current, settings);
-            if (std::find(settings.stopTokens.begin(), settings.stopTokens.end(), token) !=
+            if (std::find(settings.stopTokens.begin(), settings.stopTokens.end(), token) ==
                 settings.stopTokens.end()) {
-                job.written.push_back(trimmed(chat.tokenizer.decode(job.current)));
-                job.current.clear();
-                if (job.written.size() == job.turns) {
-                    finish(job, Result::success(std::move(job.written)));
+                if (static_cast<int>(job.current.size()) >= settings.maxTokens) {
+                    finish(job, Result::failure("the language model's turn did not end"));
                     return -1;
                 }
-                const std::vector<int> &next = job.openings[job.written.size() - 1];
-                job.forced.assign(next.begin(), next.end());
-            } else if (static_cast<int>(job.current.size()) >= settings.maxTokens) {
-                finish(job, Result::failure("the language model's turn did not end"));
-                return -1;
-            } else {
                 job.current.push_back(token);
                 return token;
             }
+            job.written.push_back(trimmed(chat.tokenizer.decode(job.current)));
+            job.current.clear();
+            if (job.written.size() == job.turns) {
+                finish(job, Result::success(std::move(job.written)));
+                return -1;
+            }
+            try {
+                job.scores = chat.model.forward(job.openings[job.written.size() - 1], job.cache);
+            } catch (const std::exception &failure) {
+                finish(job, Result::failure(std::string("the language model failed: ") +
+                                            failure.what()));
+                return -1;
+            }
         }
-        const int token = job.forced.front();
-        job.forced.pop_front();
-        return token;
     }
 
     void work()

@@ -14,12 +14,6 @@ TesseractPool::TesseractPool(std::string dataPath, std::string language, int max
 
 TesseractPool::~TesseractPool() = default;
 
-int TesseractPool::createdInstances() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_created;
-}
-
 std::shared_mutex &TesseractPool::processWideSettings()
 {
     static std::shared_mutex mutex;

@@ -52,7 +52,6 @@ public:
     static std::shared_lock<std::shared_mutex> recognising();
 
     int maxInstances() const { return m_maxInstances; }
-    int createdInstances() const;
 
 private:
     std::unique_ptr<tesseract::TessBaseAPI> createInstance() const;

@@ -47,8 +47,10 @@ nlohmann::json evaluationJson(const Evaluation &evaluation)
     if (!evaluation.words.empty()) {
         nlohmann::json words = nlohmann::json::array();
         for (const EvaluatedWord &word : evaluation.words) {
-            nlohmann::json entry{
-                {"word", word.word}, {"score", word.score}, {"issue", word.issue}, {"tip", word.tip}};
+            nlohmann::json entry{{"word", word.word},
+                                 {"score", word.score},
+                                 {"issue", word.issue},
+                                 {"tip", word.tip}};
             if (!word.sounds.empty()) {
                 nlohmann::json sounds = nlohmann::json::array();
                 for (const SoundScore &sound : word.sounds) {

@@ -172,9 +172,8 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
         phones.push_back(static_cast<int>(wordPhones.size()));
         sounds.push_back(soundSpans(word, wordPhones));
     }
-    CtcReadingScores scores =
-        scoreCtcReading(posteriors.value, words, phones, m_model->vocabulary(),
-                        m_model->framesPerSecond(), sounds);
+    CtcReadingScores scores = scoreCtcReading(
+        posteriors.value, words, phones, m_model->vocabulary(), m_model->framesPerSecond(), sounds);
     if (m_recognizer) {
         EngineResult<std::string> text =
             heard.valid() ? heard.get() : m_recognizer->recognize(speech, "en");
@@ -193,9 +192,10 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
             word.score = std::min(word.score, kHighestFairWordScore);
             scores.scores.words[i] = {word.score, gradeOf(word.score)};
         }
-        // A word the recogniser heard as another word, whose worst sound
-        // was not clearly said right either, was said wrongly.
-        const std::vector<bool> heardOtherwise = heardAsAnotherWord(words, text.value);
+        // A word the recogniser heard as a near word ("big" for "pig"),
+        // whose worst sound was not clearly said right either, was said
+        // wrongly.
+        const std::vector<bool> heardOtherwise = heardAsANearWord(words, text.value);
         for (std::size_t i = 0; i < heardOtherwise.size() && i < scores.words.size(); ++i) {
             WordReading &word = scores.words[i];
             double worstMargin = kSoundMarginFull;

@@ -11,7 +11,7 @@ namespace koutou {
 // Pronunciation evaluation on a letter CTC model: the reference is
 // force-aligned letter by letter to the model's posteriors (see
 // scoreCtcReading); the recogniser says what was heard, in parallel, and a
-// word it heard as another word whose worst sound was not clearly right
+// word it heard as a near word whose worst sound was not clearly right
 // scores poor. A
 // recording without speech scores 0 without decoding. When the model
 // cannot be used (its files missing or broken), the fallback scorer

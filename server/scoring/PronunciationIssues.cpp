@@ -27,7 +27,6 @@ void replaceEach(const std::string &word, const std::string &from, const std::st
     }
 }
 
-
 // The spelling with every occurrence of `from` replaced by `to`, when there
 // is more than one (a learner who says one l as r says them all so).
 void replaceAll(const std::string &word, const std::string &from, const std::string &to,
@@ -275,19 +274,36 @@ std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
     return issues;
 }
 
-std::vector<bool> heardAsAnotherWord(const std::vector<std::string> &reference,
-                                     const std::string &heard)
+std::vector<bool> heardAsANearWord(const std::vector<std::string> &reference,
+                                   const std::string &heard)
 {
+    const auto letterEdits = [](const std::string &a, const std::string &b) {
+        std::vector<std::size_t> previous(b.size() + 1);
+        std::vector<std::size_t> current(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            previous[j] = j;
+        }
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            current[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
+                                       previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            }
+            std::swap(previous, current);
+        }
+        return previous[b.size()];
+    };
     const std::vector<std::string> aligned = alignedHeardWords(reference, heard);
-    std::vector<bool> other(reference.size(), false);
+    std::vector<bool> near(reference.size(), false);
     for (std::size_t i = 0; i < reference.size(); ++i) {
         std::string upper;
         for (const char c : reference[i]) {
             upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
-        other[i] = !aligned[i].empty() && aligned[i] != upper;
+        const std::size_t edits = letterEdits(upper, aligned[i]);
+        near[i] = !aligned[i].empty() && edits > 0 && (edits <= 2 || 3 * edits <= upper.size());
     }
-    return other;
+    return near;
 }
 
 } // namespace koutou

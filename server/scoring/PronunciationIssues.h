@@ -56,11 +56,13 @@ std::string findIssue(const CtcPosteriors &posteriors, const std::vector<CtcTarg
 std::vector<std::string> issuesHeard(const std::vector<std::string> &reference,
                                      const std::string &heard);
 
-// Which reference words (lower case) the transcript heard as another word,
-// lined up as for issuesHeard; a word left out of the transcript (it may
-// simply have stopped early) is not.
-std::vector<bool> heardAsAnotherWord(const std::vector<std::string> &reference,
-                                     const std::string &heard);
+// Which reference words (lower case) the transcript heard as a near word:
+// another word one or two letters away (or at most a third of them), as
+// one sound said as another gives ("pig" heard as "big"), lined up as for
+// issuesHeard. A word heard as an unrelated one (a name the recogniser does
+// not know) is not, nor one left out of a transcript that stopped early.
+std::vector<bool> heardAsANearWord(const std::vector<std::string> &reference,
+                                   const std::string &heard);
 
 inline constexpr double kMinimumIssueGainPerLetter = 0.5;
 inline constexpr double kIssueShareOfFreedGain = 0.3;

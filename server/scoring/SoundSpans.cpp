@@ -71,9 +71,9 @@ std::string phoneName(const std::string &phone)
     return name;
 }
 
-constexpr double kUnusualSpelling = 4.0;  // a phone on one letter it is not usually spelt by
-constexpr double kSharedPhone = 3.0;      // a phone without letters of its own
-constexpr double kSilentLetter = 1.5;     // a letter without a phone
+constexpr double kUnusualSpelling = 4.0;   // a phone on one letter it is not usually spelt by
+constexpr double kSharedPhone = 3.0;       // a phone without letters of its own
+constexpr double kSilentLetter = 1.5;      // a letter without a phone
 constexpr double kCheapSilentLetter = 0.5; // a final e, a doubled letter, an apostrophe
 
 double silentCost(const std::string &word, std::size_t at)

@@ -2,7 +2,6 @@
 
 #include "DataBounds.h"
 
-
 namespace koutou {
 
 void ConversationStore::save(const std::string &userId, const std::string &conversationId,

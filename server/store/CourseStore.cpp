@@ -1,6 +1,5 @@
 #include "CourseStore.h"
 
-
 namespace koutou {
 
 using nlohmann::json;
@@ -100,9 +99,8 @@ void CourseStore::raiseState(const std::string &userId, const std::string &level
     m_db.write([&](SqlConnection &db) { raiseState(db, userId, level, unitId, task, state); });
 }
 
-void CourseStore::raiseState(SqlConnection &db, const std::string &userId,
-                             const std::string &level, const std::string &unitId,
-                             const std::string &task, int state)
+void CourseStore::raiseState(SqlConnection &db, const std::string &userId, const std::string &level,
+                             const std::string &unitId, const std::string &task, int state)
 {
     Prepared upsert(db, "INSERT INTO course_states (user_id, level, unit_id, task, state) "
                         "VALUES (?, ?, ?, ?, ?) "

@@ -45,9 +45,8 @@ public:
                     const std::string &task, int state);
 
     // The same within a write that does more.
-    static void raiseState(SqlConnection &db, const std::string &userId,
-                           const std::string &level, const std::string &unitId,
-                           const std::string &task, int state);
+    static void raiseState(SqlConnection &db, const std::string &userId, const std::string &level,
+                           const std::string &unitId, const std::string &task, int state);
 
     // Within a write (seed import): the seed's courses replace the stored ones.
     static void replaceCourses(SqlConnection &db, const std::vector<Course> &courses);

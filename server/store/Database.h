@@ -27,10 +27,12 @@ public:
     template<class Work> auto write(Work &&work) { return run(work, &Database::runWrite); }
     // A write that no other instance makes at the same time (the seed's
     // import), however many start together.
-    template<class Work> auto writeAlone(Work &&work) { return run(work, &Database::runWriteAlone); }
+    template<class Work> auto writeAlone(Work &&work)
+    {
+        return run(work, &Database::runWriteAlone);
+    }
 
     virtual SqlConnection::Backend backend() const = 0;
-    virtual int schemaVersion() = 0;
     // Whether a statement reaches the store now (for the balancer's check).
     virtual bool reachable() = 0;
     // Where the store is, without a password, for the log.

@@ -1,6 +1,5 @@
 #include "FavoriteStore.h"
 
-
 namespace koutou {
 
 void FavoriteStore::set(const std::string &userId, const std::string &scId, bool favorite,

@@ -2,7 +2,6 @@
 
 #include "DataBounds.h"
 
-
 namespace koutou {
 
 using nlohmann::json;

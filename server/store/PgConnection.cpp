@@ -130,9 +130,9 @@ private:
             values[i] = m_null[i] ? nullptr : m_values[i].data();
             lengths[i] = static_cast<int>(m_values[i].size());
         }
-        PGresult *result = PQexecPrepared(m_connection.handle(), m_name.c_str(),
-                                          static_cast<int>(values.size()), values.data(),
-                                          lengths.data(), m_formats.data(), 0);
+        PGresult *result =
+            PQexecPrepared(m_connection.handle(), m_name.c_str(), static_cast<int>(values.size()),
+                           values.data(), lengths.data(), m_formats.data(), 0);
         const ExecStatusType status = PQresultStatus(result);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             m_connection.fail(result, "statement failed");
@@ -177,7 +177,8 @@ void PgConnection::open()
         throw StoreError(StoreError::Kind::Connection, "cannot connect to PostgreSQL: " + why);
     }
     // The server's notices ("already exists, skipping") are no news.
-    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_conn, [](void *, const char *) {}, nullptr);
     // Every acknowledged write is on the server's disk, whatever the
     // server's default; times and texts read the same on every instance.
     exec("SET synchronous_commit = on; SET client_encoding = 'UTF8'; SET TIME ZONE 'UTC'");

@@ -2,7 +2,6 @@
 
 #include "DataBounds.h"
 
-
 namespace koutou {
 
 void PhotoStore::addAll(const std::vector<Photo> &photos, std::int64_t now)

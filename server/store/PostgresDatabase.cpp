@@ -81,13 +81,6 @@ PostgresDatabase::PostgresDatabase(std::string conninfo, int poolSize)
 
 PostgresDatabase::~PostgresDatabase() = default;
 
-int PostgresDatabase::schemaVersion()
-{
-    return read([](SqlConnection &db) {
-        return currentPostgresSchemaVersion(static_cast<PgConnection &>(db));
-    });
-}
-
 bool PostgresDatabase::reachable()
 {
     try {

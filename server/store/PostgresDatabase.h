@@ -30,7 +30,6 @@ public:
     ~PostgresDatabase() override;
 
     SqlConnection::Backend backend() const override { return SqlConnection::Backend::PostgreSQL; }
-    int schemaVersion() override;
     bool reachable() override;
     std::string describe() const override { return m_description; }
 

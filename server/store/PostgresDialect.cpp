@@ -78,7 +78,8 @@ std::string upsertFor(const std::string &table, const std::string &columns)
     if (target->second.renewsRowid) {
         updates += (updates.empty() ? "" : ", ") + std::string("rowid = DEFAULT");
     }
-    return " ON CONFLICT (" + key + ") DO " + (updates.empty() ? "NOTHING" : "UPDATE SET " + updates);
+    return " ON CONFLICT (" + key + ") DO " +
+           (updates.empty() ? "NOTHING" : "UPDATE SET " + updates);
 }
 
 } // namespace
@@ -92,8 +93,8 @@ std::string translate(const std::string &sqliteSql)
                                     std::regex::icase);
     if (std::regex_search(sql, match, replace)) {
         const std::string suffix = upsertFor(match[1].str(), match[2].str());
-        sql = "INSERT INTO " + match[1].str() + " (" + match[2].str() + ")" +
-              match.suffix().str() + suffix;
+        sql = "INSERT INTO " + match[1].str() + " (" + match[2].str() + ")" + match.suffix().str() +
+              suffix;
     } else if (std::regex_search(sql, match, ignore)) {
         sql = "INSERT INTO" + match.suffix().str() + " ON CONFLICT DO NOTHING";
     }

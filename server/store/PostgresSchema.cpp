@@ -155,25 +155,20 @@ CREATE INDEX write_marks_user ON write_marks(user_id, kind, at);
 
 struct Migration
 {
-    int from;        // the version it upgrades (0: an empty database)
-    int to;          // the version it leaves
+    int from; // the version it upgrades (0: an empty database)
+    int to;   // the version it leaves
     const char *sql;
 };
 
 // Later versions add a step here beside SQLite's.
 constexpr Migration kMigrations[] = {{0, 4, kVersion4}};
-static_assert(std::size(kMigrations) > 0 && kMigrations[std::size(kMigrations) - 1].to == kSchemaVersion);
+static_assert(std::size(kMigrations) > 0 &&
+              kMigrations[std::size(kMigrations) - 1].to == kSchemaVersion);
 
 // Taken while the schema is read or changed.
 constexpr const char *kSchemaLock = "SELECT pg_advisory_xact_lock(7236410001)";
 
 } // namespace
-
-int currentPostgresSchemaVersion(PgConnection &db)
-{
-    Prepared query(db, "SELECT version FROM schema_version");
-    return query->executeStep() ? query->getColumn(0).getInt() : 0;
-}
 
 void migratePostgresSchema(PgConnection &db)
 {

@@ -8,6 +8,5 @@ class PgConnection;
 // schema has (kSchemaVersion); refuses a database written by a newer build.
 // Instances starting together upgrade one after the other.
 void migratePostgresSchema(PgConnection &db);
-int currentPostgresSchemaVersion(PgConnection &db);
 
 } // namespace koutou

@@ -2,7 +2,6 @@
 
 #include "DataBounds.h"
 
-
 namespace koutou {
 
 void RecordingStore::put(const std::string &userId, const std::string &voiceId,
@@ -11,9 +10,8 @@ void RecordingStore::put(const std::string &userId, const std::string &voiceId,
     m_db.write([&](SqlConnection &db) { put(db, userId, voiceId, pcm, now); });
 }
 
-void RecordingStore::put(SqlConnection &db, const std::string &userId,
-                         const std::string &voiceId, const std::vector<std::uint8_t> &pcm,
-                         std::int64_t now)
+void RecordingStore::put(SqlConnection &db, const std::string &userId, const std::string &voiceId,
+                         const std::vector<std::uint8_t> &pcm, std::int64_t now)
 {
     Prepared store(db, "INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) "
                        "VALUES (?, ?, ?, ?)");

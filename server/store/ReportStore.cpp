@@ -1,6 +1,5 @@
 #include "ReportStore.h"
 
-
 namespace koutou {
 
 using nlohmann::json;
@@ -32,8 +31,9 @@ void ReportStore::insert(SqlConnection &db, const Report &report)
     insert->bind(5, report.record.dump());
     insert->bind(6, report.createdAt);
     insert->exec();
-    Prepared count(db, "INSERT INTO practice_counts (user_id, sc_id, times) VALUES (?, ?, 1) "
-                       "ON CONFLICT(user_id, sc_id) DO UPDATE SET times = practice_counts.times + 1");
+    Prepared count(db,
+                   "INSERT INTO practice_counts (user_id, sc_id, times) VALUES (?, ?, 1) "
+                   "ON CONFLICT(user_id, sc_id) DO UPDATE SET times = practice_counts.times + 1");
     count->bind(1, report.userId);
     count->bind(2, report.scId);
     count->exec();
@@ -124,16 +124,6 @@ std::vector<Report> ReportStore::newestSince(const std::string &userId, std::int
             reports.push_back(readReport(*query));
         }
         return reports;
-    });
-}
-
-int ReportStore::countForScene(const std::string &userId, const std::string &scId)
-{
-    return m_db.read([&](SqlConnection &db) {
-        Prepared query(db, "SELECT times FROM practice_counts WHERE user_id = ? AND sc_id = ?");
-        query->bind(1, userId);
-        query->bind(2, scId);
-        return query->executeStep() ? query->getColumn(0).getInt() : 0;
     });
 }
 

@@ -36,7 +36,6 @@ public:
     // seconds), records included, at most `limit`, newest first.
     std::vector<Report> newestSince(const std::string &userId, std::int64_t since,
                                     std::int64_t limit);
-    int countForScene(const std::string &userId, const std::string &scId);
     // How often the learner practised each of the scenes (absent: never).
     std::map<std::string, int> countsForScenes(const std::string &userId,
                                                const std::vector<std::string> &scIds);

@@ -1,13 +1,13 @@
 #include "SeedImporter.h"
 
 #include "CourseStore.h"
+#include "Database.h"
 #include "LevelTestStore.h"
 #include "Log.h"
 #include "ReportStore.h"
 #include "SceneStore.h"
 #include "SeedData.h"
 #include "UserStore.h"
-#include "Database.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -57,11 +57,8 @@ public:
     virtual ~SqlStatement() = default;
 
     template<class T>
-        requires std::is_integral_v<T>
-    void bind(int index, T value)
-    {
-        bindInt64(index, static_cast<std::int64_t>(value));
-    }
+    requires std::is_integral_v<T>
+    void bind(int index, T value) { bindInt64(index, static_cast<std::int64_t>(value)); }
     void bind(int index, double value) { bindDouble(index, value); }
     void bind(int index, const std::string &value) { bindText(index, value); }
     void bind(int index, const char *value) { bindText(index, value); }

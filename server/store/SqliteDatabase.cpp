@@ -67,13 +67,6 @@ std::unique_ptr<SqliteConnection> SqliteDatabase::openConnection() const
     return std::make_unique<SqliteConnection>(std::move(connection));
 }
 
-int SqliteDatabase::schemaVersion()
-{
-    return read([](SqlConnection &db) {
-        return currentSchemaVersion(static_cast<SqliteConnection &>(db).native());
-    });
-}
-
 bool SqliteDatabase::reachable()
 {
     try {

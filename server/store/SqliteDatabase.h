@@ -32,7 +32,6 @@ public:
     ~SqliteDatabase() override;
 
     SqlConnection::Backend backend() const override { return SqlConnection::Backend::SQLite; }
-    int schemaVersion() override;
     bool reachable() override;
     std::string describe() const override { return "sqlite:" + m_file.string(); }
 

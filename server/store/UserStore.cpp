@@ -1,6 +1,5 @@
 #include "UserStore.h"
 
-
 namespace koutou {
 namespace {
 

@@ -1,6 +1,5 @@
 #include "VerifyCodeStore.h"
 
-
 namespace koutou {
 
 VerifyCodeStore::IssueResult VerifyCodeStore::issue(const std::string &phone, int code,

@@ -21,6 +21,11 @@ constexpr double kMinSpeed = 0.5;
 constexpr double kMaxSpeed = 2.0;
 constexpr int kMaxSeconds = 180;
 constexpr int kSentencePauseMs = 250;
+// Quiet before the first sound: a clip that starts at once loses its first
+// consonant to MP3's start ("Hi" was heard as "Pie").
+constexpr int kLeadInMs = 100;
+// The most phonemes read at once (about 25 s of speech).
+constexpr std::size_t kChunkPhonemes = 400;
 
 std::string readFile(const std::filesystem::path &path)
 {
@@ -164,8 +169,10 @@ EngineResult<SpeechClip> NeuralTtsEngine::speak(const Voice &voice, const std::s
     const auto lengthScale = static_cast<float>(voice.lengthScale / speed);
     const int rate = voice.model->sampleRate();
     const std::int64_t maxSamples = static_cast<std::int64_t>(kMaxSeconds) * rate;
-    std::vector<float> audio;
-    std::vector<VisemeSpan> spans;
+    // Sentence by sentence, several short ones read together: the voice
+    // says a sentence alone less clearly ("Hi there!" was heard as "Pie
+    // there"), and reads up to a few hundred phonemes at once well.
+    std::vector<std::vector<std::int32_t>> chunks;
     for (const std::string &sentence : EnglishSentences::split(speakable)) {
         EngineResult<std::string> ipa =
             EspeakSession::instance().ipaPhonemes(sentence, voice.espeakVoice);
@@ -176,13 +183,33 @@ EngineResult<SpeechClip> NeuralTtsEngine::speak(const Voice &voice, const std::s
         if (phonemes.empty()) {
             continue;
         }
+        if (chunks.empty() || chunks.back().size() + phonemes.size() > kChunkPhonemes) {
+            chunks.emplace_back();
+        } else if (voice.symbols.knows(' ')) {
+            chunks.back().push_back(' ');
+        }
+        chunks.back().insert(chunks.back().end(), phonemes.begin(), phonemes.end());
+    }
+    if (chunks.empty()) {
+        return Result::failure("the text gave no speech");
+    }
+    // A text without a closing mark (a word alone, "apple") ends as a
+    // statement does, not cut off.
+    const std::int32_t last = chunks.back().back();
+    if (last != '.' && last != '?' && last != '!' && voice.symbols.knows('.')) {
+        chunks.back().push_back('.');
+    }
+    const auto leadIn = static_cast<std::int64_t>(rate) * kLeadInMs / 1000;
+    std::vector<float> audio(static_cast<std::size_t>(leadIn), 0.0f);
+    std::vector<VisemeSpan> spans{{"0", leadIn}};
+    for (const std::vector<std::int32_t> &phonemes : chunks) {
         EngineResult<VitsSpeech> speech = voice.model->speak(phonemes, lengthScale);
         if (!speech.ok) {
             return Result::failure(speech.error);
         }
-        // The runtime may have rendered the sentence in parts, each with
-        // its own start and end symbols.
-        std::vector<VisemeSpan> sentenceSpans;
+        // The runtime may have rendered the chunk in parts, each with its
+        // own start and end symbols.
+        std::vector<VisemeSpan> chunkSpans;
         std::size_t next = 0;
         for (const VitsPart &part : speech.value.parts) {
             const std::size_t count = part.frames.size() >= 3 ? (part.frames.size() - 3) / 2 : 0;
@@ -196,25 +223,22 @@ EngineResult<SpeechClip> NeuralTtsEngine::speak(const Voice &voice, const std::s
             if (partSpans.empty()) {
                 break;
             }
-            sentenceSpans.insert(sentenceSpans.end(), partSpans.begin(), partSpans.end());
+            chunkSpans.insert(chunkSpans.end(), partSpans.begin(), partSpans.end());
             next += count;
         }
         if (next != phonemes.size()) {
             return Result::failure("the voice's phoneme timing does not fit its phonemes");
         }
-        if (!audio.empty()) {
+        if (&phonemes != &chunks.front()) {
             const auto pause = static_cast<std::int64_t>(rate) * kSentencePauseMs / 1000;
             audio.insert(audio.end(), static_cast<std::size_t>(pause), 0.0f);
             spans.push_back({"0", pause});
         }
         audio.insert(audio.end(), speech.value.samples.begin(), speech.value.samples.end());
-        spans.insert(spans.end(), sentenceSpans.begin(), sentenceSpans.end());
+        spans.insert(spans.end(), chunkSpans.begin(), chunkSpans.end());
         if (static_cast<std::int64_t>(audio.size()) > maxSamples) {
             return Result::failure("the text is too long to speak");
         }
-    }
-    if (audio.empty()) {
-        return Result::failure("the text gave no speech");
     }
     const std::vector<std::int16_t> pcm = normalisedPcm(audio, rate);
     EngineResult<std::vector<std::uint8_t>> mp3 = encodeMp3(pcm, rate);

@@ -132,6 +132,7 @@ std::vector<VisemeSpan> voiceVisemeSpans(const std::vector<std::int32_t> &phonem
     // The start symbol and its pad are silence; phoneme i is id 2 + 2i, its
     // pad 3 + 2i; the end symbol is silence.
     std::vector<VisemeSpan> spans{{"0", samplesOf(0) + samplesOf(1)}};
+    std::int64_t stress = 0; // a stress mark's time belongs to the sound after it
     std::size_t i = 0;
     while (i < n) {
         const std::int32_t c = phonemes[i];
@@ -157,15 +158,19 @@ std::vector<VisemeSpan> voiceVisemeSpans(const std::vector<std::int32_t> &phonem
             samples += samplesOf(2 + 2 * j) + samplesOf(3 + 2 * j);
         }
         if (!visemes.empty()) {
-            spans.push_back({std::string(visemes), samples});
+            spans.push_back({std::string(visemes), samples + stress});
+            stress = 0;
         } else if (isPause(c)) {
-            spans.push_back({"0", samples});
+            spans.push_back({"0", samples + stress});
+            stress = 0;
+        } else if (c == U'ˈ' || c == U'ˌ') {
+            stress += samples;
         } else {
-            spans.back().samples += samples; // stress, length, word gap
+            spans.back().samples += samples; // length mark, word gap
         }
         i += length;
     }
-    spans.push_back({"0", samplesOf(2 * n + 2)});
+    spans.push_back({"0", samplesOf(2 * n + 2) + stress});
     return spans;
 }
 

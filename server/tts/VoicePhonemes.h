@@ -39,9 +39,9 @@ struct VisemeSpan
 // The mouth shapes of a voice's phonemes, timed by the voice's own
 // durations: `frames` holds one duration per phoneme id the voice read,
 // the start symbol, then each phoneme followed by a pad, then the end
-// symbol (2n + 3 ids for n phonemes). Diphthongs become one span; stress,
-// length marks, pads and word gaps belong to the sound before them;
-// punctuation is a pause. Empty when the durations do not fit the phonemes.
+// symbol (2n + 3 ids for n phonemes). Diphthongs become one span; stress
+// marks belong to the sound after them, length marks, pads and word gaps to
+// the sound before them; punctuation is a pause. Empty when the durations do not fit the phonemes.
 std::vector<VisemeSpan> voiceVisemeSpans(const std::vector<std::int32_t> &phonemes,
                                          const std::vector<int> &frames, int samplesPerFrame);
 

@@ -12,7 +12,6 @@ namespace {
 
 std::atomic<int> g_level{static_cast<int>(Level::Info)};
 std::mutex g_mutex;
-Sink g_sink;
 
 // The log file, when one is open.
 struct LogFile
@@ -103,12 +102,6 @@ bool parseLevel(std::string_view text, Level &level)
     return false;
 }
 
-void setSink(Sink sink)
-{
-    std::lock_guard lock(g_mutex);
-    g_sink = std::move(sink);
-}
-
 bool openFile(const std::string &path, std::size_t maxBytes, int keep)
 {
     std::FILE *file = std::fopen(path.c_str(), "a");
@@ -138,10 +131,6 @@ void closeFile()
 void write(Level level, const std::string &message)
 {
     std::lock_guard lock(g_mutex);
-    if (g_sink) {
-        g_sink(level, message);
-        return;
-    }
     if (g_file.file) {
         const int written = std::fprintf(g_file.file, "%s [%s] %s\n", timestamp().c_str(),
                                          levelName(level), message.c_str());

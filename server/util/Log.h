@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,10 +21,6 @@ Level level();
 bool enabled(Level level);
 // "debug", "info", "warn" or "error"; false for any other text.
 bool parseLevel(std::string_view text, Level &level);
-
-// Where lines go; stderr unless replaced. An empty sink restores stderr.
-using Sink = std::function<void(Level, const std::string &)>;
-void setSink(Sink sink);
 
 // Lines go to a file instead of stderr: appended to, and once it passes
 // maxBytes renamed to "<file>.1" (the older ones to .2 ... .<keep>, the

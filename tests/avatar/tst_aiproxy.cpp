@@ -465,7 +465,8 @@ private slots:
         m_server.clearRequests();
         m_server.setReply(pathOf("mt"), Reply::json(json(successReply("mt"))));
         QSignalSpy done(&madeBeforeSignIn, &QXAIProxy::mt_result_generated);
-        for (const QString &learner : {QStringLiteral("13800138000"), QStringLiteral("13900139000")}) {
+        for (const QString &learner :
+             {QStringLiteral("13800138000"), QStringLiteral("13900139000")}) {
             QXClientConf::instance()->setQXUserId(learner);
             QCOMPARE(start(madeBeforeSignIn, "mt"), 0);
             QVERIFY(done.wait(5000));

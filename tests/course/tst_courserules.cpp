@@ -193,12 +193,19 @@ private slots:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
         QTest::newRow("with translation")
-            << "Rarely has a single invention reshaped society so profoundly. 很少有一项发明如此深刻地重塑了社会。"
+            << "Rarely has a single invention reshaped society so profoundly. "
+               "很少有一项发明如此深刻地重塑了社会。"
             << "Rarely has a single invention reshaped society so profoundly."
             << "很少有一项发明如此深刻地重塑了社会。";
-        QTest::newRow("full-width mark first") << "Hi! （你好）" << "Hi!" << "（你好）";
-        QTest::newRow("English only") << "It's 5 o'clock!" << "It's 5 o'clock!" << "";
-        QTest::newRow("Chinese only") << "你好" << "" << "你好";
+        QTest::newRow("full-width mark first") << "Hi! （你好）"
+                                               << "Hi!"
+                                               << "（你好）";
+        QTest::newRow("English only") << "It's 5 o'clock!"
+                                      << "It's 5 o'clock!"
+                                      << "";
+        QTest::newRow("Chinese only") << "你好"
+                                      << ""
+                                      << "你好";
     }
     void readAloudParts()
     {

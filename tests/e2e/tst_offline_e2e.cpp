@@ -54,8 +54,8 @@ class TestOfflineE2e : public QObject
         m_server.stop();
         QVERIFY2(shows(step), qPrintable(step));
         QVERIFY2(m_hand->click(step), qPrintable(m_hand->why()));
-        QVERIFY2(m_rig->settle([&] { return m_rig->router->currentDisplayName() == opened; },
-                               10000, false),
+        QVERIFY2(m_rig->settle([&] { return m_rig->router->currentDisplayName() == opened; }, 10000,
+                               false),
                  qPrintable(m_rig->router->currentDisplayName()));
         QVERIFY2(shows(Failed), qPrintable(step));
         QVERIFY(shows(QStringLiteral("重试")));
@@ -137,8 +137,8 @@ private slots:
         failThenRetry(QStringLiteral("场景"), QStringLiteral("Scene"));
         auto *scene = screen<Scene>(QStringLiteral("Scene"));
         QVERIFY(scene);
-        QVERIFY(m_rig->settle([&] { return scene->pager()->cards()->cardCount() > 0; }, 20000,
-                              false));
+        QVERIFY(
+            m_rig->settle([&] { return scene->pager()->cards()->cardCount() > 0; }, 20000, false));
         QVERIFY(!scene->pager()->load()->isFailed());
     }
 
@@ -155,8 +155,10 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("name");
-        QTest::newRow("favorites") << "我的收藏" << "UserFavorite";
-        QTest::newRow("history") << "练习记录" << "UserHistory";
+        QTest::newRow("favorites") << "我的收藏"
+                                   << "UserFavorite";
+        QTest::newRow("history") << "练习记录"
+                                 << "UserHistory";
     }
     void lists()
     {
@@ -166,9 +168,9 @@ private slots:
         failThenRetry(entry, name);
         auto *list = screen<SceneListScreen>(name);
         QVERIFY2(list, qPrintable(m_rig->router->currentDisplayName()));
-        QVERIFY(m_rig->settle([&] { return !list->pager()->load()->isFailed() &&
-                                           !list->pager()->isLoading(); },
-                              20000, false));
+        QVERIFY(m_rig->settle(
+            [&] { return !list->pager()->load()->isFailed() && !list->pager()->isLoading(); },
+            20000, false));
         QVERIFY(m_hand->click(QStringLiteral("#backButton")));
     }
 

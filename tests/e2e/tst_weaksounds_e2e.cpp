@@ -20,16 +20,16 @@
 
 Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
-// "我的发音" against the real koutou-server: a learner who says "with" as
-// "wiz" in three practices finds th at the top with three errors, starts its
-// drill from the screen, and the chart holds today's score.
+// "我的发音" against the real koutou-server: a learner who says th as s in
+// three practices ("Sree sings, sank you.") finds th at the top, met in all
+// three, starts its drill from the screen, and the chart holds today's score.
 class TestWeakSoundsE2e : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<ServerRig> m_rig;
 
-    static constexpr const char *Sentence = "I like tea with milk.";
+    static constexpr const char *Sentence = "Three things, thank you.";
 
     static void press(QQuickWindow &window, QQuickItem *item)
     {
@@ -64,7 +64,7 @@ class TestWeakSoundsE2e : public QObject
         QJsonObject sentence{{"voiceId", voiceId},
                              {"en", result.value("displayText")},
                              {"score", result.value("total")},
-                             {"cn", "我喜欢加牛奶的茶。"},
+                             {"cn", "三样东西，谢谢你。"},
                              {"words", result.value("words")}};
         const QJsonObject report{
             {"scId", "coffee-shop"},
@@ -89,20 +89,22 @@ private slots:
     }
     void cleanup() { m_rig.reset(); }
 
-    void thSaidAsZThreeTimesComesFirstAndItsDrillStarts()
+    void thSaidAsSThreeTimesComesFirstAndItsDrillStarts()
     {
-        const QByteArray wiz = SynthesizedVoice::say(m_rig->serverUrl(), "I like tea wiz milk.");
-        QVERIFY(!wiz.isEmpty());
+        const QByteArray said = SynthesizedVoice::say(m_rig->serverUrl(), "Sree sings, sank you.");
+        QVERIFY(!said.isEmpty());
         int total = 0;
         for (int round = 0; round < 3; ++round) {
-            const QJsonObject result = practise(wiz, round);
+            const QJsonObject result = practise(said, round);
             if (!result.contains("words")) {
                 QSKIP("this server's scoring judges no single words (no neural models)");
             }
-            const QJsonObject with = result.value("words").toArray().at(3).toObject();
-            QCOMPARE(with.value("word").toString(), QStringLiteral("with"));
-            QVERIFY2(with.value("issue").toString() == QLatin1String("th"),
-                     QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+            // Of its three th words, the scoring names th in one or more.
+            bool th = false;
+            for (const QJsonValue &word : result.value("words").toArray()) {
+                th = th || word.toObject().value("issue").toString() == QLatin1String("th");
+            }
+            QVERIFY2(th, QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
             total += result.value("total").toInt();
         }
 
@@ -125,9 +127,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 30000);
         const QModelIndex first = screen->sounds()->index(0);
         QCOMPARE(first.data(WeakSoundModel::IssueRole).toString(), QStringLiteral("th"));
-        QCOMPARE(screen->sounds()->at(0)->count, 3);
         QCOMPARE(screen->sounds()->at(0)->practices, 3);
-        QCOMPARE(screen->sounds()->at(0)->example, QStringLiteral("with"));
+        QVERIFY(screen->sounds()->at(0)->count >= 3);
+        const QString example = screen->sounds()->at(0)->example;
+        QVERIFY2(QStringList({"Three", "things", "thank"}).contains(example), qPrintable(example));
         // Today's mean of the three practices.
         QCOMPARE(screen->progress()->rowCount(), 1);
         QCOMPARE(screen->progress()->at(0)->total, std::round(total / 3.0 * 10) / 10);

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Reads the #include lines of app/ and server/ and fails on an arrow that runs
-against the layout of the repo.
+"""Reads the #include lines of app/ and server/ and the QML types each view of
+app/ names, and fails on every arrow between two areas that the table of
+allowed arrows does not list.
 
 Every header is included by its bare name or by a path below its library, so
 an include is matched to the file of that name in the same tree (app/ or
-server/). A file belongs to the first area whose pattern matches its path.
+server/). The views import one module, so a view's arrows are the app's QML
+types it names: another view (its file's name) or a C++ type (its class with
+QML_ELEMENT, or the name given to QML_NAMED_ELEMENT). A file belongs to the
+first area whose pattern matches its path; a file of no area fails.
 
-    check_layout.py [REPO]          exit 0: every arrow runs one way
+    check_layout.py [REPO]          exit 0: every arrow is allowed
                                     exit 1: the wrong arrows, one a line
 """
 
@@ -21,9 +25,13 @@ AREAS = [
     # area          patterns
     ("devtools",    ["app/devtools/"]),
     ("entry",       ["app/main.cpp", "app/ScreenCatalog.*"]),
-    ("router",      ["app/router/", "app/appmain.*"]),
+    ("main-window", ["app/appmain.*", "app/Main.qml"]),
+    ("router",      ["app/router/"]),
     ("shell",       ["app/CommandBar*", "app/AlertPanel*"]),
     ("config",      ["app/QXClientConf*", "app/QXConstants*"]),
+    ("theme",       ["app/Theme.qml"]),
+    ("view-parts",  ["app/ScreenHeader.qml", "app/ModalPopup.qml", "app/NoticeCard.qml",
+                     "app/ShownOnceLoader.qml"]),
     ("screens",     ["app/common/", "app/scene/", "app/home/", "app/course/",
                      "app/mine/"]),
     ("components",  ["app/component/"]),
@@ -39,53 +47,68 @@ AREAS = [
     ("http",        ["server/http/"]),
     ("services",    ["server/services/"]),
     ("store",       ["server/store/"]),
+    ("seed",        ["server/seed/"]),
+    ("util",        ["server/util/"]),
+    ("engine-api",  ["server/engines/", "server/Engines.h"]),
     ("text",        ["server/text/"]),
+    ("vits",        ["server/vits/"]),
     ("engines",     ["server/tts/", "server/scoring/", "server/neural/",
                      "server/ocr/", "server/mt/", "server/dialog/"]),
 ]
 
-# The arrows that must not exist: a file of the first area never includes a
-# file of the second. "*" is every area; "same" keeps the folders of one area
-# apart (two engines, two components).
-FORBIDDEN = [
-    # from          to              because
-    ("*",           "devtools",     "developer tools stay out of the product"),
-    ("*",           "entry",        "only main.cpp knows the catalog of screens"),
-    ("router",      "screens",      "the router holds no screen"),
-    ("router",      "components",   "the router holds no screen"),
-    ("components",  "screens",      "a component does not know the screens it sits on"),
-    ("components",  "shell",        "a component does not know the main window"),
-    ("model",       "screens",      "the models are below the screens"),
-    ("model",       "components",   "the models are below the components"),
-    ("model",       "router",       "the models are below the router"),
-    ("platform",    "router",       "the platform is below everything of the app"),
-    ("platform",    "shell",        "the platform is below everything of the app"),
-    ("platform",    "config",       "the platform is below everything of the app"),
-    ("platform",    "screens",      "the platform is below everything of the app"),
-    ("platform",    "components",   "the platform is below everything of the app"),
-    ("platform",    "model",        "the platform is below everything of the app"),
-    ("platform",    "sound-card",   "the sound card is loaded later, through its interface"),
-    ("components",  "sound-card",   "the sound card is loaded later, through its interface"),
-    ("sound-card",  "platform",     "the sound card library sees only the audio interfaces"),
-    ("audio-api",   "platform",     "the audio interfaces are a library below the client"),
-    ("store",       "routes",       "the stores do not know the requests"),
-    ("store",       "http",         "the stores do not know the requests"),
-    ("store",       "services",     "the stores do not know the services"),
-    ("services",    "routes",       "the services do not know the requests"),
-    ("engines",     "routes",       "an engine does not know the requests"),
-    ("engines",     "store",        "an engine does not know the stores"),
-    ("engines",     "same",         "engines share code only through server/text/"),
-    ("text",        "engines",      "server/text/ is below every engine"),
-]
+# The arrows that may exist between two areas; every other one fails. Within
+# an area every arrow is allowed, except between two engines.
+EVERY = "*"
+ALLOWED = {
+    # from          to (what it may include or name)
+    "devtools":    EVERY,    # developer tools may use anything of the app
+    "entry":       EVERY,    # main.cpp and the catalog build every screen (and the tools)
+    "main-window": ["router", "shell", "config", "theme", "view-parts", "platform"],
+    "router":      ["config", "platform"],
+    "shell":       ["config", "theme", "view-parts", "platform"],
+    "config":      ["platform"],
+    "view-parts":  ["theme", "config"],
+    "screens":     ["main-window", "router", "shell", "config", "theme", "view-parts",
+                    "components", "model", "platform"],
+    "components":  ["router", "config", "theme", "view-parts", "platform"],
+    "model":       ["platform"],
+    "platform":    ["audio-api", "theme"],
+    "audio-api":   [],
+    "sound-card":  ["audio-api"],
+    "theme":       [],
+    "server-main": EVERY,    # builds the server from every part
+    "routes":      ["http", "services", "store", "engine-api", "seed", "util"],
+    "services":    ["http", "store", "engine-api", "seed", "util"],
+    "http":        ["util"],
+    "store":       ["seed", "util"],
+    "seed":        ["engine-api", "util"],
+    "engine-api":  ["seed", "util"],
+    "engines":     ["engine-api", "text", "vits", "seed", "util"],
+    "vits":        ["engine-api", "util"],
+    "text":        ["engine-api", "util"],
+    "util":        [],
+}
 
-# Arrows that are known to run the wrong way and are being moved. Each is
+# Arrows that are known to run against the table and are being moved. Each is
 # reported but does not fail the check; an entry that no longer occurs does,
 # so that the list only shrinks.
 PENDING = [
+    # The sign-in and content pickers are screens kept among the components.
+    ("app/component/ContentSelector/ContentSelector.cpp", "app/appmain.h"),
+    ("app/component/Login/LoginVerifyScreen.cpp", "app/appmain.h"),
+    ("app/component/Login/QXLogin.cpp", "app/appmain.h"),
+    ("app/component/Login/QXLoginVerify.cpp", "app/appmain.h"),
+    # A screen node reaches the window that holds it.
+    ("app/router/SceneNode.cpp", "app/appmain.h"),
 ]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+CLASS = re.compile(r'^\s*(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?(\w+)\b(?!\s*;)')
+QML_ELEMENT = re.compile(r'\bQML_ELEMENT\b')
+QML_NAMED = re.compile(r'\bQML_NAMED_ELEMENT\(\s*(\w+)\s*\)')
+QML_TYPE_NAME = re.compile(r'\b[A-Z]\w*\b')
+QML_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'', re.S)
 
 
 def area_of(path):
@@ -108,13 +131,18 @@ def engine_of(path):
     return path.split("/")[1]
 
 
-def sources(repo, tree):
+def files_of(repo, tree, suffixes):
     found = []
     for root, _dirs, files in os.walk(os.path.join(repo, tree)):
         for name in files:
-            if name.endswith(SOURCE_SUFFIXES):
+            if name.endswith(suffixes):
                 found.append(os.path.relpath(os.path.join(root, name), repo))
     return sorted(p.replace(os.sep, "/") for p in found)
+
+
+def read(repo, path):
+    with open(os.path.join(repo, path), encoding="utf-8", errors="replace") as f:
+        return f.read()
 
 
 def resolve(include, including, files):
@@ -130,38 +158,73 @@ def resolve(include, including, files):
     return matches[0]
 
 
+def include_arrows(repo, tree):
+    files = files_of(repo, tree, SOURCE_SUFFIXES)
+    known = set(files)
+    for path in files:
+        for number, line in enumerate(read(repo, path).splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = resolve(m.group(1), path, known)
+            if target and target != path:
+                yield path, number, target
+
+
+def qml_types(repo):
+    """The app's QML types by name: its views, and its C++ classes made QML types."""
+    types = {}
+    for path in files_of(repo, "app", (".h",)):
+        current = None
+        for line in read(repo, path).splitlines():
+            m = CLASS.match(line)
+            if m:
+                current = m.group(1)
+            m = QML_NAMED.search(line)
+            if m:
+                types[m.group(1)] = path
+            elif current and QML_ELEMENT.search(line):
+                types[current] = path
+    for path in files_of(repo, "app", (".qml",)):
+        types[os.path.splitext(os.path.basename(path))[0]] = path
+    return types
+
+
+def qml_arrows(repo):
+    types = qml_types(repo)
+    for path in files_of(repo, "app", (".qml",)):
+        # Comments and strings are blanked, keeping the line breaks.
+        text = QML_NOISE.sub(lambda m: "\n" * m.group(0).count("\n"), read(repo, path))
+        for number, line in enumerate(text.splitlines(), 1):
+            if line.lstrip().startswith("import "):
+                continue
+            for name in set(QML_TYPE_NAME.findall(line)):
+                target = types.get(name)
+                if target and target != path:
+                    yield path, number, target
+
+
 def arrows(repo):
-    for tree in ("app", "server"):
-        files = sources(repo, tree)
-        known = set(files)
-        for path in files:
-            with open(os.path.join(repo, path), encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if not m:
-                        continue
-                    target = resolve(m.group(1), path, known)
-                    if target and target != path:
-                        yield path, number, target
+    yield from include_arrows(repo, "app")
+    yield from include_arrows(repo, "server")
+    yield from qml_arrows(repo)
 
 
 def broken_rule(source, target):
+    """Why the arrow from source to target is not allowed, or None when it is."""
     a, b = area_of(source), area_of(target)
-    if a is None or b is None:
+    if a is None:
+        return f"{source} is in no area of the table"
+    if b is None:
+        return f"{target} is in no area of the table"
+    if a == b:
+        if a == "engines" and engine_of(source) != engine_of(target):
+            return "engines share code only through server/text/"
         return None
-    for src, dst, because in FORBIDDEN:
-        if src not in ("*", a):
-            continue
-        if dst == "same":
-            if a == b and a == "engines" and engine_of(source) != engine_of(target):
-                return because
-            continue
-        if dst == b and a != b:
-            # A developer tool may include anything, main.cpp too.
-            if a in ("devtools", "entry") and dst in ("devtools", "entry"):
-                continue
-            return because
-    return None
+    allowed = ALLOWED.get(a, [])
+    if allowed == EVERY or b in allowed:
+        return None
+    return f"{a} may not use {b}"
 
 
 def main():
@@ -175,18 +238,19 @@ def main():
         if because is None:
             continue
         if (source, target) in pending:
+            if (source, target) not in seen_pending:
+                print(f"still to move: {source}:{number} uses {target} ({because})")
             seen_pending.add((source, target))
-            print(f"still to move: {source}:{number} includes {target} ({because})")
             continue
-        wrong.append(f"{source}:{number}: includes {target}: {because}")
+        wrong.append(f"{source}:{number}: uses {target}: {because}")
     for source, target in sorted(pending - seen_pending):
-        wrong.append(f"{source} no longer includes {target}: take it off the pending list")
+        wrong.append(f"{source} no longer uses {target}: take it off the pending list")
     for line in wrong:
         print(line)
     if wrong:
-        print(f"{len(wrong)} include(s) against the layout")
+        print(f"{len(wrong)} arrow(s) against the layout")
         return 1
-    print("every include runs with the layout")
+    print("every arrow runs with the layout")
     return 0
 
 

@@ -204,7 +204,7 @@ private slots:
                                    << int(MineMenuPanel::PrivateAgreement);
         QTest::newRow("delete") << QPointF(10, 3 * row + 75) << QPointF(10, 3 * row + 75) << 10
                                 << int(MineMenuPanel::DeleteUser);
-        QTest::newRow("level test") << QPointF(1000, 4 * row + 140) << QPointF(1000, 4 * row + 140)
+        QTest::newRow("level test") << QPointF(1000, 5 * row - 10) << QPointF(1000, 5 * row - 10)
                                     << 10 << int(MineMenuPanel::EnglishTest);
         QTest::newRow("moved 9.9 units")
             << QPointF(100, 75) << QPointF(107, 82) << 50 << int(MineMenuPanel::ContactUs);

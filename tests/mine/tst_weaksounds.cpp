@@ -281,6 +281,48 @@ private slots:
         QTRY_VERIFY(!named(opened.view->item(), "weakSoundsFailure")->isVisible());
     }
 
+    // Home's card names the worst sound once there is one, opens the screen,
+    // and the screen leads back to home; without weak sounds there is no card.
+    void theHomeCardOpensItWhenThereIsData_data()
+    {
+        QTest::addColumn<bool>("withSounds");
+        QTest::newRow("weak sounds") << true;
+        QTest::newRow("none yet") << false;
+    }
+    void theHomeCardOpensItWhenThereIsData()
+    {
+        QFETCH(bool, withSounds);
+        if (!withSounds) {
+            m_server.setReply(WeakPath, ScriptedHttpServer::Reply::json(MineRig::json(
+                                            {{"retCode", 0}, {"weakSounds", QJsonArray{}}})));
+        }
+        MineRig rig(m_server);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        rig.router->display(QXConstants::QXHOME_SCENE_NAME);
+        SceneNode *home = rig.router->getSceneNodeByName(QXConstants::QXHOME_SCENE_NAME);
+        QVERIFY(home);
+        ShownView view(engine, QStringLiteral("qrc:/Koutou/home/QXHhomeView.qml"), home,
+                       QSize(1200, 2134));
+        QVERIFY2(view.item(), qPrintable(view.errorString()));
+        QVERIFY(rig.waitForRequests(WeakPath, 1));
+        QQuickItem *cue = named(view.item(), "weakSoundCue");
+        QVERIFY(cue);
+        if (!withSounds) {
+            QTest::qWait(200);
+            QVERIFY(!cue->isVisible());
+            return;
+        }
+        QTRY_VERIFY(cue->isVisible());
+        press(view.window(), cue);
+        QTRY_COMPARE(rig.current(), WeakSounds::SceneName);
+        auto *screen = qobject_cast<WeakSounds *>(rig.router->currentScreen());
+        QVERIFY(screen);
+        QCOMPARE(screen->backNodeName(), QXConstants::QXHOME_SCENE_NAME);
+        screen->handleBack();
+        QTRY_COMPARE(rig.current(), QXConstants::QXHOME_SCENE_NAME);
+    }
+
     void theEntryOnThePersonalTabOpensIt()
     {
         MineRig rig(m_server);

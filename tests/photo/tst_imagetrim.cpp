@@ -62,9 +62,10 @@ private slots:
         QCOMPARE(screen->waitPanelY(), (2134.0 - 1000) / 2);
         QCOMPARE(screen->selectPanel()->rect(), QRectF(120, 147.2, 960, 1177.6));
         QCOMPARE(screen->imageContainer()->targetHeight(), 1472.0);
+        // A wide window: the layout's column is 800 pixels, 2400 units high.
         m_rig->conf.updateViewport(QSizeF(1200, 1600));
-        QCOMPARE(screen->areaHeight(), 938.0);
-        QCOMPARE(screen->selectPanel()->maxRect(), QSizeF(1200, 938));
+        QCOMPARE(screen->areaHeight(), 2400.0 - 662);
+        QCOMPARE(screen->selectPanel()->maxRect(), QSizeF(1200, 2400 - 662));
     }
 
     void singlePhotoIsCutAndParsed()

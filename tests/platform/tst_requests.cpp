@@ -279,6 +279,28 @@ private slots:
         QCOMPARE(sent.first().body, QByteArray("{\"a\":1}"));
     }
 
+    // What the app sends carries no NUL, lone surrogate or direction
+    // override, wherever in the body it sits.
+    void sentTextsAreCleaned()
+    {
+        m_server.clearRequests();
+        m_server.setReply("/clean", ScriptedHttpServer::Reply::json(R"({"retCode":0})"));
+        QXHttpRequest request;
+        QSignalSpy completed(&request, &QXHttpRequest::completed);
+        const QString dirty = QStringLiteral("Ni") + QChar(0) + QChar(0xD800) + QStringLiteral("ck") +
+                              QChar(0x202E) + QStringLiteral(" 你好 😀");
+        const QJsonObject body{{"nickName", dirty},
+                               {"lines", QJsonArray{QJsonObject{{"en", dirty}}}},
+                               {"speed", 1.0}};
+        QCOMPARE(request.postJson(QUrl(m_server.baseUrl().toString() + "/clean"), body), 0);
+        QVERIFY(completed.wait(5000));
+        const QJsonObject sent = m_server.requests("/clean").first().json();
+        QCOMPARE(sent.value("nickName").toString(), QStringLiteral("Nick 你好 😀"));
+        QCOMPARE(sent.value("lines").toArray().at(0).toObject().value("en").toString(),
+                 QStringLiteral("Nick 你好 😀"));
+        QCOMPARE(sent.value("speed").toDouble(), 1.0);
+    }
+
     void limitsByKind_data()
     {
         QTest::addColumn<int>("kind");

@@ -22,20 +22,27 @@ private slots:
         const int left = int(TapRule::Pointer::LeftMouse);
         const int other = int(TapRule::Pointer::OtherMouse);
         const QPointF still(100, 200);
-        QTest::newRow("touch: quick and still") << false << touch << true << 120 << QPointF(104, 203) << true;
+        QTest::newRow("touch: quick and still")
+            << false << touch << true << 120 << QPointF(104, 203) << true;
         QTest::newRow("touch: 199 ms") << false << touch << true << 199 << still << true;
         QTest::newRow("touch: 200 ms") << false << touch << true << 200 << still << false;
-        QTest::newRow("touch: moved 9 units") << false << touch << true << 50 << QPointF(100, 209) << true;
-        QTest::newRow("touch: moved 10 units") << false << touch << true << 50 << QPointF(110, 200) << false;
+        QTest::newRow("touch: moved 9 units")
+            << false << touch << true << 50 << QPointF(100, 209) << true;
+        QTest::newRow("touch: moved 10 units")
+            << false << touch << true << 50 << QPointF(110, 200) << false;
         QTest::newRow("touch: moved, distance not checked")
             << false << touch << false << 50 << QPointF(400, 200) << true;
-        QTest::newRow("phone: a mouse follows the touch rule") << false << left << true << 900 << still << false;
+        QTest::newRow("phone: a mouse follows the touch rule")
+            << false << left << true << 900 << still << false;
         QTest::newRow("desktop: slow click") << true << left << true << 900 << still << true;
         QTest::newRow("desktop: quick click") << true << left << true << 20 << still << true;
-        QTest::newRow("desktop: mouse drag of the list") << true << left << true << 150 << QPointF(100, 260) << false;
-        QTest::newRow("desktop: moved 9 units") << true << left << true << 300 << QPointF(109, 200) << true;
+        QTest::newRow("desktop: mouse drag of the list")
+            << true << left << true << 150 << QPointF(100, 260) << false;
+        QTest::newRow("desktop: moved 9 units")
+            << true << left << true << 300 << QPointF(109, 200) << true;
         QTest::newRow("desktop: right button") << true << other << true << 20 << still << false;
-        QTest::newRow("desktop: a touch screen keeps the touch rule") << true << touch << true << 300 << still << false;
+        QTest::newRow("desktop: a touch screen keeps the touch rule")
+            << true << touch << true << 300 << still << false;
     }
 
     void rules()

@@ -1,4 +1,6 @@
 #include "ConversationModel.h"
+#include "QXAIRobot.h"
+#include "RobotHintPanel.h"
 #include "RobotItem.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
@@ -20,6 +22,26 @@ class TestConversation : public QObject
     }
 
 private slots:
+    // The hint popup: scaled by the view scale, its children with it, and
+    // transparent and resizable from then on; a second scaling multiplies again.
+    void hintPanelScalesWithTheView()
+    {
+        RobotHintPanel panel;
+        QVERIFY(!panel.isOpen());
+        QVERIFY(!panel.isTransparent());
+        panel.updateSize(0.5);
+        QVERIFY(panel.isTransparent() && panel.isResizable());
+        QCOMPARE(panel.size(), RobotHintPanel::DesignSize * 0.5);
+        QCOMPARE(panel.bubblePosition(), RobotHintPanel::DesignBubblePosition * 0.5);
+        QCOMPARE(panel.robotPosition(), RobotHintPanel::DesignRobotPosition * 0.5);
+        QCOMPARE(panel.bubbleScale(), 0.5);
+        QCOMPARE(panel.robotScale(), 0.5);
+        panel.updateSize(0.5);
+        QCOMPARE(panel.robotScale(), 0.25);
+        QVERIFY(panel.bubble() && panel.robot());
+        QVERIFY(!panel.isOpen());
+    }
+
     void translateToggle()
     {
         RobotItem robot;

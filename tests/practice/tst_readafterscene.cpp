@@ -15,9 +15,17 @@
 #include "ReportItem.h"
 #include "ReportScene.h"
 
+#include "PracticeStage.h"
+#include "ShownView.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KoutouPlugin)
 
 using Reply = ScriptedHttpServer::Reply;
 
@@ -65,7 +73,50 @@ class TestReadAfterScene : public QObject
         return m_rig->server.requests(PracticeRig::TtsPath).last().json().value("data").toString();
     }
 
+    // The screen's view in a live window, for presses with the mouse.
+    std::unique_ptr<ShownView> showView()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        auto shown = std::make_unique<ShownView>(
+            m_engine, QStringLiteral("qrc:/Koutou/common/ReadAfterSceneView.qml"), m_scene,
+            QSize(1200, 2134));
+        return shown;
+    }
+
+    static QPoint centreOf(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    QQmlEngine m_engine;
+
 private slots:
+    // The back button shows while the scene is still loading, and leaves on
+    // release, not on press.
+    void backButtonLeavesOnReleaseEvenWhileLoading()
+    {
+        m_rig->server.enqueueReply(PracticeRig::ScenePath, Reply::hold());
+        m_rig->router->display(QStringLiteral("QxHome"));
+        m_rig->router->_on_start_practice_scene(QStringLiteral("W1"), QStringLiteral("SENTENCE"));
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        QVERIFY(m_scene->stage()->isWaiting());
+        const auto shown = showView();
+        QVERIFY2(shown->item(), qPrintable(shown->errorString()));
+        auto *back = shown->item()->findChild<QQuickItem *>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QVERIFY(back->isVisible());
+        QTest::mousePress(&shown->window(), Qt::LeftButton, {}, centreOf(back));
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("ReadAfterScene"));
+        QTest::mouseRelease(&shown->window(), Qt::LeftButton, {}, centreOf(back));
+        QCOMPARE(m_rig->router->currentDisplayName(), QStringLiteral("QxHome"));
+        // The scene that was still loading is given up with the screen.
+        m_rig->server.releaseHeld(
+            Reply::json(PracticeRig::sceneReply("W1", "SENTENCE", sentences())));
+        QTest::qWait(200);
+        QCOMPARE(m_scene->sentenceCount(), 0);
+        QCOMPARE(m_rig->server.requestCount(PracticeRig::TtsPath), 0);
+    }
+
     void init()
     {
         m_rig = std::make_unique<PracticeRig>();

@@ -420,14 +420,15 @@ private slots:
         WordTipPanel panel;
         const QString view = QStringLiteral("qrc:/Koutou/common/WordTipPanelView.qml");
         const auto words = WordTips::wordsFromJson(
-            QJsonArray{QJsonObject{{"word", "think"},
-                                   {"score", 30},
-                                   {"issue", "th"},
-                                   {"tip", QStringLiteral("舌尖轻放在上下齿之间")},
-                                   {"sounds", QJsonArray{QJsonObject{{"letters", "th"}, {"score", 20}},
-                                                         QJsonObject{{"letters", "i"}, {"score", 90}},
-                                                         QJsonObject{{"letters", "n"}, {"score", 95}},
-                                                         QJsonObject{{"letters", "k"}, {"score", 55}}}}}},
+            QJsonArray{
+                QJsonObject{{"word", "think"},
+                            {"score", 30},
+                            {"issue", "th"},
+                            {"tip", QStringLiteral("舌尖轻放在上下齿之间")},
+                            {"sounds", QJsonArray{QJsonObject{{"letters", "th"}, {"score", 20}},
+                                                  QJsonObject{{"letters", "i"}, {"score", 90}},
+                                                  QJsonObject{{"letters", "n"}, {"score", 95}},
+                                                  QJsonObject{{"letters", "k"}, {"score", 55}}}}}},
             QStringLiteral("[color=#ff4d4f]think[/color]"));
         QVERIFY(words.has_value());
         QCOMPARE(words->at(0).sounds.size(), 4);
@@ -471,8 +472,8 @@ private slots:
         QQuickItem *row = nullptr;
         const QImage line = [&] {
             QQmlComponent component(&m_engine, QUrl(view));
-            std::unique_ptr<QObject> root(
-                component.createWithInitialProperties({{"controller", QVariant::fromValue(&panel)}}));
+            std::unique_ptr<QObject> root(component.createWithInitialProperties(
+                {{"controller", QVariant::fromValue(&panel)}}));
             row = root ? root->findChild<QQuickItem *>(QStringLiteral("wordSounds")) : nullptr;
             const QRectF box = row ? row->mapRectToItem(qobject_cast<QQuickItem *>(root.get()),
                                                         QRectF(0, 0, row->width(), row->height()))
@@ -483,7 +484,8 @@ private slots:
         QVERIFY(!line.isNull());
         const auto found = spans(line);
         QVERIFY(found.count(QStringLiteral("red")) && found.at(QStringLiteral("red")).count > 30);
-        QVERIFY(found.count(QStringLiteral("green")) && found.at(QStringLiteral("green")).count > 30);
+        QVERIFY(found.count(QStringLiteral("green")) &&
+                found.at(QStringLiteral("green")).count > 30);
         QVERIFY(found.count(QStringLiteral("yellow")) &&
                 found.at(QStringLiteral("yellow")).count > 10);
         QVERIFY(found.at(QStringLiteral("red")).last < found.at(QStringLiteral("green")).first);
@@ -492,12 +494,13 @@ private slots:
         // Without sounds (or with sounds that do not spell the word) the
         // word shows whole, in the text colour.
         const auto unspelt = WordTips::wordsFromJson(
-            QJsonArray{QJsonObject{{"word", "think"},
-                                   {"score", 30},
-                                   {"issue", "th"},
-                                   {"tip", QStringLiteral("舌尖")},
-                                   {"sounds", QJsonArray{QJsonObject{{"letters", "th"}, {"score", 20}},
-                                                         QJsonObject{{"letters", "ank"}, {"score", 90}}}}}},
+            QJsonArray{QJsonObject{
+                {"word", "think"},
+                {"score", 30},
+                {"issue", "th"},
+                {"tip", QStringLiteral("舌尖")},
+                {"sounds", QJsonArray{QJsonObject{{"letters", "th"}, {"score", 20}},
+                                      QJsonObject{{"letters", "ank"}, {"score", 90}}}}}},
             QStringLiteral("[color=#ff4d4f]think[/color]"));
         QVERIFY(unspelt.has_value());
         QVERIFY(unspelt->at(0).sounds.isEmpty());

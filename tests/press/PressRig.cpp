@@ -73,6 +73,8 @@ void PressRig::script(bool tested, const QStringList &failOnce)
                     Reply::json(R"({"retCode":0,"settingInfo":{"level":"A1","speed":"正常"}})"));
     server.setReply("/logic/user/submitSettingInfo", Reply::json(R"({"retCode":0})"));
     server.setReply("/logic/user/updateNickName", Reply::json(R"({"retCode":0})"));
+    server.setReply("/logic/user/getVerifyCode", Reply::json(R"({"retCode":0})"));
+    server.setReply("/logic/user/loginByPhone", Reply::hold());
     server.setReply("/logic/content/deleteUser", Reply::json(R"({"retCode":0})"));
     // The library: own scenes, then the recommended ones.
     server.setHandler("/logic/content/getRecommendScene", [](const ScriptedHttpServer::Request &r) {
@@ -84,15 +86,24 @@ void PressRig::script(bool tested, const QStringList &failOnce)
         }
         return Reply::json(R"({"retCode":0,"SceneInfoItems":[)" + items + "]}");
     });
+    server.setReply("/logic/user/getWeakSounds",
+                    Reply::json(R"({"retCode":0,"weakSounds":[{"issue":"th","name":"th 咬舌音",)"
+                                R"("count":3,"practices":2,"lastAt":1767000000,"example":"with",)"
+                                R"("tip":"","trend":"new","recentRate":0.1,"previousRate":null,)"
+                                R"("drillId":"sound-drill-th"}]})"));
+    server.setReply("/logic/user/getProgress",
+                    Reply::json(R"({"retCode":0,"days":[{"date":"2027-01-03","practices":1,)"
+                                R"("total":80,"pron":75,"flu":85}]})"));
     server.setReply("/logic/content/getFavoriteScene",
                     Reply::json(R"({"retCode":0,"SceneInfoItems":[)" +
                                 textScene("f1", "收藏的场景", true) + "]}"));
-    server.setHandler("/logic/content/getPracticeHistory", [](const ScriptedHttpServer::Request &r) {
-        const QByteArray items =
-            r.json().value("start").toInt() == 0 ? textScene("h1", "练过的场景", false, "r1")
-                                                 : QByteArray();
-        return Reply::json(R"({"retCode":0,"SceneInfoItems":[)" + items + "]}");
-    });
+    server.setHandler("/logic/content/getPracticeHistory",
+                      [](const ScriptedHttpServer::Request &r) {
+                          const QByteArray items = r.json().value("start").toInt() == 0
+                                                       ? textScene("h1", "练过的场景", false, "r1")
+                                                       : QByteArray();
+                          return Reply::json(R"({"retCode":0,"SceneInfoItems":[)" + items + "]}");
+                      });
     server.setReply("/logic/content/deleteScene", Reply::json(R"({"retCode":0})"));
     server.setReply("/logic/content/favoriteScene", Reply::json(R"({"retCode":0})"));
     server.setReply("/logic/content/unfavoriteScene", Reply::json(R"({"retCode":0})"));
@@ -100,8 +111,9 @@ void PressRig::script(bool tested, const QStringList &failOnce)
     server.setReply("/logic/content/createSceneByText", Reply::hold());
     server.setReply(
         "/logic/content/getSceneInfo",
-        Reply::json(R"({"retCode":0,"sceneInfo":{"scId":"u1","type":"DIALOG","contentItems":[)"
-                    R"({"en":"Hello.","cn":"你好。","role":"A"},{"en":"Hi.","cn":"嗨。","role":"B"}]}})"));
+        Reply::json(
+            R"({"retCode":0,"sceneInfo":{"scId":"u1","type":"DIALOG","contentItems":[)"
+            R"({"en":"Hello.","cn":"你好。","role":"A"},{"en":"Hi.","cn":"嗨。","role":"B"}]}})"));
     server.setReply("/logic/content/getPracticeInfoById", Reply::hold());
     server.setReply("/logic/api/getFirstQAPair", Reply::hold());
     // The course tab.

@@ -167,6 +167,7 @@ private slots:
         row("settings entry", "我的", "练习设置", "screen:Setting");
         row("history entry", "我的", "练习记录", "screen:UserHistory");
         row("favorites entry", "我的", "我的收藏", "screen:UserFavorite");
+        row("weak sounds entry", "我的", "我的发音", "screen:WeakSounds");
         row("contact", "我的", "联系我们", "screen:ContactUs");
         row("about", "我的", "关于口头英语", "screen:AppInfo");
         row("agreement", "我的", "用户协议", "host:displayAgreementDocInMine");
@@ -182,15 +183,22 @@ private slots:
     void secondaryScreens_data()
     {
         columns();
-        row("settings: a level", "我的>练习设置", "B1", "sent:/logic/user/submitSettingInfo#level=B1");
+        row("settings: a level", "我的>练习设置", "B1",
+            "sent:/logic/user/submitSettingInfo#level=B1");
         row("settings: a speed", "我的>练习设置", "快速",
             "sent:/logic/user/submitSettingInfo#speed=快速");
         row("settings: back", "我的>练习设置", "#backButton", "screen:Mine");
-        row("favorites: card", "我的>我的收藏", "收藏的场景", "sent:/logic/content/getSceneInfo#scId=f1");
+        row("favorites: card", "我的>我的收藏", "收藏的场景",
+            "sent:/logic/content/getSceneInfo#scId=f1");
         row("favorites: back", "我的>我的收藏", "#backButton", "screen:Mine");
         row("history: card", "我的>练习记录", "练过的场景",
             "sent:/logic/content/getPracticeInfoById#reportId=r1");
         row("history: back", "我的>练习记录", "#backButton", "screen:Mine");
+        row("weak sounds: drill", "我的>我的发音", "练一练",
+            "sent:/logic/content/getSceneInfo#scId=sound-drill-th");
+        row("weak sounds: example word", "我的>我的发音", "例：with  ▶",
+            "sent:/logic/contentGen/qxtts/realtime#data=with");
+        row("weak sounds: back", "我的>我的发音", "#backButton", "screen:Mine");
         row("contact: back", "我的>联系我们", "#backButton", "screen:Mine");
         row("about: back", "我的>关于口头英语", "#backButton", "screen:Mine");
     }
@@ -214,7 +222,13 @@ private slots:
             "shows:请先阅读并勾选同意《用户服务协议》和《隐私政策》");
         row("tick box", "我的>退出登录>获取验证码", "#agreementTickBox",
             "hides:请先阅读并勾选同意《用户服务协议》和《隐私政策》");
+        row("get code ticked", "我的>退出登录>#agreementTickBox", "获取验证码",
+            "sent:/logic/user/getVerifyCode#phoneNumber=13800138000");
+        row("code screen: back", "我的>退出登录>#agreementTickBox>获取验证码", "#backButton",
+            "screen:QXLogin");
         row("nickname popup: cancel", "我的>修改", "取消", "hides:修改昵称");
+        row("nickname popup: change", "我的>修改", "修改",
+            "sent:/logic/user/updateNickName#nickName=小明");
     }
     void signIn() { pressRow(); }
 
@@ -229,6 +243,7 @@ private slots:
         keyRow("level test", "我的>英语水平测试", "screen:Mine");
         keyRow("dialog practice", "场景>我的机场对话", "screen:Scene");
         keyRow("free talk", "自由对话", "screen:QxHome");
+        keyRow("code screen", "我的>退出登录>#agreementTickBox>获取验证码", "screen:QXLogin");
     }
     void backKey() { pressRow(); }
 
@@ -292,6 +307,9 @@ private slots:
                  "/logic/content/getFavoriteScene");
         retryRow("history", "/logic/content/getPracticeHistory", "我的>练习记录",
                  "/logic/content/getPracticeHistory");
+        // Home's card asks for the weak sounds too: the screen's own list fails.
+        retryRow("weak sounds", "/logic/user/getProgress", "我的>我的发音",
+                 "/logic/user/getProgress");
         retryRow("level test", "/logic/course/getFirstTestItem", "我的>英语水平测试",
                  "/logic/course/getFirstTestItem");
     }

@@ -1,10 +1,12 @@
 #include "AppLook.h"
+#include "CommandBar.h"
 #include "ConversationModel.h"
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
 #include "EvaluationResult.h"
 #include "FreeTalkScene.h"
+#include "Mine.h"
 #include "PracticeHint.h"
 #include "PracticeStage.h"
 #include "QXAIHuman.h"
@@ -19,6 +21,7 @@
 #include "ScreenCatalog.h"
 #include "ScriptedHttpServer.h"
 #include "TeacherItem.h"
+#include "UserNamePopuppanel.h"
 #include "ViewRenderer.h"
 #include "WordTipPanel.h"
 #include "WordTips.h"
@@ -67,7 +70,8 @@ class TestScreenGeometry : public QObject
             conf.setQXLogicServerUrl(server.baseUrl().toString());
             conf.setQXUserId(QStringLiteral("13800138000"));
             conf.updateViewport(QSizeF(size));
-            router = std::make_unique<appmain>(&conf, nullptr, ScreenCatalog::screens(), &constants);
+            router =
+                std::make_unique<appmain>(&conf, nullptr, ScreenCatalog::screens(), &constants);
             router->start();
             engine = std::make_unique<QQmlApplicationEngine>();
             engine->addImportPath(QStringLiteral("qrc:/"));
@@ -93,9 +97,8 @@ class TestScreenGeometry : public QObject
         // The one visible item under the window that is wanted.
         QQuickItem *find(const std::function<bool(QQuickItem *)> &wanted) const
         {
-            const QList<QQuickItem *> found = itemsUnder(window->contentItem(), [&](QQuickItem *i) {
-                return i->isVisible() && wanted(i);
-            });
+            const QList<QQuickItem *> found = itemsUnder(
+                window->contentItem(), [&](QQuickItem *i) { return i->isVisible() && wanted(i); });
             return found.size() == 1 ? found.first() : nullptr;
         }
         QQuickItem *named(const QString &name) const
@@ -267,9 +270,10 @@ private slots:
 
         // After a tip opens: the card covers neither the newest lines nor the
         // record button, the robot, the back button or the teacher's mouth.
-        p->wordTip()->open({QStringLiteral("with"), 30, QStringLiteral("th"),
-                            QStringLiteral("舌尖轻放在上下齿之间，送气发音，不要发成 s、z、d 或 f")},
-                           QStringLiteral("h1"), true);
+        p->wordTip()->open(
+            {QStringLiteral("with"), 30, QStringLiteral("th"),
+             QStringLiteral("舌尖轻放在上下齿之间，送气发音，不要发成 s、z、d 或 f")},
+            QStringLiteral("h1"), true);
         QQuickItem *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = w.named(QStringLiteral("tipCard"))) != nullptr, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(card->height() > 100, 5000);
@@ -288,11 +292,24 @@ private slots:
         QVERIFY(record && robot && back && lips);
         const QRectF c = sceneRect(card);
         for (QQuickItem *kept : {record, robot, back, lips, w.viewOf(teacher), w.viewOf(hint)}) {
-            QVERIFY2(!c.intersects(sceneRect(kept)),
-                     qPrintable(QStringLiteral("the card %1 covers %2 at %3")
-                                    .arg(text(c), QString::fromLatin1(kept->metaObject()->className()),
-                                         text(sceneRect(kept)))));
+            QVERIFY2(
+                !c.intersects(sceneRect(kept)),
+                qPrintable(QStringLiteral("the card %1 covers %2 at %3")
+                               .arg(text(c), QString::fromLatin1(kept->metaObject()->className()),
+                                    text(sceneRect(kept)))));
         }
+        // The score feedback (the record button stays usable beneath it)
+        // leaves the button in sight.
+        p->actionPanel()->displayScore(90);
+        QQuickItem *feedback = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((feedback = w.find([](QQuickItem *i) {
+                                      return i->property("source").toUrl().toString().endsWith(
+                                          QLatin1String("result_perfect.svg"));
+                                  })) != nullptr,
+                                 5000);
+        QVERIFY2(!sceneRect(feedback).intersects(sceneRect(record)),
+                 qPrintable(text(sceneRect(feedback)) + " " + text(sceneRect(record))));
+
         // The card lies in the window's column.
         const QRectF column(w.conf.contentLeft(), 0, 1200 * w.conf.QXScele(), size.height());
         QVERIFY2(column.contains(c), qPrintable(text(c)));
@@ -315,15 +332,16 @@ private slots:
         auto *scene = qobject_cast<ReadAfterScene *>(
             w.router->getSceneNodeByName(QXConstants::QXREADAFTERSCENE_SCENE_NAME));
         QVERIFY(scene);
-        scene->setSceneData(
-            QStringLiteral("s1"),
-            QJsonArray{QJsonObject{{"en", "I am fine, thank you. And you? It is a lovely day today."},
-                                   {"cn", "我很好，谢谢。你呢？今天天气真好。"},
-                                   {"role", "A"}}});
+        scene->setSceneData(QStringLiteral("s1"),
+                            QJsonArray{QJsonObject{
+                                {"en", "I am fine, thank you. And you? It is a lovely day today."},
+                                {"cn", "我很好，谢谢。你呢？今天天气真好。"},
+                                {"role", "A"}}});
         w.router->display(QXConstants::QXREADAFTERSCENE_SCENE_NAME);
         scene->stage()->setWaiting(false);
         QQuickItem *card = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((card = w.named(QStringLiteral("sentenceCard"))) != nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((card = w.named(QStringLiteral("sentenceCard"))) != nullptr,
+                                 10000);
         QQuickItem *avatar = w.named(QStringLiteral("avatar"));
         QQuickItem *record = w.find([](QQuickItem *i) {
             return i->property("source").toUrl().toString().endsWith(QLatin1String("record.svg"));
@@ -370,8 +388,8 @@ private slots:
         auto *report = new ReportScene(w.router.get());
         w.router->appendScreen(report);
         report->updateContent(ReportScene::practiceInfo(
-            QJsonObject{{"totalScore", 73}, {"fluScore", 70}, {"pronScore", 76},
-                        {"sentInfo", sentences}},
+            QJsonObject{
+                {"totalScore", 73}, {"fluScore", 70}, {"pronScore", 76}, {"sentInfo", sentences}},
             {}));
         w.router->display(report->name());
         QQuickItem *list = nullptr;
@@ -386,8 +404,8 @@ private slots:
             for (int step = 1; step <= 10; ++step) {
                 QTest::mouseMove(w.window, (start - QPointF(0, step * 40)).toPoint(), 10);
             }
-            QTest::mouseRelease(w.window, Qt::LeftButton, {},
-                                (start - QPointF(0, 400)).toPoint(), 10);
+            QTest::mouseRelease(w.window, Qt::LeftButton, {}, (start - QPointF(0, 400)).toPoint(),
+                                10);
             QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), 10000);
         }
         QVERIFY(list->property("atYEnd").toBool());
@@ -408,6 +426,85 @@ private slots:
         QVERIFY2(r.bottom() <= sceneRect(list).bottom() + 0.5, qPrintable(text(r)));
     }
 
+    // The nickname popup dims the whole window, the tab bar and a wide
+    // window's margins included; a press on the tab bar does nothing while
+    // it is open, and leaving the tab closes it.
+    void aPopupHoldsTheWholeWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("600x1067") << QSize(600, 1067);
+        QTest::newRow("1200x1600") << QSize(1200, 1600);
+    }
+
+    void aPopupHoldsTheWholeWindow()
+    {
+        QFETCH(QSize, size);
+        Window w(size);
+        QVERIFY(w.window);
+        w.router->commandBar()->pressTab(CommandBar::MINE);
+        auto *mine =
+            qobject_cast<Mine *>(w.router->getSceneNodeByName(QXConstants::QXMINE_SCENE_NAME));
+        QVERIFY(mine);
+        const double s = w.conf.QXScele();
+        // A tab's centre (the home tab, the first of four) and a point of the
+        // left margin at the tab bar's height.
+        const QPoint homeTab(int(w.conf.contentLeft() + 150 * s), size.height() - int(144 * s));
+        const QPoint margin(2, size.height() - int(144 * s));
+        const QColor tabBefore = w.window->grabWindow().pixelColor(homeTab + QPoint(0, 60 * s));
+        const QColor marginBefore = w.window->grabWindow().pixelColor(margin);
+
+        mine->releaseName();
+        QVERIFY(mine->namePopup()->isOpened());
+        QTRY_VERIFY_WITH_TIMEOUT(w.named(QStringLiteral("nicknameCard")) != nullptr, 5000);
+        const QImage open = w.window->grabWindow();
+        saveViewShot(open, QStringLiteral("geometry-popup-%1").arg(size.width()));
+        for (const auto &[point, before] : {std::pair{homeTab + QPoint(0, int(60 * s)), tabBefore},
+                                            std::pair{margin, marginBefore}}) {
+            QVERIFY2(open.pixelColor(point).lightness() < before.lightness() - 40,
+                     qPrintable(QStringLiteral("%1 at (%2, %3), %4 before")
+                                    .arg(open.pixelColor(point).name())
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(before.name())));
+        }
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, homeTab);
+        QCOMPARE(w.router->currentDisplayName(), QXConstants::QXMINE_SCENE_NAME);
+        QVERIFY(mine->namePopup()->isOpened());
+
+        // Leaving the tab (the host shows another screen) closes it.
+        w.router->display(QXConstants::QXHOME_SCENE_NAME);
+        QVERIFY(!mine->namePopup()->isOpened());
+        w.router->commandBar()->pressTab(CommandBar::MINE);
+        QTRY_VERIFY_WITH_TIMEOUT(w.named(QStringLiteral("nicknameCard")) == nullptr, 5000);
+    }
+
+    // On "我的" every entry down to 退出登录 lies above the tab bar, at a
+    // phone's size and at a large window's, for a learner with the longest
+    // card (a level test taken).
+    void everythingOnMineAboveTheTabBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("600x1067") << QSize(600, 1067);
+        QTest::newRow("1200x1600") << QSize(1200, 1600);
+    }
+
+    void everythingOnMineAboveTheTabBar()
+    {
+        QFETCH(QSize, size);
+        Window w(size);
+        QVERIFY(w.window);
+        w.conf.setQXUserIsTested(true);
+        w.router->commandBar()->pressTab(CommandBar::MINE);
+        QQuickItem *logout = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((logout = w.named(QStringLiteral("logoutButton"))) != nullptr,
+                                 10000);
+        const double tabBarTop = size.height() - CommandBar::Height * w.conf.QXScele();
+        saveViewShot(w.window->grabWindow(), QStringLiteral("geometry-mine-%1").arg(size.width()));
+        QVERIFY2(
+            sceneRect(logout).bottom() <= tabBarTop,
+            qPrintable(text(sceneRect(logout)) + QStringLiteral(" tab bar at %1").arg(tabBarTop)));
+    }
+
     // Every screen with a way back has its back button at one place, and a
     // message never covers it.
     void everyBackButtonAtOnePlace_data()
@@ -422,19 +519,14 @@ private slots:
         QFETCH(QSize, size);
         Window w(size);
         QVERIFY(w.window);
-        const QStringList screens{QXConstants::QXDIALOG_SCENE_NAME,
-                                  QXConstants::QXREADAFTERSCENE_SCENE_NAME,
-                                  FreeTalkScene::SceneName,
-                                  ReportScene::SceneName,
-                                  QStringLiteral("Setting"),
-                                  QStringLiteral("ContactUs"),
-                                  QStringLiteral("AppInfo"),
-                                  QStringLiteral("UserFavorite"),
-                                  QStringLiteral("UserHistory"),
-                                  QStringLiteral("ContentSelector"),
-                                  QStringLiteral("QXLoginVerify"),
-                                  QStringLiteral("CourseTask"),
-                                  QStringLiteral("QXLevelTest")};
+        const QStringList screens{
+            QXConstants::QXDIALOG_SCENE_NAME, QXConstants::QXREADAFTERSCENE_SCENE_NAME,
+            FreeTalkScene::SceneName,         ReportScene::SceneName,
+            QStringLiteral("Setting"),        QStringLiteral("ContactUs"),
+            QStringLiteral("AppInfo"),        QStringLiteral("UserFavorite"),
+            QStringLiteral("UserHistory"),    QStringLiteral("ContentSelector"),
+            QStringLiteral("QXLoginVerify"),  QStringLiteral("CourseTask"),
+            QStringLiteral("QXLevelTest")};
         const double s = w.conf.QXScele();
         const QRectF expected(w.conf.contentLeft() + 48 * s, 141 * s, 104 * s, 104 * s);
         for (const QString &name : screens) {
@@ -468,11 +560,12 @@ private slots:
             w.router->displayError(QStringLiteral("网络异常"));
             QQuickItem *message = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((message = w.find([](QQuickItem *i) {
-                                          return QString::fromLatin1(i->metaObject()->className())
-                                              .startsWith(QLatin1String("NoticeCard"));
-                                      })) != nullptr,
+                                         return QString::fromLatin1(i->metaObject()->className())
+                                             .startsWith(QLatin1String("NoticeCard"));
+                                     })) != nullptr,
                                      5000);
-            QVERIFY2(!sceneRect(message).intersects(at), qPrintable(name + text(sceneRect(message))));
+            QVERIFY2(!sceneRect(message).intersects(at),
+                     qPrintable(name + text(sceneRect(message))));
         }
     }
 };

@@ -395,8 +395,9 @@ private slots:
         scene->pager()->load()->pressRetry();
         QTRY_COMPARE(scene->pager()->cards()->cardCount(), 12);
         QVERIFY(!scene->pager()->load()->isFailed());
-        QCOMPARE(m_rig->server.requests(SceneRig::LibraryPath).first().json().value("start").toInt(),
-                 10);
+        QCOMPARE(
+            m_rig->server.requests(SceneRig::LibraryPath).first().json().value("start").toInt(),
+            10);
     }
 
     void tapStartsThePractice()
@@ -431,9 +432,9 @@ private slots:
         QTest::newRow("refused") << "x" << Reply::json(R"({"retCode":6,"ErrorMsg":"失败"})")
                                  << false << QString() << QString();
         // "服务器繁忙" only when the server says so: no answer is the network.
-        QTest::newRow("transfer failed") << "x" << Reply::drop() << false
-                                         << "网络连接失败，请检查网络后重试"
-                                         << "##failed to submit create scene by text";
+        QTest::newRow("transfer failed")
+            << "x" << Reply::drop() << false << "网络连接失败，请检查网络后重试"
+            << "##failed to submit create scene by text";
         QTest::newRow("no scene id")
             << "x" << Reply::json(R"({"retCode":0,"scId":7})") << false << "服务器异常"
             << R"(##unexcepted response in in creating scene request:{"retCode":0,"scId":7})";

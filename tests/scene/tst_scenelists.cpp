@@ -1,3 +1,6 @@
+#include "AlertPanel.h"
+#include "RecordContentItems.h"
+#include "ReportItem.h"
 #include "EndPanel.h"
 #include "PracticeScreen.h"
 #include "QXHttpRequest.h"
@@ -196,6 +199,77 @@ private slots:
                  QJsonValue("coffee-shop"));
     }
 
+    // Hostile stored practices, one row per kind, and what the learner sees:
+    // the viewer with its total and rows, or the banner on the history.
+    void hostileStoredPractices_data()
+    {
+        QTest::addColumn<QJsonValue>("score");
+        QTest::addColumn<QString>("rowsKind");
+        QTest::addColumn<QString>("total"); // "" = not shown, the banner instead
+        QTest::addColumn<int>("rows");
+        QTest::newRow("scores as digits") << QJsonValue("91") << "one" << "91" << 1;
+        QTest::newRow("scores as words") << QJsonValue("九十一") << "one" << "" << 0;
+        QTest::newRow("scores null") << QJsonValue(QJsonValue::Null) << "one" << "" << 0;
+        QTest::newRow("scores as objects") << QJsonValue(QJsonObject{}) << "one" << "" << 0;
+        QTest::newRow("100 000 rows") << QJsonValue(80) << "many" << "80"
+                                      << int(ReplyText::MaxListEntries);
+        QTest::newRow("rows of the wrong shape") << QJsonValue(80) << "wrong shapes" << "80" << 1;
+        QTest::newRow("a 10 MB sentence") << QJsonValue(80) << "long" << "80" << 1;
+    }
+
+    void hostileStoredPractices()
+    {
+        QFETCH(QJsonValue, score);
+        QFETCH(QString, rowsKind);
+        QFETCH(QString, total);
+        QFETCH(int, rows);
+        const QJsonObject row{{"voiceId", "S#1#5"}, {"en", "Hello."}, {"score", score}, {"cn", "你好"}};
+        QJsonArray sentInfo;
+        if (rowsKind == "many") {
+            for (int i = 0; i < 100000; ++i) {
+                sentInfo.append(row);
+            }
+        } else if (rowsKind == "wrong shapes") {
+            QJsonObject noScore = row;
+            noScore.insert("score", "x");
+            sentInfo = QJsonArray{1, "x", QJsonValue::Null, noScore, row};
+        } else if (rowsKind == "long") {
+            QJsonObject longRow = row;
+            longRow.insert("en", QString(10 * 1024 * 1024, 'e'));
+            sentInfo.append(longRow);
+        } else {
+            sentInfo.append(row);
+        }
+        const QJsonObject report{{"scId", "coffee-shop"},
+                                 {"scType", "DIALOG"},
+                                 {"reportInfo", QJsonObject{{"totalScore", score},
+                                                            {"pronScore", score},
+                                                            {"fluScore", score},
+                                                            {"sentInfo", sentInfo}}}};
+        m_rig->server.setReply(SceneRig::HistoryPath, SceneRig::ok(historyPage(1, 0, true)));
+        m_rig->server.setReply(SceneRig::RecordPath,
+                               SceneRig::ok(QJsonDocument(QJsonObject{{"retCode", 0},
+                                                                      {"ReportInfo", report}})
+                                                .toJson(QJsonDocument::Compact)));
+        UserHistory *history = open<UserHistory>();
+        QTRY_COMPARE(history->pager()->cards()->cardCount(), 1);
+        tap(history->pager()->cards()->shownAt(0));
+        QVERIFY(m_rig->waitForRequests(SceneRig::RecordPath, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!history->recordRequest()->isBusy(), 20000);
+        if (total.isEmpty()) {
+            QCOMPARE(m_rig->router->currentDisplayName(), UserHistory::SceneName);
+            QVERIFY(m_rig->router->alertPanel()->isVisible());
+            QCOMPARE(m_rig->router->alertPanel()->errorText(), UserHistory::RecordDataErrorText);
+            return;
+        }
+        QTRY_COMPARE(m_rig->router->currentDisplayName(), RecordScene::SceneName);
+        auto *viewer = qobject_cast<RecordScene *>(m_rig->router->currentScreen());
+        QVERIFY(viewer);
+        QCOMPARE(viewer->head()->totalText(), total);
+        QCOMPARE(viewer->items()->rowCount(), rows);
+        QVERIFY(viewer->items()->itemAt(0)->englishText().size() <= ReplyText::MaxLineChars + 1);
+    }
+
     void badPracticeRecords_data()
     {
         QTest::addColumn<Reply>("reply");
@@ -286,15 +360,17 @@ private slots:
     }
 
     // Hostile favorites pages, one row per kind: the cards made, and the
-    // picture requests sent for them.
+    // picture requests sent for them (one picture shown on every card).
     void hostileFavoritePages_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("cards");
         QTest::addColumn<int>("pictureRequests");
         QTest::addColumn<int>("firstStars");
-        QTest::newRow("one picture on 300 cards") << "same picture" << 300 << 1 << 3;
-        QTest::newRow("100 000 summaries") << "many" << int(ReplyText::MaxListEntries) << 1 << 3;
+        // A page longer than the 10 asked for is cut to them.
+        QTest::newRow("one picture on a page of 300") << "same picture" << ScenePager::PageSize
+                                                      << 1 << 3;
+        QTest::newRow("a page of 100 000") << "many" << ScenePager::PageSize << 1 << 3;
         QTest::newRow("numbers as digits") << "digits" << 1 << 1 << 4;
         QTest::newRow("summaries of the wrong shape") << "wrong shapes" << 1 << 1 << 3;
     }

@@ -356,10 +356,9 @@ private slots:
         QTest::newRow("transfer failed")
             << QByteArray() << true << "##getUserInfo request failed with result: 2" << false
             << LoadState::NetworkFailedText;
-        QTest::newRow("not json")
-            << QByteArray("<html>502</html>") << false
-            << "##unexcepted response in getUserInfo request:<html>502</html>" << false
-            << LoadState::BrokenReplyText;
+        QTest::newRow("not json") << QByteArray("<html>502</html>") << false
+                                  << "##unexcepted response in getUserInfo request:<html>502</html>"
+                                  << false << LoadState::BrokenReplyText;
         QTest::newRow("no retCode")
             << QByteArray(R"({"userInfo":{}})") << false
             << R"(##unexcepted response in getUserInfo request:{"userInfo":{}})" << false
@@ -417,8 +416,9 @@ private slots:
         QCOMPARE(router().accountCheck()->failureText(), LoadState::NetworkFailedText);
 
         QVERIFY(later.start(port));
-        later.setReply("/logic/user/getUserInfo",
-                       ScriptedHttpServer::Reply::json(R"({"retCode":0,"userInfo":{"nickName":"小明"}})"));
+        later.setReply(
+            "/logic/user/getUserInfo",
+            ScriptedHttpServer::Reply::json(R"({"retCode":0,"userInfo":{"nickName":"小明"}})"));
         router().accountCheck()->pressRetry();
         QTRY_COMPARE(m_conf->QXNickname(), QStringLiteral("小明"));
         QVERIFY(!router().accountCheck()->isFailed());

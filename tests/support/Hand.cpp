@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // Whether a learner can see the item: shown, not faded out, on the window.
@@ -77,6 +79,22 @@ bool Hand::reachable(QQuickItem *item, QPoint *point)
     if (!seen(item, m_window)) {
         m_why = QStringLiteral("the item is not in view");
         return false;
+    }
+    // An item a list holds below (or above) what it shows is scrolled into
+    // the list's middle first, as a hand would swipe it there.
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable")) {
+            continue;
+        }
+        const QPointF inList =
+            up->mapFromItem(item, QPointF(item->width() / 2, item->height() / 2));
+        if (inList.y() < 0 || inList.y() > up->height()) {
+            const qreal most =
+                std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+            const qreal target = up->property("contentY").toReal() + inList.y() - up->height() / 2;
+            up->setProperty("contentY", std::clamp<qreal>(target, 0, most));
+        }
+        break;
     }
     // A hand presses what has come to rest: a view still laying out (a
     // panel shown above it, a list filled) moves the item under the finger.

@@ -27,6 +27,7 @@ public:
 
     // Left mouse button pressed and released at the item's centre, held
     // holdMs in between; false when the item is not where a hand can reach.
+    // An item outside what its list shows is scrolled into view first.
     bool click(QQuickItem *item, int holdMs = 0);
     // One finger down and up at the item's centre.
     bool tap(QQuickItem *item);

@@ -1,14 +1,10 @@
 #include "KoutouServerProcess.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-KoutouServerProcess::KoutouServerProcess()
-{
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
-}
+#include <chrono>
+
+KoutouServerProcess::KoutouServerProcess() = default;
 
 KoutouServerProcess::~KoutouServerProcess()
 {
@@ -17,15 +13,7 @@ KoutouServerProcess::~KoutouServerProcess()
 
 QString KoutouServerProcess::binaryPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("KOUTOU_SERVER_BINARY");
-    if (!fromEnvironment.isEmpty()) {
-        return fromEnvironment;
-    }
-#ifdef KOUTOU_SERVER_BINARY
-    return QStringLiteral(KOUTOU_SERVER_BINARY);
-#else
-    return QString();
-#endif
+    return QString::fromStdString(koutou::test::ServerChildOptions::defaultBinary());
 }
 
 bool KoutouServerProcess::isAvailable()
@@ -40,70 +28,43 @@ bool KoutouServerProcess::start(int timeoutMs, const QStringList &extraArguments
         m_error = QStringLiteral("koutou-server is not built");
         return false;
     }
-    // Port 0: the server binds a free port of its own and says which.
-    QStringList arguments{QStringLiteral("--port"), QString::number(m_port),
-                          QStringLiteral("--data"), m_dataDir.path()};
-    arguments += extraArguments;
-    m_output.clear();
-    m_process.start(binaryPath(), arguments);
-    if (!m_process.waitForStarted(10000)) {
-        m_error = m_process.errorString();
+    stop();
+    koutou::test::ServerChildOptions options;
+    options.binary = binaryPath().toStdString();
+    // Port 0 at first: the server binds a free port of its own and says which.
+    options.port = m_port;
+    options.dataDir = m_dataDir.path().toStdString();
+    options.logLevel.clear();
+    for (const QString &argument : extraArguments) {
+        options.arguments.push_back(argument.toStdString());
+    }
+    options.readyWithin = std::chrono::milliseconds(timeoutMs);
+    m_server = std::make_unique<koutou::test::ServerChild>(std::move(options));
+    if (!m_server->ready()) {
+        m_error = QString::fromStdString(m_server->error());
         return false;
     }
-    if (!waitUntilReady(timeoutMs)) {
-        m_error = QStringLiteral("koutou-server did not say it was ready within %1 s: %2")
-                      .arg(timeoutMs / 1000)
-                      .arg(QString::fromUtf8(m_output.right(2000)));
-        stop();
-        return false;
-    }
+    m_port = quint16(m_server->port());
     return true;
-}
-
-bool KoutouServerProcess::waitUntilReady(int timeoutMs)
-{
-    static const QRegularExpression ready(QStringLiteral(R"(koutou-server ready on port (\d+)\n)"));
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        const QRegularExpressionMatch match = ready.match(QString::fromUtf8(m_output));
-        if (match.hasMatch()) {
-            m_port = quint16(match.captured(1).toUInt());
-            return m_port != 0;
-        }
-        const qint64 left = timeoutMs - timer.elapsed();
-        if (m_process.state() != QProcess::Running) {
-            m_output += m_process.readAll();
-            return false;
-        }
-        if (left <= 0) {
-            return false;
-        }
-        // The output arrives through readyRead, which this wait delivers.
-        m_process.waitForReadyRead(int(qMin<qint64>(left, 1000)));
-    }
 }
 
 void KoutouServerProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning) {
-        return;
+    if (m_server) {
+        m_server->stop();
     }
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    m_output += m_process.readAll();
 }
 
 void KoutouServerProcess::kill()
 {
-    if (m_process.state() == QProcess::NotRunning) {
-        return;
+    if (m_server) {
+        m_server->kill();
     }
-    m_process.kill();
-    m_process.waitForFinished(5000);
+}
+
+QByteArray KoutouServerProcess::output() const
+{
+    return m_server ? QByteArray::fromStdString(m_server->output()) : QByteArray();
 }
 
 QUrl KoutouServerProcess::baseUrl() const

@@ -1,8 +1,13 @@
 #pragma once
 
-#include <QProcess>
+#include "ServerChild.h"
+
+#include <QByteArray>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <memory>
 
 // The real koutou-server with a fresh data folder, stopped when the object
 // goes away. The server picks its own loopback port on the first start and
@@ -31,14 +36,11 @@ public:
     quint16 port() const { return m_port; }
     QString dataDirectory() const { return m_dataDir.path(); }
     QString errorString() const { return m_error; }
-    QByteArray output() const { return m_output; }
+    QByteArray output() const;
 
 private:
-    bool waitUntilReady(int timeoutMs);
-
-    QProcess m_process;
+    std::unique_ptr<koutou::test::ServerChild> m_server;
     QTemporaryDir m_dataDir;
     quint16 m_port = 0;
     QString m_error;
-    QByteArray m_output;
 };

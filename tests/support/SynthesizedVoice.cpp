@@ -10,7 +10,9 @@
 
 QByteArray SynthesizedVoice::say(const QUrl &serverUrl, const QString &text)
 {
-    QXHttpRequest request;
+    // Speech has the longer time limit of the request layer: a busy machine
+    // (the sanitizers, tests in parallel) may take a while for the first clip.
+    QXHttpRequest request(QXHttpRequest::Kind::Speech);
     QSignalSpy completed(&request, &QXHttpRequest::completed);
     request.postJson(
         QUrl(serverUrl.toString() + QStringLiteral("/logic/contentGen/qxtts/realtime")),
@@ -19,7 +21,7 @@ QByteArray SynthesizedVoice::say(const QUrl &serverUrl, const QString &text)
                     {"data", text},
                     {"speed", 1.0},
                     {"voiceId", "learner"}});
-    if (!completed.wait(30000)) {
+    if (!completed.wait(60000)) {
         return {};
     }
     const QJsonObject reply =

@@ -79,8 +79,8 @@ TourOptions tourOptions(const QStringList &arguments)
     const QString out = commandLineValue(arguments, QStringLiteral("--out"), QString());
     options.writes = !out.isEmpty();
     options.out = QDir(out.isEmpty() ? QStringLiteral(".") : out);
-    options.help = arguments.contains(QStringLiteral("--help")) ||
-                   arguments.contains(QStringLiteral("-h"));
+    options.help =
+        arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
     const QString size =
         commandLineValue(arguments, QStringLiteral("--size"), QStringLiteral("600x1067"));
     const QRegularExpressionMatch match =

@@ -39,7 +39,11 @@ int main(int argc, char *argv[])
     AppLook::apply();
     const QStringList arguments = app.arguments();
     const TourOptions options = tourOptions(arguments);
-    if (const int code = tourOptionsExit(options, "koutou-course-tour: the course tab, a course's tasks, the level test's\nitems and its result, against a running koutou-server.\n  --prefix NAME the pictures' name prefix (course)\n"); code >= 0) {
+    if (const int code = tourOptionsExit(
+            options, "koutou-course-tour: the course tab, a course's tasks, the level "
+                     "test's\nitems and its result, against a running koutou-server.\n  --prefix "
+                     "NAME the pictures' name prefix (course)\n");
+        code >= 0) {
         return code;
     }
     const QUrl server = options.server;

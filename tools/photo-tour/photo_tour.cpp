@@ -89,7 +89,11 @@ int main(int argc, char *argv[])
     AppLook::apply();
     const QStringList arguments = app.arguments();
     const TourOptions options = tourOptions(arguments);
-    if (const int code = tourOptionsExit(options, "koutou-photo-tour: a textbook page in the crop screen, its sentences in\nthe content selector, and photo translation, against a running\nkoutou-server.\n  --suffix TEXT added to the pictures' names\n"); code >= 0) {
+    if (const int code = tourOptionsExit(
+            options, "koutou-photo-tour: a textbook page in the crop screen, its sentences in\nthe "
+                     "content selector, and photo translation, against a running\nkoutou-server.\n "
+                     " --suffix TEXT added to the pictures' names\n");
+        code >= 0) {
         return code;
     }
     const QUrl server = options.server;

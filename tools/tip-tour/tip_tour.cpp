@@ -101,7 +101,11 @@ int main(int argc, char *argv[])
     AppLook::apply();
     const QStringList arguments = app.arguments();
     const TourOptions options = tourOptions(arguments);
-    if (const int code = tourOptionsExit(options, "koutou-tip-tour: a pronunciation tip as a learner meets it (the dialog, the\nreport, the report opened again), against a running koutou-server.\n  --prefix NAME the pictures' name prefix (tip)\n"); code >= 0) {
+    if (const int code = tourOptionsExit(
+            options, "koutou-tip-tour: a pronunciation tip as a learner meets it (the dialog, "
+                     "the\nreport, the report opened again), against a running koutou-server.\n  "
+                     "--prefix NAME the pictures' name prefix (tip)\n");
+        code >= 0) {
         return code;
     }
     const QUrl server = options.server;

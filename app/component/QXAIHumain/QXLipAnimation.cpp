@@ -28,11 +28,3 @@ int QXLipAnimation::frameIndexAt(double positionMs) const
     }
     return int(it - m_frameEndsMs.cbegin());
 }
-
-double QXLipAnimation::frameStartMs(int index) const
-{
-    if (index <= 0 || index > m_frameEndsMs.size()) {
-        return 0;
-    }
-    return m_frameEndsMs.at(index - 1);
-}

@@ -33,8 +33,6 @@ public:
     // Index of the frame due positionMs after the animation started, looping
     // at its end; -1 for an empty animation or a negative position.
     int frameIndexAt(double positionMs) const;
-    // When frame index starts within one run, in milliseconds.
-    double frameStartMs(int index) const;
 
 private:
     QString m_name;

@@ -79,9 +79,8 @@ QXAIProxy::QXAIProxy(QObject *parent) : QObject(parent)
         m_userId = conf->QXUserId();
     }
     for (int kind = 0; kind < 6; ++kind) {
-        m_requests[kind] = new QXHttpRequest(kind == int(Kind::Vl)
-                                                 ? QXHttpRequest::Kind::PhotoParse
-                                                 : QXHttpRequest::Kind::Speech,
+        m_requests[kind] = new QXHttpRequest(kind == int(Kind::Vl) ? QXHttpRequest::Kind::PhotoParse
+                                                                   : QXHttpRequest::Kind::Speech,
                                              this);
         connect(m_requests[kind], &QXHttpRequest::completed, this,
                 [this, kind](int transferResult, int, const QByteArray &body) {

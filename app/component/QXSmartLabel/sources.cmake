@@ -1,6 +1,4 @@
 koutou_area(component/QXSmartLabel
   SOURCES
     QXSmartLabel.h QXSmartLabel.cpp
-  QML_FILES
-    QXSmartLabelView.qml
 )

@@ -71,7 +71,6 @@ void HostCaptureSession::run()
 
         std::lock_guard lock(m_mutex);
         if (!m_discarded) {
-            ++m_chunks;
             if (barsChanged) {
                 m_bars = m_waveform.heights();
                 if (!m_barsPending) {
@@ -133,12 +132,6 @@ std::optional<PhoneWaveform::Heights> HostCaptureSession::takeBars()
     }
     m_barsPending = false;
     return m_bars;
-}
-
-qsizetype HostCaptureSession::chunkCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_chunks;
 }
 
 qsizetype HostCaptureSession::collectedBytes() const

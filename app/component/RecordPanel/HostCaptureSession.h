@@ -47,7 +47,6 @@ public:
     // The bytes collected so far (all of them once the loop has ended).
     QByteArray takeCollected();
     std::optional<PhoneWaveform::Heights> takeBars();
-    qsizetype chunkCount() const;
     qsizetype collectedBytes() const;
 
     // Joins the worker when it has ended, else lets it finish on its own.
@@ -71,5 +70,4 @@ private:
     bool m_discarded = false;
     bool m_ended = false;
     bool m_overflowLogged = false;
-    qsizetype m_chunks = 0;
 };

@@ -41,7 +41,7 @@ Item {
         objectName: "readAloudChinese"
         y: sentence.y + sentence.height + (text.length > 0 ? 20 : 0)
         width: root.width
-        height: text.length > 0 ? implicitHeight : 0
+        visible: text.length > 0
         text: root.controller.chinesePart
         color: Theme.textSecondary
         font.pixelSize: Theme.fontBody
@@ -49,7 +49,7 @@ Item {
     }
 
     Text {
-        y: translation.y + translation.height + 36
+        y: (translation.visible ? translation.y + translation.height : sentence.y + sentence.height) + 36
         width: root.width
         text: root.controller.scoring ? "评分中…" : root.controller.score > 0
                                         ? "得分 " + Math.round(root.controller.score) : ""

@@ -90,10 +90,9 @@ std::filesystem::path PostgresCluster::binaries()
 
 int PostgresCluster::runAsOwner(const std::string &command) const
 {
-    const std::string full = geteuid() == 0
-                                 ? "runuser -u " + std::string(kClusterUser) + " -- sh -c " +
-                                       quoted(command)
-                                 : command;
+    const std::string full =
+        geteuid() == 0 ? "runuser -u " + std::string(kClusterUser) + " -- sh -c " + quoted(command)
+                       : command;
     return std::system(full.c_str());
 }
 
@@ -121,7 +120,8 @@ PostgresCluster::PostgresCluster()
     for (int attempt = 0; attempt < 5 && !m_started; ++attempt) {
         m_port = freeLoopbackPort();
         // fsync stays on: the durability of acknowledged writes is tested.
-        const std::string options = "-p " + std::to_string(m_port) + " -k " + quoted(m_dir.string()) +
+        const std::string options = "-p " + std::to_string(m_port) + " -k " +
+                                    quoted(m_dir.string()) +
                                     " -c listen_addresses=127.0.0.1 -c max_connections=200";
         m_started = runAsOwner(program("pg_ctl") + " -D " + quoted(data) + " -l " +
                                quoted((m_dir / "server.log").string()) + " -w -t 120 -o " +
@@ -172,7 +172,8 @@ std::string PostgresCluster::databaseFor(const std::string &key)
         PQfinish(admin);
         throw std::runtime_error("the test cluster does not answer: " + why);
     }
-    const std::string exists = "SELECT 1 FROM pg_database WHERE datname = '" + std::string(name) + "'";
+    const std::string exists =
+        "SELECT 1 FROM pg_database WHERE datname = '" + std::string(name) + "'";
     PGresult *found = PQexec(admin, exists.c_str());
     const bool present = PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1;
     PQclear(found);

@@ -94,9 +94,9 @@ std::string TestServer::storeSnapshot() const
         for (const std::string &table : tables) {
             all += "#" + table + "\n";
             // A row as one text: every column of it, in the order of the rows.
-            Prepared rows(db, postgres ? "SELECT CAST(t AS TEXT) FROM \"" + table +
-                                             "\" t ORDER BY 1"
-                                       : "SELECT * FROM \"" + table + "\" ORDER BY rowid");
+            Prepared rows(db, postgres
+                                  ? "SELECT CAST(t AS TEXT) FROM \"" + table + "\" t ORDER BY 1"
+                                  : "SELECT * FROM \"" + table + "\" ORDER BY rowid");
             while (rows->executeStep()) {
                 for (int i = 0; i < rows->getColumnCount(); ++i) {
                     all += rows->getColumn(i).getString() + "|";

@@ -8,8 +8,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -119,7 +119,10 @@ json practice(const std::string &scId, int score)
     return {{"scId", scId},
             {"scType", "DIALOG"},
             {"reportInfo",
-             {{"totalScore", score}, {"fluScore", 80}, {"pronScore", 90}, {"sentInfo", json::array()}}}};
+             {{"totalScore", score},
+              {"fluScore", 80},
+              {"pronScore", 90},
+              {"sentInfo", json::array()}}}};
 }
 
 } // namespace
@@ -140,8 +143,9 @@ TEST(Cluster, InstancesShareEverythingAndAKilledOneLosesNoAcknowledgedWrite)
         const json requested = post(cluster.instancePort(asked), "/logic/user/getVerifyCode",
                                     {{"qxId", "QXOO1"}, {"phoneNumber", phone}});
         EXPECT_EQ(requested["retCode"], 0) << requested.dump();
-        const json login = post(cluster.instancePort(accepted), "/logic/user/loginByPhone",
-                                {{"phoneNumber", phone}, {"code", cluster.loggedCode(asked, phone)}});
+        const json login =
+            post(cluster.instancePort(accepted), "/logic/user/loginByPhone",
+                 {{"phoneNumber", phone}, {"code", cluster.loggedCode(asked, phone)}});
         return login.value("retCode", -1);
     };
     const std::string user = "13900000021";

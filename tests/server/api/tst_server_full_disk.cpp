@@ -3,6 +3,7 @@
 // "服务器存储空间不足" with its own retCode, reads go on, and the log has no
 // rollback failure in it. Its log file rotates by size.
 #include "Log.h"
+#include "ServerChild.h"
 #include "TestServer.h"
 
 #include <csignal>
@@ -36,56 +37,30 @@ class SmallDiskServer
 {
 public:
     SmallDiskServer(const std::filesystem::path &root, const std::string &size)
-        : m_mount(root / "disk"), m_log(root / "server.log")
+        : m_log(root / "server.log"), m_server(options(root / "disk", size, m_log))
     {
-        std::filesystem::create_directories(m_mount);
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            const std::string script = "mount -t tmpfs -o size=" + size +
-                                       " tmpfs \"$1\" && exec \"$2\" --port 0 --data \"$1/data\""
-                                       " --log-file \"$3\"";
-            execlp("unshare", "unshare", "-rm", "sh", "-c", script.c_str(), "sh",
-                   m_mount.c_str(), KOUTOU_SERVER_BINARY, m_log.c_str(),
-                   static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        // The ready line, or the end of the output when it cannot start.
-        FILE *lines = fdopen(out[0], "r");
-        char line[256];
-        while (lines && std::fgets(line, sizeof line, lines)) {
-            if (std::sscanf(line, "koutou-server ready on port %d", &m_port) == 1) {
-                break;
-            }
-        }
-        m_output = lines;
-    }
-    ~SmallDiskServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_output) {
-            std::fclose(m_output);
-        }
     }
 
-    int port() const { return m_port; }
+    int port() const { return m_server.port(); }
     std::string log() const { return readFile(m_log); }
 
 private:
-    std::filesystem::path m_mount;
+    static ServerChildOptions options(const std::filesystem::path &mount, const std::string &size,
+                                      const std::filesystem::path &log)
+    {
+        std::filesystem::create_directories(mount);
+        ServerChildOptions options;
+        options.wrapper = {"unshare", "-rm", "sh", "-c",
+                           "mount -t tmpfs -o size=" + size + " tmpfs \"$0\" && exec \"$@\"",
+                           mount.string()};
+        options.dataDir = mount / "data";
+        options.logLevel.clear();
+        options.arguments = {"--log-file", log.string()};
+        return options;
+    }
+
     std::filesystem::path m_log;
-    pid_t m_pid = -1;
-    int m_port = 0;
-    FILE *m_output = nullptr;
+    ServerChild m_server;
 };
 
 json report(int sentences)

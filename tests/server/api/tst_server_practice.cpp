@@ -90,8 +90,8 @@ TEST(Practice, AReportKeepsTheWordsOfItsSentences)
           {"score", 31},
           {"issue", "th"},
           {"tip", "舌尖轻放在上下齿之间，送气"},
-          {"sounds", json::array({{{"letters", "th"}, {"score", 20}},
-                                  {{"letters", "ink"}, {"score", 90}}})}},
+          {"sounds",
+           json::array({{{"letters", "th"}, {"score", 20}}, {{"letters", "ink"}, {"score", 90}}})}},
          {{"word", "so"}, {"score", 88}, {"issue", ""}, {"tip", ""}}});
     json sent = practice;
     sent["reportInfo"]["sentInfo"][0]["words"] = words;

@@ -2,12 +2,14 @@
 // restarting never duplicates the seed or overwrites the learner's data.
 #include "Base64.h"
 #include "DataBounds.h"
-#include "FreePort.h"
 #include "SeedData.h"
+#include "ServerChild.h"
 #include "TestEngines.h"
 #include "TestPostgres.h"
 #include "TestServer.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -18,8 +20,6 @@
 #include <set>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 #include <unistd.h>
 
 using namespace koutou::test;
@@ -27,71 +27,38 @@ using nlohmann::json;
 
 namespace {
 
+// The server on a port of its own choosing over a data folder that outlives it.
 class ServerProcess
 {
 public:
-    ServerProcess(const std::filesystem::path &dataDir, int port) : m_port(port)
-    {
-        // The same data folder gives the same store.
-        const std::string store = TestServer::storeFor(dataDir);
-        m_pid = fork();
-        if (m_pid == 0) {
-            const std::string portText = std::to_string(port);
-            const std::string dataText = dataDir.string();
-            if (store.empty()) {
-                execl(KOUTOU_SERVER_BINARY, KOUTOU_SERVER_BINARY, "--port", portText.c_str(),
-                      "--data", dataText.c_str(), "--log-level", "warn",
-                      static_cast<char *>(nullptr));
-            } else {
-                execl(KOUTOU_SERVER_BINARY, KOUTOU_SERVER_BINARY, "--port", portText.c_str(),
-                      "--data", dataText.c_str(), "--store", store.c_str(), "--log-level", "warn",
-                      static_cast<char *>(nullptr));
-            }
-            _exit(127);
-        }
-    }
-    ~ServerProcess() { kill9(); }
+    explicit ServerProcess(const std::filesystem::path &dataDir) : m_server(options(dataDir)) {}
 
-    bool waitUntilAnswering()
-    {
-        httplib::Client client("127.0.0.1", m_port);
-        client.set_connection_timeout(0, 200000);
-        // A generous bound: a sanitizer build on a busy machine takes long to
-        // import the seed and load its engines.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (client.Post("/logic/user/getUserInfo", "{}", "text/plain")) {
-                return true;
-            }
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return false;
-            }
-            usleep(100000);
-        }
-        return false;
-    }
+    bool ready() const { return m_server.ready(); }
+    std::string output() const { return m_server.output(); }
 
     json post(const std::string &path, const json &body)
     {
-        httplib::Client client("127.0.0.1", m_port);
+        httplib::Client client("127.0.0.1", m_server.port());
         const auto result = client.Post(path.c_str(), body.dump(), "text/plain");
         return result ? json::parse(result->body, nullptr, false) : json();
     }
 
-    void kill9()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
+    void kill9() { m_server.kill(); }
 
 private:
-    pid_t m_pid = -1;
-    int m_port;
+    static koutou::test::ServerChildOptions options(const std::filesystem::path &dataDir)
+    {
+        koutou::test::ServerChildOptions options;
+        options.dataDir = dataDir;
+        // The same data folder gives the same store.
+        const std::string store = TestServer::storeFor(dataDir);
+        if (!store.empty()) {
+            options.arguments = {"--store", store};
+        }
+        return options;
+    }
+
+    koutou::test::ServerChild m_server;
 };
 
 } // namespace
@@ -109,8 +76,8 @@ TEST(Restart, AcknowledgedWritesSurviveKillNine)
     std::size_t historyBefore = 0;
     std::string ownScene;
     {
-        ServerProcess server(dataDir.path(), koutou::test::freeLoopbackPort());
-        ASSERT_TRUE(server.waitUntilAnswering());
+        ServerProcess server(dataDir.path());
+        ASSERT_TRUE(server.ready()) << server.output();
         systemScenes =
             server
                 .post("/logic/content/getRecommendScene", {{"userId", user},
@@ -142,8 +109,8 @@ TEST(Restart, AcknowledgedWritesSurviveKillNine)
         server.kill9();
     }
     for (int restart = 0; restart < 2; ++restart) {
-        ServerProcess server(dataDir.path(), koutou::test::freeLoopbackPort());
-        ASSERT_TRUE(server.waitUntilAnswering());
+        ServerProcess server(dataDir.path());
+        ASSERT_TRUE(server.ready()) << server.output();
         EXPECT_EQ(
             server.post("/logic/user/getUserInfo", {{"userId", user}})["userInfo"]["nickName"],
             "阿明");

@@ -1,7 +1,7 @@
 // The store under the service: the balancer's health check, and (on
 // PostgreSQL) what a request meets when the database connection goes.
-#include "TestPostgres.h"
 #include "SeedData.h"
+#include "TestPostgres.h"
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,8 @@ TEST(StoreConnection, ALostConnectionIsMadeAgainAndAnOutageAnswers500)
     PostgresCluster &cluster = *PostgresCluster::shared();
     const std::string database = databaseName(TestServer::storeFor(server.dataDir()));
     const std::string cutAll = "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                               "WHERE datname = '" + database + "'";
+                               "WHERE datname = '" +
+                               database + "'";
 
     cluster.administer(cutAll);
     EXPECT_EQ(favorite(server, user, seedScene(0))["retCode"], 0) << "a write on a cut connection";
@@ -82,5 +83,6 @@ TEST(StoreConnection, ALostConnectionIsMadeAgainAndAnOutageAnswers500)
     cluster.administer("ALTER DATABASE " + database + " WITH ALLOW_CONNECTIONS true");
     EXPECT_EQ(server.get("/healthz")->status, 200);
     EXPECT_EQ(favorite(server, user, seedScene(1))["retCode"], 0);
-    EXPECT_EQ(favoritesCount(server, user), 2) << "the refused write was not kept, the later one was";
+    EXPECT_EQ(favoritesCount(server, user), 2)
+        << "the refused write was not kept, the later one was";
 }

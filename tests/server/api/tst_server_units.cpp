@@ -228,17 +228,20 @@ TEST(PostgresDialect, TranslatesWhatSQLiteSaysOtherwise)
         {"INSERT OR REPLACE INTO seed_state (key, value) VALUES (?, ?)",
          "INSERT INTO seed_state (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET "
          "value = EXCLUDED.value"},
-        {"INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) VALUES (?, ?, ?, ?)",
+        {"INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) VALUES (?, ?, ?, "
+         "?)",
          "INSERT INTO recordings (user_id, voice_id, pcm, created_at) VALUES ($1, $2, $3, $4) ON "
          "CONFLICT (user_id, voice_id) DO UPDATE SET pcm = EXCLUDED.pcm, created_at = "
          "EXCLUDED.created_at, rowid = DEFAULT"},
         {"SELECT 1 FROM scenes s, json_each(s.pictures) picture WHERE picture.value = ?",
          "SELECT 1 FROM scenes s, jsonb_array_elements_text((s.pictures)::jsonb) AS picture(value) "
          "WHERE picture.value = $1"},
-        {"SELECT state FROM t WHERE id = ? /*FOR UPDATE*/", "SELECT state FROM t WHERE id = $1 FOR UPDATE"},
+        {"SELECT state FROM t WHERE id = ? /*FOR UPDATE*/",
+         "SELECT state FROM t WHERE id = $1 FOR UPDATE"},
     };
     for (const auto &[sqlite, postgres] : cases) {
         EXPECT_EQ(translate(sqlite), postgres);
     }
-    EXPECT_THROW(translate("INSERT OR REPLACE INTO unknown_table (a) VALUES (?)"), std::logic_error);
+    EXPECT_THROW(translate("INSERT OR REPLACE INTO unknown_table (a) VALUES (?)"),
+                 std::logic_error);
 }

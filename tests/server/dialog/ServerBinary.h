@@ -1,45 +1,36 @@
 #pragma once
 
+#include "ServerChild.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace koutou::testing {
 
 // The real koutou-server binary on a port of its own choosing, with a fresh
-// data folder. Ready once its log says where it listens; its log is kept.
+// data folder and its log at info. Ready once it says so; its log is kept.
 class ServerBinary
 {
 public:
     explicit ServerBinary(std::vector<std::string> arguments = {},
                           std::map<std::string, std::string> environment = {});
-    ~ServerBinary();
-    ServerBinary(const ServerBinary &) = delete;
-    ServerBinary &operator=(const ServerBinary &) = delete;
 
-    bool ready() const { return m_port > 0; }
-    int port() const { return m_port; }
+    bool ready() const { return m_server.ready(); }
+    int port() const { return m_server.port(); }
     nlohmann::json post(const std::string &path, const nlohmann::json &body,
                         const std::string &contentType = "application/x-www-form-urlencoded") const;
     httplib::Result get(const std::string &url) const;
-    std::string log() const;
+    std::string log() const { return m_server.output(); }
 
 private:
-    void drain();
+    static koutou::test::ServerChildOptions options(std::vector<std::string> arguments,
+                                                    std::map<std::string, std::string> environment);
 
-    std::filesystem::path m_dataDir;
-    int m_pid = -1;
-    int m_stderr = -1;
-    int m_port = 0;
-    std::thread m_drain;
-    mutable std::mutex m_mutex;
-    std::string m_log;
+    koutou::test::ServerChild m_server;
 };
 
 } // namespace koutou::testing

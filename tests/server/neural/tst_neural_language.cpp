@@ -4,6 +4,7 @@
 #include "BpeTokenizer.h"
 #include "LlamaModel.h"
 #include "ModelFolder.h"
+#include "NeuralChat.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +19,11 @@ using namespace koutou::neural;
 
 namespace {
 
-constexpr const char *kModel = "HuggingFaceTB/SmolLM2-360M-Instruct";
+// The family's models share one tokenizer: the default model's is read.
+const std::string kModel = NeuralChatSettings().model;
 
 // The ids the reference tokenizer gives for fixed strings (made once with
-// the model's own tokenizer library and kept beside this test).
+// the models' own tokenizer library and kept beside this test).
 nlohmann::json referenceIds()
 {
     std::ifstream in(std::string(KOUTOU_TEST_DATA_DIR) + "/smollm2_tokens.json");

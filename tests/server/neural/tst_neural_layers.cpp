@@ -182,26 +182,19 @@ TEST(InferenceGate, PassesGoInTheOrderAskedWithinTheBudget)
 {
     InferenceGate gate(4, 1, 10.0);
     auto held = std::make_unique<InferenceGate::Pass>(gate, 8.0);
-    std::mutex mutex;
-    std::vector<char> order;
     std::vector<std::unique_ptr<InferenceGate::Pass>> passes(2);
-    std::thread dear([&] {
-        passes[0] = std::make_unique<InferenceGate::Pass>(gate, 8.0);
-        std::lock_guard lock(mutex);
-        order.push_back('d');
-    });
+    std::thread dear([&] { passes[0] = std::make_unique<InferenceGate::Pass>(gate, 8.0); });
     ASSERT_TRUE(eventually([&] { return gate.waiting() == 1; }));
-    std::thread cheap([&] {
-        passes[1] = std::make_unique<InferenceGate::Pass>(gate, 1.0);
-        std::lock_guard lock(mutex);
-        order.push_back('c');
-    });
+    std::thread cheap([&] { passes[1] = std::make_unique<InferenceGate::Pass>(gate, 1.0); });
     ASSERT_TRUE(eventually([&] { return gate.waiting() == 2; }));
+    // The cheap run would fit beside the held one (8 + 1 of 10) but waits
+    // behind the dear one asked for first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(gate.running(), 1);
+    EXPECT_EQ(gate.waiting(), 2);
     held.reset();
     dear.join();
     cheap.join();
-    EXPECT_EQ(order, (std::vector<char>{'d', 'c'}));
     EXPECT_EQ(gate.running(), 2); // 8 + 1 fit in 10
     passes.clear();
     // A run dearer than the whole budget still goes when it is alone.

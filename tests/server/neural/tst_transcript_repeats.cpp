@@ -33,7 +33,8 @@ std::vector<RepeatCase> repeatCases()
 {
     return {
         // The whole sentence again at the end, with and without punctuation.
-        {"sentence_again", "I would like some tea. I would like some tea.", "I would like some tea."},
+        {"sentence_again", "I would like some tea. I would like some tea.",
+         "I would like some tea."},
         {"sentence_again_unpunctuated", "I would like some tea I would like some tea",
          "I would like some tea"},
         {"sentence_again_other_case_and_marks", "Thank you very much! thank you, very much",
@@ -52,7 +53,8 @@ std::vector<RepeatCase> repeatCases()
         {"word_said_on_and_on", "It is very very very very cold.", "It is very cold."},
         // What a reader may well say twice stays.
         {"two_words_twice_in_a_sentence", "It is very very cold.", "It is very very cold."},
-        {"two_word_phrase_twice", "I know you know you are right.", "I know you know you are right."},
+        {"two_word_phrase_twice", "I know you know you are right.",
+         "I know you know you are right."},
         {"same_words_apart", "I think so and I think so too.", "I think so and I think so too."},
         {"nothing_repeated", "He speaks English and a little French.",
          "He speaks English and a little French."},

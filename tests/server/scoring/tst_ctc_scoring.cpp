@@ -393,17 +393,21 @@ TEST(PronunciationIssues, TheTranscriptNamesAWordHeardAsItsVariant)
               (std::vector<std::string>{"", "", "", "ae_e", ""}));
 }
 
-// Words heard as other words: a changed word is, a word left out of a
-// transcript that stopped early is not.
-TEST(PronunciationIssues, TheTranscriptShowsWordsHeardAsOthers)
+// Words heard as near words: a word with one sound changed is; a word
+// left out of a transcript that stopped early is not, nor a name heard as
+// unrelated words.
+TEST(PronunciationIssues, TheTranscriptShowsWordsHeardAsNearWords)
 {
     const std::vector<std::string> reference = {"the", "pig", "is", "pink"};
-    EXPECT_EQ(heardAsAnotherWord(reference, "The big is pink."),
+    EXPECT_EQ(heardAsANearWord(reference, "The big is pink."),
               (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(heardAsAnotherWord(reference, "The pig is pink."),
+    EXPECT_EQ(heardAsANearWord({"a", "sheep"}, "A ship"), (std::vector<bool>{false, true}));
+    EXPECT_EQ(heardAsANearWord(reference, "The pig is pink."),
               (std::vector<bool>{false, false, false, false}));
-    EXPECT_EQ(heardAsAnotherWord(reference, "The"), (std::vector<bool>{false, false, false, false}));
-    EXPECT_EQ(heardAsAnotherWord(reference, "Oh, the pig is pink"),
+    EXPECT_EQ(heardAsANearWord(reference, "The"), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(heardAsANearWord({"xiaoming", "went", "home"}, "Living went home"),
+              (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(heardAsANearWord(reference, "Oh, the pig is pink"),
               (std::vector<bool>{false, false, false, false}));
 }
 
@@ -481,10 +485,10 @@ TEST(CtcScoring, AWordFollowsItsWorstSound)
     const std::vector<std::string> words = {"i", "think", "so"};
     const std::vector<std::vector<LetterSpan>> sounds = {
         {{0, 1}}, {{0, 2}, {2, 1}, {3, 1}, {4, 1}}, {{0, 1}, {1, 1}}};
-    const CtcReadingScores right = scoreCtcReading(sureOf(framesOf("i think so")), words,
-                                                   {1, 4, 2}, vocabulary(), 50, sounds);
-    const CtcReadingScores wrong = scoreCtcReading(sureOf(framesOf("i sink so")), words,
-                                                   {1, 4, 2}, vocabulary(), 50, sounds);
+    const CtcReadingScores right =
+        scoreCtcReading(sureOf(framesOf("i think so")), words, {1, 4, 2}, vocabulary(), 50, sounds);
+    const CtcReadingScores wrong =
+        scoreCtcReading(sureOf(framesOf("i sink so")), words, {1, 4, 2}, vocabulary(), 50, sounds);
     ASSERT_EQ(right.words[1].sounds.size(), 4u);
     ASSERT_EQ(wrong.words[1].sounds.size(), 4u);
     EXPECT_EQ(wrong.words[1].sounds[0].letters, (LetterSpan{0, 2}));

@@ -284,7 +284,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, TtsClipTest,
                                                   "1", 0.5},
                                          ClipCase{"Could you speak more slowly, please?", "2", 2.0},
                                          ClipCase{"你好 Tom, nice to meet you 😀", "1", 1.0},
-                                         ClipCase{"First we read. Then we talk! Ready?", "1", 0.8})),
+                                         ClipCase{"First we read. Then we talk! Ready?", "1", 0.8},
+                                         // Longer than the voice reads at once.
+                                         ClipCase{"We met at the station early in the morning. "
+                                                  "The train was late, so we bought coffee and "
+                                                  "sat on a bench near the platform. An old man "
+                                                  "told us stories about the city when he was "
+                                                  "young. When the train finally came, it was "
+                                                  "full, and we stood all the way. It was a long "
+                                                  "trip, but we laughed a lot and arrived in "
+                                                  "time for lunch with our friends by the lake. "
+                                                  "After lunch we walked along the water and "
+                                                  "took many photos of the hills.",
+                                                  "2", 1.5})),
                          [](const auto &info) {
                              return engineName(std::get<0>(info.param)) + "_" +
                                     std::to_string(info.index);
@@ -527,11 +539,11 @@ TEST_P(VoiceVisemeSpansTest, FollowsTheVoicesDurations)
 INSTANTIATE_TEST_SUITE_P(
     Cases, VoiceVisemeSpansTest,
     testing::Values(
-        // h ə l ˈ o ʊ: the stress mark joins the l, the diphthong is one span.
+        // h ə l ˈ o ʊ: the stress mark joins the o, the diphthong is one span.
         SpanCase{"diphthong_and_stress",
                  U"həlˈoʊ",
                  {2, 1, 3, 0, 4, 1, 5, 0, 1, 0, 6, 1, 7, 0, 3},
-                 "[0,3][12,3][1,5][14,6][8,14][0,3]"},
+                 "[0,3][12,3][1,5][14,5][8,15][0,3]"},
         // A word gap belongs to the sound before it (here the comma's pause).
         SpanCase{"gap_and_comma",
                  U"ət, də",
