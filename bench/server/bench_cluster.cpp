@@ -6,6 +6,7 @@
 //   killed (kill -9) a third of the way: acknowledged reports lost, and the
 //   requests that failed.
 // bench_cluster [--cpus-per-instance K (default 2)] [--seconds S (default 5)]
+//               [--reads-only N: only the reads, with N instances (for a profile)]
 #include "FreePort.h"
 
 #include <algorithm>
@@ -31,6 +32,73 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// CPU seconds (user + system) a process has used; 0 once it is gone.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    double ticks = 0;
+    // After the name: state is field 3; utime and stime are 14 and 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index >= 14) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> childrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        const std::size_t end = text.rfind(')');
+        if (end == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(text.substr(end + 2));
+        std::string state;
+        pid_t ppid = 0;
+        if (fields >> state >> ppid && ppid == parent) {
+            children.push_back(std::stoi(name));
+        }
+    }
+    return children;
+}
+
+// CPU used by the parts of the cluster while reads ran, per 1,000 reads.
+struct CpuShare
+{
+    double instances = 0;
+    double postgres = 0;
+    double haproxy = 0;
+    double client = 0;
+};
+
+// What each part used between two snapshots, in CPU milliseconds per 1,000
+// requests.
+CpuShare perThousand(const CpuShare &before, const CpuShare &after, double requests)
+{
+    const double scale = requests > 0 ? 1e6 / requests : 0;
+    return {(after.instances - before.instances) * scale,
+            (after.postgres - before.postgres) * scale, (after.haproxy - before.haproxy) * scale,
+            (after.client - before.client) * scale};
+}
 
 class Cluster
 {
@@ -89,6 +157,32 @@ public:
         return false;
     }
     int instancePort(int index) const { return m_port + 36 + index; }
+    // CPU seconds used so far by the instances, PostgreSQL's processes and
+    // HAProxy.
+    CpuShare cpuUsed() const
+    {
+        CpuShare used;
+        for (pid_t pid : m_instances) {
+            used.instances += cpuSeconds(pid);
+        }
+        std::ifstream postmasterFile(m_workdir / "pg" / "data" / "postmaster.pid");
+        pid_t postmaster = 0;
+        if (postmasterFile >> postmaster) {
+            used.postgres += cpuSeconds(postmaster);
+            for (pid_t pid : childrenOf(postmaster)) {
+                used.postgres += cpuSeconds(pid);
+            }
+        }
+        for (pid_t pid : childrenOf(m_pid)) {
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string name;
+            if (std::getline(comm, name) && name == "haproxy") {
+                used.haproxy += cpuSeconds(pid);
+            }
+        }
+        used.client = cpuSeconds(getpid());
+        return used;
+    }
     void kill9(int index) { ::kill(m_instances.at(index), SIGKILL); }
     int loggedCode(int index, const std::string &phone) const
     {
@@ -185,11 +279,14 @@ std::filesystem::path freshDir(const std::string &name)
 int main(int argc, char **argv)
 {
     int cpus = 2;
+    int readsOnly = 0;
     double seconds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--cpus-per-instance") {
             cpus = std::stoi(argv[i + 1]);
+        } else if (name == "--reads-only") {
+            readsOnly = std::stoi(argv[i + 1]);
         } else if (name == "--seconds") {
             seconds = std::stod(argv[i + 1]);
         }
@@ -197,13 +294,17 @@ int main(int argc, char **argv)
     constexpr int kConnections = 96;
     std::printf("reads through HAProxy at %d connections, %.0f s each, %d cores per instance\n",
                 kConnections, seconds, cpus);
-    std::printf("| instances | requests/s | p50 ms | p99 ms | failed |\n|---|---|---|---|---|\n");
+    std::printf("| instances | requests/s | p50 ms | p99 ms | failed | CPU ms per 1,000 reads: "
+                "instances / PostgreSQL / HAProxy / this client |\n|---|---|---|---|---|---|\n");
     double single = 0;
     double three = 0;
-    for (int instances : {1, 3}) {
+    const std::vector<int> rows =
+        readsOnly > 0 ? std::vector<int>{readsOnly} : std::vector<int>{1, 3};
+    for (int instances : rows) {
         const auto dir = freshDir("koutou-bench-cluster");
         const int port = koutou::test::freeLoopbackPortBlock(40);
         ReadFigures figures;
+        CpuShare cpu;
         {
             Cluster cluster(instances, cpus, dir, port);
             if (!cluster.waitUntilReady()) {
@@ -211,12 +312,19 @@ int main(int argc, char **argv)
                 return 1;
             }
             reads(port, kConnections, 1); // warm up
+            const CpuShare before = cluster.cpuUsed();
             figures = reads(port, kConnections, seconds);
+            cpu = perThousand(before, cluster.cpuUsed(), figures.perSecond * seconds);
         }
         std::filesystem::remove_all(dir);
         (instances == 1 ? single : three) = figures.perSecond;
-        std::printf("| %d | %.0f | %.2f | %.2f | %d |\n", instances, figures.perSecond, figures.p50,
-                    figures.p99, figures.failed);
+        std::printf("| %d | %.0f | %.2f | %.2f | %d | %.0f / %.0f / %.0f / %.0f |\n", instances,
+                    figures.perSecond, figures.p50, figures.p99, figures.failed, cpu.instances,
+                    cpu.postgres, cpu.haproxy, cpu.client);
+    }
+
+    if (readsOnly > 0) {
+        return 0;
     }
 
     // The burst: 100 learners, 100 reports each (within the hourly allowance).

@@ -1,5 +1,7 @@
 #include "SceneStore.h"
 
+#include "ListedScene.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -44,6 +46,33 @@ std::vector<Scene> readAll(SqlStatement &query)
         scenes.push_back(readScene(query, false));
     }
     return scenes;
+}
+
+// A page of scenes with the learner's marks: `pageQuery` selects the
+// scenes' summary columns and the columns its `order` names, ordered and
+// limited; the favorites and counts join only the rows of the page.
+std::string listedPageSql(const std::string &pageQuery, const std::string &order)
+{
+    return "SELECT s.sc_id, s.owner, s.title, s.type, s.text, s.difficulty, s.pictures, s.roles, "
+           "s.deleted, s.created_at, CASE WHEN f.sc_id IS NULL THEN 0 ELSE 1 END, "
+           "COALESCE(c.times, 0) FROM (" +
+           pageQuery +
+           ") s LEFT JOIN favorites f ON f.user_id = ? AND f.sc_id = s.sc_id "
+           "LEFT JOIN practice_counts c ON c.user_id = ? AND c.sc_id = s.sc_id ORDER BY " +
+           order;
+}
+
+std::vector<ListedScene> readListed(SqlStatement &query)
+{
+    std::vector<ListedScene> page;
+    while (query.executeStep()) {
+        ListedScene listed;
+        listed.scene = readScene(query, false);
+        listed.favorite = query.getColumn(10).getInt() != 0;
+        listed.times = query.getColumn(11).getInt();
+        page.push_back(std::move(listed));
+    }
+    return page;
 }
 
 } // namespace
@@ -98,29 +127,41 @@ std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string
     });
 }
 
-std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count)
+std::vector<ListedScene> SceneStore::systemPage(const std::string &learner, std::int64_t start,
+                                                std::int64_t count)
 {
     return m_db.read([&](SqlConnection &db) {
-        Prepared query(db, std::string("SELECT ") + kSummaryColumns +
-                               " FROM scenes WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
-                               "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?");
+        static const std::string sql = listedPageSql(
+            "SELECT sc_id, COALESCE(owner, '') AS owner, title, type, text, difficulty, pictures, "
+            "roles, deleted, created_at, rec_order FROM scenes "
+            "WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
+            "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?",
+            "s.rec_order IS NULL, s.rec_order, s.sc_id");
+        Prepared query(db, sql);
         query->bind(1, count);
         query->bind(2, start);
-        return readAll(*query);
+        query->bind(3, learner);
+        query->bind(4, learner);
+        return readListed(*query);
     });
 }
 
-std::vector<Scene> SceneStore::ownPage(const std::string &owner, std::int64_t start,
-                                       std::int64_t count)
+std::vector<ListedScene> SceneStore::ownPage(const std::string &learner, std::int64_t start,
+                                             std::int64_t count)
 {
     return m_db.read([&](SqlConnection &db) {
-        Prepared query(db, std::string("SELECT ") + kSummaryColumns +
-                               " FROM scenes WHERE owner = ? AND deleted = 0 "
-                               "ORDER BY seq DESC LIMIT ? OFFSET ?");
-        query->bind(1, owner);
+        static const std::string sql = listedPageSql(
+            "SELECT sc_id, COALESCE(owner, '') AS owner, title, type, text, difficulty, pictures, "
+            "roles, deleted, created_at, seq FROM scenes WHERE owner = ? AND deleted = 0 "
+            "ORDER BY seq DESC LIMIT ? OFFSET ?",
+            "s.seq DESC");
+        Prepared query(db, sql);
+        query->bind(1, learner);
         query->bind(2, count);
         query->bind(3, start);
-        return readAll(*query);
+        query->bind(4, learner);
+        query->bind(5, learner);
+        return readListed(*query);
     });
 }
 
