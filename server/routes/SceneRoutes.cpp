@@ -1,5 +1,6 @@
 #include "BodyLimits.h"
 #include "CoursePractice.h"
+#include "ListMarkStore.h"
 #include "Paging.h"
 #include "PublicUrls.h"
 #include "ReplyCache.h"
@@ -168,9 +169,10 @@ void addSceneRoutes(Router &router, RouteContext &context)
         body_limits::texts());
 
     // The recommended list is the same for every learner but for the marks:
-    // its replies are kept by what they were made from (the scenes' reading,
-    // the pictures' base address, the page and the learner's marks on it),
-    // and each request reads only the marks, which are always current.
+    // its replies are kept by what they were made from (the seed, the
+    // pictures' base address, the page and the learner's marks on it), and
+    // each request reads only the marks and the seed's digest, in one
+    // statement, so a kept reply is never stale.
     auto systemReplies = std::make_shared<ReplyCache>();
     router.postText(
         "/logic/content/getRecommendScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},
@@ -189,24 +191,42 @@ void addSceneRoutes(Router &router, RouteContext &context)
                 const auto scenes =
                     context.stores.scenes.ownPage(user.userId, page.start, page.count);
                 return std::make_shared<const std::string>(Router::successText(
-                    {{"SceneInfoItems", sceneSummaries(context, request, user.userId, scenes)}}));
+                    {{"SceneInfoItems", sceneSummaries(context, request, scenes)}}));
             }
             if (type != "system") {
                 context.requireUser(body);
                 throw badRequest("参数 type 必须是 system 或 user");
             }
-            std::uint64_t version = 0;
-            const std::vector<Scene> scenes =
-                context.stores.scenes.systemPage(page.start, page.count, &version);
-            std::vector<std::string> ids;
-            for (const Scene &scene : scenes) {
-                ids.push_back(scene.scId);
+            std::vector<ListedScene> listed;
+            ListMarks marks;
+            std::shared_ptr<const SceneStore::SystemScenes> system;
+            // Twice at most: the kept scenes are read again when the store
+            // holds another seed than they came from.
+            for (int reading = 0; reading < 2; ++reading) {
+                system = context.stores.scenes.listedSystemScenes();
+                const auto size = static_cast<std::int64_t>(system->scenes.size());
+                const auto first = system->scenes.begin() + std::min(page.start, size);
+                const auto last = system->scenes.begin() + std::min(page.start + page.count, size);
+                std::vector<std::string> ids;
+                for (auto it = first; it != last; ++it) {
+                    ids.push_back(it->scId);
+                }
+                marks = ListMarkStore(context.stores.database).read(body.userId(), ids);
+                if (!marks.learnerExists) {
+                    throw notFound("用户不存在");
+                }
+                listed.clear();
+                for (auto it = first; it != last; ++it) {
+                    const auto practised = marks.times.find(it->scId);
+                    listed.push_back({*it, marks.favorites.count(it->scId) > 0,
+                                      practised == marks.times.end() ? 0 : practised->second});
+                }
+                if (marks.seedDigest == system->seedDigest) {
+                    break;
+                }
+                context.stores.scenes.keepSystemScenesOf(marks.seedDigest);
             }
-            const ListMarks marks = ListMarkStore(context.stores.database).read(body.userId(), ids);
-            if (!marks.learnerExists) {
-                throw notFound("用户不存在");
-            }
-            std::string key = std::to_string(version) + '\n' + context.urls.base(request) + '\n' +
+            std::string key = system->seedDigest + '\n' + context.urls.base(request) + '\n' +
                               std::to_string(page.start) + ',' + std::to_string(page.count) + '\n';
             for (const std::string &favorite : marks.favorites) {
                 key += favorite + '\n';
@@ -215,12 +235,15 @@ void addSceneRoutes(Router &router, RouteContext &context)
             for (const auto &[scId, times] : marks.times) {
                 key += scId + ':' + std::to_string(times) + '\n';
             }
-            if (auto kept = systemReplies->find(key)) {
+            const bool current = marks.seedDigest == system->seedDigest;
+            if (auto kept = current ? systemReplies->find(key) : nullptr) {
                 return kept;
             }
             auto reply = std::make_shared<const std::string>(Router::successText(
-                {{"SceneInfoItems", sceneSummaries(context, request, scenes, marks)}}));
-            systemReplies->insert(key, reply);
+                {{"SceneInfoItems", sceneSummaries(context, request, listed)}}));
+            if (current) {
+                systemReplies->insert(key, reply);
+            }
             return reply;
         });
 

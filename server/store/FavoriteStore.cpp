@@ -1,13 +1,11 @@
 #include "FavoriteStore.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 void FavoriteStore::set(const std::string &userId, const std::string &scId, bool favorite,
                         std::int64_t now)
 {
-    m_db.write([&](SQLite::Database &db) {
+    m_db.write([&](SqlConnection &db) {
         if (favorite) {
             Prepared insert(db, "INSERT OR IGNORE INTO favorites (user_id, sc_id, created_at) "
                                 "VALUES (?, ?, ?)");
@@ -31,7 +29,7 @@ std::set<std::string> FavoriteStore::among(const std::string &userId,
     if (scIds.empty()) {
         return result;
     }
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         // One statement (one read of the file) per number of ids; pages are short.
         std::string sql = "SELECT sc_id FROM favorites WHERE user_id = ? AND sc_id IN (?";
         for (std::size_t i = 1; i < scIds.size(); ++i) {
@@ -53,7 +51,7 @@ std::set<std::string> FavoriteStore::among(const std::string &userId,
 std::vector<Scene> FavoriteStore::page(const std::string &userId, std::int64_t start,
                                        std::int64_t count, SceneStore &scenes)
 {
-    const std::vector<std::string> ids = m_db.read([&](SQLite::Database &db) {
+    const std::vector<std::string> ids = m_db.read([&](SqlConnection &db) {
         std::vector<std::string> result;
         Prepared query(db, "SELECT f.sc_id FROM favorites f JOIN scenes s ON s.sc_id = f.sc_id "
                            "WHERE f.user_id = ? AND s.deleted = 0 "

@@ -1,7 +1,5 @@
 #include "ListMarkStore.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 ListMarks ListMarkStore::read(const std::string &userId, const std::vector<std::string> &scIds)
@@ -12,7 +10,8 @@ ListMarks ListMarkStore::read(const std::string &userId, const std::vector<std::
         among += i == 0 ? "?" : ", ?";
     }
     among += ")";
-    std::string sql = "SELECT 'u', user_id, 0 FROM users WHERE user_id = ?";
+    std::string sql = "SELECT 'u', user_id, 0 FROM users WHERE user_id = ? UNION ALL "
+                      "SELECT 'd', value, 0 FROM seed_state WHERE key = 'digest'";
     if (!scIds.empty()) {
         sql += " UNION ALL SELECT 'f', sc_id, 0 FROM favorites WHERE user_id = ? AND sc_id IN " +
                among +
@@ -20,7 +19,7 @@ ListMarks ListMarkStore::read(const std::string &userId, const std::vector<std::
                "sc_id IN " +
                among;
     }
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         Prepared query(db, sql);
         int index = 1;
         query->bind(index++, userId);
@@ -34,10 +33,12 @@ ListMarks ListMarkStore::read(const std::string &userId, const std::vector<std::
         }
         ListMarks marks;
         while (query->executeStep()) {
-            const char kind = query->getColumn(0).getText()[0];
-            if (kind == 'u') {
+            const std::string kind = query->getColumn(0).getString();
+            if (kind == "u") {
                 marks.learnerExists = true;
-            } else if (kind == 'f') {
+            } else if (kind == "d") {
+                marks.seedDigest = query->getColumn(1).getString();
+            } else if (kind == "f") {
                 marks.favorites.insert(query->getColumn(1).getString());
             } else {
                 marks.times[query->getColumn(1).getString()] = query->getColumn(2).getInt();

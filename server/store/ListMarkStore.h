@@ -10,10 +10,12 @@
 namespace koutou {
 
 // What a scene list marks for one learner: whether the learner exists,
-// which of the scenes are favourites and how often each was practised.
+// which of the scenes are favourites and how often each was practised, and
+// the digest of the seed the system scenes come from.
 struct ListMarks
 {
     bool learnerExists = false;
+    std::string seedDigest;
     std::set<std::string> favorites;
     std::map<std::string, int> times; // absent: never practised
 };

@@ -37,6 +37,8 @@ struct Scene
 
 // System scenes of the seed and the learners' own scenes. Deleting an own
 // scene hides it from the lists but keeps it for the practice history.
+struct ListedScene;
+
 class SceneStore
 {
 public:
@@ -46,14 +48,27 @@ public:
     std::optional<Scene> find(const std::string &scId);
     // The scenes of the ids that exist, without their lines, by id.
     std::map<std::string, Scene> summaries(const std::vector<std::string> &scIds);
-    // Pages of the lists, without lines. The recommended scenes first (in their order), then the
-    // other system scenes by id. The listed system scenes change only with the seed, which is
-    // imported before the store serves: they are read once and kept. version (when given)
-    // names the reading they came from; it changes when they are read again.
-    std::vector<Scene> systemPage(std::int64_t start, std::int64_t count,
-                                  std::uint64_t *version = nullptr);
-    // A learner's own scenes, newest first.
-    std::vector<Scene> ownPage(const std::string &owner, std::int64_t start, std::int64_t count);
+    // Pages of the lists as `learner` sees them, without lines, each read in
+    // one statement with the learner's favorites and practice counts. The
+    // recommended scenes first (in their order), then the other system
+    // scenes by id.
+    std::vector<ListedScene> systemPage(const std::string &learner, std::int64_t start,
+                                        std::int64_t count);
+    // The learner's own scenes, newest first.
+    std::vector<ListedScene> ownPage(const std::string &learner, std::int64_t start,
+                                     std::int64_t count);
+    // The listed system scenes in the list's order, without lines, read once
+    // and kept (they change only with the seed), with the seed's digest they
+    // were read under.
+    struct SystemScenes
+    {
+        std::string seedDigest;
+        std::vector<Scene> scenes;
+    };
+    std::shared_ptr<const SystemScenes> listedSystemScenes();
+    // Reads them again at the next call when the kept reading is not of
+    // `seedDigest` (a server sharing the store imported another seed).
+    void keepSystemScenesOf(const std::string &seedDigest);
     void insert(const Scene &scene);
     enum class DeleteResult
     {
@@ -65,16 +80,13 @@ public:
 
     // Within a write: the seed's system scenes. Existing system scenes are
     // updated in place; system scenes no longer in the seed are hidden.
-    static void replaceSystemScenes(SQLite::Database &db, const std::vector<Scene> &scenes,
+    static void replaceSystemScenes(SqlConnection &db, const std::vector<Scene> &scenes,
                                     const std::vector<std::string> &recommendedOrder);
 
 private:
-    std::shared_ptr<const std::vector<Scene>> listedSystemScenes(std::uint64_t *version);
-
     Database &m_db;
     std::mutex m_systemMutex;
-    std::shared_ptr<const std::vector<Scene>> m_system; // null until read
-    std::uint64_t m_systemVersion = 0;
+    std::shared_ptr<const SystemScenes> m_system; // null until read
 };
 
 } // namespace koutou
