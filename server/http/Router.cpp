@@ -55,9 +55,9 @@ void Router::post(const std::string &path, ErrorKey errorKey, json emptySuccessK
         JsonRoute{path, errorKey, std::move(emptySuccessKeys), std::move(handler), std::move(limit)};
 }
 
-void Router::get(const std::string &prefix, FileHandler handler, bool ranged)
+void Router::get(const std::string &prefix, FileHandler handler, bool ranged, bool quick)
 {
-    m_gets.push_back(FileRoute{prefix, std::move(handler), ranged});
+    m_gets.push_back(FileRoute{prefix, std::move(handler), ranged, quick});
 }
 
 bool Router::markQuick(const std::vector<std::string> &paths)
@@ -92,7 +92,10 @@ const Router::JsonRoute *Router::findPost(const std::string &path) const
 const Router::FileRoute *Router::findGet(const std::string &path, std::string &rest) const
 {
     for (const FileRoute &route : m_gets) {
-        if (path.size() > route.prefix.size() && path.compare(0, route.prefix.size(), route.prefix) == 0) {
+        // A prefix without a closing "/" is also a path of its own.
+        const bool exact = path == route.prefix && route.prefix.back() != '/';
+        if ((path.size() > route.prefix.size() || exact) &&
+            path.compare(0, route.prefix.size(), route.prefix) == 0) {
             rest = path.substr(route.prefix.size());
             return &route;
         }

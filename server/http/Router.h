@@ -70,7 +70,8 @@ public:
 
     void post(const std::string &path, ErrorKey errorKey, nlohmann::json emptySuccessKeys,
               Handler handler, BodyLimit limit = {});
-    void get(const std::string &prefix, FileHandler handler, bool ranged);
+    // quick: answered on the connection's thread (see FileRoute::quick).
+    void get(const std::string &prefix, FileHandler handler, bool ranged, bool quick = true);
     // Marks JSON paths as quick (see JsonRoute::quick); false when one is unknown.
     bool markQuick(const std::vector<std::string> &paths);
 

@@ -172,15 +172,15 @@ void addSceneRoutes(Router &router, RouteContext &context)
             const User user = context.requireUser(body);
             const std::string type = body.text("type");
             const Page page = Page::read(body);
-            std::vector<Scene> scenes;
+            std::vector<ListedScene> scenes;
             if (type == "system") {
-                scenes = context.stores.scenes.systemPage(page.start, page.count);
+                scenes = context.stores.scenes.systemPage(user.userId, page.start, page.count);
             } else if (type == "user") {
                 scenes = context.stores.scenes.ownPage(user.userId, page.start, page.count);
             } else {
                 throw badRequest("参数 type 必须是 system 或 user");
             }
-            return json{{"SceneInfoItems", sceneSummaries(context, request, user.userId, scenes)}};
+            return json{{"SceneInfoItems", sceneSummaries(context, request, scenes)}};
         });
 
     router.post("/logic/content/deleteScene", ErrorKey::ErrorMsg, json::object(),

@@ -35,6 +35,8 @@ struct Scene
 
 // System scenes of the seed and the learners' own scenes. Deleting an own
 // scene hides it from the lists but keeps it for the practice history.
+struct ListedScene;
+
 class SceneStore
 {
 public:
@@ -44,11 +46,15 @@ public:
     std::optional<Scene> find(const std::string &scId);
     // The scenes of the ids that exist, without their lines, by id.
     std::map<std::string, Scene> summaries(const std::vector<std::string> &scIds);
-    // Pages of the lists, without lines. The recommended scenes first (in their order), then the
-    // other system scenes by id.
-    std::vector<Scene> systemPage(std::int64_t start, std::int64_t count);
-    // A learner's own scenes, newest first.
-    std::vector<Scene> ownPage(const std::string &owner, std::int64_t start, std::int64_t count);
+    // Pages of the lists as `learner` sees them, without lines, each read in
+    // one statement with the learner's favorites and practice counts. The
+    // recommended scenes first (in their order), then the other system
+    // scenes by id.
+    std::vector<ListedScene> systemPage(const std::string &learner, std::int64_t start,
+                                        std::int64_t count);
+    // The learner's own scenes, newest first.
+    std::vector<ListedScene> ownPage(const std::string &learner, std::int64_t start,
+                                     std::int64_t count);
     void insert(const Scene &scene);
     enum class DeleteResult
     {
@@ -60,7 +66,7 @@ public:
 
     // Within a write: the seed's system scenes. Existing system scenes are
     // updated in place; system scenes no longer in the seed are hidden.
-    static void replaceSystemScenes(SQLite::Database &db, const std::vector<Scene> &scenes,
+    static void replaceSystemScenes(SqlConnection &db, const std::vector<Scene> &scenes,
                                     const std::vector<std::string> &recommendedOrder);
 
 private:

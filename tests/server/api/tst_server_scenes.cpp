@@ -3,6 +3,7 @@
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace koutou;
@@ -229,4 +230,53 @@ TEST(Scenes, FavoritesAreIdempotentAndListedNewestFirst)
     EXPECT_EQ(listed().front(), own);
     server.post("/logic/content/deleteScene", {{"userId", user}, {"scId", own}});
     EXPECT_EQ(listed(), (std::vector<std::string>{a}));
+}
+
+// Both lists read a page together with the learner's favorites and practice
+// counts: each learner sees his own marks and never another's.
+TEST(Scenes, TheListsCarryOnlyTheAskingLearnersMarks)
+{
+    TestServer server;
+    const std::string a = "13300000001";
+    const std::string b = "13300000002";
+    ASSERT_EQ(server.signIn(a)["retCode"], 0);
+    ASSERT_EQ(server.signIn(b)["retCode"], 0);
+    const std::string own = addScene(server, a, "Where is the station?");
+    const std::string system = loadSeedData(KOUTOU_SOURCE_SEED_DIR).scenes[1].scene.id;
+    for (const std::string &scId : {own, system}) {
+        ASSERT_EQ(
+            server.post("/logic/content/favoriteScene", {{"userId", a}, {"scId", scId}})["retCode"],
+            0);
+        for (int i = 0; i < 2; ++i) {
+            const json practice{{"scId", scId},
+                                {"scType", "DIALOG"},
+                                {"reportInfo",
+                                 {{"totalScore", 70},
+                                  {"fluScore", 70},
+                                  {"pronScore", 70},
+                                  {"sentInfo", json::array()}}}};
+            ASSERT_EQ(server.post("/logic/content/addPracticeReport",
+                                  {{"userId", a}, {"reportInfo", practice}})["retCode"],
+                      0);
+        }
+    }
+    const auto marks = [&](const std::string &learner, const char *type) {
+        std::map<std::string, std::pair<bool, int>> found;
+        const json reply =
+            server.post("/logic/content/getRecommendScene",
+                        {{"userId", learner}, {"type", type}, {"start", 0}, {"count", 100}});
+        for (const json &item : reply.at("SceneInfoItems")) {
+            found[item["scId"]] = {item["isFavorite"].get<bool>(), item["times"].get<int>()};
+        }
+        return found;
+    };
+    const auto systemOfA = marks(a, "system");
+    const auto systemOfB = marks(b, "system");
+    ASSERT_EQ(systemOfA.size(), systemOfB.size());
+    for (const auto &[scId, mark] : systemOfA) {
+        EXPECT_EQ(mark, (scId == system ? std::pair(true, 2) : std::pair(false, 0))) << scId;
+        EXPECT_EQ(systemOfB.at(scId), std::pair(false, 0)) << scId;
+    }
+    EXPECT_EQ(marks(a, "user"), (std::map<std::string, std::pair<bool, int>>{{own, {true, 2}}}));
+    EXPECT_TRUE(marks(b, "user").empty());
 }
