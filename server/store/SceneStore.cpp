@@ -187,6 +187,44 @@ void bindScene(SqlStatement &statement, const Scene &scene)
 
 } // namespace
 
+std::shared_ptr<const SceneStore::SystemScenes> SceneStore::listedSystemScenes()
+{
+    std::lock_guard lock(m_systemMutex);
+    if (m_system) {
+        return m_system;
+    }
+    const auto digest = [this] {
+        return m_db.read([&](SqlConnection &db) {
+            Prepared query(db, "SELECT value FROM seed_state WHERE key = 'digest'");
+            return query->executeStep() ? query->getColumn(0).getString() : std::string();
+        });
+    };
+    auto system = std::make_shared<SystemScenes>();
+    // A seed imported meanwhile (by another server) shows as a changed digest.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        system->seedDigest = digest();
+        system->scenes = m_db.read([&](SqlConnection &db) {
+            Prepared query(db, std::string("SELECT ") + kSummaryColumns +
+                                   " FROM scenes WHERE owner IS NULL AND deleted = 0 AND "
+                                   "listed = 1 ORDER BY rec_order IS NULL, rec_order, sc_id");
+            return readAll(*query);
+        });
+        if (digest() == system->seedDigest) {
+            break;
+        }
+    }
+    m_system = std::move(system);
+    return m_system;
+}
+
+void SceneStore::keepSystemScenesOf(const std::string &seedDigest)
+{
+    std::lock_guard lock(m_systemMutex);
+    if (m_system && m_system->seedDigest != seedDigest) {
+        m_system.reset();
+    }
+}
+
 void SceneStore::insert(const Scene &scene)
 {
     m_db.write([&](SqlConnection &db) {
@@ -196,6 +234,10 @@ void SceneStore::insert(const Scene &scene)
         bindScene(*insert, scene);
         insert->exec();
     });
+    if (scene.isSystem()) {
+        std::lock_guard lock(m_systemMutex);
+        m_system.reset();
+    }
 }
 
 SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std::string &scId)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -55,6 +57,18 @@ public:
     // The learner's own scenes, newest first.
     std::vector<ListedScene> ownPage(const std::string &learner, std::int64_t start,
                                      std::int64_t count);
+    // The listed system scenes in the list's order, without lines, read once
+    // and kept (they change only with the seed), with the seed's digest they
+    // were read under.
+    struct SystemScenes
+    {
+        std::string seedDigest;
+        std::vector<Scene> scenes;
+    };
+    std::shared_ptr<const SystemScenes> listedSystemScenes();
+    // Reads them again at the next call when the kept reading is not of
+    // `seedDigest` (a server sharing the store imported another seed).
+    void keepSystemScenesOf(const std::string &seedDigest);
     void insert(const Scene &scene);
     enum class DeleteResult
     {
@@ -71,6 +85,8 @@ public:
 
 private:
     Database &m_db;
+    std::mutex m_systemMutex;
+    std::shared_ptr<const SystemScenes> m_system; // null until read
 };
 
 } // namespace koutou
