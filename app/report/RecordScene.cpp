@@ -1,6 +1,7 @@
 #include "RecordScene.h"
 
 #include "AudioClip.h"
+#include "LoadState.h"
 #include "QXAudioPlayer.h"
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
@@ -76,6 +77,10 @@ void RecordScene::playRow(const QString &voiceId)
 void RecordScene::onAudioReply(int transferResult, int, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
+        // The press is not lost without a word.
+        if (appmain *main = mainWindow()) {
+            main->displayError(LoadState::NetworkFailedText);
+        }
         return;
     }
     const std::optional<StoredAudio> recording = StoredAudioReply::read(body, lcReport());

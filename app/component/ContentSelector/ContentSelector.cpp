@@ -4,6 +4,7 @@
 #include "AppPluginRegistry.h"
 #include "ContentItems.h"
 #include "ImageButtonList.h"
+#include "LoadState.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
@@ -200,6 +201,10 @@ void ContentSelector::onSceneCreated(int transferResult, int /*httpStatus*/, con
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcPhoto).noquote() << QXReplyCheck::fill(
             QStringLiteral("##unexcepted response in addScene request:{0}"), body);
+        // The choice stays; the learner is told and may press again.
+        if (appmain *router = mainWindow()) {
+            router->displayError(LoadState::NetworkFailedText);
+        }
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -209,6 +214,11 @@ void ContentSelector::onSceneCreated(int transferResult, int /*httpStatus*/, con
     const QXReplyCheck::Result result = QXReplyCheck::check(
         body, wording, lcPhoto(), {QStringLiteral("retCode"), QStringLiteral("scId")});
     if (!result.ok()) {
+        if (appmain *router = mainWindow()) {
+            router->displayError(result.outcome == QXReplyCheck::Outcome::ServerFailed
+                                     ? LoadState::ServerBusyText
+                                     : LoadState::BrokenReplyText);
+        }
         return;
     }
     const QString sceneId = result.reply.value(QLatin1String("scId")).toVariant().toString();
