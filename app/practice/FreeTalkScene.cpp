@@ -91,7 +91,7 @@ void FreeTalkScene::start()
                     {QStringLiteral("userLevel"), levelNow()}});
     if (started != 0) {
         qCCritical(lcPractice, "An error occurred in the getFirstQAPair HTTP request.");
-        leave(QStringLiteral("网络异常错误"));
+        leaveWithError(QStringLiteral("网络异常错误"));
     }
 }
 
@@ -99,7 +99,7 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcPractice, "##An error occurred in get firstQA HTTP request.");
-        leave(QStringLiteral("服务器繁忙"));
+        leaveWithError(QStringLiteral("服务器繁忙"));
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -110,11 +110,11 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
     };
     const auto result = QXReplyCheck::check(body, wording, lcPractice());
     if (result.outcome == QXReplyCheck::Outcome::NotJson) {
-        leave(QStringLiteral("服务器繁忙"));
+        leaveWithError(QStringLiteral("服务器繁忙"));
         return;
     }
     if (!result.ok()) {
-        leave(QStringLiteral("服务器异常"));
+        leaveWithError(QStringLiteral("服务器异常"));
         return;
     }
     const auto exchange =
@@ -122,7 +122,7 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
     if (!exchange) {
         qCCritical(lcPractice).noquote()
             << QXReplyCheck::fill(wording.serverFailed, QString::fromUtf8(body));
-        leave(QStringLiteral("服务器异常"));
+        leaveWithError(QStringLiteral("服务器异常"));
         return;
     }
     m_pairIndex = 0;
@@ -220,22 +220,17 @@ void FreeTalkScene::onRobotPressed()
     m_practice->robot()->QXSpeak(hint->en);
 }
 
-void FreeTalkScene::leave(const QString &error)
+void FreeTalkScene::leaveWithError(const QString &error)
 {
     appmain *main = mainWindow();
-    if (!main) {
-        return;
-    }
-    main->returnMain();
-    main->removeScreen(this);
-    if (!error.isEmpty()) {
+    if (main && leave() && !error.isEmpty()) {
         main->displayError(error);
     }
 }
 
 void FreeTalkScene::pressBack()
 {
-    leave(QString());
+    leave();
 }
 
 bool FreeTalkScene::handleBack()

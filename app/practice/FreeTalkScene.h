@@ -67,7 +67,7 @@ private:
     void onRecordingConfirmed(const QString &voiceId, const QByteArray &samples);
     void onRobotPressed();
     void recoverAfterFailure();
-    void leave(const QString &error);
+    void leaveWithError(const QString &error);
 
     PracticeStage *m_stage;
     ConversationPractice *m_practice;
