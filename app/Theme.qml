@@ -63,13 +63,22 @@ QtObject {
     readonly property color learnerBubbleBorder: "#BFEBD9"
     readonly property color sentenceCardBorder: "#D7EFE5"
 
-    // The soft green sky behind the teacher and the sign-in, with the pale
-    // shapes drawn on it.
+    // The soft green sky behind the teacher on home and behind the sign-in,
+    // with the pale shapes drawn on it; the practice screens' sky turns into
+    // the page's colour sooner, so that the conversation below the teacher
+    // reads on the page.
     readonly property color skyTop: "#D7F2E7"
     readonly property color skyMiddle: "#EEF8F4"
     readonly property Gradient sky: Gradient {
         GradientStop { position: 0.0; color: theme.skyTop }
         GradientStop { position: 0.35; color: theme.skyMiddle }
+        GradientStop { position: 1.0; color: theme.screenBackground }
+    }
+    readonly property color practiceSkyTop: "#DFF5EC"
+    readonly property color practiceSkyMiddle: "#F4FAF7"
+    readonly property Gradient practiceSky: Gradient {
+        GradientStop { position: 0.0; color: theme.practiceSkyTop }
+        GradientStop { position: 0.45; color: theme.practiceSkyMiddle }
         GradientStop { position: 1.0; color: theme.screenBackground }
     }
     readonly property color skyRing: "#12FFFFFF"

@@ -6,7 +6,7 @@ import Koutou
 Rectangle {
     id: backdrop
 
-    gradient: Theme.sky
+    gradient: Theme.practiceSky
 
     // On a window wider than the layout's column the sky runs on to the
     // window's edges, beneath the column's.
@@ -15,6 +15,6 @@ Rectangle {
         x: -QXClientConf.contentLeft / QXClientConf.QXScele
         width: parent.width - 2 * x
         height: parent.height
-        gradient: Theme.sky
+        gradient: Theme.practiceSky
     }
 }
