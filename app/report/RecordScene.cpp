@@ -103,32 +103,18 @@ void RecordScene::playBytes(const QByteArray &samples)
     m_player->play(AudioClip::pcm16(samples, 16000, false));
 }
 
-void RecordScene::setBackSceneName(const QString &name)
-{
-    if (m_backSceneName == name) {
-        return;
-    }
-    m_backSceneName = name;
-    emit backSceneNameChanged();
-}
-
 void RecordScene::releaseRepractice()
 {
+    // The practice returns to the screen the viewer came from.
     appmain *main = mainWindow();
-    if (!main) {
-        return;
+    if (main && leave()) {
+        main->_on_start_practice_scene(m_sceneId, m_sceneType);
     }
-    main->display(m_backSceneName);
-    main->_on_start_practice_scene(m_sceneId, m_sceneType);
-    main->removeScreen(this);
 }
 
 void RecordScene::releaseBack()
 {
-    if (appmain *main = mainWindow()) {
-        main->display(m_backSceneName);
-        main->removeScreen(this);
-    }
+    leave();
 }
 
 bool RecordScene::handleBack()

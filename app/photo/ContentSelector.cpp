@@ -30,10 +30,11 @@ QString textOf(const QJsonValue &value, bool *ok)
 } // namespace
 
 ContentSelector::ContentSelector(QObject *parent, QXClientConf *conf)
-    : ContentSelectorScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
+    : SceneNode(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_items(new ContentItems(this)), m_buttons(new ImageButtonList(this)),
       m_request(new QXHttpRequest(this))
 {
+    setKeptAfterLeaving(true);
     if (m_conf) {
         m_userId = m_conf->QXUserId();
         m_serverUrl = m_conf->QXLogicServerUrl();
@@ -63,7 +64,6 @@ bool ContentSelector::isSubmitting() const
 
 void ContentSelector::updateContent(const QVariantMap &record)
 {
-    ContentSelectorScreen::updateContent(record);
     m_buttons->clearButtons();
     m_items->clear();
     m_imageUrls.clear();
@@ -230,9 +230,7 @@ void ContentSelector::onSceneCreated(int transferResult, int /*httpStatus*/, con
 
 void ContentSelector::releaseBack()
 {
-    if (appmain *router = mainWindow()) {
-        router->display(QXConstants::QXHOME_SCENE_NAME);
-    }
+    leaveTo(QXConstants::QXHOME_SCENE_NAME);
 }
 
 bool ContentSelector::handleBack()
