@@ -166,22 +166,32 @@ void addSceneRoutes(Router &router, RouteContext &context)
         },
         body_limits::texts());
 
-    router.post(
-        "/logic/content/getRecommendScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},
-        [&context](const RequestBody &body, const HttpRequest &request) {
-            const User user = context.requireUser(body);
-            const std::string type = body.text("type");
-            const Page page = Page::read(body);
-            std::vector<ListedScene> scenes;
-            if (type == "system") {
-                scenes = context.stores.scenes.systemPage(user.userId, page.start, page.count);
-            } else if (type == "user") {
-                scenes = context.stores.scenes.ownPage(user.userId, page.start, page.count);
-            } else {
-                throw badRequest("参数 type 必须是 system 或 user");
-            }
-            return json{{"SceneInfoItems", sceneSummaries(context, request, scenes)}};
-        });
+    router.post("/logic/content/getRecommendScene", ErrorKey::ErrorMsg,
+                {{"SceneInfoItems", json::array()}},
+                [&context](const RequestBody &body, const HttpRequest &request) {
+                    const std::string userId = body.userId();
+                    std::string type;
+                    Page page;
+                    try {
+                        type = body.text("type");
+                        page = Page::read(body);
+                        if (type != "system" && type != "user") {
+                            throw badRequest("参数 type 必须是 system 或 user");
+                        }
+                    } catch (const ApiError &) {
+                        context.requireUser(body); // an unknown learner hears that first
+                        throw;
+                    }
+                    // The learner's check and the page in one statement.
+                    const auto scenes =
+                        type == "system"
+                            ? context.stores.scenes.systemPage(userId, page.start, page.count)
+                            : context.stores.scenes.ownPage(userId, page.start, page.count);
+                    if (!scenes) {
+                        throw notFound("用户不存在");
+                    }
+                    return json{{"SceneInfoItems", sceneSummaries(context, request, *scenes)}};
+                });
 
     router.post("/logic/content/deleteScene", ErrorKey::ErrorMsg, json::object(),
                 [&context](const RequestBody &body, const HttpRequest &) {

@@ -279,4 +279,13 @@ TEST(Scenes, TheListsCarryOnlyTheAskingLearnersMarks)
     }
     EXPECT_EQ(marks(a, "user"), (std::map<std::string, std::pair<bool, int>>{{own, {true, 2}}}));
     EXPECT_TRUE(marks(b, "user").empty());
+    // A learner without an account (a page and no learner) gets no list.
+    for (const char *type : {"system", "user"}) {
+        const json unknown =
+            server.post("/logic/content/getRecommendScene",
+                        {{"userId", "13300000009"}, {"type", type}, {"start", 0}, {"count", 10}});
+        EXPECT_EQ(unknown["retCode"], 2) << type;
+        EXPECT_EQ(unknown["ErrorMsg"], "用户不存在") << type;
+        EXPECT_EQ(unknown["SceneInfoItems"], json::array()) << type;
+    }
 }
