@@ -225,11 +225,20 @@ void addSceneRoutes(Router &router, RouteContext &context)
     router.post(
         "/logic/content/getFavoriteScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},
         [&context](const RequestBody &body, const HttpRequest &request) {
-            const User user = context.requireUser(body);
-            const Page page = Page::read(body);
-            const auto scenes = context.stores.favorites.page(user.userId, page.start, page.count,
-                                                              context.stores.scenes);
-            return json{{"SceneInfoItems", sceneSummaries(context, request, user.userId, scenes)}};
+            const std::string userId = body.userId();
+            Page page;
+            try {
+                page = Page::read(body);
+            } catch (const ApiError &) {
+                context.requireUser(body); // an unknown learner hears that first
+                throw;
+            }
+            // The learner's check and the page in one statement.
+            const auto scenes = context.stores.scenes.favoritePage(userId, page.start, page.count);
+            if (!scenes) {
+                throw notFound("用户不存在");
+            }
+            return json{{"SceneInfoItems", sceneSummaries(context, request, *scenes)}};
         });
 }
 

@@ -172,6 +172,25 @@ std::optional<std::vector<ListedScene>> SceneStore::ownPage(const std::string &l
     });
 }
 
+std::optional<std::vector<ListedScene>>
+SceneStore::favoritePage(const std::string &learner, std::int64_t start, std::int64_t count)
+{
+    return m_db.read([&](SqlConnection &db) {
+        static const std::string sql = listedPageSql(
+            "SELECT s.sc_id, COALESCE(s.owner, '') AS owner, s.title, s.type, s.text, "
+            "s.difficulty, s.pictures, s.roles, s.deleted, s.created_at, f.seq AS kept "
+            "FROM favorites f JOIN scenes s ON s.sc_id = f.sc_id "
+            "WHERE f.user_id = ? AND s.deleted = 0 ORDER BY f.seq DESC LIMIT ? OFFSET ?",
+            "s.kept DESC");
+        Prepared query(db, sql);
+        query->bind(1, learner);
+        query->bind(2, count);
+        query->bind(3, start);
+        query->bind(4, learner);
+        return readListed(*query);
+    });
+}
+
 namespace {
 
 void bindScene(SqlStatement &statement, const Scene &scene)

@@ -55,6 +55,9 @@ public:
     // The learner's own scenes, newest first.
     std::optional<std::vector<ListedScene>> ownPage(const std::string &learner, std::int64_t start,
                                                     std::int64_t count);
+    // The learner's favorites that are not deleted, the newest kept first.
+    std::optional<std::vector<ListedScene>> favoritePage(const std::string &learner,
+                                                         std::int64_t start, std::int64_t count);
     void insert(const Scene &scene);
     enum class DeleteResult
     {
