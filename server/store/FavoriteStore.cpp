@@ -25,16 +25,24 @@ void FavoriteStore::set(const std::string &userId, const std::string &scId, bool
 std::set<std::string> FavoriteStore::among(const std::string &userId,
                                            const std::vector<std::string> &scIds)
 {
+    std::set<std::string> result;
+    if (scIds.empty()) {
+        return result;
+    }
     return m_db.read([&](SqlConnection &db) {
-        std::set<std::string> result;
-        Prepared query(db, "SELECT 1 FROM favorites WHERE user_id = ? AND sc_id = ?");
-        for (const std::string &scId : scIds) {
-            query->bind(1, userId);
-            query->bind(2, scId);
-            if (query->executeStep()) {
-                result.insert(scId);
-            }
-            query->reset();
+        // One statement (one read of the file) per number of ids; pages are short.
+        std::string sql = "SELECT sc_id FROM favorites WHERE user_id = ? AND sc_id IN (?";
+        for (std::size_t i = 1; i < scIds.size(); ++i) {
+            sql += ", ?";
+        }
+        sql += ")";
+        Prepared query(db, sql);
+        query->bind(1, userId);
+        for (std::size_t i = 0; i < scIds.size(); ++i) {
+            query->bind(static_cast<int>(i + 2), scIds[i]);
+        }
+        while (query->executeStep()) {
+            result.insert(query->getColumn(0).getString());
         }
         return result;
     });

@@ -136,24 +136,6 @@ std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string
     });
 }
 
-std::optional<std::vector<ListedScene>>
-SceneStore::systemPage(const std::string &learner, std::int64_t start, std::int64_t count)
-{
-    return m_db.read([&](SqlConnection &db) {
-        static const std::string sql = listedPageSql(
-            "SELECT sc_id, COALESCE(owner, '') AS owner, title, type, text, difficulty, pictures, "
-            "roles, deleted, created_at, rec_order FROM scenes "
-            "WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
-            "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?",
-            "s.rec_order IS NULL, s.rec_order, s.sc_id");
-        Prepared query(db, sql);
-        query->bind(1, count);
-        query->bind(2, start);
-        query->bind(3, learner);
-        return readListed(*query);
-    });
-}
-
 std::optional<std::vector<ListedScene>> SceneStore::ownPage(const std::string &learner,
                                                             std::int64_t start, std::int64_t count)
 {
@@ -213,6 +195,44 @@ void bindScene(SqlStatement &statement, const Scene &scene)
 
 } // namespace
 
+std::shared_ptr<const SceneStore::SystemScenes> SceneStore::listedSystemScenes()
+{
+    std::lock_guard lock(m_systemMutex);
+    if (m_system) {
+        return m_system;
+    }
+    const auto digest = [this] {
+        return m_db.read([&](SqlConnection &db) {
+            Prepared query(db, "SELECT value FROM seed_state WHERE key = 'digest'");
+            return query->executeStep() ? query->getColumn(0).getString() : std::string();
+        });
+    };
+    auto system = std::make_shared<SystemScenes>();
+    // A seed imported meanwhile (by another server) shows as a changed digest.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        system->seedDigest = digest();
+        system->scenes = m_db.read([&](SqlConnection &db) {
+            Prepared query(db, std::string("SELECT ") + kSummaryColumns +
+                                   " FROM scenes WHERE owner IS NULL AND deleted = 0 AND "
+                                   "listed = 1 ORDER BY rec_order IS NULL, rec_order, sc_id");
+            return readAll(*query);
+        });
+        if (digest() == system->seedDigest) {
+            break;
+        }
+    }
+    m_system = std::move(system);
+    return m_system;
+}
+
+void SceneStore::keepSystemScenesOf(const std::string &seedDigest)
+{
+    std::lock_guard lock(m_systemMutex);
+    if (m_system && m_system->seedDigest != seedDigest) {
+        m_system.reset();
+    }
+}
+
 void SceneStore::insert(const Scene &scene)
 {
     m_db.write([&](SqlConnection &db) {
@@ -222,6 +242,10 @@ void SceneStore::insert(const Scene &scene)
         bindScene(*insert, scene);
         insert->exec();
     });
+    if (scene.isSystem()) {
+        std::lock_guard lock(m_systemMutex);
+        m_system.reset();
+    }
 }
 
 SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std::string &scId)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -48,16 +50,25 @@ public:
     std::map<std::string, Scene> summaries(const std::vector<std::string> &scIds);
     // Pages of the lists as `learner` sees them, without lines, each read in
     // one statement with the learner's favorites and practice counts;
-    // nothing when there is no such learner. The recommended scenes first
-    // (in their order), then the other system scenes by id.
-    std::optional<std::vector<ListedScene>> systemPage(const std::string &learner,
-                                                       std::int64_t start, std::int64_t count);
-    // The learner's own scenes, newest first.
+    // nothing when there is no such learner. The learner's own scenes, newest
+    // first:
     std::optional<std::vector<ListedScene>> ownPage(const std::string &learner, std::int64_t start,
                                                     std::int64_t count);
     // The learner's favorites that are not deleted, the newest kept first.
     std::optional<std::vector<ListedScene>> favoritePage(const std::string &learner,
                                                          std::int64_t start, std::int64_t count);
+    // The listed system scenes in the list's order, without lines, read once
+    // and kept (they change only with the seed), with the seed's digest they
+    // were read under.
+    struct SystemScenes
+    {
+        std::string seedDigest;
+        std::vector<Scene> scenes;
+    };
+    std::shared_ptr<const SystemScenes> listedSystemScenes();
+    // Reads them again at the next call when the kept reading is not of
+    // `seedDigest` (a server sharing the store imported another seed).
+    void keepSystemScenesOf(const std::string &seedDigest);
     void insert(const Scene &scene);
     enum class DeleteResult
     {
@@ -74,6 +85,8 @@ public:
 
 private:
     Database &m_db;
+    std::mutex m_systemMutex;
+    std::shared_ptr<const SystemScenes> m_system; // null until read
 };
 
 } // namespace koutou

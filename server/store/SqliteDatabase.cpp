@@ -44,8 +44,22 @@ private:
 
 } // namespace
 
+namespace {
+
+// SQLite's memory statistics take one lock around every allocation of every
+// connection: under many parallel reads the threads queue there. The server
+// never reads them. Set before SQLite starts; later it is refused, harmlessly.
+void skipMemoryStatistics()
+{
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)once;
+}
+
+} // namespace
+
 SqliteDatabase::SqliteDatabase(const std::filesystem::path &file, int poolSize) : m_file(file)
 {
+    skipMemoryStatistics();
     auto first = openConnection();
     first->exec("PRAGMA journal_mode=WAL");
     migrateSchema(first->native());

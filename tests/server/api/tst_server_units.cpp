@@ -3,6 +3,7 @@
 #include "ApiError.h"
 #include "Base64.h"
 #include "PostgresDialect.h"
+#include "ReplyCache.h"
 #include "RequestBody.h"
 #include "ServerOptions.h"
 
@@ -168,6 +169,26 @@ TEST(RequestBody, ASmallBodyBuildsOnlyWhatItsPathReads)
     } catch (const ApiError &refused) {
         EXPECT_STREQ(refused.what(), "请求内容的值过多");
     }
+}
+
+// Kept replies stay within their byte bound however many keys come (a
+// client may send a new Host each time), and a reply still asked for
+// outlives the ones nobody reads again.
+TEST(ReplyCache, StaysWithinItsBoundAndKeepsWhatIsRead)
+{
+    const std::size_t bound = 256 * 1024;
+    ReplyCache cache(bound);
+    const auto reply = std::make_shared<const std::string>(2800, 'r');
+    cache.insert("often", reply);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string key = "host-" + std::to_string(i);
+        cache.insert(key, reply);
+        ASSERT_EQ(cache.find(key), reply);
+        ASSERT_EQ(cache.find("often"), reply) << "after " << i << " other keys";
+        ASSERT_LE(cache.bytes(), bound);
+    }
+    EXPECT_EQ(cache.find("host-0"), nullptr);
+    EXPECT_EQ(cache.find("never"), nullptr);
 }
 
 TEST(ServerOptions, ParsesTheCommandLine)
