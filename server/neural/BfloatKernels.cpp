@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -61,6 +62,130 @@ void plainAddScaled(float *y, const float *x, float scale, std::int64_t n)
 }
 
 #ifdef KOUTOU_X86
+
+std::uint16_t narrowed(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if ((bits & 0x7fffffffu) > 0x7f800000u) {
+        return 0x7fc0; // NaN
+    }
+    bits += 0x7fffu + ((bits >> 16) & 1u); // to nearest, ties to even
+    return static_cast<std::uint16_t>(bits >> 16);
+}
+
+// ---- AVX-512 with bfloat16 dot products: x rounded to bfloat16 once per
+// product, 32 products of pairs a vector instruction, tiles of 4 rows × 4
+// weight rows.
+
+#define KOUTOU_BF16_TARGET __attribute__((target("avx512f,avx512bw,avx512bf16")))
+
+KOUTOU_BF16_TARGET void narrowRows(const float *x, std::int64_t rows, std::int64_t inner,
+                                   std::int64_t stride, std::uint16_t *out)
+{
+    for (std::int64_t m = 0; m < rows; ++m) {
+        const float *from = x + m * inner;
+        std::uint16_t *to = out + m * stride;
+        std::int64_t i = 0;
+        for (; i + 32 <= inner; i += 32) {
+            const __m512bh pairs =
+                _mm512_cvtne2ps_pbh(_mm512_loadu_ps(from + i + 16), _mm512_loadu_ps(from + i));
+            _mm512_storeu_si512(to + i, reinterpret_cast<const __m512i &>(pairs));
+        }
+        for (; i < inner; ++i) {
+            to[i] = narrowed(from[i]);
+        }
+        for (; i < stride; ++i) {
+            to[i] = 0;
+        }
+    }
+}
+
+template<int MR, int NR>
+KOUTOU_BF16_TARGET inline void accumulateBf16(__m512 (&acc)[MR][NR], const std::uint16_t *x,
+                                              std::int64_t stride, std::int64_t k,
+                                              const __m512i (&wv)[NR])
+{
+    for (int m = 0; m < MR; ++m) {
+        const __m512i xv = _mm512_loadu_si512(x + m * stride + k);
+        for (int n = 0; n < NR; ++n) {
+            acc[m][n] = _mm512_dpbf16_ps(acc[m][n], reinterpret_cast<const __m512bh &>(xv),
+                                         reinterpret_cast<const __m512bh &>(wv[n]));
+        }
+    }
+}
+
+template<int MR, int NR>
+KOUTOU_BF16_TARGET void tileBf16(const std::uint16_t *x, std::int64_t stride, std::int64_t inner,
+                                 const std::uint16_t *w, float *y, std::int64_t outputs)
+{
+    __m512 acc[MR][NR];
+    for (int m = 0; m < MR; ++m) {
+        for (int n = 0; n < NR; ++n) {
+            acc[m][n] = _mm512_setzero_ps();
+        }
+    }
+    const std::int64_t full = inner / 32 * 32;
+    __m512i wv[NR];
+    for (std::int64_t k = 0; k < full; k += 32) {
+        for (int n = 0; n < NR; ++n) {
+            wv[n] = _mm512_loadu_si512(w + n * inner + k);
+        }
+        accumulateBf16<MR, NR>(acc, x, stride, k, wv);
+    }
+    if (full < inner) {
+        // The rows of x are padded with zeros to whole vectors; the
+        // weights' last vector is read only as far as the row goes.
+        const __mmask32 mask = static_cast<__mmask32>((1ull << (inner - full)) - 1);
+        for (int n = 0; n < NR; ++n) {
+            wv[n] = _mm512_maskz_loadu_epi16(mask, w + n * inner + full);
+        }
+        accumulateBf16<MR, NR>(acc, x, stride, full, wv);
+    }
+    for (int m = 0; m < MR; ++m) {
+        for (int n = 0; n < NR; ++n) {
+            y[m * outputs + n] = _mm512_reduce_add_ps(acc[m][n]);
+        }
+    }
+}
+
+template<int NR>
+KOUTOU_BF16_TARGET void rowsBf16(const std::uint16_t *x, std::int64_t stride, std::int64_t rowBegin,
+                                 std::int64_t rowEnd, std::int64_t inner, const std::uint16_t *w,
+                                 float *y, std::int64_t outputs)
+{
+    std::int64_t m = rowBegin;
+    for (; m + 4 <= rowEnd; m += 4) {
+        tileBf16<4, NR>(x + m * stride, stride, inner, w, y + m * outputs, outputs);
+    }
+    switch (rowEnd - m) {
+    case 3:
+        tileBf16<3, NR>(x + m * stride, stride, inner, w, y + m * outputs, outputs);
+        break;
+    case 2:
+        tileBf16<2, NR>(x + m * stride, stride, inner, w, y + m * outputs, outputs);
+        break;
+    case 1:
+        tileBf16<1, NR>(x + m * stride, stride, inner, w, y + m * outputs, outputs);
+        break;
+    default:
+        break;
+    }
+}
+
+KOUTOU_BF16_TARGET void bf16Block(const std::uint16_t *x, std::int64_t stride,
+                                  std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t inner,
+                                  const std::uint16_t *weights, std::int64_t outBegin,
+                                  std::int64_t outEnd, float *y, std::int64_t outputs)
+{
+    std::int64_t n = outBegin;
+    for (; n + 4 <= outEnd; n += 4) {
+        rowsBf16<4>(x, stride, rowBegin, rowEnd, inner, weights + n * inner, y + n, outputs);
+    }
+    for (; n < outEnd; ++n) {
+        rowsBf16<1>(x, stride, rowBegin, rowEnd, inner, weights + n * inner, y + n, outputs);
+    }
+}
 
 // ---- AVX-512: 16 floats a vector, tiles of 4 rows × 4 weight rows.
 
@@ -303,6 +428,7 @@ Block blockOf(Path path)
 {
     switch (resolved(path)) {
 #ifdef KOUTOU_X86
+    case Path::Avx512Bf16: // products only; the rest as AVX-512
     case Path::Avx512:
         return avx512Block;
     case Path::Avx2:
@@ -327,6 +453,12 @@ bool supported(Path path)
 {
     switch (path) {
 #ifdef KOUTOU_X86
+    case Path::Avx512Bf16: {
+        static const bool has = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512bf16");
+        return has;
+    }
     case Path::Avx512: {
         static const bool has = __builtin_cpu_supports("avx512f");
         return has;
@@ -336,6 +468,7 @@ bool supported(Path path)
         return has;
     }
 #else
+    case Path::Avx512Bf16:
     case Path::Avx512:
     case Path::Avx2:
         return false;
@@ -347,15 +480,18 @@ bool supported(Path path)
 
 Path bestPath()
 {
-    static const Path best = supported(Path::Avx512) ? Path::Avx512
-                             : supported(Path::Avx2) ? Path::Avx2
-                                                     : Path::Plain;
+    static const Path best = supported(Path::Avx512Bf16) ? Path::Avx512Bf16
+                             : supported(Path::Avx512)   ? Path::Avx512
+                             : supported(Path::Avx2)     ? Path::Avx2
+                                                         : Path::Plain;
     return best;
 }
 
 const char *nameOf(Path path)
 {
     switch (resolved(path)) {
+    case Path::Avx512Bf16:
+        return "AVX-512 BF16";
     case Path::Avx512:
         return "AVX-512";
     case Path::Avx2:
@@ -363,6 +499,11 @@ const char *nameOf(Path path)
     default:
         return "plain";
     }
+}
+
+bool roundsInputs(Path path)
+{
+    return resolved(path) == Path::Avx512Bf16;
 }
 
 void bfloatMatmul(const float *x, std::int64_t rows, std::int64_t inner,
@@ -377,6 +518,17 @@ void bfloatMatmul(const float *x, std::int64_t rows, std::int64_t inner,
         return;
     }
     const Block block = blockOf(path);
+    std::vector<std::uint16_t> narrow;
+    const std::int64_t stride = (inner + 31) / 32 * 32;
+#ifdef KOUTOU_X86
+    const bool bf16 = roundsInputs(path);
+    if (bf16) {
+        narrow.resize(static_cast<std::size_t>(rows * stride));
+        narrowRows(x, rows, inner, stride, narrow.data());
+    }
+#else
+    const bool bf16 = false;
+#endif
     const auto part = [&](std::int64_t outBegin, std::int64_t outEnd) {
         // Long inputs (a prompt) in passes of rows, each against blocks of
         // weights small enough to stay in the cache; a step's few rows meet
@@ -384,8 +536,15 @@ void bfloatMatmul(const float *x, std::int64_t rows, std::int64_t inner,
         for (std::int64_t rowBegin = 0; rowBegin < rows; rowBegin += kRowsPerPass) {
             const std::int64_t rowEnd = std::min(rows, rowBegin + kRowsPerPass);
             for (std::int64_t n = outBegin; n < outEnd; n += kOutputsPerBlock) {
-                block(x, rowBegin, rowEnd, inner, weights, n,
-                      std::min(outEnd, n + kOutputsPerBlock), y, outputs);
+                const std::int64_t blockEnd = std::min(outEnd, n + kOutputsPerBlock);
+#ifdef KOUTOU_X86
+                if (bf16) {
+                    bf16Block(narrow.data(), stride, rowBegin, rowEnd, inner, weights, n, blockEnd,
+                              y, outputs);
+                    continue;
+                }
+#endif
+                block(x, rowBegin, rowEnd, inner, weights, n, blockEnd, y, outputs);
             }
         }
     };
@@ -409,6 +568,7 @@ float dot(const float *a, const float *b, std::int64_t n, Path path)
 {
     switch (resolved(path)) {
 #ifdef KOUTOU_X86
+    case Path::Avx512Bf16:
     case Path::Avx512:
         return avx512Dot(a, b, n);
     case Path::Avx2:
@@ -423,6 +583,7 @@ void addScaled(float *y, const float *x, float scale, std::int64_t n, Path path)
 {
     switch (resolved(path)) {
 #ifdef KOUTOU_X86
+    case Path::Avx512Bf16:
     case Path::Avx512:
         avx512AddScaled(y, x, scale, n);
         return;

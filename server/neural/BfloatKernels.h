@@ -7,14 +7,15 @@ namespace koutou::neural {
 class PartTeam;
 
 // The inner loops of the language model, written for the vector units of
-// the machine it runs on: AVX-512 or AVX2 with FMA when the processor has
-// them (checked at run time), else plain loops. Every path accumulates in
-// float32.
+// the machine it runs on: AVX-512 with its bfloat16 dot products, AVX-512
+// or AVX2 with FMA when the processor has them (checked at run time), else
+// plain loops. Every path accumulates in float32.
 namespace kernels {
 
 enum class Path
 {
     Best,
+    Avx512Bf16,
     Avx512,
     Avx2,
     Plain
@@ -25,6 +26,9 @@ bool supported(Path path);
 // The path Best stands for here.
 Path bestPath();
 const char *nameOf(Path path);
+// Whether the path rounds the inputs of a product to bfloat16 first (the
+// processor's bfloat16 dot products take both sides in bfloat16).
+bool roundsInputs(Path path);
 
 // y[rows, outputs] = x[rows, inner] · weightsᵀ, with the weights as the
 // rows of a linear layer ([outputs, inner], bfloat16 bits) and x and y in

@@ -38,7 +38,9 @@ TEST_P(BfloatMatmul, IsTheFloatProductOfTheRoundedWeights)
     torch::manual_seed(shape.rows * 1000 + shape.inner + shape.outputs);
     const torch::Tensor x = torch::randn({shape.rows, shape.inner});
     const torch::Tensor weights = torch::randn({shape.outputs, shape.inner}).to(torch::kBFloat16);
-    const torch::Tensor expected = torch::linear(x, weights.to(torch::kFloat32));
+    const torch::Tensor input =
+        kernels::roundsInputs(path) ? x.to(torch::kBFloat16).to(torch::kFloat32) : x;
+    const torch::Tensor expected = torch::linear(input, weights.to(torch::kFloat32));
     torch::Tensor got = torch::full({shape.rows, shape.outputs}, 1234.0f);
     PartTeam team(threads);
     kernels::bfloatMatmul(x.data_ptr<float>(), shape.rows, shape.inner,
@@ -50,17 +52,19 @@ TEST_P(BfloatMatmul, IsTheFloatProductOfTheRoundedWeights)
         << ", largest difference " << (got - expected).abs().max().item<float>();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, BfloatMatmul,
-    testing::Combine(testing::Values(Path::Plain, Path::Avx2, Path::Avx512, Path::Best),
-                     testing::Values(Shape{1, 5, 3}, Shape{1, 576, 1}, Shape{3, 16, 7},
-                                     Shape{4, 33, 9}, Shape{5, 8, 4}, Shape{8, 576, 130},
-                                     Shape{37, 100, 69}, Shape{70, 48, 257}),
-                     testing::Values(1, 3)));
+INSTANTIATE_TEST_SUITE_P(Shapes, BfloatMatmul,
+                         testing::Combine(testing::Values(Path::Plain, Path::Avx2, Path::Avx512,
+                                                          Path::Avx512Bf16, Path::Best),
+                                          testing::Values(Shape{1, 5, 3}, Shape{1, 576, 1},
+                                                          Shape{3, 16, 7}, Shape{4, 33, 9},
+                                                          Shape{5, 8, 4}, Shape{8, 576, 130},
+                                                          Shape{37, 100, 69}, Shape{70, 48, 257},
+                                                          Shape{2, 31, 5}, Shape{6, 64, 12}),
+                                          testing::Values(1, 3)));
 
 TEST(BfloatKernels, DotAndScaledSumsOnEveryPath)
 {
-    for (const Path path : {Path::Plain, Path::Avx2, Path::Avx512}) {
+    for (const Path path : {Path::Plain, Path::Avx2, Path::Avx512, Path::Avx512Bf16}) {
         if (!kernels::supported(path)) {
             continue;
         }

@@ -1,6 +1,7 @@
 // The language model's parts: its tokenizer against the reference ids of
 // fixed strings, its layers against plain tensor formulas on small shapes,
 // its key/value cache against whole-sequence runs, and its decoding guards.
+#include "BfloatKernels.h"
 #include "BpeTokenizer.h"
 #include "LlamaModel.h"
 #include "ModelFolder.h"
@@ -221,6 +222,12 @@ TEST(LlamaModel, RunsAsItsLayersDo)
     const auto kept = [&](const std::string &name) {
         return w.at(name).to(torch::kBFloat16).to(torch::kFloat32);
     };
+    // The products' inputs as the kernels take them.
+    const auto input = [](const torch::Tensor &x) {
+        return kernels::roundsInputs(kernels::Path::Best)
+                   ? x.to(torch::kBFloat16).to(torch::kFloat32)
+                   : x;
+    };
     const std::vector<int> tokens{3, 17, 5, 5, 30, 2, 11, 39, 0};
     const LlamaConfig &c = model.config();
     const std::int64_t d = c.headSize();
@@ -233,34 +240,42 @@ TEST(LlamaModel, RunsAsItsLayersDo)
         const std::string p = "model.layers." + std::to_string(l) + ".";
         const torch::Tensor h = llama::rmsNorm(x, w.at(p + "input_layernorm.weight"), c.rmsEps);
         const auto heads = [&](const char *name, std::int64_t count) {
-            return torch::linear(h, kept(p + "self_attn." + name + ".weight"))
+            return torch::linear(input(h), kept(p + "self_attn." + name + ".weight"))
                 .reshape({rows, count, d})
                 .transpose(0, 1);
         };
         const torch::Tensor q = llama::rotary(heads("q_proj", c.heads), 0, c.ropeTheta);
         const torch::Tensor k = llama::rotary(heads("k_proj", c.kvHeads), 0, c.ropeTheta);
         const torch::Tensor v = heads("v_proj", c.kvHeads);
-        x = x + torch::linear(llama::groupedQueryAttention(q, k, v),
+        x = x + torch::linear(input(llama::groupedQueryAttention(q, k, v)),
                               kept(p + "self_attn.o_proj.weight"));
-        x = x + llama::swiGlu(
-                    llama::rmsNorm(x, w.at(p + "post_attention_layernorm.weight"), c.rmsEps),
-                    torch::cat({kept(p + "mlp.gate_proj.weight"), kept(p + "mlp.up_proj.weight")}),
+        const torch::Tensor both = torch::linear(
+            input(llama::rmsNorm(x, w.at(p + "post_attention_layernorm.weight"), c.rmsEps)),
+            torch::cat({kept(p + "mlp.gate_proj.weight"), kept(p + "mlp.up_proj.weight")}));
+        const std::int64_t inner = c.intermediate;
+        x = x + torch::linear(
+                    input(torch::silu(both.narrow(1, 0, inner)) * both.narrow(1, inner, inner)),
                     kept(p + "mlp.down_proj.weight"));
     }
     const torch::Tensor expected = torch::linear(
         llama::rmsNorm(x, w.at("model.norm.weight"), c.rmsEps), kept("model.embed_tokens.weight"));
+    // An input a hair off its reference may round to the next bfloat16:
+    // then the products agree to bfloat16's precision only.
+    const double tolerance = kernels::roundsInputs(kernels::Path::Best) ? 2e-2 : 1e-3;
     PartTeam team(3);
     for (PartTeam *split : {static_cast<PartTeam *>(nullptr), &team}) {
         LlamaKvCache cache;
-        EXPECT_TRUE(
-            torch::allclose(model.forward(tokens, cache, true, split), expected, 1e-3, 1e-3));
+        const torch::Tensor got = model.forward(tokens, cache, true, split);
+        EXPECT_TRUE(torch::allclose(got, expected, tolerance, tolerance))
+            << (got - expected).abs().max().item<float>() << " of "
+            << expected.abs().max().item<float>();
         // The last token as a step after the others, beside another sequence.
         LlamaKvCache shorter;
         model.forward(std::vector<int>(tokens.begin(), tokens.end() - 1), shorter, false, split);
         LlamaKvCache other;
         model.forward({1, 2}, other, false, split);
         const torch::Tensor both = model.step({tokens.back(), 7}, {&shorter, &other}, split);
-        EXPECT_TRUE(torch::allclose(both[0], expected[rows - 1], 1e-3, 1e-3));
+        EXPECT_TRUE(torch::allclose(both[0], expected[rows - 1], tolerance, tolerance));
     }
 }
 
