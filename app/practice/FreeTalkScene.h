@@ -29,7 +29,7 @@ class FreeTalkScene : public SceneNode
 public:
     static inline const QString SceneName = QStringLiteral("FreeTalkScene");
     static inline const QString ViewPath =
-        QStringLiteral("qrc:/Koutou/common/FreeTalkSceneView.qml");
+        QStringLiteral("qrc:/Koutou/practice/FreeTalkSceneView.qml");
     static inline const QString WaitText1 = QStringLiteral("练习即将开始");
     static inline const QString WaitText2 = QStringLiteral("练习时点我头像可获得提示");
     // Recordings kept for playing back; older ones are let go in a long talk.
