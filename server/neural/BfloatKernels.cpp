@@ -3,7 +3,9 @@
 #include "PartTeam.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -413,7 +415,47 @@ __attribute__((target("avx2,fma"))) void avx2AddScaled(float *y, const float *x,
 
 #endif
 
-Path resolved(Path path)
+// The same loops on each path, with its own dot product and scaled sum
+// (inlined into the path's function).
+#define KOUTOU_ATTEND_HEAD(dotOf, addScaledTo)                                                     \
+    {                                                                                              \
+        float most = -std::numeric_limits<float>::infinity();                                      \
+        for (std::int64_t t = 0; t < count; ++t) {                                                 \
+            weights[t] = dotOf(query, keys + t * d, d) * scale;                                    \
+            most = std::max(most, weights[t]);                                                     \
+        }                                                                                          \
+        float total = 0.0f;                                                                        \
+        for (std::int64_t t = 0; t < count; ++t) {                                                 \
+            weights[t] = std::exp(weights[t] - most);                                              \
+            total += weights[t];                                                                   \
+        }                                                                                          \
+        std::fill(out, out + d, 0.0f);                                                             \
+        for (std::int64_t t = 0; t < count; ++t) {                                                 \
+            addScaledTo(out, values + t * d, weights[t] / total, d);                               \
+        }                                                                                          \
+    }
+
+void plainAttendHead(const float *query, const float *keys, const float *values, std::int64_t count,
+                     std::int64_t d, float scale, float *out,
+                     float *weights) KOUTOU_ATTEND_HEAD(plainDot, plainAddScaled)
+
+#ifdef KOUTOU_X86
+    __attribute__((target("avx512f"))) void avx512AttendHead(const float *query, const float *keys,
+                                                             const float *values,
+                                                             std::int64_t count, std::int64_t d,
+                                                             float scale, float *out,
+                                                             float *weights)
+        KOUTOU_ATTEND_HEAD(avx512Dot, avx512AddScaled)
+
+            __attribute__((target("avx2,fma"))) void avx2AttendHead(
+                const float *query, const float *keys, const float *values, std::int64_t count,
+                std::int64_t d, float scale, float *out, float *weights)
+                KOUTOU_ATTEND_HEAD(avx2Dot, avx2AddScaled)
+#endif
+
+#undef KOUTOU_ATTEND_HEAD
+
+                    Path resolved(Path path)
 {
     if (path == Path::Best) {
         return bestPath();
@@ -593,6 +635,24 @@ void addScaled(float *y, const float *x, float scale, std::int64_t n, Path path)
 #endif
     default:
         plainAddScaled(y, x, scale, n);
+    }
+}
+
+void attendHead(const float *query, const float *keys, const float *values, std::int64_t count,
+                std::int64_t d, float scale, float *out, float *weights, Path path)
+{
+    switch (resolved(path)) {
+#ifdef KOUTOU_X86
+    case Path::Avx512Bf16:
+    case Path::Avx512:
+        avx512AttendHead(query, keys, values, count, d, scale, out, weights);
+        return;
+    case Path::Avx2:
+        avx2AttendHead(query, keys, values, count, d, scale, out, weights);
+        return;
+#endif
+    default:
+        plainAttendHead(query, keys, values, count, d, scale, out, weights);
     }
 }
 

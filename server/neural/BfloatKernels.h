@@ -43,6 +43,11 @@ void bfloatMatmul(const float *x, std::int64_t rows, std::int64_t inner,
 float dot(const float *a, const float *b, std::int64_t n, Path path = Path::Best);
 // y[i] += scale · x[i].
 void addScaled(float *y, const float *x, float scale, std::int64_t n, Path path = Path::Best);
+// One head of attention: the softmax of scale · (query · keys[t]) over the
+// `count` rows of keys (each `d` floats), and the rows of values mixed by
+// it, into out[d]. `weights` is scratch of `count` floats.
+void attendHead(const float *query, const float *keys, const float *values, std::int64_t count,
+                std::int64_t d, float scale, float *out, float *weights, Path path = Path::Best);
 
 } // namespace kernels
 } // namespace koutou::neural

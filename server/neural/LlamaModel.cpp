@@ -308,26 +308,9 @@ void LlamaModel::attend(const float *row, const LlamaKvCache &cache, std::size_t
     const float *values = cache.values[layer].data_ptr<float>();
     weights.resize(static_cast<std::size_t>(position + 1));
     for (std::int64_t h = 0; h < H; ++h) {
-        const float *query = row + h * d;
-        const float *headKeys = keys + (h / groups) * room * d;
-        const float *headValues = values + (h / groups) * room * d;
-        float most = -std::numeric_limits<float>::infinity();
-        for (std::int64_t t = 0; t <= position; ++t) {
-            const float score = kernels::dot(query, headKeys + t * d, d) * scale;
-            weights[static_cast<std::size_t>(t)] = score;
-            most = std::max(most, score);
-        }
-        float total = 0.0f;
-        for (float &w : weights) {
-            w = std::exp(w - most);
-            total += w;
-        }
-        float *mixed = out + h * d;
-        std::fill(mixed, mixed + d, 0.0f);
-        for (std::int64_t t = 0; t <= position; ++t) {
-            kernels::addScaled(mixed, headValues + t * d,
-                               weights[static_cast<std::size_t>(t)] / total, d);
-        }
+        const std::int64_t g = h / groups;
+        kernels::attendHead(row + h * d, keys + g * room * d, values + g * room * d, position + 1,
+                            d, scale, out + h * d, weights.data());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
 #include <tuple>
 
@@ -82,6 +83,32 @@ TEST(BfloatKernels, DotAndScaledSumsOnEveryPath)
                 << kernels::nameOf(path) << " " << n;
             if (n == 0) {
                 EXPECT_TRUE(torch::equal(y, a)); // nothing past the end written
+            }
+        }
+    }
+}
+
+// One head of attention is the softmax formula over the rows given.
+TEST(BfloatKernels, AttendHeadIsSoftmaxAttention)
+{
+    for (const Path path : {Path::Plain, Path::Avx2, Path::Avx512, Path::Avx512Bf16}) {
+        if (!kernels::supported(path)) {
+            continue;
+        }
+        for (const std::int64_t count : {1, 2, 37}) {
+            for (const std::int64_t d : {8, 20, 64}) {
+                const torch::Tensor q = torch::randn({d});
+                const torch::Tensor k = torch::randn({count, d});
+                const torch::Tensor v = torch::randn({count, d});
+                const float scale = 1.0f / std::sqrt(float(d));
+                const torch::Tensor expected =
+                    torch::mv(v.t(), torch::softmax(torch::mv(k, q) * scale, 0));
+                torch::Tensor out = torch::full({d}, 99.0f);
+                std::vector<float> scratch(static_cast<std::size_t>(count));
+                kernels::attendHead(q.data_ptr<float>(), k.data_ptr<float>(), v.data_ptr<float>(),
+                                    count, d, scale, out.data_ptr<float>(), scratch.data(), path);
+                EXPECT_TRUE(torch::allclose(out, expected, 1e-5, 1e-5))
+                    << kernels::nameOf(path) << " " << count << " rows of " << d;
             }
         }
     }
