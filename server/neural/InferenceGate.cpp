@@ -96,16 +96,19 @@ void InferenceGate::enter(Pass &pass, const std::chrono::steady_clock::time_poin
     const auto mayGo = [&] {
         // The first waiting of its kind; background runs only when no
         // ordinary one waits.
+        bool first = false;
         for (const Ticket &waiting : m_waiting) {
-            if (waiting.kind == pass.m_kind) {
+            if (waiting.kind == Kind::Ordinary && pass.m_kind == Kind::Background) {
+                return false;
+            }
+            if (waiting.kind == pass.m_kind && !first) {
                 if (waiting.number != ticket) {
                     return false;
                 }
+                first = true;
                 if (pass.m_kind == Kind::Ordinary) {
                     break;
                 }
-            } else if (waiting.kind == Kind::Ordinary) {
-                return false;
             }
         }
         return fits(pass);

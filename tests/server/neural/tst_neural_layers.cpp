@@ -374,3 +374,35 @@ TEST(RowParallel, RunsEveryPartAndPassesOnAFailure)
                  std::runtime_error);
     EXPECT_EQ(finished.load(), 2);
 }
+
+// Many long recordings at once (windows of the scoring model and pieces of
+// the recognition, all in the background) and short runs among them: every
+// one gets through (a waiting window once blocked every window behind it
+// for good).
+TEST(InferenceGate, ManyLongRecordingsAndShortRunsAllGetThrough)
+{
+    using Kind = InferenceGate::Kind;
+    InferenceGate gate(15, 6, 120.0);
+    std::atomic<int> done{0};
+    const auto runs = [&](int count, double cost, Kind kind, int ms) {
+        for (int i = 0; i < count; ++i) {
+            InferenceGate::Pass pass(gate, cost, kind);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+        ++done;
+    };
+    std::vector<std::thread> threads;
+    for (int r = 0; r < 16; ++r) {
+        threads.emplace_back(runs, 7, 12.0, Kind::Background, 5);
+        threads.emplace_back(runs, 2, 30.0, Kind::Background, 20);
+        threads.emplace_back(runs, 1, 3.0, Kind::Ordinary, 2);
+    }
+    // A stuck gate fails here (and ends the test's process) instead of
+    // hanging it.
+    ASSERT_TRUE(eventually([&] { return done == 48; }));
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(gate.running(), 0);
+    EXPECT_EQ(gate.waiting(), 0);
+}
