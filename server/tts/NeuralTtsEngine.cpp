@@ -4,6 +4,7 @@
 #include "EspeakSession.h"
 #include "Mp3Encoder.h"
 #include "SpeakableText.h"
+#include "SpokenWords.h"
 #include "SpeechLoudness.h"
 
 #include <algorithm>
@@ -149,6 +150,7 @@ EngineResult<SpeechClip> NeuralTtsEngine::synthesize(const std::string &text,
     if (!speakable.ok) {
         return Result::failure(speakable.error);
     }
+    speakable.value = spokenWords(speakable.value);
     const double factor = std::clamp(speed, kMinSpeed, kMaxSpeed);
     std::ostringstream key;
     key << voice->choice.folderName << '|' << std::lround(factor * 100) << '|' << speakable.value;
