@@ -802,7 +802,9 @@ int main(int argc, char **argv)
         VitsVoiceSettings vits;
         vits.folder = settings.voicesDir / settings.teacher.folderName;
         const VoiceJson own = voiceJson(vits.folder);
-        vits.noiseScale = own.noiseScale;
+        vits.noiseScale = settings.teacher.noiseScale >= 0
+                              ? static_cast<float>(settings.teacher.noiseScale)
+                              : own.noiseScale;
         vits.noiseW = own.noiseW;
         auto voice = VitsVoice::load(vits);
         std::ifstream in(vits.folder / "tokens.txt");

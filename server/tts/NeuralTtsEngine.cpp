@@ -4,8 +4,8 @@
 #include "EspeakSession.h"
 #include "Mp3Encoder.h"
 #include "SpeakableText.h"
-#include "SpokenWords.h"
 #include "SpeechLoudness.h"
+#include "SpokenWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +105,9 @@ NeuralTtsEngine::loadVoices(const NeuralTtsSettings &settings)
             voice->lengthScale = 1.0;
         }
         voice->lengthScale *= choice->pace;
+        if (choice->noiseScale >= 0) {
+            vits.noiseScale = static_cast<float>(choice->noiseScale);
+        }
         EngineResult<std::unique_ptr<VitsVoice>> model = VitsVoice::load(vits);
         if (!model.ok) {
             voices->error = model.error;
