@@ -794,6 +794,7 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+    const auto pct = [](int part, int whole) { return 100.0 * part / std::max(whole, 1); };
     const bool withEspeak = neuralOnly.empty();
     const bool withRecognition = neuralOnly != "readback";
     const bool withReadback = neuralOnly != "recognition";
@@ -807,18 +808,24 @@ int main(int argc, char **argv)
         recognise(recognizer, espeak, withEspeak ? outside : none, "espeak outside");
     const Recognition neuralOut =
         recognise(recognizer, neural, withRecognition ? outside : none, "neural outside");
-    std::printf("neural, %zu sentences outside the seed: WER %.1f %%\n", outside.size(),
-                neuralOut.rate());
+    if (withRecognition) {
+        std::printf("neural, %zu sentences outside the seed: WER %.1f %%\n", outside.size(),
+                    neuralOut.rate());
+    }
     const Recognition neuralSeed =
         recognise(recognizer, neural, withRecognition ? seedLines : none, "neural seed");
-    std::printf("neural, %zu seed teacher lines: WER %.1f %%\n", seedLines.size(),
-                neuralSeed.rate());
+    if (withRecognition) {
+        std::printf("neural, %zu seed teacher lines: WER %.1f %%\n", seedLines.size(),
+                    neuralSeed.rate());
+    }
 
     const Scoring espeakScores = scoreBack(scorer, espeak, withEspeak ? seedLines : none, "espeak");
     const Scoring neuralScores =
         scoreBack(scorer, neural, withReadback ? seedLines : none, "neural");
-    std::printf("neural, %d seed teacher lines read back: >= 90 and no red word %.1f %%\n",
-                neuralScores.lines, 100.0 * neuralScores.both / std::max(neuralScores.lines, 1));
+    if (withReadback) {
+        std::printf("neural, %d seed teacher lines read back: >= 90 and no red word %.1f %%\n",
+                    neuralScores.lines, pct(neuralScores.both, neuralScores.lines));
+    }
 
     // Lips: the teacher voice as the engine runs it.
     Lips lips;
@@ -845,7 +852,6 @@ int main(int argc, char **argv)
         absolute.push_back(std::abs(d));
     }
 
-    const auto pct = [](int part, int whole) { return 100.0 * part / std::max(whole, 1); };
     std::printf("\n| | espeak-ng (en-us+f5) | neural (%s) |\n|---|---|---|\n",
                 settings.teacher.folderName.c_str());
     std::printf("| WER, %s, %zu seed teacher lines | %.1f %% | %.1f %% |\n", whisper.c_str(),
