@@ -13,7 +13,9 @@
 //  - memory: resident size added by both voices, and the time to the first
 //    clip after the engine is made (the voices load meanwhile);
 //  - scoring: the teacher's lines read back score >= 90 with no red word.
-//   tts_voices [--whisper NAME] [--quick] [--voices (the raw voices only)] [-v]
+//   tts_voices [--whisper NAME] [--quick] [--voices (the raw voices only)]
+//              [--neural recognition|readback (the neural teacher alone, one
+//              goal, on a busy machine)] [-v]
 #include "CtcSpeechScorer.h"
 #include "EspeakSession.h"
 #include "EspeakTtsEngine.h"
@@ -703,6 +705,8 @@ int main(int argc, char **argv)
     std::string whisper = "openai/whisper-small";
     bool quick = false;
     bool voicesOnly = false;
+    std::string neuralOnly;                   // "recognition" or "readback"
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // a run cut short keeps its lines
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--whisper") && i + 1 < argc) {
             whisper = argv[++i];
@@ -710,6 +714,8 @@ int main(int argc, char **argv)
             quick = true;
         } else if (!std::strcmp(argv[i], "--voices")) {
             voicesOnly = true;
+        } else if (!std::strcmp(argv[i], "--neural") && i + 1 < argc) {
+            neuralOnly = argv[++i];
         } else if (!std::strcmp(argv[i], "-v")) {
             verbose = true;
         }
@@ -776,7 +782,7 @@ int main(int argc, char **argv)
     // The raw voices, on the sentences outside the seed content.
     std::vector<VoiceQuality> voices;
     for (const auto &entry : std::filesystem::directory_iterator(settings.voicesDir)) {
-        if (std::filesystem::is_regular_file(entry.path() / "model.onnx")) {
+        if (neuralOnly.empty() && std::filesystem::is_regular_file(entry.path() / "model.onnx")) {
             voices.push_back(measureVoice(entry.path(), recognizer, outside));
         }
     }
@@ -788,13 +794,38 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    const Recognition espeakSeed = recognise(recognizer, espeak, seedLines, "espeak seed");
-    const Recognition espeakOut = recognise(recognizer, espeak, outside, "espeak outside");
-    const Recognition neuralSeed = recognise(recognizer, neural, seedLines, "neural seed");
-    const Recognition neuralOut = recognise(recognizer, neural, outside, "neural outside");
+    const auto pct = [](int part, int whole) { return 100.0 * part / std::max(whole, 1); };
+    const bool withEspeak = neuralOnly.empty();
+    const bool withRecognition = neuralOnly != "readback";
+    const bool withReadback = neuralOnly != "recognition";
+    if (!withEspeak) {
+        std::printf("espeak-ng is not run: its columns stay empty\n");
+    }
+    const auto none = std::vector<std::string>();
+    const Recognition espeakSeed =
+        recognise(recognizer, espeak, withEspeak ? seedLines : none, "espeak seed");
+    const Recognition espeakOut =
+        recognise(recognizer, espeak, withEspeak ? outside : none, "espeak outside");
+    const Recognition neuralOut =
+        recognise(recognizer, neural, withRecognition ? outside : none, "neural outside");
+    if (withRecognition) {
+        std::printf("neural, %zu sentences outside the seed: WER %.1f %%\n", outside.size(),
+                    neuralOut.rate());
+    }
+    const Recognition neuralSeed =
+        recognise(recognizer, neural, withRecognition ? seedLines : none, "neural seed");
+    if (withRecognition) {
+        std::printf("neural, %zu seed teacher lines: WER %.1f %%\n", seedLines.size(),
+                    neuralSeed.rate());
+    }
 
-    const Scoring espeakScores = scoreBack(scorer, espeak, seedLines, "espeak");
-    const Scoring neuralScores = scoreBack(scorer, neural, seedLines, "neural");
+    const Scoring espeakScores = scoreBack(scorer, espeak, withEspeak ? seedLines : none, "espeak");
+    const Scoring neuralScores =
+        scoreBack(scorer, neural, withReadback ? seedLines : none, "neural");
+    if (withReadback) {
+        std::printf("neural, %d seed teacher lines read back: >= 90 and no red word %.1f %%\n",
+                    neuralScores.lines, pct(neuralScores.both, neuralScores.lines));
+    }
 
     // Lips: the teacher voice as the engine runs it.
     Lips lips;
@@ -802,7 +833,9 @@ int main(int argc, char **argv)
         VitsVoiceSettings vits;
         vits.folder = settings.voicesDir / settings.teacher.folderName;
         const VoiceJson own = voiceJson(vits.folder);
-        vits.noiseScale = own.noiseScale;
+        vits.noiseScale = settings.teacher.noiseScale >= 0
+                              ? static_cast<float>(settings.teacher.noiseScale)
+                              : own.noiseScale;
         vits.noiseW = own.noiseW;
         auto voice = VitsVoice::load(vits);
         std::ifstream in(vits.folder / "tokens.txt");
@@ -819,7 +852,6 @@ int main(int argc, char **argv)
         absolute.push_back(std::abs(d));
     }
 
-    const auto pct = [](int part, int whole) { return 100.0 * part / std::max(whole, 1); };
     std::printf("\n| | espeak-ng (en-us+f5) | neural (%s) |\n|---|---|---|\n",
                 settings.teacher.folderName.c_str());
     std::printf("| WER, %s, %zu seed teacher lines | %.1f %% | %.1f %% |\n", whisper.c_str(),

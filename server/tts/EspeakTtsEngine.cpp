@@ -2,6 +2,7 @@
 
 #include "Mp3Encoder.h"
 #include "SpeakableText.h"
+#include "SpokenWords.h"
 #include "VisemeTimeline.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ EngineResult<SpeechClip> EspeakTtsEngine::synthesize(const std::string &text,
     if (!speakable.ok) {
         return Result::failure(speakable.error);
     }
+    speakable.value = spokenWords(speakable.value);
 
     const std::string key =
         voice.name + '|' + std::to_string(voice.wordsPerMinute) + '|' + speakable.value;

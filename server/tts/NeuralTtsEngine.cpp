@@ -5,6 +5,7 @@
 #include "Mp3Encoder.h"
 #include "SpeakableText.h"
 #include "SpeechLoudness.h"
+#include "SpokenWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,9 @@ NeuralTtsEngine::loadVoices(const NeuralTtsSettings &settings)
             voice->lengthScale = 1.0;
         }
         voice->lengthScale *= choice->pace;
+        if (choice->noiseScale >= 0) {
+            vits.noiseScale = static_cast<float>(choice->noiseScale);
+        }
         EngineResult<std::unique_ptr<VitsVoice>> model = VitsVoice::load(vits);
         if (!model.ok) {
             voices->error = model.error;
@@ -149,6 +153,7 @@ EngineResult<SpeechClip> NeuralTtsEngine::synthesize(const std::string &text,
     if (!speakable.ok) {
         return Result::failure(speakable.error);
     }
+    speakable.value = spokenWords(speakable.value);
     const double factor = std::clamp(speed, kMinSpeed, kMaxSpeed);
     std::ostringstream key;
     key << voice->choice.folderName << '|' << std::lround(factor * 100) << '|' << speakable.value;

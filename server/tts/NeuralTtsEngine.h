@@ -19,16 +19,23 @@ struct NeuralVoiceChoice
 {
     std::string folderName; // under the voices folder: "en_US-ljspeech-medium"
     double pace = 1.0;      // times the voice's own length scale at speed 1 (> 1 slower)
+    // The variation of sound the voice is sampled with; below 0 the voice's
+    // own (its description's noise scale).
+    double noiseScale = -1.0;
 };
 
 // The teacher: an American woman (the LJ Speech voice), a little calmer than
-// its own pace; the robot: an American man (John), so that the two are told
-// apart in a dialog. Each reads espeak-ng's phonemes of the language it was
-// trained on, with its own variation (voice.json).
+// its own pace and sampled with half its own variation of sound (the
+// recognition misheard 1.8 % of the words of 40 everyday sentences with
+// 0.333, 5.4 % with the voice's own 0.667); the robot: an American man
+// (John), so that the two are told apart in a dialog. Each reads espeak-ng's
+// phonemes of the language it was trained on (voice.json; both voices read
+// British phonemes: with American ones the LJ Speech voice was misheard three
+// times as often).
 struct NeuralTtsSettings
 {
     std::filesystem::path voicesDir; // prepared voices (scripts/prepare-voice.py)
-    NeuralVoiceChoice teacher{"en_US-ljspeech-medium", 1.08};
+    NeuralVoiceChoice teacher{"en_US-ljspeech-medium", 1.08, 0.333};
     NeuralVoiceChoice robot{"en_US-john-medium", 1.0};
     int threadsPerRun = 2;
     std::size_t cacheBytes = 32u << 20; // 0 turns the cache off

@@ -8,6 +8,7 @@
 #include "SpeechClipCache.h"
 #include "SpeechFixture.h"
 #include "SpeechLoudness.h"
+#include "SpokenWords.h"
 #include "VisemeTimeline.h"
 #include "VoicePhonemes.h"
 
@@ -600,6 +601,52 @@ TEST(EspeakIpa, ClausesKeepTheirMarks)
     ASSERT_TRUE(ipa.ok) << ipa.error;
     EXPECT_EQ(ipa.value, "həlˈoʊ, wˈɜːld. hˈaʊ ɑːɹ juː?");
     EXPECT_FALSE(espeak.ipaPhonemes("Hello", "no-such-voice").ok);
+}
+
+// --- spoken words ------------------------------------------------------------
+
+struct SpokenCase
+{
+    const char *name;
+    std::string text;
+    std::string said;
+};
+
+class SpokenWordsTest : public testing::TestWithParam<SpokenCase>
+{
+};
+
+TEST_P(SpokenWordsTest, WritesWordsAsTheyAreSaid)
+{
+    EXPECT_EQ(spokenWords(GetParam().text), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpokenWordsTest,
+    testing::Values(
+        SpokenCase{"titles", "Thank you, Mr. Zhang. Ask Mrs Li or Dr. Chen.",
+                   "Thank you, Mister Jahng. Ask Missus Lee or Doctor Chen."},
+        SpokenCase{"title_without_a_name", "Dr. who? The MR. scan", "Dr. who? The MR. scan"},
+        SpokenCase{"number_sign", "Gate No. 5, no. No.", "Gate Number 5, no. No."},
+        SpokenCase{"yuan_in_any_case", "It is fifty yuan. Yuan, please",
+                   "It is fifty yu\u00e1n. Yu\u00e1n, please"},
+        SpokenCase{"names_only_with_a_capital", "Li Na has a li", "Lee Na has a li"},
+        SpokenCase{"parts_of_words_kept", "Mrsa yuans Zhangjiajie Li's Mr2",
+                   "Mrsa yuans Zhangjiajie Li's Mr2"},
+        SpokenCase{"plain_text_untouched", "Good morning, class.", "Good morning, class."}),
+    [](const testing::TestParamInfo<SpokenCase> &info) { return std::string(info.param.name); });
+
+// A title's full stop is no sentence end: the voices read no pause and no
+// falling tone after "Mister".
+TEST(SpokenWords, TitleReadsAsOneClauseWithItsName)
+{
+    EspeakSession &espeak = EspeakSession::instance();
+    ASSERT_TRUE(espeak.available());
+    const EngineResult<std::string> ipa =
+        espeak.ipaPhonemes(spokenWords("May I speak to Mr. Smith, please?"), "en");
+    ASSERT_TRUE(ipa.ok) << ipa.error;
+    EXPECT_EQ(ipa.value.find('.'), std::string::npos) << ipa.value;
+    EXPECT_NE(ipa.value.find("mˈɪstə smˈɪθ"), std::string::npos) << ipa.value;
 }
 
 #ifdef KOUTOU_TEST_NEURAL_TTS
