@@ -35,7 +35,8 @@ Scene::Scene(QObject *parent, QXClientConf *conf, QXConstants *constants)
             m_firstLoad = true;
             m_buttons->updateButtonsState(ButtonsContainer::UserdefineButton);
             setContentType(QStringLiteral("user"));
-            m_pager->cards()->clear();
+            // A page of the learner before, still under way, is dropped too.
+            m_pager->clear();
         });
         connect(m_conf, &QXClientConf::QXSceleChanged, this, &Scene::updateLayout);
     }
@@ -231,8 +232,9 @@ void Scene::displayContent()
 
 void Scene::onShown()
 {
+    // The cards shown last time stay until the fresh page replaces them.
     if (m_shownBefore) {
-        m_pager->reload();
+        m_pager->refresh();
     }
     m_shownBefore = true;
 }

@@ -3,6 +3,8 @@
 #include "SceneCard.h"
 #include "SceneCardRows.h"
 
+#include <algorithm>
+
 SceneCardModel::SceneCardModel(QObject *parent)
     : QAbstractListModel(parent), m_rows(new SceneCardRows(this))
 {
@@ -91,6 +93,38 @@ void SceneCardModel::clear()
         discard(card);
     }
     emit countChanged();
+}
+
+void SceneCardModel::replaceAll(const QList<SceneCard *> &cards)
+{
+    const QList<SceneCard *> before = m_cards;
+    const qsizetype shownBefore = m_shown.size();
+    for (SceneCard *card : cards) {
+        card->setParent(this);
+    }
+    const bool keptHead = m_shown == m_cards && cards.size() <= m_cards.size() &&
+                          std::equal(cards.begin(), cards.end(), m_cards.begin());
+    if (keptHead) {
+        if (cards.size() < m_shown.size()) {
+            beginRemoveRows(QModelIndex(), int(cards.size()), int(m_shown.size()) - 1);
+            m_cards = cards;
+            m_shown = cards;
+            endRemoveRows();
+        }
+    } else {
+        beginResetModel();
+        m_cards = cards;
+        m_shown = cards;
+        endResetModel();
+    }
+    for (SceneCard *card : before) {
+        if (!cards.contains(card)) {
+            discard(card);
+        }
+    }
+    if (m_shown.size() != shownBefore) {
+        emit countChanged();
+    }
 }
 
 void SceneCardModel::showOnlyPictures()

@@ -48,6 +48,10 @@ public:
     bool removeScene(const QString &scId);
     // Discards every card.
     void clear();
+    // These cards in this order (cards shown now among them stay, the rest
+    // are discarded), all shown. A list that only lost cards at its end
+    // reports just those rows.
+    void replaceAll(const QList<SceneCard *> &cards);
     // Shows only the cards whose type is not "TEXT"; later cards are all shown.
     void showOnlyPictures();
 

@@ -14,6 +14,7 @@
 #include "ScenePictureShare.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 
@@ -85,11 +86,17 @@ int ScenePager::requestPage()
     return started;
 }
 
-void ScenePager::reload()
+void ScenePager::startOver()
 {
     ++m_generation;
     m_currentIndex = 0;
     m_allFetched = false;
+}
+
+void ScenePager::reload()
+{
+    startOver();
+    m_refreshing = false;
     m_pictures->clear();
     m_cards->clear();
     if (m_request->isBusy()) {
@@ -99,6 +106,32 @@ void ScenePager::reload()
         return;
     }
     requestPage();
+}
+
+void ScenePager::refresh()
+{
+    if (m_cards->cardCount() == 0) {
+        reload();
+        return;
+    }
+    startOver();
+    m_refreshing = true;
+    // A picture that failed before is tried again by the fresh page's cards.
+    m_pictures->forgetFailures();
+    if (m_request->isBusy()) {
+        m_endPanel->displayWait();
+        return;
+    }
+    requestPage();
+}
+
+void ScenePager::clear()
+{
+    startOver();
+    m_refreshing = false;
+    m_pictures->clear();
+    m_cards->clear();
+    setEmptyPanel(false);
 }
 
 void ScenePager::sceneLeftList(bool left)
@@ -192,26 +225,58 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     if (summaries.size() < PageSize) {
         m_allFetched = true;
     }
+    // A refresh's page takes the place of the cards shown until now.
+    const bool replacing = m_refreshing;
+    m_refreshing = false;
+    QList<SceneCard *> shown = replacing ? m_cards->cards() : QList<SceneCard *>();
+    QList<SceneCard *> fresh;
+    QList<SceneCard *> made;
     int skipped = 0;
     for (qsizetype i = 0; i < taken; ++i) {
         const QJsonValue summary = summaries.at(i);
-        SceneCard *card = makeCard(summary.toObject().value(QLatin1String("type")).toString());
-        card->updateButtons(m_setup.buttonMode);
-        if (m_conf) {
-            card->place(m_conf);
-        } else {
-            card->place(m_userId, m_serverUrl);
+        SceneCard *card = replacing ? takeReusable(shown, summary.toObject()) : nullptr;
+        const bool reused = card != nullptr;
+        if (!reused) {
+            card = makeCard(summary.toObject().value(QLatin1String("type")).toString());
+            card->updateButtons(m_setup.buttonMode);
+            if (m_conf) {
+                card->place(m_conf);
+            } else {
+                card->place(m_userId, m_serverUrl);
+            }
+            card->sharePictures(m_pictures);
         }
-        card->sharePictures(m_pictures);
         // A summary of the wrong shape would be a blank card with working
-        // buttons: it is left out.
+        // buttons: it is left out (a shown card that took it goes).
         if (!card->fillFrom(summary)) {
-            delete card;
+            if (!reused) {
+                delete card;
+            }
             ++skipped;
             continue;
         }
-        m_cards->append(card);
-        emit card_added(card);
+        if (!replacing) {
+            m_cards->append(card);
+            emit card_added(card);
+            continue;
+        }
+        fresh.append(card);
+        if (!reused) {
+            made.append(card);
+        }
+    }
+    if (replacing) {
+        m_cards->replaceAll(fresh);
+        QSet<QString> pictures;
+        for (const SceneCard *card : std::as_const(fresh)) {
+            if (!card->imageUrls().isEmpty()) {
+                pictures.insert(card->imageUrls().constFirst());
+            }
+        }
+        m_pictures->keepOnly(pictures);
+        for (SceneCard *card : std::as_const(made)) {
+            emit card_added(card);
+        }
     }
     if (skipped > 0) {
         qCCritical(lcScene).noquote()
@@ -222,6 +287,22 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     setEmptyPanel(m_cards->cardCount() == 0);
     m_endPanel->rearm();
     emit page_received(int(taken));
+}
+
+SceneCard *ScenePager::takeReusable(QList<SceneCard *> &cards, const QJsonObject &summary)
+{
+    const QString scId = summary.value(QLatin1String("scId")).toString();
+    const QString type = summary.value(QLatin1String("type")).toString();
+    const QJsonArray urls = summary.value(QLatin1String("imageURLs")).toArray();
+    const QString picture = urls.isEmpty() ? QString() : urls.first().toString();
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const SceneCard *card = cards.at(i);
+        if (card->scId() == scId && card->type() == type &&
+            (card->imageUrls().isEmpty() || card->imageUrls().constFirst() == picture)) {
+            return cards.takeAt(i);
+        }
+    }
+    return nullptr;
 }
 
 SceneCard *ScenePager::makeCard(const QString &type) const

@@ -26,6 +26,11 @@ Q_MOC_INCLUDE("SceneCardModel.h")
 // first page of the current list is asked for instead. A page that fails
 // stays asked for: the list keeps its cards and shows the failure with a
 // retry that asks for the same page again.
+//
+// A refresh (the same list shown again) keeps the cards on screen until the
+// fresh first page is in, and then puts that page in their place: a card
+// whose scene is still listed, of the same type and picture, stays and takes
+// the summary's new details, so a list that did not change is left as drawn.
 class ScenePager : public QObject
 {
     Q_OBJECT
@@ -73,6 +78,13 @@ public:
     int requestPage();
     // Current index 0, all-fetched clear, every card discarded, page 1 asked.
     void reload();
+    // Page 1 asked again; the cards stay until it is in and then give way to it.
+    void refresh();
+    // Every card and picture discarded and any reply under way dropped,
+    // nothing asked (another learner signed in).
+    void clear();
+    // A refresh's page is asked for or under way.
+    bool isRefreshing() const { return m_refreshing; }
     // Discards the first card of that scene id. When the server's list lost
     // it too, the index moves back by one so that the next page skips nothing.
     bool removeScene(const QString &scId, bool goneFromServer = true);
@@ -104,6 +116,10 @@ private:
     void onReply(int transferResult, int httpStatus, const QByteArray &body);
     void setEmptyPanel(bool visible);
     SceneCard *makeCard(const QString &type) const;
+    // A shown card that can show this summary as it is (same scene, type
+    // and picture), taken out of `cards`; null when none can.
+    static SceneCard *takeReusable(QList<SceneCard *> &cards, const QJsonObject &summary);
+    void startOver();
 
     Setup m_setup;
     QXHttpRequest *m_request;
@@ -121,6 +137,7 @@ private:
     int m_currentIndex = 0;
     bool m_allFetched = false;
     bool m_emptyPanel = false;
+    bool m_refreshing = false;
     // Which reload the list is in, and which one the outstanding request was made in.
     quint64 m_generation = 0;
     quint64 m_requestGeneration = 0;

@@ -57,3 +57,13 @@ void ScenePictureShare::clear()
     m_bodies.clear();
     m_waiting.clear();
 }
+
+void ScenePictureShare::forgetFailures()
+{
+    m_bodies.removeIf([](const auto &entry) { return entry.value().isEmpty(); });
+}
+
+void ScenePictureShare::keepOnly(const QSet<QString> &urls)
+{
+    m_bodies.removeIf([&urls](const auto &entry) { return !urls.contains(entry.key()); });
+}

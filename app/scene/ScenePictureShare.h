@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class SceneCard;
@@ -36,6 +37,10 @@ public:
     void givenUp(const QString &url, SceneCard *card);
     // Forgets every picture (a new list).
     void clear();
+    // Forgets the pictures that failed: the next card to ask fetches again.
+    void forgetFailures();
+    // Forgets the fetched pictures of other URLs (the cards that showed them went).
+    void keepOnly(const QSet<QString> &urls);
 
     int fetchedCount() const { return m_fetched; }
 

@@ -242,6 +242,7 @@ std::string spokenBase64(const std::string &text)
 struct Turn
 {
     double seconds = 0;
+    double pairSeconds = 0; // until the next pair came (recognition and the engine)
     bool ok = false;
     std::string teacher;
 };
@@ -259,6 +260,7 @@ Turn turn(int port, const Answer &answer, const std::string &audio, int index)
                             {"audioData", audio},
                             {"history", {"Teacher:" + answer.question}}});
     Turn result;
+    result.pairSeconds = secondsSince(start);
     if (next.value("retCode", -1) != 0) {
         std::fprintf(stderr, "getNextQAPair failed: %s\n", next.dump().substr(0, 300).c_str());
         return result;
@@ -289,6 +291,7 @@ int serverPart(const std::string &binary, int threads)
     double settled[2] = {0, 0};
     std::vector<double> one[2];
     std::vector<double> eight[2];
+    std::vector<double> eightPairs[2];
     int failures[2] = {0, 0};
     for (int e = 0; e < 2; ++e) {
         Server server =
@@ -314,6 +317,7 @@ int serverPart(const std::string &binary, int threads)
                     std::lock_guard lock(mutex);
                     failures[e] += t.ok ? 0 : 1;
                     eight[e].push_back(t.seconds);
+                    eightPairs[e].push_back(t.pairSeconds);
                 });
             }
             for (std::thread &client : clients) {
@@ -330,6 +334,10 @@ int serverPart(const std::string &binary, int threads)
                 percentile(eight[0], 1), percentile(eight[1], 1));
     std::printf("%-40s %9.2f s %9.2f s\n", "  median", percentile(eight[0], 0.5),
                 percentile(eight[1], 0.5));
+    std::printf("%-40s %9.2f s %9.2f s\n", "  of it the next pair, slowest",
+                percentile(eightPairs[0], 1), percentile(eightPairs[1], 1));
+    std::printf("%-40s %9.2f s %9.2f s\n", "  of it the next pair, median",
+                percentile(eightPairs[0], 0.5), percentile(eightPairs[1], 0.5));
     std::printf("%-40s %8.0f MiB %8.0f MiB  (model: %+.0f MiB)\n", "server settled", settled[0],
                 settled[1], settled[1] - settled[0]);
     std::printf("%-40s %12d %12d\n", "failed turns", failures[0], failures[1]);

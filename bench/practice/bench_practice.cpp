@@ -82,6 +82,9 @@ bool settle(const std::function<bool()> &condition, ManualAudioClock *clock = nu
 class Bench : public ServerRig
 {
 public:
+    // Confirm to the clip handed on to the server, for the scored bubbles timed.
+    Figures clipHandedOn;
+
     bool start()
     {
         conf.updateViewport(QSizeF(600, 1067));
@@ -145,15 +148,25 @@ public:
             if (!say(practice->actionPanel()->recordPanel(), practice->hint()->en)) {
                 return false;
             }
+            // When the clip leaves the recorder for the server.
+            qint64 handedOnNs = -1;
+            const QMetaObject::Connection handedOn = QObject::connect(
+                practice->actionPanel()->recordPanel(), &RecordPanel::qxrecord_stop,
+                [&] { handedOnNs = timer.nsecsElapsed(); });
             timer.restart();
             practice->actionPanel()->recordPanel()->confirm();
-            if (!::settle(
-                    [&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; },
-                    nullptr)) {
+            const bool bubble = ::settle(
+                [&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; },
+                nullptr);
+            QObject::disconnect(handedOn);
+            if (!bubble) {
                 return false;
             }
             if (toScoredBubble) {
                 toScoredBubble->add(double(timer.nsecsElapsed()) / 1e6);
+                if (handedOnNs >= 0) {
+                    clipHandedOn.add(double(handedOnNs) / 1e6);
+                }
             }
         }
         if (router->currentDisplayName() != QLatin1String("ReportScene")) {
@@ -214,12 +227,14 @@ int main(int argc, char *argv[])
     const int refusedBefore = refusedSpeech;
     if (bench.dialog(scenes.at(0), nullptr, nullptr, true, false, true)) {
         for (int i = 0; i < 5; ++i) {
-            againDone += bench.dialog(scenes.at(0), &againStart, nullptr, true, true, i < 4) ? 1 : 0;
+            againDone +=
+                bench.dialog(scenes.at(0), &againStart, nullptr, true, true, i < 4) ? 1 : 0;
         }
     }
     print(coldStart, "dialog: start to first teacher audio (new lines)");
     print(warmStart, "dialog: start to first teacher audio (spoken before)");
     print(scored, "dialog: confirmed recording to scored bubble");
+    print(bench.clipHandedOn, "  of it: confirm to the clip handed on");
     print(againStart, "dialog: practise again at once to first line heard");
     std::printf("practise again at once: %d of 5 rounds finished, %d speech requests refused\n",
                 againDone, refusedSpeech - refusedBefore);
@@ -276,12 +291,20 @@ int main(int argc, char *argv[])
     talk->pressBack();
 
     // Frames while the teacher speaks and the conversation scrolls, drawn
-    // offscreen with the software renderer.
+    // offscreen with the software renderer: the drawing alone (the scene
+    // graph's sync and render) and the whole frame on the main thread (from
+    // its animations' step: the items' polish, that is the layout of texts
+    // and lists, then the drawing).
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadMainWindow(engine, bench.router.get());
     Figures frames;
+    Figures wholeFrames;
     if (window) {
         QElapsedTimer frame;
+        QElapsedTimer whole;
+        QObject::connect(
+            window, &QQuickWindow::afterAnimating, window, [&whole] { whole.start(); },
+            Qt::DirectConnection);
         QObject::connect(
             window, &QQuickWindow::beforeSynchronizing, window, [&frame] { frame.start(); },
             Qt::DirectConnection);
@@ -290,6 +313,10 @@ int main(int argc, char *argv[])
             [&] {
                 if (frame.isValid()) {
                     frames.add(double(frame.nsecsElapsed()) / 1e6);
+                }
+                if (whole.isValid()) {
+                    wholeFrames.add(double(whole.nsecsElapsed()) / 1e6);
+                    whole.invalidate();
                 }
             },
             Qt::DirectConnection);
@@ -309,6 +336,7 @@ int main(int argc, char *argv[])
         }
     }
     print(frames, "frame time while speaking and scrolling");
+    print(wholeFrames, "whole frame (polish, sync, render) meanwhile");
 
     // Memory over twenty practices in a row, drawn in the window.
     const qint64 before = residentKiB();

@@ -19,6 +19,7 @@
 #include "Hand.h"
 #include "LoadState.h"
 #include "QXAIHuman.h"
+#include "QXProgressBar.h"
 #include "RecordPanel.h"
 #include "ReportScene.h"
 #include "RobotItem.h"
@@ -40,6 +41,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
@@ -89,6 +91,11 @@ struct Change
     std::function<void()> act = {};
     // Untimed, after the route: what the screen it starts from needs.
     std::function<void()> prepare = {};
+    // The screen opens by itself once the server's answer to the press is in
+    // (the report once the last recording is scored): the cached figure is
+    // from the screen's switch to its first frame, the server figure from
+    // the press.
+    bool opensOnAnswer = false;
 };
 
 struct Result
@@ -114,6 +121,8 @@ public:
     QString target;
     QElapsedTimer pressed;
     qint64 shownNs = -1;
+    // When the router switched to the target screen (-1 before).
+    qint64 switchedNs = -1;
     // Set once the screen's loads are done: the next frame's time.
     bool dataArmed = false;
     qint64 dataNs = -1;
@@ -133,6 +142,11 @@ public:
         }
         window->resize(600, 1067);
         hand = std::make_unique<Hand>(window);
+        QObject::connect(rig.router.get(), &appmain::currentDisplayNameChanged, window, [this] {
+            if (!target.isEmpty() && switchedNs < 0 && current() == target) {
+                switchedNs = pressed.nsecsElapsed();
+            }
+        });
         // The frame is drawn on this thread (the software renderer's loop),
         // so the screen shown is read as the frame goes out.
         QObject::connect(
@@ -275,6 +289,7 @@ public:
         rest(30);
         target = change.to;
         shownNs = -1;
+        switchedNs = -1;
         dataArmed = false;
         dataNs = -1;
         pressed.start();
@@ -293,6 +308,12 @@ public:
             return false;
         }
         *toFrame = double(shownNs) / 1e6;
+        if (change.opensOnAnswer) {
+            *toData = *toFrame;
+            *toFrame = double(shownNs - std::max<qint64>(0, switchedNs)) / 1e6;
+            target.clear();
+            return true;
+        }
         // The first frame drawn once nothing is loading any more (the frame
         // that showed the screen, when nothing was left to load by then).
         const bool loadedAtOnce = !loading();
@@ -419,6 +440,48 @@ int main(int argc, char *argv[])
         return history->pager()->cards()->shownAt(0)->title();
     };
 
+    // A dialog practice played up to its last line, that line said and not
+    // yet confirmed; the confirm button ("完成" under it) is then pressed.
+    QQuickItem *confirmButton = nullptr;
+    const auto lastLineSaid = [&bench, &confirmButton] {
+        confirmButton = nullptr;
+        ConversationPractice *practice =
+            bench.rig.startDialogPractice(QStringLiteral("weather-talk"));
+        if (!practice) {
+            return;
+        }
+        const auto ready = [&] {
+            return bench.current() != QLatin1String("DialogScene") ||
+                   (practice->hint() && practice->lastRobotItem() &&
+                    practice->lastRobotItem()->voiceId() == practice->hint()->voiceId &&
+                    !practice->actionPanel()->isWaiting());
+        };
+        QXProgressBar *progress = practice->actionPanel()->progressBar();
+        for (int turn = 0; turn < 12; ++turn) {
+            if (!bench.rig.settle(ready) || bench.current() != QLatin1String("DialogScene")) {
+                return;
+            }
+            practice->actionPanel()->recordReleased();
+            RecordPanel *panel = practice->actionPanel()->recordPanel();
+            if (progress->progress() >= progress->total()) {
+                if (bench.rig.say(panel, practice->hint()->en)) {
+                    // Its recording is on its way: the button is shown.
+                    bench.rest(200);
+                    QQuickItem *label = bench.hand->find(QStringLiteral("完成"));
+                    if (label && label->parentItem() &&
+                        !label->parentItem()->childItems().isEmpty()) {
+                        confirmButton = label->parentItem()->childItems().constFirst();
+                    }
+                }
+                return;
+            }
+            const int scored = practice->conversation()->itemsOf<UserItem>().size();
+            bench.rig.speak(panel, practice->hint()->en);
+            bench.rig.settle(
+                [&] { return practice->conversation()->itemsOf<UserItem>().size() > scored; });
+        }
+    };
+
     const std::vector<Change> changes{
         {"home > library tab", {}, text("场景"), QStringLiteral("Scene")},
         {"home > course tab", {}, text("课程"), QStringLiteral("CourseHome")},
@@ -475,6 +538,17 @@ int main(int argc, char *argv[])
          {},
          camera("SENTENCE")},
         {"camera > photo translation", {}, {}, QStringLiteral("ImageTrans"), camera("TRANSLATE")},
+        {"practice's last line > report",
+         {},
+         {},
+         ReportScene::SceneName,
+         [&bench, &confirmButton] {
+             if (confirmButton) {
+                 bench.hand->click(confirmButton);
+             }
+         },
+         lastLineSaid,
+         true},
     };
 
     std::printf("%d rounds after the first open; load average at the start %s\n", rounds,

@@ -993,6 +993,28 @@ int main(int argc, char **argv)
             const auto [evaluation, recognition] = lineLatency();
             std::printf("| 4 s line: evaluation median | <= 0.5 s | %.3f s |\n", evaluation);
             std::printf("| 4 s line: recognition median | | %.3f s |\n", recognition);
+            // A free-talk answer, scored as a reading of what was heard: the
+            // recognition and then the evaluation, against the two side by
+            // side (evaluateSaid), in turn.
+            const std::string answer = "I went to the park with my sister and we played football.";
+            std::vector<std::int16_t> said(8000, 0);
+            const auto voice = fixture::spokenAt16k(answer);
+            said.insert(said.end(), voice.begin(), voice.end());
+            said.resize(said.size() + 8000, 0);
+            std::vector<double> serial, beside;
+            for (int i = 0; i < 9; ++i) {
+                auto t = Clock::now();
+                const EngineResult<std::string> heard = full->recognize(said, "English");
+                scorer.evaluate(said, heard.ok && !heard.value.empty() ? heard.value : answer);
+                serial.push_back(secondsSince(t));
+                t = Clock::now();
+                scorer.evaluateSaid(said, full.get(), answer);
+                beside.push_back(secondsSince(t));
+            }
+            std::printf("| free-talk answer (%.1f s): recognition, then evaluation | | %.3f s |\n",
+                        said.size() / 16000.0, median(serial));
+            std::printf("| free-talk answer: both at once (evaluateSaid) | | %.3f s |\n",
+                        median(beside));
             return 0;
         }
         // Recognition: repeats on clean clips, with 3 s of quiet after the

@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +28,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +80,44 @@ Run timeToFirstFrame(const QString &program, const QStringList &arguments)
         run.stagesMs.insert(match.captured(1), match.captured(2).toDouble());
     }
     return run;
+}
+
+// The CPU time a process has used, in clock ticks (Linux), -1 when unknown.
+long long cpuTicks(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // The fields after the name in parentheses: utime and stime are the 12th
+    // and 13th of them.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+// Waits until the process has used less than a twentieth of a core over
+// half a second (its own start's work, such as voices and models loaded in
+// the background, is over), at least minMs and at most maxMs; the ms waited.
+qint64 waitUntilIdle(qint64 pid, int minMs, int maxMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    long long before = cpuTicks(pid);
+    while (waited.elapsed() < maxMs) {
+        QThread::msleep(500);
+        const long long now = cpuTicks(pid);
+        if (now < 0 || before < 0) {
+            break;
+        }
+        const bool idle = double(now - before) / double(ticksPerSecond) < 0.025;
+        before = now;
+        if (idle && waited.elapsed() >= minMs) {
+            break;
+        }
+    }
+    return waited.elapsed();
 }
 
 double median(QList<double> values)
@@ -154,9 +194,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString server = logicServer.baseUrl().toString();
-    // The server's own start (the seed's import, its engines' set-up) goes on
-    // for a second or two after it answers; the rounds begin once it is idle.
-    QThread::sleep(5);
+    // The server's own start (the seed's import, its engines' set-up, the
+    // voices and the language model loaded in the background) goes on after
+    // it answers; the rounds begin once it is idle.
+    const qint64 idleAfter = waitUntilIdle(logicServer.processId(), 5000, 180000);
+    std::printf("koutou-server idle %.1f s after it answered\n", double(idleAfter) / 1000.0);
     Series minimal{QStringLiteral("minimal Qt Quick window"), {}, {}};
     Series signedIn{QStringLiteral("koutou, signed in (home)"),
                     {QStringLiteral("--user"), QStringLiteral("13800138000"),

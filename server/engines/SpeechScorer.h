@@ -40,6 +40,8 @@ struct Evaluation
     std::vector<EvaluatedWord> words; // per written word; empty when the engine gives none
 };
 
+class SpeechRecognizer;
+
 // Pronunciation evaluation of 16 kHz mono 16-bit PCM. Thread-safe.
 class SpeechScorer
 {
@@ -47,6 +49,13 @@ public:
     virtual ~SpeechScorer() = default;
     virtual EngineResult<Evaluation> evaluate(const std::vector<std::int16_t> &pcm16kMono,
                                               const std::string &reference) = 0;
+    // Free speech: scored as a reading of what the recogniser heard in it
+    // (English), or of `unheardReference` when it heard nothing; the
+    // evaluation's text is what was heard. By default the recognition, then
+    // the evaluation.
+    virtual EngineResult<Evaluation> evaluateSaid(const std::vector<std::int16_t> &pcm16kMono,
+                                                  SpeechRecognizer *recognizer,
+                                                  const std::string &unheardReference);
 };
 
 // Speech recognition of 16 kHz mono 16-bit PCM. Thread-safe.
@@ -57,5 +66,24 @@ public:
     virtual EngineResult<std::string> recognize(const std::vector<std::int16_t> &pcm16kMono,
                                                 const std::string &language) = 0;
 };
+
+inline EngineResult<Evaluation>
+SpeechScorer::evaluateSaid(const std::vector<std::int16_t> &pcm16kMono,
+                           SpeechRecognizer *recognizer, const std::string &unheardReference)
+{
+    std::string said;
+    if (recognizer) {
+        EngineResult<std::string> text = recognizer->recognize(pcm16kMono, "English");
+        if (text.ok) {
+            said = std::move(text.value);
+        }
+    }
+    EngineResult<Evaluation> evaluation =
+        evaluate(pcm16kMono, said.empty() ? unheardReference : said);
+    if (evaluation.ok && !said.empty()) {
+        evaluation.value.text = std::move(said);
+    }
+    return evaluation;
+}
 
 } // namespace koutou

@@ -298,13 +298,14 @@ private:
             return;
         }
         auto body = std::make_shared<std::string>(std::move(m_parser->get().body()));
+        const std::size_t bodyBytes = body->size();
         auto self = shared_from_this();
-        auto start = [self, route, body] {
-            asio::post(self->m_core.pool, [self, route, body] {
+        auto start = [self, route, body, bodyBytes] {
+            asio::post(self->m_core.pool, [self, route, body, bodyBytes] {
                 HttpResponse response =
                     self->m_core.router.answer(*route, self->m_request, std::move(*body));
                 if (route->limit.slots) {
-                    route->limit.slots->leave();
+                    route->limit.slots->leave(bodyBytes);
                 }
                 asio::dispatch(self->m_stream.get_executor(),
                                [self, response = std::move(response)]() mutable {
@@ -314,7 +315,7 @@ private:
             });
         };
         if (route->limit.slots) {
-            route->limit.slots->enter(std::move(start));
+            route->limit.slots->enter(bodyBytes, std::move(start));
         } else {
             start();
         }

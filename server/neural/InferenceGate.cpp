@@ -73,18 +73,53 @@ int InferenceGate::defaultLanes(int)
     return cores();
 }
 
+bool InferenceGate::fits(const Pass &pass) const
+{
+    if (m_running == 0) {
+        return true; // a run alone always goes
+    }
+    if (pass.m_kind == Kind::Ordinary) {
+        return m_running < m_lanes && (m_budget <= 0.0 || m_cost + pass.m_cost <= m_budget);
+    }
+    // Background runs leave a quarter of the lanes and of the budget free.
+    const int lanes = std::max(1, m_lanes - std::max(1, m_lanes / 4));
+    return m_running < m_lanes && m_runningBackground < lanes &&
+           (m_budget <= 0.0 || (m_cost + pass.m_cost <= m_budget &&
+                                m_backgroundCost + pass.m_cost <= 0.75 * m_budget));
+}
+
 void InferenceGate::enter(Pass &pass, const std::chrono::steady_clock::time_point *deadline)
 {
     std::unique_lock lock(m_mutex);
     const std::uint64_t ticket = m_nextTicket++;
-    m_waiting.push_back(ticket);
+    m_waiting.push_back({ticket, pass.m_kind});
     const auto mayGo = [&] {
-        return m_waiting.front() == ticket && m_running < m_lanes &&
-               (m_running == 0 || m_budget <= 0.0 || m_cost + pass.m_cost <= m_budget);
+        // The first waiting of its kind; background runs only when no
+        // ordinary one waits.
+        bool first = false;
+        for (const Ticket &waiting : m_waiting) {
+            if (waiting.kind == Kind::Ordinary && pass.m_kind == Kind::Background) {
+                return false;
+            }
+            if (waiting.kind == pass.m_kind && !first) {
+                if (waiting.number != ticket) {
+                    return false;
+                }
+                first = true;
+                if (pass.m_kind == Kind::Ordinary) {
+                    break;
+                }
+            }
+        }
+        return fits(pass);
+    };
+    const auto mine = [&] {
+        return std::find_if(m_waiting.begin(), m_waiting.end(),
+                            [&](const Ticket &t) { return t.number == ticket; });
     };
     if (deadline) {
         if (!m_changed.wait_until(lock, *deadline, mayGo)) {
-            m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), ticket));
+            m_waiting.erase(mine());
             lock.unlock();
             m_changed.notify_all();
             throw Busy();
@@ -92,9 +127,13 @@ void InferenceGate::enter(Pass &pass, const std::chrono::steady_clock::time_poin
     } else {
         m_changed.wait(lock, mayGo);
     }
-    m_waiting.pop_front();
+    m_waiting.erase(mine());
     ++m_running;
     m_cost += pass.m_cost;
+    if (pass.m_kind == Kind::Background) {
+        ++m_runningBackground;
+        m_backgroundCost += pass.m_cost;
+    }
     pass.m_threads = std::clamp(cores() / m_running, 1, m_threads);
     lock.unlock();
     // The next in line may fit beside this run.
@@ -103,8 +142,8 @@ void InferenceGate::enter(Pass &pass, const std::chrono::steady_clock::time_poin
     at::set_num_threads(1);
 }
 
-InferenceGate::Pass::Pass(InferenceGate &gate, double cost)
-    : m_gate(gate), m_cost(std::max(0.0, cost))
+InferenceGate::Pass::Pass(InferenceGate &gate, double cost, Kind kind)
+    : m_gate(gate), m_cost(std::max(0.0, cost)), m_kind(kind)
 {
     gate.enter(*this, nullptr);
 }
@@ -123,6 +162,13 @@ InferenceGate::Pass::~Pass()
         std::lock_guard lock(m_gate.m_mutex);
         idle = --m_gate.m_running == 0;
         m_gate.m_cost = idle ? 0.0 : m_gate.m_cost - m_cost;
+        if (m_kind == Kind::Background) {
+            --m_gate.m_runningBackground;
+            m_gate.m_backgroundCost -= m_cost;
+        }
+        if (m_gate.m_runningBackground == 0) {
+            m_gate.m_backgroundCost = 0.0;
+        }
     }
     m_gate.m_changed.notify_all();
     // A run's intermediate tensors are freed into the allocator arena of

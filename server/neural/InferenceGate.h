@@ -13,15 +13,24 @@ namespace koutou::neural {
 // take, in the gate's own units: seconds of sound for the speech models)
 // and the threads each may use, so that many concurrent requests share the
 // cores and the memory instead of each starting a full team of threads.
-// A caller holds a Pass for the length of one model run. Passes are given
-// in the order they were asked for: a run waits while `lanes` passes are
-// out or its cost would take the runs' total past the gate's budget (a run
-// alone always goes), and a later, cheaper run never goes ahead of it. A
-// long recording asks for one pass per window, so a short run that comes
-// in meanwhile waits behind at most one window of it. Thread-safe.
+// A caller holds a Pass for the length of one model run. Passes of a kind
+// are given in the order they were asked for: a run waits while `lanes`
+// passes are out or its cost would take the runs' total past the gate's
+// budget (a run alone always goes), and a later, cheaper run of its kind
+// never goes ahead of it. A long recording asks for one pass per window,
+// of the background kind: background runs go only when no ordinary run is
+// waiting, and leave a quarter of the lanes and of the budget to ordinary
+// runs, so that a short recording that comes in while minute-long ones are
+// scored starts at once. Thread-safe.
 class InferenceGate
 {
 public:
+    enum class Kind
+    {
+        Ordinary,
+        Background
+    };
+
     // No pass was free before the caller's deadline.
     class Busy : public std::runtime_error
     {
@@ -32,7 +41,7 @@ public:
     class Pass
     {
     public:
-        explicit Pass(InferenceGate &gate, double cost = 0.0);
+        explicit Pass(InferenceGate &gate, double cost = 0.0, Kind kind = Kind::Ordinary);
         // Throws Busy when no pass is free by `deadline`.
         Pass(InferenceGate &gate, double cost, std::chrono::steady_clock::time_point deadline);
         ~Pass();
@@ -47,6 +56,7 @@ public:
         friend class InferenceGate;
         InferenceGate &m_gate;
         double m_cost = 0.0;
+        Kind m_kind = Kind::Ordinary;
         int m_threads = 1;
     };
 
@@ -79,10 +89,19 @@ private:
     const double m_budget;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::uint64_t> m_waiting; // tickets, oldest first
+    struct Ticket
+    {
+        std::uint64_t number;
+        Kind kind;
+    };
+    bool fits(const Pass &pass) const;
+
+    std::deque<Ticket> m_waiting; // oldest first
     std::uint64_t m_nextTicket = 0;
     int m_running = 0;
+    int m_runningBackground = 0;
     double m_cost = 0.0;
+    double m_backgroundCost = 0.0;
 };
 
 } // namespace koutou::neural

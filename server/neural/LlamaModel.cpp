@@ -1,12 +1,15 @@
 #include "LlamaModel.h"
 
+#include "BfloatKernels.h"
 #include "ModelFolder.h"
+#include "PartTeam.h"
 #include "TorchWeights.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -23,12 +26,44 @@ int positiveInt(const nlohmann::json &config, const char *key)
     return config[key].get<int>();
 }
 
-torch::Tensor project(const torch::Tensor &x, const torch::Tensor &weight)
+// The first positions of a cache's tensors, copied into new ones of
+// `room` positions.
+torch::Tensor withRoom(const torch::Tensor &held, std::int64_t length, std::int64_t room)
 {
-    return torch::linear(x.to(weight.scalar_type()), weight).to(torch::kFloat32);
+    torch::Tensor grown = torch::empty({held.size(0), room, held.size(2)}, held.options());
+    if (length > 0) {
+        grown.narrow(1, 0, length).copy_(held.narrow(1, 0, length));
+    }
+    return grown;
 }
 
 } // namespace
+
+LlamaKvCache::LlamaKvCache(const LlamaKvCache &other) : length(other.length)
+{
+    for (std::size_t l = 0; l < other.keys.size(); ++l) {
+        keys.push_back(withRoom(other.keys[l], length, other.room()));
+        values.push_back(withRoom(other.values[l], length, other.room()));
+    }
+}
+
+LlamaKvCache &LlamaKvCache::operator=(const LlamaKvCache &other)
+{
+    if (this != &other) {
+        *this = LlamaKvCache(other);
+    }
+    return *this;
+}
+
+torch::Tensor LlamaKvCache::keysOf(std::size_t layer) const
+{
+    return keys.at(layer).narrow(1, 0, length);
+}
+
+torch::Tensor LlamaKvCache::valuesOf(std::size_t layer) const
+{
+    return values.at(layer).narrow(1, 0, length);
+}
 
 LlamaConfig LlamaConfig::fromFile(const std::filesystem::path &configJson)
 {
@@ -116,13 +151,28 @@ torch::Tensor groupedQueryAttention(const torch::Tensor &q, const torch::Tensor 
     return mixed.reshape({heads, rows, d}).transpose(0, 1).reshape({rows, heads * d});
 }
 
-torch::Tensor swiGlu(const torch::Tensor &x, const torch::Tensor &gateUp, const torch::Tensor &down)
+torch::Tensor swiGlu(const torch::Tensor &x, const torch::Tensor &gateUp, const torch::Tensor &down,
+                     PartTeam *team)
 {
-    const torch::Tensor both = project(x, gateUp);
+    const torch::Tensor both = project(x, gateUp, team);
     const std::int64_t inner = both.size(-1) / 2;
     const torch::Tensor mixed =
         torch::silu(both.narrow(-1, 0, inner)) * both.narrow(-1, inner, inner);
-    return project(mixed, down);
+    return project(mixed, down, team);
+}
+
+torch::Tensor project(const torch::Tensor &x, const torch::Tensor &weight, PartTeam *team)
+{
+    if (weight.scalar_type() != torch::kBFloat16 || weight.dim() != 2 || x.dim() != 2 ||
+        !weight.is_contiguous() || x.size(1) != weight.size(1)) {
+        return torch::linear(x.to(weight.scalar_type()), weight).to(torch::kFloat32);
+    }
+    const torch::Tensor input = x.to(torch::kFloat32).contiguous();
+    torch::Tensor out = torch::empty({input.size(0), weight.size(0)}, input.options());
+    kernels::bfloatMatmul(input.data_ptr<float>(), input.size(0), input.size(1),
+                          reinterpret_cast<const std::uint16_t *>(weight.data_ptr()),
+                          weight.size(0), out.data_ptr<float>(), team);
+    return out;
 }
 
 } // namespace llama
@@ -172,8 +222,100 @@ LlamaModel::LlamaModel(LlamaConfig config, const WeightOf &weightOf) : m_config(
     }
 }
 
+void LlamaModel::makeRoom(LlamaKvCache &cache, std::int64_t positions) const
+{
+    if (cache.keys.size() != m_layers.size()) {
+        cache.keys.assign(m_layers.size(), torch::Tensor());
+        cache.values.assign(m_layers.size(), torch::Tensor());
+        cache.length = 0;
+    }
+    if (!cache.keys.front().defined()) {
+        const std::int64_t room = std::max<std::int64_t>(positions, 64);
+        const auto f32 = torch::TensorOptions().dtype(torch::kFloat32);
+        for (std::size_t l = 0; l < m_layers.size(); ++l) {
+            cache.keys[l] = torch::empty({m_config.kvHeads, room, m_config.headSize()}, f32);
+            cache.values[l] = torch::empty({m_config.kvHeads, room, m_config.headSize()}, f32);
+        }
+        return;
+    }
+    if (positions <= cache.room()) {
+        return;
+    }
+    const std::int64_t room = std::max(positions, 2 * cache.room());
+    for (std::size_t l = 0; l < m_layers.size(); ++l) {
+        cache.keys[l] = withRoom(cache.keys[l], cache.length, room);
+        cache.values[l] = withRoom(cache.values[l], cache.length, room);
+    }
+}
+
+namespace {
+
+// The rotation of rotary positions at one position: cos of each pair's
+// angle, then sin ([headSize]).
+void turnAt(std::int64_t position, std::int64_t d, double theta, float *turn)
+{
+    for (std::int64_t i = 0; i < d / 2; ++i) {
+        const double angle =
+            static_cast<double>(position) * std::pow(theta, -2.0 * double(i) / double(d));
+        turn[i] = static_cast<float>(std::cos(angle));
+        turn[d / 2 + i] = static_cast<float>(std::sin(angle));
+    }
+}
+
+void rotate(float *head, const float *turn, std::int64_t d)
+{
+    const std::int64_t half = d / 2;
+    for (std::int64_t i = 0; i < half; ++i) {
+        const float first = head[i];
+        const float second = head[i + half];
+        head[i] = first * turn[i] - second * turn[half + i];
+        head[i + half] = second * turn[i] + first * turn[half + i];
+    }
+}
+
+} // namespace
+
+void LlamaModel::keep(float *row, const float *turn, LlamaKvCache &cache, std::size_t layer,
+                      std::int64_t position) const
+{
+    const std::int64_t H = m_config.heads;
+    const std::int64_t KV = m_config.kvHeads;
+    const std::int64_t d = m_config.headSize();
+    const std::int64_t room = cache.room();
+    float *keys = cache.keys[layer].data_ptr<float>();
+    float *values = cache.values[layer].data_ptr<float>();
+    for (std::int64_t h = 0; h < H; ++h) {
+        rotate(row + h * d, turn, d);
+    }
+    for (std::int64_t g = 0; g < KV; ++g) {
+        float *key = row + (H + g) * d;
+        rotate(key, turn, d);
+        std::copy(key, key + d, keys + (g * room + position) * d);
+        const float *value = row + (H + KV + g) * d;
+        std::copy(value, value + d, values + (g * room + position) * d);
+    }
+}
+
+void LlamaModel::attend(const float *row, const LlamaKvCache &cache, std::size_t layer,
+                        std::int64_t position, float *out, std::vector<float> &weights) const
+{
+    const std::int64_t H = m_config.heads;
+    const std::int64_t d = m_config.headSize();
+    const std::int64_t groups = H / m_config.kvHeads;
+    const std::int64_t room = cache.room();
+    const float scale = static_cast<float>(1.0 / std::sqrt(static_cast<double>(d)));
+    const float *keys = cache.keys[layer].data_ptr<float>();
+    const float *values = cache.values[layer].data_ptr<float>();
+    weights.resize(static_cast<std::size_t>(position + 1));
+    for (std::int64_t h = 0; h < H; ++h) {
+        const std::int64_t g = h / groups;
+        kernels::attendHead(row + h * d, keys + g * room * d, values + g * room * d, position + 1,
+                            d, scale, out + h * d, weights.data());
+    }
+}
+
 torch::Tensor LlamaModel::forward(const std::vector<int> &tokens, LlamaKvCache &cache,
-                                  bool allScores) const
+                                  bool allScores, PartTeam *team) const
 {
     torch::InferenceMode inference;
     if (tokens.empty()) {
@@ -189,38 +331,52 @@ torch::Tensor LlamaModel::forward(const std::vector<int> &tokens, LlamaKvCache &
     const std::int64_t H = m_config.heads;
     const std::int64_t KV = m_config.kvHeads;
     const std::int64_t d = m_config.headSize();
-    if (cache.keys.size() != m_layers.size()) {
-        cache.keys.assign(m_layers.size(), torch::Tensor());
-        cache.values.assign(m_layers.size(), torch::Tensor());
-        cache.length = 0;
+    const std::int64_t width = (H + 2 * KV) * d;
+    makeRoom(cache, cache.length + rows);
+    const std::int64_t first = cache.length;
+    std::vector<float> turns(static_cast<std::size_t>(rows * d));
+    for (std::int64_t t = 0; t < rows; ++t) {
+        turnAt(first + t, d, m_config.ropeTheta, turns.data() + t * d);
     }
-    const torch::Tensor index = torch::tensor(ids, torch::kInt64);
-    torch::Tensor x = m_embedding.index_select(0, index).to(torch::kFloat32); // [T, D]
+    torch::Tensor x =
+        m_embedding.index_select(0, torch::tensor(ids, torch::kInt64)).to(torch::kFloat32);
+    const int parts = team ? std::min<int>(team->size(), static_cast<int>(rows)) : 1;
     for (std::size_t l = 0; l < m_layers.size(); ++l) {
         const Layer &layer = m_layers[l];
-        const torch::Tensor qkv =
-            project(llama::rmsNorm(x, layer.inputNorm, m_config.rmsEps), layer.qkv);
-        const auto heads = [&](std::int64_t from, std::int64_t count) {
-            return qkv.narrow(1, from * d, count * d).reshape({rows, count, d}).transpose(0, 1);
+        torch::Tensor qkv =
+            llama::project(llama::rmsNorm(x, layer.inputNorm, m_config.rmsEps), layer.qkv, team)
+                .contiguous(); // [T, (H + 2 KV) d]
+        float *rowsOfQkv = qkv.data_ptr<float>();
+        for (std::int64_t t = 0; t < rows; ++t) {
+            keep(rowsOfQkv + t * width, turns.data() + t * d, cache, l, first + t);
+        }
+        torch::Tensor mixed = torch::empty({rows, H * d}, x.options());
+        float *rowsOfMixed = mixed.data_ptr<float>();
+        const auto some = [&](int part, int count) {
+            std::vector<float> weights;
+            for (std::int64_t t = part; t < rows; t += count) {
+                attend(rowsOfQkv + t * width, cache, l, first + t, rowsOfMixed + t * H * d,
+                       weights);
+            }
         };
-        const torch::Tensor q = llama::rotary(heads(0, H), cache.length, m_config.ropeTheta);
-        const torch::Tensor k = llama::rotary(heads(H, KV), cache.length, m_config.ropeTheta);
-        const torch::Tensor v = heads(H + KV, KV).contiguous();
-        cache.keys[l] = cache.keys[l].defined() ? torch::cat({cache.keys[l], k}, 1) : k;
-        cache.values[l] = cache.values[l].defined() ? torch::cat({cache.values[l], v}, 1) : v;
-        x = x + project(llama::groupedQueryAttention(q, cache.keys[l], cache.values[l]), layer.out);
+        if (parts <= 1) {
+            some(0, 1);
+        } else {
+            team->run(parts, [&](int part) { some(part, parts); });
+        }
+        x = x + llama::project(mixed, layer.out, team);
         x = x + llama::swiGlu(llama::rmsNorm(x, layer.postNorm, m_config.rmsEps), layer.gateUp,
-                              layer.down);
+                              layer.down, team);
     }
     cache.length += rows;
     const torch::Tensor last = allScores ? x : x.narrow(0, rows - 1, 1);
     const torch::Tensor scores =
-        project(llama::rmsNorm(last, m_finalNorm, m_config.rmsEps), m_head);
+        llama::project(llama::rmsNorm(last, m_finalNorm, m_config.rmsEps), m_head, team);
     return allScores ? scores : scores.squeeze(0);
 }
 
 torch::Tensor LlamaModel::step(const std::vector<int> &tokens,
-                               const std::vector<LlamaKvCache *> &caches) const
+                               const std::vector<LlamaKvCache *> &caches, PartTeam *team) const
 {
     torch::InferenceMode inference;
     if (tokens.empty() || tokens.size() != caches.size()) {
@@ -234,40 +390,57 @@ torch::Tensor LlamaModel::step(const std::vector<int> &tokens,
         if (caches[b]->keys.size() != m_layers.size() || caches[b]->length == 0) {
             throw std::invalid_argument("a step needs a sequence already begun");
         }
+        if (std::find(caches.begin(), caches.begin() + static_cast<long>(b), caches[b]) !=
+            caches.begin() + static_cast<long>(b)) {
+            throw std::invalid_argument("a sequence twice in one step");
+        }
     }
     const std::int64_t batch = static_cast<std::int64_t>(ids.size());
     const std::int64_t H = m_config.heads;
     const std::int64_t KV = m_config.kvHeads;
     const std::int64_t d = m_config.headSize();
+    const std::int64_t width = (H + 2 * KV) * d;
+    // Each sequence's rotation at its own position, the same in every layer.
+    std::vector<float> turns(static_cast<std::size_t>(batch * d));
+    for (std::int64_t b = 0; b < batch; ++b) {
+        LlamaKvCache &cache = *caches[static_cast<std::size_t>(b)];
+        makeRoom(cache, cache.length + 1);
+        turnAt(cache.length, d, m_config.ropeTheta, turns.data() + b * d);
+    }
     torch::Tensor x =
         m_embedding.index_select(0, torch::tensor(ids, torch::kInt64)).to(torch::kFloat32);
+    const int parts = team ? std::min<int>(team->size(), static_cast<int>(batch)) : 1;
     for (std::size_t l = 0; l < m_layers.size(); ++l) {
         const Layer &layer = m_layers[l];
-        const torch::Tensor qkv =
-            project(llama::rmsNorm(x, layer.inputNorm, m_config.rmsEps), layer.qkv); // [B, ...]
-        std::vector<torch::Tensor> mixed;
-        mixed.reserve(static_cast<std::size_t>(batch));
-        for (std::int64_t b = 0; b < batch; ++b) {
-            LlamaKvCache &cache = *caches[static_cast<std::size_t>(b)];
-            const torch::Tensor row = qkv.narrow(0, b, 1);
-            const auto heads = [&](std::int64_t from, std::int64_t count) {
-                return row.narrow(1, from * d, count * d).reshape({1, count, d}).transpose(0, 1);
-            };
-            const torch::Tensor q = llama::rotary(heads(0, H), cache.length, m_config.ropeTheta);
-            const torch::Tensor k = llama::rotary(heads(H, KV), cache.length, m_config.ropeTheta);
-            const torch::Tensor v = heads(H + KV, KV).contiguous();
-            cache.keys[l] = torch::cat({cache.keys[l], k}, 1);
-            cache.values[l] = torch::cat({cache.values[l], v}, 1);
-            mixed.push_back(llama::groupedQueryAttention(q, cache.keys[l], cache.values[l]));
+        torch::Tensor qkv =
+            llama::project(llama::rmsNorm(x, layer.inputNorm, m_config.rmsEps), layer.qkv, team)
+                .contiguous(); // [B, (H + 2 KV) d]
+        torch::Tensor mixed = torch::empty({batch, H * d}, x.options());
+        float *rowsOfQkv = qkv.data_ptr<float>();
+        float *rowsOfMixed = mixed.data_ptr<float>();
+        // Each sequence on its own cache: its position kept, then attended.
+        const auto some = [&](int part, int count) {
+            std::vector<float> weights;
+            for (std::int64_t b = part; b < batch; b += count) {
+                LlamaKvCache &cache = *caches[static_cast<std::size_t>(b)];
+                float *row = rowsOfQkv + b * width;
+                keep(row, turns.data() + b * d, cache, l, cache.length);
+                attend(row, cache, l, cache.length, rowsOfMixed + b * H * d, weights);
+            }
+        };
+        if (parts <= 1) {
+            some(0, 1);
+        } else {
+            team->run(parts, [&](int part) { some(part, parts); });
         }
-        x = x + project(torch::cat(mixed, 0), layer.out);
+        x = x + llama::project(mixed, layer.out, team);
         x = x + llama::swiGlu(llama::rmsNorm(x, layer.postNorm, m_config.rmsEps), layer.gateUp,
-                              layer.down);
+                              layer.down, team);
     }
     for (LlamaKvCache *cache : caches) {
         cache->length += 1;
     }
-    return project(llama::rmsNorm(x, m_finalNorm, m_config.rmsEps), m_head);
+    return llama::project(llama::rmsNorm(x, m_finalNorm, m_config.rmsEps), m_head, team);
 }
 
 int LlamaModel::choose(const torch::Tensor &scores, const std::vector<int> &reply,
@@ -314,14 +487,14 @@ int LlamaModel::choose(const torch::Tensor &scores, const std::vector<int> &repl
 
 Generation LlamaModel::generate(const std::vector<int> &prompt, LlamaKvCache &cache,
                                 const GenerationSettings &settings,
-                                const std::function<bool(int token)> &onToken) const
+                                const std::function<bool(int token)> &onToken, PartTeam *team) const
 {
     torch::InferenceMode inference;
     Generation result;
     if (prompt.empty()) {
         throw std::invalid_argument("generation needs a prompt");
     }
-    torch::Tensor scores = forward(prompt, cache);
+    torch::Tensor scores = forward(prompt, cache, false, team);
     const std::unordered_set<int> stops(settings.stopTokens.begin(), settings.stopTokens.end());
     for (int step = 0; step < settings.maxTokens; ++step) {
         if (std::chrono::steady_clock::now() >= settings.deadline) {
@@ -337,7 +510,7 @@ Generation LlamaModel::generate(const std::vector<int> &prompt, LlamaKvCache &ca
             return result;
         }
         if (step + 1 < settings.maxTokens) {
-            scores = forward({next}, cache);
+            scores = this->step({next}, {&cache}, team)[0];
         }
     }
     return result;

@@ -10,6 +10,8 @@
 
 namespace koutou::neural {
 
+class PartTeam;
+
 // The shape of a Llama-style decoder ("config.json").
 struct LlamaConfig
 {
@@ -28,8 +30,9 @@ struct LlamaConfig
     void check() const;
 };
 
-// The layers of the decoder, each on its own so that it can be checked
-// against plain tensor operations.
+// The layers of the decoder as plain tensor formulas, each checked on its
+// own; the decoder runs them in its own loops and kernels, and is checked
+// against these.
 namespace llama {
 
 // x / sqrt(mean(x²) + eps) * weight over the last dimension, in float32.
@@ -45,18 +48,37 @@ torch::Tensor rotary(const torch::Tensor &x, std::int64_t firstPosition, double 
 torch::Tensor groupedQueryAttention(const torch::Tensor &q, const torch::Tensor &k,
                                     const torch::Tensor &v);
 // down(silu(gate(x)) * up(x)) with gate and up stacked into one weight
-// ([2I, D], gate first) and down [D, I]; weights in any float type.
-torch::Tensor swiGlu(const torch::Tensor &x, const torch::Tensor &gateUp,
-                     const torch::Tensor &down);
+// ([2I, D], gate first) and down [D, I]; weights in any float type
+// (bfloat16 ones through the model's own kernels, split among `team`).
+torch::Tensor swiGlu(const torch::Tensor &x, const torch::Tensor &gateUp, const torch::Tensor &down,
+                     PartTeam *team = nullptr);
+// x · weightᵀ in float32: a bfloat16 weight of a 2-D x through the model's
+// own kernels (split among `team`), any other through libtorch.
+torch::Tensor project(const torch::Tensor &x, const torch::Tensor &weight,
+                      PartTeam *team = nullptr);
 
 } // namespace llama
 
-// The keys and values a decoder has seen, per layer [kvHeads, T, headSize].
+// The keys and values a decoder has seen, per layer [kvHeads, room,
+// headSize] in float32, of which the first `length` positions hold: a step
+// writes its position in place, and the room grows by doubling. A copy
+// holds its own positions (never the same memory as the original).
 struct LlamaKvCache
 {
     std::vector<torch::Tensor> keys;
     std::vector<torch::Tensor> values;
     std::int64_t length = 0;
+
+    LlamaKvCache() = default;
+    LlamaKvCache(const LlamaKvCache &other);
+    LlamaKvCache &operator=(const LlamaKvCache &other);
+    LlamaKvCache(LlamaKvCache &&) = default;
+    LlamaKvCache &operator=(LlamaKvCache &&) = default;
+
+    std::int64_t room() const { return keys.empty() ? 0 : keys.front().size(1); }
+    // The positions held, per layer [kvHeads, length, headSize].
+    torch::Tensor keysOf(std::size_t layer) const;
+    torch::Tensor valuesOf(std::size_t layer) const;
 };
 
 struct GenerationSettings
@@ -86,7 +108,9 @@ struct Generation
 
 // A Llama-style decoder (rotary positions, RMSNorm, SwiGLU feed-forward,
 // grouped-query attention) with its weights kept in bfloat16 and its
-// normalisation, attention and residuals in float32. Thread-safe: runs
+// activations, attention and residuals in float32: the products through
+// BfloatKernels (the weights read once per step for every sequence of a
+// batch), the attention over a cache written in place. Thread-safe: runs
 // share the weights only.
 class LlamaModel
 {
@@ -104,14 +128,16 @@ public:
     // Runs the tokens after those in `cache` (which grows by them) and
     // gives the scores of the next token after the last one ([vocab],
     // float32); `allScores` gives them after every token ([T, vocab]).
+    // The products are split among `team`'s threads (none: the caller's).
     torch::Tensor forward(const std::vector<int> &tokens, LlamaKvCache &cache,
-                          bool allScores = false) const;
+                          bool allScores = false, PartTeam *team = nullptr) const;
 
     // One decoding step of several sequences at once: one token each, after
-    // each one's own cache (which grows by it); the weights are read once
-    // for all of them. The scores of the next token of each ([B, vocab]).
-    torch::Tensor step(const std::vector<int> &tokens,
-                       const std::vector<LlamaKvCache *> &caches) const;
+    // each one's own cache (which grows by it; no cache twice); the weights
+    // are read once for all of them, and the sequences' attention is split
+    // among `team`. The scores of the next token of each ([B, vocab]).
+    torch::Tensor step(const std::vector<int> &tokens, const std::vector<LlamaKvCache *> &caches,
+                       PartTeam *team = nullptr) const;
 
     // The next token of a reply by the scores after its last token and the
     // guards of `settings` (greedy).
@@ -123,7 +149,8 @@ public:
     // returning false.
     Generation generate(const std::vector<int> &prompt, LlamaKvCache &cache,
                         const GenerationSettings &settings,
-                        const std::function<bool(int token)> &onToken = {}) const;
+                        const std::function<bool(int token)> &onToken = {},
+                        PartTeam *team = nullptr) const;
 
 private:
     struct Layer
@@ -135,6 +162,19 @@ private:
         torch::Tensor gateUp;
         torch::Tensor down;
     };
+    // Room in `cache` for `positions` in all, the positions held kept.
+    void makeRoom(LlamaKvCache &cache, std::int64_t positions) const;
+    // A token's row of queries, keys and values ([(H + 2 KV) d]) at
+    // `position`: its queries and keys turned, its key and value written
+    // into the cache there.
+    void keep(float *row, const float *turn, LlamaKvCache &cache, std::size_t layer,
+              std::int64_t position) const;
+    // The row's query heads over the cache's positions up to `position`
+    // (causal attention, each key/value head shared by its group of query
+    // heads): [H d] into `out`.
+    void attend(const float *row, const LlamaKvCache &cache, std::size_t layer,
+                std::int64_t position, float *out, std::vector<float> &weights) const;
+
     LlamaConfig m_config;
     torch::Tensor m_embedding; // [vocab, D], bfloat16
     torch::Tensor m_head;      // [vocab, D], bfloat16 (the embedding when tied)

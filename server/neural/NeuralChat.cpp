@@ -4,6 +4,7 @@
 #include "BpeTokenizer.h"
 #include "LlamaModel.h"
 #include "ModelFolder.h"
+#include "PartTeam.h"
 
 #include <ATen/Parallel.h>
 
@@ -188,11 +189,11 @@ private:
         }
         for (const auto &[text, cache] : m_fixed) {
             if (text == fixed) {
-                return cache; // shared tensors: steps only append to copies
+                return cache; // a copy of its own: steps write into it in place
             }
         }
         LlamaKvCache cache;
-        chat.model.forward(chat.tokenizer.encode(fixed), cache);
+        chat.model.forward(chat.tokenizer.encode(fixed), cache, false, m_team.get());
         if (m_fixed.size() >= kFixedReadings) {
             m_fixed.erase(m_fixed.begin());
         }
@@ -207,7 +208,7 @@ private:
     {
         try {
             job.cache = fixedReading(chat, job.fixed);
-            job.scores = chat.model.forward(job.prompt, job.cache);
+            job.scores = chat.model.forward(job.prompt, job.cache, false, m_team.get());
             return true;
         } catch (const std::exception &failure) {
             finish(job,
@@ -244,7 +245,8 @@ private:
                 return -1;
             }
             try {
-                job.scores = chat.model.forward(job.openings[job.written.size() - 1], job.cache);
+                job.scores = chat.model.forward(job.openings[job.written.size() - 1], job.cache,
+                                                false, m_team.get());
             } catch (const std::exception &failure) {
                 finish(job, Result::failure(std::string("the language model failed: ") +
                                             failure.what()));
@@ -255,7 +257,11 @@ private:
 
     void work()
     {
-        at::set_num_threads(std::max(1, m_settings.threadsPerRun));
+        // The products are split among the lane's own team; the operators
+        // between them run on this thread (libtorch's pool spins at every
+        // barrier, which a busy machine punishes).
+        at::set_num_threads(1);
+        m_team = std::make_unique<PartTeam>(std::max(1, m_settings.threadsPerRun));
         c10::InferenceMode inference;
         const LoadedChat *chat = m_loaded.get();
         std::vector<std::unique_ptr<ChatJob>> active;
@@ -314,7 +320,7 @@ private:
                 continue;
             }
             try {
-                const torch::Tensor scores = chat->model.step(tokens, caches);
+                const torch::Tensor scores = chat->model.step(tokens, caches, m_team.get());
                 for (std::size_t b = 0; b < stepping.size(); ++b) {
                     stepping[b]->scores = scores[static_cast<long>(b)];
                 }
@@ -332,6 +338,7 @@ private:
     NeuralChatSettings m_settings;
     BackgroundModel<LoadedChat> m_loaded;
     std::vector<std::pair<std::string, LlamaKvCache>> m_fixed; // the worker's
+    std::unique_ptr<PartTeam> m_team;                          // the worker's
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::unique_ptr<ChatJob>> m_waiting;

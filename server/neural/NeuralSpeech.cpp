@@ -20,6 +20,17 @@ double secondsOf(std::size_t samples)
     return static_cast<double>(samples) / 16000.0;
 }
 
+// The runs of a recording longer than this go in the background of the
+// gate: a learner's answer or line (a few seconds) never waits for
+// minute-long recordings.
+constexpr std::size_t kLongRecordingSamples = 20 * 16000;
+
+InferenceGate::Kind kindOf(std::size_t samples)
+{
+    return samples > kLongRecordingSamples ? InferenceGate::Kind::Background
+                                           : InferenceGate::Kind::Ordinary;
+}
+
 // A second of a soft tone to run a model once on at start.
 std::vector<std::int16_t> warmUpSound()
 {
@@ -90,8 +101,9 @@ private:
         }
         CtcPosteriors all;
         Wav2Vec2Model::Normalisation whole;
+        const InferenceGate::Kind kind = kindOf(pcm.size());
         {
-            InferenceGate::Pass pass(*m_gate, secondsOf(kScoringWindowSamples));
+            InferenceGate::Pass pass(*m_gate, secondsOf(kScoringWindowSamples), kind);
             whole = model.normalisationOf(pcm);
         }
         for (std::size_t start = 0; start < pcm.size(); start += kScoringWindowSamples) {
@@ -102,7 +114,7 @@ private:
             const std::size_t to = last ? pcm.size() : std::min(pcm.size(), end + margin);
             CtcPosteriors part;
             {
-                InferenceGate::Pass pass(*m_gate, secondsOf(to - from));
+                InferenceGate::Pass pass(*m_gate, secondsOf(to - from), kind);
                 part = model.posteriors(
                     std::vector<std::int16_t>(pcm.begin() + static_cast<long>(from),
                                               pcm.begin() + static_cast<long>(to)),
@@ -172,7 +184,8 @@ public:
                  start += WhisperModel::kWindowSamples) {
                 const std::size_t end =
                     std::min(pcm16kMono.size(), start + WhisperModel::kWindowSamples);
-                InferenceGate::Pass pass(*m_gate, secondsOf(end - start));
+                InferenceGate::Pass pass(*m_gate, secondsOf(end - start),
+                                         kindOf(pcm16kMono.size()));
                 const std::string piece = model->transcribe(
                     std::vector<std::int16_t>(pcm16kMono.begin() + static_cast<long>(start),
                                               pcm16kMono.begin() + static_cast<long>(end)),

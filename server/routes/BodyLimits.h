@@ -27,10 +27,13 @@ inline BodyLimit texts()
 }
 
 // A recording path: the longest recording in Base64 and the small keys
-// beside it. At most 16 such handlers run at once.
+// beside it. At most 16 such handlers run at once, and 8 more for bodies of
+// a recording of up to 15 s (a learner's answer or line is never held up
+// by minute-long recordings being scored).
 inline BodyLimit audio(std::vector<std::string> keys)
 {
-    static const auto slots = std::make_shared<HandlerSlots>(16);
+    static const auto slots =
+        std::make_shared<HandlerSlots>(16, 8, base64Length(15 * 16000 * 2) + BodyLimit::kSmall);
     return BodyLimit{base64Length(Recording::kMaxBytes) + BodyLimit::kSmall, std::move(keys),
                      slots};
 }

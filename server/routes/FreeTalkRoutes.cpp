@@ -95,22 +95,13 @@ void addFreeTalkRoutes(Router &router, RouteContext &context)
             const std::string learnerRole = current.at(1).at(0).get<std::string>();
             const std::string hint = current.at(1).at(1).get<std::string>();
 
-            std::string said;
-            if (context.engines.recognizer) {
-                auto text = context.engines.recognizer->recognize(recording.samples, "English");
-                if (text.ok) {
-                    said = text.value;
-                }
-            }
-            auto evaluation =
-                context.engines.scorer->evaluate(recording.samples, said.empty() ? hint : said);
+            // Scored as a reading of what was heard (of the hint when nothing was).
+            auto evaluation = context.engines.scorer->evaluateSaid(
+                recording.samples, context.engines.recognizer.get(), hint);
             if (!evaluation.ok) {
                 throw engineFailed("语音评测", evaluation.error);
             }
-            if (said.empty()) {
-                said = evaluation.value.text;
-            }
-            evaluation.value.text = said;
+            const std::string said = evaluation.value.text;
 
             history.push_back(learnerRole + ":" + said);
             auto next = context.engines.dialog->nextExchange(conversationId, history, said,

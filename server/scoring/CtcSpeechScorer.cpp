@@ -110,6 +110,25 @@ EngineResult<Evaluation> CtcSpeechScorer::evaluate(const std::vector<std::int16_
     return EngineResult<Evaluation>::success(std::move(detailed.value.evaluation));
 }
 
+std::string CtcSpeechScorer::readReference(const std::string &reference,
+                                           std::vector<ReferenceToken> *tokens,
+                                           std::vector<std::string> *words)
+{
+    *tokens = referenceTokens(reference);
+    words->clear();
+    for (const ReferenceToken &token : *tokens) {
+        words->insert(words->end(), token.spoken.begin(), token.spoken.end());
+    }
+    if (words->empty()) {
+        return "the reference sentence has no English words";
+    }
+    if (words->size() > kMaxReferenceWords) {
+        return "reference sentence too long: at most " + std::to_string(kMaxReferenceWords) +
+               " words";
+    }
+    return {};
+}
+
 EngineResult<CtcSpeechScorer::Detailed>
 CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
                                   const std::string &reference)
@@ -118,17 +137,10 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
     if (const std::string problem = recordingProblem(pcm16kMono); !problem.empty()) {
         return Result::failure(problem);
     }
-    const std::vector<ReferenceToken> tokens = referenceTokens(reference);
+    std::vector<ReferenceToken> tokens;
     std::vector<std::string> words;
-    for (const ReferenceToken &token : tokens) {
-        words.insert(words.end(), token.spoken.begin(), token.spoken.end());
-    }
-    if (words.empty()) {
-        return Result::failure("the reference sentence has no English words");
-    }
-    if (words.size() > kMaxReferenceWords) {
-        return Result::failure("reference sentence too long: at most " +
-                               std::to_string(kMaxReferenceWords) + " words");
+    if (const std::string problem = readReference(reference, &tokens, &words); !problem.empty()) {
+        return Result::failure(problem);
     }
     if (!m_model->usable()) {
         return Result::failure("the speech scoring model cannot be loaded");
@@ -163,6 +175,62 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
     if (!posteriors.ok) {
         return Result::failure(posteriors.error);
     }
+    if (!m_recognizer) {
+        return scoreReading(tokens, words, posteriors.value, nullptr);
+    }
+    EngineResult<std::string> text =
+        heard.valid() ? heard.get() : m_recognizer->recognize(speech, "en");
+    return scoreReading(tokens, words, posteriors.value, &text);
+}
+
+EngineResult<Evaluation> CtcSpeechScorer::evaluateSaid(const std::vector<std::int16_t> &pcm16kMono,
+                                                       SpeechRecognizer *recognizer,
+                                                       const std::string &unheardReference)
+{
+    if (!recognizer || !m_model->usable() || !recordingProblem(pcm16kMono).empty()) {
+        return SpeechScorer::evaluateSaid(pcm16kMono, recognizer, unheardReference);
+    }
+    const SpeechActivity activity = speechActivity(pcm16kMono);
+    if (!activity.hasSpeech()) {
+        return SpeechScorer::evaluateSaid(pcm16kMono, recognizer, unheardReference);
+    }
+    const std::vector<std::int16_t> speech =
+        speechWithMargin(pcm16kMono, activity, SpeechActivity::kDecodingMarginFrames);
+    // The whole recording is heard, as a recognition alone would hear it.
+    std::future<EngineResult<std::string>> heard;
+    try {
+        heard = std::async(std::launch::async,
+                           [&] { return recognizer->recognize(pcm16kMono, "English"); });
+    } catch (const std::system_error &) {
+        return SpeechScorer::evaluateSaid(pcm16kMono, recognizer, unheardReference);
+    }
+    EngineResult<CtcPosteriors> posteriors = m_model->posteriors(speech);
+    EngineResult<std::string> said = heard.get();
+    if (!posteriors.ok) {
+        return EngineResult<Evaluation>::failure(posteriors.error);
+    }
+    if (!said.ok || said.value.empty()) {
+        // Nothing heard: scored against the other reference, as evaluate() does.
+        return evaluate(pcm16kMono, unheardReference);
+    }
+    std::vector<ReferenceToken> tokens;
+    std::vector<std::string> words;
+    if (const std::string problem = readReference(said.value, &tokens, &words); !problem.empty()) {
+        return EngineResult<Evaluation>::failure(problem);
+    }
+    EngineResult<Detailed> detailed = scoreReading(tokens, words, posteriors.value, &said);
+    if (!detailed.ok) {
+        return EngineResult<Evaluation>::failure(std::move(detailed.error));
+    }
+    return EngineResult<Evaluation>::success(std::move(detailed.value.evaluation));
+}
+
+EngineResult<CtcSpeechScorer::Detailed> CtcSpeechScorer::scoreReading(
+    const std::vector<ReferenceToken> &tokens, const std::vector<std::string> &words,
+    const CtcPosteriors &posteriors, EngineResult<std::string> *heard) const
+{
+    using Result = EngineResult<Detailed>;
+    Detailed detailed;
     std::vector<int> phones;
     std::vector<std::vector<LetterSpan>> sounds;
     phones.reserve(words.size());
@@ -172,11 +240,10 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
         phones.push_back(static_cast<int>(wordPhones.size()));
         sounds.push_back(soundSpans(word, wordPhones));
     }
-    CtcReadingScores scores = scoreCtcReading(
-        posteriors.value, words, phones, m_model->vocabulary(), m_model->framesPerSecond(), sounds);
-    if (m_recognizer) {
-        EngineResult<std::string> text =
-            heard.valid() ? heard.get() : m_recognizer->recognize(speech, "en");
+    CtcReadingScores scores = scoreCtcReading(posteriors, words, phones, m_model->vocabulary(),
+                                              m_model->framesPerSecond(), sounds);
+    if (heard) {
+        EngineResult<std::string> &text = *heard;
         if (!text.ok) {
             return Result::failure(text.error);
         }

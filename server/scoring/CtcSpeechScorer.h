@@ -2,6 +2,7 @@
 
 #include "CtcPronunciationScoring.h"
 #include "NeuralModels.h"
+#include "ReferenceText.h"
 #include "SpeechScorer.h"
 
 #include <memory>
@@ -27,6 +28,11 @@ public:
 
     EngineResult<Evaluation> evaluate(const std::vector<std::int16_t> &pcm16kMono,
                                       const std::string &reference) override;
+    // The recognition runs beside the model's reading of the sound, which
+    // needs no reference; the words heard are then aligned to it.
+    EngineResult<Evaluation> evaluateSaid(const std::vector<std::int16_t> &pcm16kMono,
+                                          SpeechRecognizer *recognizer,
+                                          const std::string &unheardReference) override;
 
     // The evaluation with the per-letter detail behind it.
     struct Detailed
@@ -38,6 +44,17 @@ public:
                                             const std::string &reference);
 
 private:
+    // The reference's checks; an error, or empty with the tokens and words.
+    static std::string readReference(const std::string &reference,
+                                     std::vector<ReferenceToken> *tokens,
+                                     std::vector<std::string> *words);
+    // The scores of a reading of those words on the model's posteriors;
+    // `heard` (when there is a recogniser) is what it heard.
+    EngineResult<Detailed> scoreReading(const std::vector<ReferenceToken> &tokens,
+                                        const std::vector<std::string> &words,
+                                        const CtcPosteriors &posteriors,
+                                        EngineResult<std::string> *heard) const;
+
     std::shared_ptr<LetterPosteriorModel> m_model;
     std::shared_ptr<SpeechRecognizer> m_recognizer;
     std::shared_ptr<SpeechScorer> m_fallback;

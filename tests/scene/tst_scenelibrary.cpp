@@ -660,20 +660,139 @@ private slots:
         scene->topicPopup()->close();
     }
 
-    void reloadsEveryTimeItIsShown()
+    // Shown again, the library asks for its first page again, and the cards
+    // shown last time stay (drawn, pictures and all) while it is under way.
+    // The fresh page then takes their place: a card whose scene is still
+    // listed stays and shows the new details, the rest are new cards.
+    void showingAgainKeepsTheCardsUntilTheFreshPage_data()
+    {
+        QTest::addColumn<QStringList>("fresh");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("unchanged")
+            << QStringList{"s0", "s1", "s2"} << QStringList{"s0", "s1", "s2"};
+        QTest::newRow("a scene made meanwhile, one gone")
+            << QStringList{"n0", "s0", "s2"} << QStringList{"s0", "s2"};
+        QTest::newRow("a shorter list") << QStringList{"s0"} << QStringList{"s0"};
+        QTest::newRow("every scene new") << QStringList{"n0", "n1"} << QStringList{};
+    }
+    void showingAgainKeepsTheCardsUntilTheFreshPage()
+    {
+        QFETCH(QStringList, fresh);
+        QFETCH(QStringList, kept);
+        m_rig->server.setReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(3)));
+        m_rig->router->display(QStringLiteral("Scene"));
+        Scene *scene = library();
+        SceneCardModel *cards = scene->pager()->cards();
+        QTRY_COMPARE(cards->cardCount(), 3);
+        QTRY_VERIFY(cards->shownAt(0)->hasPicture());
+        QHash<QString, QPointer<SceneCard>> before;
+        for (SceneCard *card : cards->cards()) {
+            before.insert(card->scId(), card);
+        }
+        m_rig->router->display(QStringLiteral("QxHome"));
+        m_rig->server.setReply(SceneRig::LibraryPath, Reply::hold());
+        QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(cards, &QAbstractItemModel::rowsRemoved);
+        m_rig->router->display(QStringLiteral("Scene"));
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(cards->rowCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(cards->shownAt(i), before.value(QStringLiteral("s%1").arg(i)).data());
+        }
+        QVERIFY(cards->shownAt(0)->hasPicture());
+        QVERIFY(scene->pager()->endPanel()->isWaiting());
+        QVERIFY(!scene->pager()->isEmptyPanelVisible());
+
+        QJsonArray items;
+        for (const QString &id : fresh) {
+            QJsonObject summary = m_rig->summary(id);
+            summary.insert("times", 7);
+            items.append(summary);
+        }
+        m_rig->server.releaseHeld(SceneRig::ok(
+            QJsonDocument(QJsonObject{{"retCode", 0}, {"SceneInfoItems", items}}).toJson()));
+        QTRY_VERIFY(!scene->pager()->isRefreshing());
+        QCOMPARE(cards->rowCount(), fresh.size());
+        for (int i = 0; i < fresh.size(); ++i) {
+            SceneCard *card = cards->shownAt(i);
+            QCOMPARE(card->scId(), fresh.at(i));
+            QCOMPARE(card->times(), 7);
+            QCOMPARE(card == before.value(fresh.at(i)).data(), kept.contains(fresh.at(i)));
+            QTRY_VERIFY(card->hasPicture());
+        }
+        for (const QString &id : before.keys()) {
+            if (!kept.contains(id)) {
+                QTRY_VERIFY(before.value(id).isNull());
+            }
+        }
+        // A list that did not change is left as drawn.
+        if (fresh == kept && fresh.size() == 3) {
+            QCOMPARE(resets.size() + removed.size(), 0);
+        }
+        QCOMPARE(scene->pager()->currentIndex(), fresh.size());
+        QCOMPARE(m_rig->starts(SceneRig::LibraryPath), (QList<int>{0, 0}));
+        // The cards made for the fresh page open their practice like the others.
+        QSignalSpy started(scene, &Scene::start_practice_scene);
+        cards->shownAt(0)->press(QPointF(10, 10), 1000);
+        cards->shownAt(0)->release(QPointF(10, 10), 1100);
+        QCOMPARE(started.size(), 1);
+    }
+
+    // A refresh that fails leaves the cards shown with the failure and its
+    // retry; the retry's page then replaces them.
+    void failedRefreshKeepsTheCards()
     {
         m_rig->server.setReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(3)));
         m_rig->router->display(QStringLiteral("Scene"));
         Scene *scene = library();
         QTRY_COMPARE(scene->pager()->cards()->cardCount(), 3);
-        QCOMPARE(m_rig->server.requestCount(SceneRig::LibraryPath), 1);
-        QPointer<SceneCard> first = scene->pager()->cards()->shownAt(0);
         m_rig->router->display(QStringLiteral("QxHome"));
+        m_rig->server.setReply(SceneRig::LibraryPath, Reply::drop());
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "##server failed to handle getRecommendScene request,error");
         m_rig->router->display(QStringLiteral("Scene"));
-        QVERIFY(m_rig->waitForRequests(SceneRig::LibraryPath, 2));
-        QTRY_COMPARE(scene->pager()->cards()->cardCount(), 3);
-        QTRY_VERIFY(first.isNull());
-        QCOMPARE(m_rig->starts(SceneRig::LibraryPath), (QList<int>{0, 0}));
+        QTRY_VERIFY(scene->pager()->load()->isFailed());
+        QCOMPARE(scene->pager()->cards()->cardCount(), 3);
+        QVERIFY(!scene->pager()->endPanel()->isWaiting());
+        m_rig->server.setReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(2, 0, "n")));
+        scene->pager()->load()->pressRetry();
+        QTRY_COMPARE(scene->pager()->cards()->shownAt(0)->scId(), QStringLiteral("n0"));
+        QCOMPARE(scene->pager()->cards()->cardCount(), 2);
+        for (int start : m_rig->starts(SceneRig::LibraryPath)) {
+            QCOMPARE(start, 0);
+        }
+    }
+
+    // Another learner signs in while the library's refresh is under way:
+    // the cards of the learner before go at once, the page that was under
+    // way for them is dropped, and the library is the new learner's.
+    void anotherLearnerSeesNoCardOfTheOneBefore()
+    {
+        m_rig->server.setReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(3, 0, "a")));
+        m_rig->router->display(QStringLiteral("Scene"));
+        Scene *scene = library();
+        SceneCardModel *cards = scene->pager()->cards();
+        QTRY_COMPARE(cards->cardCount(), 3);
+        m_rig->router->display(QStringLiteral("QxHome"));
+        m_rig->server.setReply(SceneRig::LibraryPath, Reply::hold());
+        m_rig->router->display(QStringLiteral("Scene"));
+        QTRY_COMPARE(m_rig->server.heldCount(), 1);
+        m_rig->conf.setQXUserId(QStringLiteral("13900139000"));
+        QCOMPARE(cards->cardCount(), 0);
+        bool sawTheOneBefore = false;
+        connect(cards, &QAbstractItemModel::rowsInserted, this, [&] {
+            for (SceneCard *card : cards->cards()) {
+                sawTheOneBefore = sawTheOneBefore || card->scId().startsWith('a');
+            }
+        });
+        m_rig->server.setReply(SceneRig::LibraryPath, SceneRig::ok(m_rig->page(2, 0, "b")));
+        m_rig->server.releaseHeld(SceneRig::ok(m_rig->page(3, 0, "a")));
+        QTRY_COMPARE(cards->cardCount(), 2);
+        QCOMPARE(cards->shownAt(0)->scId(), QStringLiteral("b0"));
+        QVERIFY(!sawTheOneBefore);
+        const auto requests = m_rig->server.requests(SceneRig::LibraryPath);
+        QCOMPARE(requests.last().json().value("userId").toString(), QStringLiteral("13900139000"));
     }
 };
 

@@ -34,6 +34,8 @@ public:
 
     QUrl baseUrl() const;
     quint16 port() const { return m_port; }
+    // The running server's process id, -1 when there is none.
+    qint64 processId() const { return m_server ? qint64(m_server->pid()) : -1; }
     QString dataDirectory() const { return m_dataDir.path(); }
     QString errorString() const { return m_error; }
     QByteArray output() const;

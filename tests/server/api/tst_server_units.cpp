@@ -2,6 +2,7 @@
 // the large-body paths and the command line.
 #include "ApiError.h"
 #include "Base64.h"
+#include "HandlerSlots.h"
 #include "PostgresDialect.h"
 #include "ReplyCache.h"
 #include "RequestBody.h"
@@ -233,6 +234,58 @@ TEST(ServerOptions, ParsesTheCommandLine)
         EXPECT_FALSE(result.options) << bad.back();
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+// Handler slots with some kept for small bodies: a small body never waits
+// behind large ones, large ones take only their own slots and start in
+// their order once a slot is free.
+TEST(HandlerSlots, KeepSlotsForSmallBodies)
+{
+    koutou::HandlerSlots slots(2, 1, 100);
+    std::vector<std::string> started;
+    const auto enter = [&](std::size_t bytes, const std::string &name) {
+        slots.enter(bytes, [&started, name] { started.push_back(name); });
+    };
+    enter(1000, "large 1");
+    enter(1000, "large 2");
+    enter(1000, "large 3"); // waits: both large slots are taken
+    enter(50, "small 1");   // the kept slot
+    enter(50, "small 2");   // waits: every slot taken
+    EXPECT_EQ(started, (std::vector<std::string>{"large 1", "large 2", "small 1"}));
+    // A freed large slot goes to the small body waiting, though the large
+    // one came first.
+    slots.leave(1000);
+    EXPECT_EQ(started.back(), "small 2");
+    slots.leave(50);
+    slots.leave(50);
+    EXPECT_EQ(started.back(), "large 3");
+    EXPECT_EQ(started.size(), 5u);
+    // With large ones waiting, a small one still starts at once.
+    enter(1000, "large 4");
+    enter(10, "small 3");
+    EXPECT_EQ(started.back(), "small 3");
+    slots.leave(1000);
+    EXPECT_EQ(started.back(), "large 4");
+    slots.leave(10);
+    // The kept slot is free, but it is no large body's.
+    enter(1000, "large 5");
+    EXPECT_EQ(started.back(), "large 4");
+    slots.leave(1000);
+    EXPECT_EQ(started.back(), "large 5");
+}
+
+// Without kept slots every body takes its turn in order.
+TEST(HandlerSlots, WithoutKeptSlotsAllWaitInOrder)
+{
+    koutou::HandlerSlots slots(1);
+    std::vector<int> started;
+    for (int i = 0; i < 3; ++i) {
+        slots.enter(i == 2 ? 1 : 1000, [&started, i] { started.push_back(i); });
+    }
+    EXPECT_EQ(started, (std::vector<int>{0}));
+    slots.leave(1000);
+    slots.leave(1000);
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
 }
 
 // The store classes' SQL as PostgreSQL gets it.

@@ -1,10 +1,12 @@
 // The language model's parts: its tokenizer against the reference ids of
 // fixed strings, its layers against plain tensor formulas on small shapes,
 // its key/value cache against whole-sequence runs, and its decoding guards.
+#include "BfloatKernels.h"
 #include "BpeTokenizer.h"
 #include "LlamaModel.h"
 #include "ModelFolder.h"
 #include "NeuralChat.h"
+#include "PartTeam.h"
 
 #include <nlohmann/json.hpp>
 
@@ -165,8 +167,8 @@ TEST(LlamaLayers, SwiGluIsGatedFeedForward)
         torch::allclose(llama::swiGlu(x, torch::cat({gate, up}, 0), down), expected, 1e-4, 1e-4));
 }
 
-// A small decoder with random weights.
-LlamaModel tinyModel()
+// A small decoder with random weights (kept in `kept` by their names).
+LlamaModel tinyModel(std::map<std::string, torch::Tensor> *kept = nullptr)
 {
     LlamaConfig config;
     config.hidden = 32;
@@ -182,7 +184,11 @@ LlamaModel tinyModel()
         const std::int64_t D = 32, d = 8;
         std::vector<std::int64_t> shape;
         if (name.find("norm") != std::string::npos) {
-            return torch::ones({D}) + 0.1 * torch::randn({D});
+            const torch::Tensor w = torch::ones({D}) + 0.1 * torch::randn({D});
+            if (kept) {
+                (*kept)[name] = w;
+            }
+            return w;
         }
         if (name == "model.embed_tokens.weight") {
             shape = {40, D};
@@ -198,8 +204,98 @@ LlamaModel tinyModel()
         } else {
             shape = {48, D};
         }
-        return torch::randn(shape) * 0.5;
+        const torch::Tensor w = torch::randn(shape) * 0.5;
+        if (kept) {
+            (*kept)[name] = w;
+        }
+        return w;
     });
+}
+
+// The decoder run by its layers' formulas in plain tensor operations (the
+// weights as the model keeps them, in bfloat16): the model's own loops give
+// the same scores, alone, split among a team, and in a batched step.
+TEST(LlamaModel, RunsAsItsLayersDo)
+{
+    std::map<std::string, torch::Tensor> w;
+    const LlamaModel model = tinyModel(&w);
+    const auto kept = [&](const std::string &name) {
+        return w.at(name).to(torch::kBFloat16).to(torch::kFloat32);
+    };
+    // The products' inputs as the kernels take them.
+    const auto input = [](const torch::Tensor &x) {
+        return kernels::roundsInputs(kernels::Path::Best)
+                   ? x.to(torch::kBFloat16).to(torch::kFloat32)
+                   : x;
+    };
+    const std::vector<int> tokens{3, 17, 5, 5, 30, 2, 11, 39, 0};
+    const LlamaConfig &c = model.config();
+    const std::int64_t d = c.headSize();
+    const std::int64_t rows = static_cast<std::int64_t>(tokens.size());
+    torch::Tensor x =
+        kept("model.embed_tokens.weight")
+            .index_select(0,
+                          torch::tensor(std::vector<std::int64_t>(tokens.begin(), tokens.end())));
+    for (int l = 0; l < c.layers; ++l) {
+        const std::string p = "model.layers." + std::to_string(l) + ".";
+        const torch::Tensor h = llama::rmsNorm(x, w.at(p + "input_layernorm.weight"), c.rmsEps);
+        const auto heads = [&](const char *name, std::int64_t count) {
+            return torch::linear(input(h), kept(p + "self_attn." + name + ".weight"))
+                .reshape({rows, count, d})
+                .transpose(0, 1);
+        };
+        const torch::Tensor q = llama::rotary(heads("q_proj", c.heads), 0, c.ropeTheta);
+        const torch::Tensor k = llama::rotary(heads("k_proj", c.kvHeads), 0, c.ropeTheta);
+        const torch::Tensor v = heads("v_proj", c.kvHeads);
+        x = x + torch::linear(input(llama::groupedQueryAttention(q, k, v)),
+                              kept(p + "self_attn.o_proj.weight"));
+        const torch::Tensor both = torch::linear(
+            input(llama::rmsNorm(x, w.at(p + "post_attention_layernorm.weight"), c.rmsEps)),
+            torch::cat({kept(p + "mlp.gate_proj.weight"), kept(p + "mlp.up_proj.weight")}));
+        const std::int64_t inner = c.intermediate;
+        x = x + torch::linear(
+                    input(torch::silu(both.narrow(1, 0, inner)) * both.narrow(1, inner, inner)),
+                    kept(p + "mlp.down_proj.weight"));
+    }
+    const torch::Tensor expected = torch::linear(
+        llama::rmsNorm(x, w.at("model.norm.weight"), c.rmsEps), kept("model.embed_tokens.weight"));
+    // An input a hair off its reference may round to the next bfloat16:
+    // then the products agree to bfloat16's precision only.
+    const double tolerance = kernels::roundsInputs(kernels::Path::Best) ? 2e-2 : 1e-3;
+    PartTeam team(3);
+    for (PartTeam *split : {static_cast<PartTeam *>(nullptr), &team}) {
+        LlamaKvCache cache;
+        const torch::Tensor got = model.forward(tokens, cache, true, split);
+        EXPECT_TRUE(torch::allclose(got, expected, tolerance, tolerance))
+            << (got - expected).abs().max().item<float>() << " of "
+            << expected.abs().max().item<float>();
+        // The last token as a step after the others, beside another sequence.
+        LlamaKvCache shorter;
+        model.forward(std::vector<int>(tokens.begin(), tokens.end() - 1), shorter, false, split);
+        LlamaKvCache other;
+        model.forward({1, 2}, other, false, split);
+        const torch::Tensor both = model.step({tokens.back(), 7}, {&shorter, &other}, split);
+        EXPECT_TRUE(torch::allclose(both[0], expected[rows - 1], tolerance, tolerance));
+    }
+}
+
+// A copied cache holds its own positions: what is run after the copy does
+// not reach the original.
+TEST(LlamaModel, ACopiedCacheIsItsOwn)
+{
+    const LlamaModel model = tinyModel();
+    LlamaKvCache original;
+    model.forward({3, 17, 5}, original);
+    const LlamaKvCache before = original;
+    LlamaKvCache copy = original;
+    model.step({9}, {&copy});
+    model.forward({1, 2, 3, 4, 5, 6, 7, 8}, copy);
+    EXPECT_EQ(original.length, 3);
+    EXPECT_TRUE(torch::equal(original.keysOf(0), before.keysOf(0)));
+    EXPECT_TRUE(torch::equal(original.valuesOf(1), before.valuesOf(1)));
+    LlamaKvCache fromOriginal = original;
+    LlamaKvCache fromBefore = before;
+    EXPECT_TRUE(torch::equal(model.step({12}, {&fromOriginal}), model.step({12}, {&fromBefore})));
 }
 
 // Token by token through the cache gives the scores of one whole run.
@@ -239,6 +335,8 @@ TEST(LlamaModel, ABatchedStepMatchesEachSequenceAlone)
     EXPECT_EQ(b.length, 6);
     LlamaKvCache empty;
     EXPECT_THROW(model.step({1}, {&empty}), std::invalid_argument);
+    // One cache twice in a step would write one position twice.
+    EXPECT_THROW(model.step({1, 2}, {&a, &a}), std::invalid_argument);
 }
 
 TEST(LlamaModel, DecodingKeepsItsGuards)

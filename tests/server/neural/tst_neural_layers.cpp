@@ -248,6 +248,79 @@ TEST(InferenceGate, AShortRunWaitsBehindAtMostOneWindow)
     EXPECT_EQ(windowsDone, 8);
 }
 
+// The windows of long recordings run in the background: they leave room
+// for ordinary runs (a quarter of the lanes and of the budget), never go
+// while an ordinary run waits, and take their turns in order among
+// themselves.
+TEST(InferenceGate, OrdinaryRunsGoBeforeBackgroundOnes)
+{
+    using Kind = InferenceGate::Kind;
+    using Passes = std::vector<std::unique_ptr<InferenceGate::Pass>>;
+    const auto hold = [](InferenceGate &gate, Passes &passes, int count, double cost, Kind kind) {
+        for (int i = 0; i < count; ++i) {
+            passes.push_back(std::make_unique<InferenceGate::Pass>(gate, cost, kind));
+        }
+    };
+    {
+        // Three windows of 10 take the background's 30 of 40: a fourth
+        // waits, a short recording's run goes at once beside them.
+        InferenceGate gate(8, 1, 40.0);
+        Passes windows;
+        hold(gate, windows, 3, 10.0, Kind::Background);
+        std::unique_ptr<InferenceGate::Pass> fourth;
+        std::thread waiter(
+            [&] { fourth = std::make_unique<InferenceGate::Pass>(gate, 10.0, Kind::Background); });
+        ASSERT_TRUE(eventually([&] { return gate.waiting() == 1; }));
+        {
+            const InferenceGate::Pass shortRun(gate, 3.0);
+            EXPECT_EQ(gate.running(), 4);
+        }
+        EXPECT_EQ(gate.waiting(), 1);
+        windows.pop_back();
+        waiter.join();
+        EXPECT_EQ(gate.running(), 3);
+    }
+    {
+        // Every lane taken; a window waits, then an ordinary run: the lane
+        // freed goes to the ordinary run, the next one to the window.
+        InferenceGate gate(4, 1);
+        Passes windows;
+        hold(gate, windows, 3, 1.0, Kind::Background);
+        auto ordinary = std::make_unique<InferenceGate::Pass>(gate, 1.0);
+        std::unique_ptr<InferenceGate::Pass> window;
+        std::unique_ptr<InferenceGate::Pass> later;
+        std::thread first(
+            [&] { window = std::make_unique<InferenceGate::Pass>(gate, 1.0, Kind::Background); });
+        ASSERT_TRUE(eventually([&] { return gate.waiting() == 1; }));
+        std::thread second([&] { later = std::make_unique<InferenceGate::Pass>(gate, 1.0); });
+        ASSERT_TRUE(eventually([&] { return gate.waiting() == 2; }));
+        windows.pop_back();
+        second.join();
+        EXPECT_EQ(gate.waiting(), 1);
+        EXPECT_EQ(gate.running(), 4);
+        ordinary.reset();
+        first.join();
+        EXPECT_EQ(gate.running(), 4);
+    }
+    {
+        // Background runs alone keep a quarter of the lanes: 6 of 8.
+        InferenceGate gate(8, 1);
+        Passes windows;
+        hold(gate, windows, 6, 1.0, Kind::Background);
+        std::unique_ptr<InferenceGate::Pass> seventh;
+        std::thread waiter(
+            [&] { seventh = std::make_unique<InferenceGate::Pass>(gate, 1.0, Kind::Background); });
+        ASSERT_TRUE(eventually([&] { return gate.waiting() == 1; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(gate.running(), 6);
+        const InferenceGate::Pass ordinary(gate);
+        EXPECT_EQ(gate.running(), 7);
+        windows.pop_back();
+        waiter.join();
+        EXPECT_EQ(gate.running(), 7);
+    }
+}
+
 // A caller with a deadline (the language model's) gives up when no pass
 // is free by then, and leaves the queue.
 TEST(InferenceGate, ADeadlinePassGivesUpWhenBusy)
@@ -300,4 +373,36 @@ TEST(RowParallel, RunsEveryPartAndPassesOnAFailure)
                             }),
                  std::runtime_error);
     EXPECT_EQ(finished.load(), 2);
+}
+
+// Many long recordings at once (windows of the scoring model and pieces of
+// the recognition, all in the background) and short runs among them: every
+// one gets through (a waiting window once blocked every window behind it
+// for good).
+TEST(InferenceGate, ManyLongRecordingsAndShortRunsAllGetThrough)
+{
+    using Kind = InferenceGate::Kind;
+    InferenceGate gate(15, 6, 120.0);
+    std::atomic<int> done{0};
+    const auto runs = [&](int count, double cost, Kind kind, int ms) {
+        for (int i = 0; i < count; ++i) {
+            InferenceGate::Pass pass(gate, cost, kind);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+        ++done;
+    };
+    std::vector<std::thread> threads;
+    for (int r = 0; r < 16; ++r) {
+        threads.emplace_back(runs, 7, 12.0, Kind::Background, 5);
+        threads.emplace_back(runs, 2, 30.0, Kind::Background, 20);
+        threads.emplace_back(runs, 1, 3.0, Kind::Ordinary, 2);
+    }
+    // A stuck gate fails here (and ends the test's process) instead of
+    // hanging it.
+    ASSERT_TRUE(eventually([&] { return done == 48; }));
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(gate.running(), 0);
+    EXPECT_EQ(gate.waiting(), 0);
 }

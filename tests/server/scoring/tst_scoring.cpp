@@ -736,6 +736,36 @@ TEST_P(SpeechEngines, RecognitionReturnsTheWordsHeard)
     EXPECT_FALSE(recognizer()->recognize(spoken(0), "zh-CN").ok);
 }
 
+// Free speech (free talk's answers) is scored as a reading of what the
+// recogniser heard, whose text comes back; silence, or no recogniser, is
+// scored against the other reference given.
+TEST_P(SpeechEngines, FreeSpeechIsScoredAsAReadingOfWhatWasHeard)
+{
+    const std::vector<std::string> &sentences = fixture::everydaySentences();
+    const std::string hint = "Nice to meet you.";
+    for (const std::size_t i : {1u, 4u}) {
+        const EngineResult<std::string> heard = recognizer()->recognize(spoken(i), "English");
+        ASSERT_TRUE(heard.ok && !heard.value.empty()) << heard.error;
+        const EngineResult<Evaluation> said = scorer()->evaluateSaid(spoken(i), recognizer(), hint);
+        ASSERT_TRUE(said.ok) << said.error;
+        EXPECT_EQ(said.value.text, heard.value);
+        EXPECT_GE(said.value.total, 55) << said.value.displayText;
+        const EngineResult<Evaluation> asHint = scorer()->evaluate(spoken(i), hint);
+        ASSERT_TRUE(asHint.ok) << asHint.error;
+        EXPECT_GT(said.value.total, asHint.value.total + 25) << said.value.displayText;
+
+        const EngineResult<Evaluation> unheard =
+            scorer()->evaluateSaid(spoken(i), nullptr, sentences[i]);
+        ASSERT_TRUE(unheard.ok) << unheard.error;
+        EXPECT_GE(unheard.value.total, 55) << unheard.value.displayText;
+    }
+    const EngineResult<Evaluation> silence =
+        scorer()->evaluateSaid(std::vector<std::int16_t>(3 * 16000, 0), recognizer(), hint);
+    ASSERT_TRUE(silence.ok) << silence.error;
+    EXPECT_LE(silence.value.total, 5);
+    EXPECT_EQ(balancedTagPairs(silence.value.displayText), 4);
+}
+
 // Word by word: a reading with one word swapped marks that word red and
 // none of the others (the letter alignment of the neural scorer).
 TEST_P(SpeechEngines, ASwappedWordIsMarkedRed)
