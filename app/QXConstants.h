@@ -36,15 +36,15 @@ public:
         QStringLiteral("qrc:/Koutou/course/CourseHomeView.qml");
     static inline const QString QXMINE_SCENE_PATH = QStringLiteral("qrc:/Koutou/mine/MineView.qml");
     static inline const QString QXIMAGETRIM_SCENE_PATH =
-        QStringLiteral("qrc:/Koutou/common/ImageTrimView.qml");
+        QStringLiteral("qrc:/Koutou/photo/ImageTrimView.qml");
     static inline const QString QXCONTENTSELECTOR_SCENE_PATH =
         QStringLiteral("qrc:/Koutou/component/ContentSelector/ContentSelectorView.qml");
     static inline const QString QXIMAGETRANS_SCENE_PATH =
-        QStringLiteral("qrc:/Koutou/common/ImageTransView.qml");
+        QStringLiteral("qrc:/Koutou/photo/ImageTransView.qml");
     static inline const QString QXDIALOG_SCENE_PATH =
-        QStringLiteral("qrc:/Koutou/common/DialogSceneView.qml");
+        QStringLiteral("qrc:/Koutou/practice/DialogSceneView.qml");
     static inline const QString QXREADAFTERSCENE_SCENE_PATH =
-        QStringLiteral("qrc:/Koutou/common/ReadAfterSceneView.qml");
+        QStringLiteral("qrc:/Koutou/practice/ReadAfterSceneView.qml");
     static inline const QString QXLOGIN_SCENE_PATH =
         QStringLiteral("qrc:/Koutou/component/Login/QXLoginView.qml");
     static inline const QString QXLOGINVERIFY_SCENE_PATH =

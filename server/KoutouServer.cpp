@@ -81,6 +81,7 @@ struct KoutouServer::Parts
     std::unique_ptr<PublicUrls> urls;
     std::unique_ptr<LevelTestPlan> levelTest;
     std::unique_ptr<UsageStore> usage;
+    std::unique_ptr<WriteMarkStore> writeMarks;
     std::unique_ptr<WriteAllowance> writes;
     std::unique_ptr<RouteContext> context;
     std::unique_ptr<Router> router;
@@ -101,9 +102,11 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     std::filesystem::create_directories(p.config.dataDir);
     p.seed = loadSeedData(p.config.seedDir);
     // A connection per worker and event thread, so that no reader waits for one.
+    if (p.config.store.empty()) {
+        p.config.store = "sqlite:" + (p.config.dataDir / "koutou.db").string();
+    }
     p.database =
-        std::make_unique<Database>(p.config.dataDir / "koutou.db",
-                                   std::max(8, p.config.threads + p.config.eventThreads));
+        openDatabase(p.config.store, std::max(8, p.config.threads + p.config.eventThreads));
     importSeed(*p.database, p.seed, p.config.clock());
     p.stores = std::make_unique<Stores>(*p.database);
     p.engines = makeEngines(EngineContext{p.seed, p.config.dataDir, p.config.engineSettings});
@@ -118,7 +121,11 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
                         p.seed.levelTest.startLevel, p.seed.levelTest.passScore},
         p.stores->levelTests.items());
     p.usage = std::make_unique<UsageStore>(*p.database);
-    p.writes = std::make_unique<WriteAllowance>(p.config.writeBounds, *p.usage, p.config.clock);
+    if (p.database->backend() == SqlConnection::Backend::PostgreSQL) {
+        p.writeMarks = std::make_unique<WriteMarkStore>(*p.database);
+    }
+    p.writes = std::make_unique<WriteAllowance>(p.config.writeBounds, *p.usage, p.config.clock,
+                                                p.writeMarks.get());
     p.context.reset(new RouteContext{*p.stores, p.engines, *p.signIn, *p.urls, *p.levelTest,
                                      p.seed.levels.levels, p.seed.levels.speeds,
                                      fallbackPicture(p.seed), p.seed.picturesDir,
@@ -138,6 +145,7 @@ KoutouServer::KoutouServer(ServerConfig config, EngineFactory makeEngines)
     addFreeTalkRoutes(*p.router, *p.context);
     addProgressRoutes(*p.router, *p.context, p.seed.drills);
     addFileRoutes(*p.router, *p.context);
+    addHealthRoutes(*p.router, *p.context);
     // The reads the app makes most: each a few lookups in the database, so
     // they are answered on the connection's thread.
     if (!p.router->markQuick({"/logic/user/getUserInfo", "/logic/user/getSettingInfo",
@@ -166,7 +174,7 @@ bool KoutouServer::bind()
     // Replies name pictures by the port actually bound.
     p.urls->setFallbackHost(p.config.bindAddress + ":" + std::to_string(p.http->port()));
     log::info("koutou-server listening on http://", p.config.bindAddress, ":", p.http->port(),
-              " (data ", p.config.dataDir.string(), ", seed ", p.config.seedDir.string(), ")");
+              " (store ", p.database->describe(), ", seed ", p.config.seedDir.string(), ")");
     return true;
 }
 
@@ -178,6 +186,11 @@ HttpResponse KoutouServer::answer(const HttpRequest &request, std::string body) 
 std::vector<std::string> KoutouServer::jsonPaths() const
 {
     return m_parts->router->postPaths();
+}
+
+Database &KoutouServer::database() const
+{
+    return *m_parts->database;
 }
 
 int KoutouServer::port() const

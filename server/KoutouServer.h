@@ -14,12 +14,16 @@
 
 namespace koutou {
 
+class Database;
+
 // Half the cores, 2 to 8.
 int defaultEventThreads();
 
 struct ServerConfig
 {
-    std::filesystem::path dataDir; // the database and stored files
+    std::filesystem::path dataDir; // the engines' files, and the SQLite store by default
+    // "sqlite:PATH" or "postgresql://…"; empty: sqlite:<dataDir>/koutou.db.
+    std::string store;
     std::filesystem::path seedDir; // the seed content (server/data)
     std::string bindAddress = "127.0.0.1";
     int port = 8765; // 0: any free port
@@ -43,7 +47,7 @@ class KoutouServer
 public:
     using EngineFactory = std::function<Engines(const EngineContext &)>;
 
-    // Throws (SeedError, SQLite::Exception, std::runtime_error) when the seed
+    // Throws (SeedError, SQLite::Exception, StoreError, std::runtime_error) when the seed
     // or the database cannot be read.
     explicit KoutouServer(ServerConfig config, EngineFactory makeEngines = createEngines);
     ~KoutouServer();
@@ -64,6 +68,8 @@ public:
     HttpResponse answer(const HttpRequest &request, std::string body) const;
     // The JSON paths served.
     std::vector<std::string> jsonPaths() const;
+    // The store the server uses.
+    Database &database() const;
 
 private:
     struct Parts;

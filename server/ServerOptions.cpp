@@ -77,6 +77,9 @@ std::string serverUsage()
            "  --data DIR           folder of the database and stored files\n"
            "                       (default $XDG_DATA_HOME/koutou-server or "
            "~/.local/share/koutou-server)\n"
+           "  --store URL          where learners' data lives: sqlite:PATH (default\n"
+           "                       sqlite:DIR/koutou.db under --data) or a PostgreSQL URI,\n"
+           "                       postgresql://USER@HOST:PORT/DB, shared by several servers\n"
            "  --seed DIR           seed content (default: installed beside the binary, else the\n"
            "                       source tree's server/data)\n"
            "  --public-url URL     base of picture URLs in replies (default: the request's Host)\n"
@@ -136,6 +139,12 @@ ParsedOptions parseServerOptions(const std::vector<std::string> &arguments)
             options.bindAddress = value;
         } else if (name == "--data") {
             options.dataDir = value;
+        } else if (name == "--store") {
+            if (value.rfind("sqlite:", 0) != 0 && value.rfind("postgresql://", 0) != 0 &&
+                value.rfind("postgres://", 0) != 0) {
+                return fail("--store must be sqlite:PATH or postgresql://…");
+            }
+            options.store = value;
         } else if (name == "--seed") {
             options.seedDir = value;
         } else if (name == "--public-url") {

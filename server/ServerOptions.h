@@ -18,6 +18,8 @@ struct ServerOptions
     std::string bindAddress = "127.0.0.1";
     int port = 8765; // 0: any free port
     std::filesystem::path dataDir;
+    // "sqlite:PATH" or "postgresql://…"; empty: sqlite:<dataDir>/koutou.db.
+    std::string store;
     std::filesystem::path seedDir;
     std::string publicUrl; // "" = from the request's Host header
     // Request handlers at once; connections cost no worker.

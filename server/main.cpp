@@ -64,6 +64,7 @@ int main(int argc, char **argv)
 
     ServerConfig config;
     config.dataDir = options.dataDir;
+    config.store = options.store;
     config.seedDir = options.seedDir;
     config.bindAddress = options.bindAddress;
     config.port = options.port;
@@ -80,8 +81,9 @@ int main(int argc, char **argv)
     }
     if (options.bindAddress != "127.0.0.1" && options.bindAddress != "localhost" &&
         options.bindAddress != "::1") {
-        log::warn("listening beyond loopback: this development server trusts the userId of every "
-                  "request");
+        log::warn("listening beyond loopback: the protocol carries no token and this server trusts "
+                  "the userId of every request; listen only on a private network, and put a "
+                  "gateway that authenticates the app in front of any public address");
     }
     if (!server->bind()) {
         return 1;

@@ -33,6 +33,7 @@ CourseHome::CourseHome(QObject *parent)
     };
     connect(m_load, &LoadState::retry_requested, this, retry);
     connect(m_head->load(), &LoadState::retry_requested, this, retry);
+    m_listRequest->setMaxBodyBytes(QXHttpRequest::MaxListBodyBytes);
     connect(m_listRequest, &QXHttpRequest::completed, this, &CourseHome::onListCompleted);
     connect(
         m_head, &CourseHomeHead::start_learn_course, this,
@@ -93,7 +94,7 @@ void CourseHome::onListCompleted(int transferResult, int, const QByteArray &body
         qCCritical(lcCourse).noquote()
             << QStringLiteral("##getCourseitems request failed with result: %1")
                    .arg(transferResult);
-        m_load->failTransfer();
+        m_load->failTransfer(transferResult);
         return;
     }
     const QXReplyCheck::Wording wording{

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoadState.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -28,10 +30,10 @@ public:
     static inline const QString Path = QStringLiteral("/logic/content/createSceneByText");
     static inline const QString EmptyTextError = QStringLiteral("描述文本为空");
     static inline const QString NotSentError = QStringLiteral("网络错误");
-    static inline const QString ServerBusyError = QStringLiteral("服务器繁忙");
-    static inline const QString NetworkFailedError =
-        QStringLiteral("网络连接失败，请检查网络后重试");
-    static inline const QString BrokenReplyError = QStringLiteral("服务器异常");
+    // The words every screen uses for the same failures.
+    static inline const QString ServerBusyError = LoadState::ServerBusyText;
+    static inline const QString NetworkFailedError = LoadState::NetworkFailedText;
+    static inline const QString BrokenReplyError = LoadState::BrokenReplyText;
     // New scenes are always practised as dialogs.
     static inline const QString SceneType = QStringLiteral("DIALOG");
     static constexpr int EmptyText = -1;

@@ -1,5 +1,6 @@
 #include "Setting.h"
 
+#include "LoadState.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXLogging.h"
@@ -51,7 +52,7 @@ const QStringList &Setting::speedNames()
 
 Setting::Setting(QObject *parent)
     : SceneNode(parent), m_levelButtons(new SettingButtonModel(levelNames(), this)),
-      m_speedButtons(new SettingButtonModel(speedNames(), this)),
+      m_speedButtons(new SettingButtonModel(speedNames(), this)), m_load(new LoadState(this)),
       m_backNodeName(QXConstants::QXMINE_SCENE_NAME)
 {
     setName(SceneName);
@@ -61,6 +62,7 @@ Setting::Setting(QObject *parent)
     connect(&m_storeRequest, &QXHttpRequest::completed, this, &Setting::onStoreCompleted);
     connect(&m_readRequest, &QXHttpRequest::busyChanged, this, &Setting::busyTextChanged);
     connect(&m_storeRequest, &QXHttpRequest::busyChanged, this, &Setting::busyTextChanged);
+    connect(m_load, &LoadState::retry_requested, this, &Setting::getSettingInfo);
 
     // The configured values until the server's record arrives.
     const QXClientConf *conf = QXClientConf::instance();
@@ -121,8 +123,12 @@ bool Setting::getSettingInfo()
                                                QJsonObject{{QStringLiteral("userId"), userId()}});
     if (started != QXHttpRequest::Started) {
         qCCritical(lcMine) << "##An error occurred in the getSettingInfo HTTP request.";
+        if (!m_readRequest.isBusy()) {
+            m_load->failStart();
+        }
         return false;
     }
+    m_load->begin();
     return true;
 }
 
@@ -151,6 +157,7 @@ void Setting::onReadCompleted(int transferResult, int /*httpStatus*/, const QByt
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcMine) << "##failed to get settingInfo";
+        m_load->failTransfer();
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -160,8 +167,10 @@ void Setting::onReadCompleted(int transferResult, int /*httpStatus*/, const QByt
     const QXReplyCheck::Result result =
         QXReplyCheck::check(body, wording, lcMine(), {QStringLiteral("settingInfo")});
     if (!result.ok()) {
+        m_load->failReply(result);
         return;
     }
+    m_load->succeed();
     const QJsonObject record = result.reply.value(QLatin1String("settingInfo")).toObject();
     const QString level = textOf(record, "level");
     const QString speed = textOf(record, "speed");

@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+class LoadState;
 class SettingButtonModel;
+Q_MOC_INCLUDE("LoadState.h")
 Q_MOC_INCLUDE("SettingButtonModel.h")
 
 // The practice settings: the level (seven buttons) and the speech speed
 // (three buttons). Both live on the server: the screen reads them when it
-// opens and stores both whenever the learner picks one. The configuration
+// opens (a failed read says so, with "重试"; the configured values stay
+// shown) and stores both whenever the learner picks one. The configuration
 // takes the values of a store only once the server has accepted it.
 //
 // Made fresh for each opening, from the personal screen or the course home;
@@ -29,6 +32,7 @@ class Setting : public SceneNode
     Q_PROPERTY(
         QString backNodeName READ backNodeName WRITE setBackNodeName NOTIFY backNodeNameChanged)
     Q_PROPERTY(QString busyText READ busyText NOTIFY busyTextChanged)
+    Q_PROPERTY(LoadState *load READ load CONSTANT)
 
 public:
     static inline const QString SceneName = QStringLiteral("Setting");
@@ -65,6 +69,8 @@ public:
     void setBackNodeName(const QString &name);
     // What the screen is waiting for, or empty.
     QString busyText() const;
+    // Where the read of the stored values stands.
+    LoadState *load() const { return m_load; }
 
 signals:
     void selectedLevelChanged();
@@ -85,6 +91,7 @@ private:
     QXHttpRequest m_storeRequest;
     SettingButtonModel *m_levelButtons;
     SettingButtonModel *m_speedButtons;
+    LoadState *m_load;
     QString m_backNodeName;
     // Once the learner has chosen, a late read reply changes nothing.
     bool m_chosen = false;

@@ -124,5 +124,11 @@ Item {
                 }
             }
         }
+
+        // The stored values could not be read: the reason and "重试".
+        LoadFailurePanel {
+            width: parent.width
+            load: root.controller.load
+        }
     }
 }

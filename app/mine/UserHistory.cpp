@@ -1,5 +1,6 @@
 #include "UserHistory.h"
 
+#include "LoadState.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
@@ -17,6 +18,7 @@ UserHistory::UserHistory(QObject *parent, QXClientConf *conf, QXConstants *const
     setName(SceneName);
     setTitle(QStringLiteral("练习记录"));
     setViewUrl(QUrl(ViewPath));
+    m_recordRequest->setMaxBodyBytes(QXHttpRequest::MaxListBodyBytes);
     connect(m_recordRequest, &QXHttpRequest::completed, this, &UserHistory::onRecordReply);
 }
 
@@ -54,6 +56,12 @@ void UserHistory::onRecordReply(int transferResult, int, const QByteArray &body)
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcMine).noquote() << QXReplyCheck::fill(
             QStringLiteral("##unexcepted error in getPracticeInfo request:{0}"), body);
+        // The press is not lost without a word.
+        if (appmain *main = mainWindow()) {
+            main->displayError(transferResult == QXHttpRequest::TransferTooLarge
+                                   ? RecordDataErrorText
+                                   : LoadState::NetworkFailedText);
+        }
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -63,6 +71,11 @@ void UserHistory::onRecordReply(int transferResult, int, const QByteArray &body)
     const auto result =
         QXReplyCheck::check(body, wording, lcMine(), {}, {QStringLiteral("ReportInfo")});
     if (!result.ok()) {
+        if (appmain *main = mainWindow()) {
+            main->displayError(result.outcome == QXReplyCheck::Outcome::ServerFailed
+                                   ? LoadState::ServerBusyText
+                                   : RecordDataErrorText);
+        }
         return;
     }
     const QJsonValue record = result.reply.value(QLatin1String("ReportInfo"));

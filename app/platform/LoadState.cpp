@@ -1,5 +1,7 @@
 #include "LoadState.h"
 
+#include "QXHttpRequest.h"
+
 LoadState::LoadState(QObject *parent) : QObject(parent) {}
 
 void LoadState::set(bool loading, const QString &failureText)
@@ -22,9 +24,10 @@ void LoadState::succeed()
     set(false, QString());
 }
 
-void LoadState::failTransfer()
+void LoadState::failTransfer(int transferResult)
 {
-    set(false, NetworkFailedText);
+    set(false,
+        transferResult == QXHttpRequest::TransferTooLarge ? BrokenReplyText : NetworkFailedText);
 }
 
 void LoadState::failServer(const QString &reason)

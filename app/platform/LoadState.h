@@ -39,8 +39,10 @@ public:
     void begin();
     // The reply was read.
     void succeed();
-    // The transfer failed (transferResult of QXHttpRequest::completed).
-    void failTransfer();
+    // The transfer failed (transferResult of QXHttpRequest::completed): the
+    // network's failure, or the server's when it sent more than a reply may
+    // hold (QXHttpRequest::TransferTooLarge).
+    void failTransfer(int transferResult = 0);
     // The server answered with an error code; an empty reason reads as busy.
     void failServer(const QString &reason);
     // A reply that did not pass its checks: the server's reason on an error

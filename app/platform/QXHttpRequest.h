@@ -72,6 +72,12 @@ public:
 
     bool isBusy() const { return !m_reply.isNull(); }
 
+    // The most a list reply may hold (a page of scenes, the course list, a
+    // stored practice): twenty times what the longest list the screens take
+    // (ReplyText::MaxListEntries) needs, and small enough that reading it
+    // never holds the screen up.
+    static constexpr qint64 MaxListBodyBytes = 4 * 1024 * 1024;
+
     // A body longer than this stops the transfer, which then completes as
     // failed with TransferTooLarge; 0 (the default) sets no limit.
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }

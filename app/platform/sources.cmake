@@ -14,17 +14,9 @@ koutou_area(platform
     audio/AudioClip.h
     AdditionalResourcePackage.h AdditionalResourcePackage.cpp
     RichTextMarkup.h RichTextMarkup.cpp
-    DesktopHost.h DesktopHost.cpp
-    DesktopHostDialogs.h DesktopHostDialogs.cpp
-    DesktopQuickDialogs.h DesktopQuickDialogs.cpp
-    DesktopPhotoPicker.h DesktopPhotoPicker.cpp
-    DesktopDocumentViewer.h DesktopDocumentViewer.cpp
     AppLook.h AppLook.cpp
     PhotoImage.h PhotoImage.cpp
     PhotoItem.h PhotoItem.cpp
     PredecodedImages.h PredecodedImages.cpp
     TextBalance.h TextBalance.cpp
-  QML_FILES
-    DesktopPhotoPickerView.qml
-    DesktopDocumentViewerView.qml
 )

@@ -34,6 +34,12 @@ ListView {
         width: 1140
         height: 630
 
+        // A row the grid keeps for reuse is out of the list: Qt only stops
+        // drawing it, so it is hidden, or it would still be found and
+        // pressed where it was last laid out.
+        ListView.onPooled: row.visible = false
+        ListView.onReused: row.visible = true
+
         SceneCardView {
             x: 15
             y: 20

@@ -27,6 +27,7 @@ ScenePager::ScenePager(const Setup &setup, QObject *parent)
             requestPage();
         }
     });
+    m_request->setMaxBodyBytes(QXHttpRequest::MaxListBodyBytes);
     connect(m_request, &QXHttpRequest::completed, this, &ScenePager::onReply);
     connect(m_request, &QXHttpRequest::busyChanged, this, &ScenePager::loadingChanged);
     connect(m_endPanel, &EndPanel::scroll_end_reached, this, &ScenePager::onScrollEndReached);
@@ -150,7 +151,7 @@ void ScenePager::onReply(int transferResult, int, const QByteArray &body)
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcScene).noquote()
             << QStringLiteral("##server failed to handle %1 request,error").arg(name);
-        m_load->failTransfer();
+        m_load->failTransfer(transferResult);
         return;
     }
     const QXReplyCheck::Wording wording{

@@ -521,9 +521,12 @@ int main(int argc, char **argv)
         row("largest photo and audio bodies x 32", result, "");
     }
 
-    // One connection trickling a photo body (a byte every 5 s), 20 of them.
+    // Connections announcing a 30 MB photo body and stalling after its first
+    // bytes, 20 of them (600 MB, past the large bodies' budget), while
+    // another learner sends a photo of 200 KB (which needs that budget too).
     {
         std::vector<double> otherPhoto;
+        int unanswered = 0;
         const Probe result = under(seconds, [&](std::atomic<bool> &stop) {
             std::vector<int> slow;
             for (int i = 0; i < 20; ++i) {
@@ -535,7 +538,9 @@ int main(int argc, char **argv)
             }
             const std::string small = post(
                 "/logic/content/getImageTransInfo",
-                json{{"userId", kUser}, {"imageId", "x"}, {"imageData", "/9j/4AAQSkZJRgABAQ=="}}.dump());
+                json{{"userId", kUser}, {"imageId", "x"}, {"imageData", "/9j/4AAQSkZJRgABAQ=="}}
+                        .dump() +
+                    std::string(200000, ' '));
             for (int round = 0; round < 1000 && !stop; ++round) {
                 const auto started = Clock::now();
                 const int fd = openConnection();
@@ -543,6 +548,8 @@ int main(int argc, char **argv)
                 if (fd >= 0 && sendAll(fd, small) && readReply(fd, pending, 30000) > 0) {
                     otherPhoto.push_back(
                         std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+                } else {
+                    ++unanswered;
                 }
                 if (fd >= 0) {
                     close(fd);
@@ -551,10 +558,11 @@ int main(int argc, char **argv)
             }
             closeAll(slow);
         });
-        char note[128];
-        std::snprintf(note, sizeof note, "another photo answered in p99 %.1f ms",
-                      percentile(otherPhoto, 0.99));
-        row("20 photo bodies trickled", result, note);
+        char note[160];
+        std::snprintf(note, sizeof note,
+                      "another 200 KB photo answered in p50 %.0f / max %.0f ms, %d not within 30 s",
+                      percentile(otherPhoto, 0.5), percentile(otherPhoto, 1.0), unanswered);
+        row("20 stalled 30 MB photo bodies", result, note);
     }
 
     // Lies about the length: -1, and a POST without any.

@@ -225,31 +225,45 @@ private:
     {
         const std::size_t bound = m_route->limit.maxBytes;
         m_parser->body_limit(bound);
-        const auto deadline = scaledDeadline(limits(), m_reserved);
+        m_bodyStarted = std::chrono::steady_clock::now();
+        m_bodyBytes = 0;
         if (boost::beast::iequals(m_request.header("Expect"), "100-continue")) {
             static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
             m_stream.expires_after(limits().headerDeadline);
             asio::async_write(m_stream, asio::buffer(kContinue),
-                              [self = shared_from_this(), deadline](error_code error, std::size_t) {
+                              [self = shared_from_this()](error_code error, std::size_t) {
                                   if (error) {
                                       self->close();
                                       return;
                                   }
-                                  self->m_stream.expires_after(deadline);
+                                  self->m_bodyStarted = std::chrono::steady_clock::now();
                                   self->readBodyBytes();
                               });
             return;
         }
-        m_stream.expires_after(deadline);
         readBodyBytes();
     }
 
+    // A body must keep up with the slow rate from its start, with the header
+    // deadline as slack: the next bytes are due by then. A sender that falls
+    // behind (one that announces a large body and trickles it, or stops) is
+    // answered 408 and its share of the body budget freed then, not when a
+    // whole body at the slow rate would have been due.
     void readBodyBytes()
     {
-        http::async_read(m_stream, m_buffer, *m_parser,
-                         [self = shared_from_this()](error_code error, std::size_t) {
-                             self->onBody(error);
-                         });
+        m_stream.expires_at(m_bodyStarted + limits().headerDeadline +
+                            std::chrono::milliseconds(
+                                m_bodyBytes * 1000 /
+                                std::max<std::size_t>(1, limits().minBytesPerSecond)));
+        http::async_read_some(m_stream, m_buffer, *m_parser,
+                              [self = shared_from_this()](error_code error, std::size_t n) {
+                                  self->m_bodyBytes += n;
+                                  if (!error && !self->m_parser->is_done()) {
+                                      self->readBodyBytes();
+                                      return;
+                                  }
+                                  self->onBody(error);
+                              });
     }
 
     void onBody(error_code error)
@@ -435,6 +449,8 @@ private:
     const Router::JsonRoute *m_route = nullptr;
     BodyBudget *m_budget = nullptr;
     std::size_t m_reserved = 0;
+    std::chrono::steady_clock::time_point m_bodyStarted;
+    std::size_t m_bodyBytes = 0; // of the body's message, framing included
     Then m_then = Then::next;
     std::vector<char> m_scratch;
     std::size_t m_drained = 0;

@@ -18,8 +18,10 @@ struct HttpLimits
     std::chrono::milliseconds headerDeadline{10000};
     // A connection with no request begun (new or kept alive) is closed after this.
     std::chrono::milliseconds idleDeadline{60000};
-    // A body (and a reply) gets the header deadline plus its size at this
-    // rate: 64 KiB/s, a slow phone upload.
+    // A body must keep up with this rate from its start, with the header
+    // deadline as slack (so a whole body gets at most the header deadline plus
+    // its size at this rate), and a reply gets as long: 64 KiB/s, a slow
+    // phone upload.
     std::size_t minBytesPerSecond = 64 * 1024;
     // The bodies being read at once, all connections together, in bytes of
     // their announced length (of their path's bound when sent in chunks).

@@ -16,14 +16,20 @@ using nlohmann::json;
 
 namespace {
 
-HttpResponse jsonResponse(int status, const json &reply)
+const char *const kJsonType = "application/json; charset=utf-8";
+
+std::string replyText(const json &reply)
 {
     // Replace invalid UTF-8 rather than fail: every text we send is ours or
     // was checked on the way in, so this only guards against a fault.
+    return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+HttpResponse jsonResponse(int status, const json &reply)
+{
     HttpResponse response;
     response.status = status;
-    response.setContent(reply.dump(-1, ' ', false, json::error_handler_t::replace),
-                        "application/json; charset=utf-8");
+    response.setContent(replyText(reply), kJsonType);
     return response;
 }
 
@@ -51,13 +57,32 @@ json Router::failureReply(const std::string &path, int retCode, const std::strin
 void Router::post(const std::string &path, ErrorKey errorKey, json emptySuccessKeys,
                   Handler handler, BodyLimit limit)
 {
-    m_posts[path] =
-        JsonRoute{path, errorKey, std::move(emptySuccessKeys), std::move(handler), std::move(limit)};
+    JsonRoute route;
+    route.path = path;
+    route.errorKey = errorKey;
+    route.emptySuccessKeys = std::move(emptySuccessKeys);
+    route.handler = std::move(handler);
+    route.limit = std::move(limit);
+    m_posts[path] = std::move(route);
 }
 
-void Router::get(const std::string &prefix, FileHandler handler, bool ranged)
+void Router::postText(const std::string &path, ErrorKey errorKey, json emptySuccessKeys,
+                      TextHandler handler, BodyLimit limit)
 {
-    m_gets.push_back(FileRoute{prefix, std::move(handler), ranged});
+    post(path, errorKey, std::move(emptySuccessKeys), {}, std::move(limit));
+    m_posts[path].textHandler = std::move(handler);
+}
+
+std::string Router::successText(json success)
+{
+    json reply = success.is_object() ? std::move(success) : json::object();
+    reply["retCode"] = 0;
+    return replyText(reply);
+}
+
+void Router::get(const std::string &prefix, FileHandler handler, bool ranged, bool quick)
+{
+    m_gets.push_back(FileRoute{prefix, std::move(handler), ranged, quick});
 }
 
 bool Router::markQuick(const std::vector<std::string> &paths)
@@ -92,7 +117,10 @@ const Router::JsonRoute *Router::findPost(const std::string &path) const
 const Router::FileRoute *Router::findGet(const std::string &path, std::string &rest) const
 {
     for (const FileRoute &route : m_gets) {
-        if (path.size() > route.prefix.size() && path.compare(0, route.prefix.size(), route.prefix) == 0) {
+        // A prefix without a closing "/" is also a path of its own.
+        const bool exact = path == route.prefix && route.prefix.back() != '/';
+        if ((path.size() > route.prefix.size() || exact) &&
+            path.compare(0, route.prefix.size(), route.prefix) == 0) {
             rest = path.substr(route.prefix.size());
             return &route;
         }
@@ -139,22 +167,27 @@ std::size_t valueBound(const BodyLimit &limit)
 } // namespace
 
 HttpResponse Router::answer(const JsonRoute &route, const HttpRequest &request,
-                            std::string text) const
+                            std::string bodyText) const
 {
     const auto started = std::chrono::steady_clock::now();
     const std::string &path = route.path;
     json reply;
+    std::shared_ptr<const std::string> text; // a finished success reply
     int retCode = 0;
     std::optional<RequestBody> body;
     try {
         body.emplace(route.limit.keys.empty() && route.limit.maxBytes <= BodyLimit::kSmall
-                         ? RequestBody::parseSmall(text)
-                         : RequestBody::parse(text, route.limit.keys, valueBound(route.limit)));
+                         ? RequestBody::parseSmall(bodyText)
+                         : RequestBody::parse(bodyText, route.limit.keys, valueBound(route.limit)));
         // The parsed values are all the handler needs.
-        std::string().swap(text);
-        json success = route.handler(*body, request);
-        reply = success.is_object() ? std::move(success) : json::object();
-        reply["retCode"] = 0;
+        std::string().swap(bodyText);
+        if (route.textHandler) {
+            text = route.textHandler(*body, request);
+        } else {
+            json success = route.handler(*body, request);
+            reply = success.is_object() ? std::move(success) : json::object();
+            reply["retCode"] = 0;
+        }
     } catch (const ApiError &failure) {
         retCode = static_cast<int>(failure.code());
         reply = failureReply(path, retCode, failure.what());
@@ -189,6 +222,11 @@ HttpResponse Router::answer(const JsonRoute &route, const HttpRequest &request,
                                 std::chrono::steady_clock::now() - started)
                                 .count();
         log::debug("POST ", path, " retCode ", retCode, " in ", micros / 1000.0, " ms");
+    }
+    if (text) {
+        HttpResponse response;
+        response.setContent(*text, kJsonType);
+        return response;
     }
     return jsonResponse(200, reply);
 }

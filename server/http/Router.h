@@ -45,6 +45,10 @@ class Router
 {
 public:
     using Handler = std::function<nlohmann::json(const RequestBody &, const HttpRequest &)>;
+    // A handler that gives its whole success reply as finished text (see
+    // successText), for replies kept ready rather than built per request.
+    using TextHandler = std::function<std::shared_ptr<const std::string>(const RequestBody &,
+                                                                         const HttpRequest &)>;
     // The request and the part of its path after the prefix.
     using FileHandler = std::function<HttpResponse(const HttpRequest &, const std::string &)>;
 
@@ -55,6 +59,7 @@ public:
         nlohmann::json emptySuccessKeys;
         Handler handler;
         BodyLimit limit;
+        TextHandler textHandler; // instead of handler, when set
         // A read of the database only (no engine, no write, no waiting):
         // answered on the connection's own thread, without the hand-over to
         // a worker and back.
@@ -70,7 +75,10 @@ public:
 
     void post(const std::string &path, ErrorKey errorKey, nlohmann::json emptySuccessKeys,
               Handler handler, BodyLimit limit = {});
-    void get(const std::string &prefix, FileHandler handler, bool ranged);
+    void postText(const std::string &path, ErrorKey errorKey, nlohmann::json emptySuccessKeys,
+                  TextHandler handler, BodyLimit limit = {});
+    // quick: answered on the connection's thread (see FileRoute::quick).
+    void get(const std::string &prefix, FileHandler handler, bool ranged, bool quick = true);
     // Marks JSON paths as quick (see JsonRoute::quick); false when one is unknown.
     bool markQuick(const std::vector<std::string> &paths);
 
@@ -93,6 +101,9 @@ public:
     HttpResponse dispatch(const HttpRequest &request, std::string body) const;
 
     static const char *errorKeyName(ErrorKey key);
+    // The reply text of a handler's success keys, "retCode" 0 added, as the
+    // router sends it.
+    static std::string successText(nlohmann::json success);
 
     // The failure reply of a path, as the router sends it.
     nlohmann::json failureReply(const std::string &path, int retCode,

@@ -26,5 +26,7 @@ void addProgressRoutes(Router &router, RouteContext &context,
                        const std::vector<SoundDrill> &drills);
 // GET of the seed's pictures and the learners' photos.
 void addFileRoutes(Router &router, RouteContext &context);
+// GET /healthz, for a load balancer in front of several instances.
+void addHealthRoutes(Router &router, RouteContext &context);
 
 } // namespace koutou

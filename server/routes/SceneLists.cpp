@@ -13,13 +13,21 @@ nlohmann::json sceneSummaries(RouteContext &context, const HttpRequest &request,
     }
     const std::set<std::string> favorites = context.stores.favorites.among(userId, ids);
     const std::map<std::string, int> times = context.stores.reports.countsForScenes(userId, ids);
-    nlohmann::json items = nlohmann::json::array();
+    std::vector<ListedScene> page;
     for (const Scene &scene : scenes) {
         const auto practised = times.find(scene.scId);
-        const SceneSummaryInput input{scene,
-                                      favorites.count(scene.scId) > 0,
-                                      practised == times.end() ? 0 : practised->second,
-                                      {}};
+        page.push_back({scene, favorites.count(scene.scId) > 0,
+                        practised == times.end() ? 0 : practised->second});
+    }
+    return sceneSummaries(context, request, page);
+}
+
+nlohmann::json sceneSummaries(RouteContext &context, const HttpRequest &request,
+                              const std::vector<ListedScene> &page)
+{
+    nlohmann::json items = nlohmann::json::array();
+    for (const ListedScene &listed : page) {
+        const SceneSummaryInput input{listed.scene, listed.favorite, listed.times, {}};
         items.push_back(sceneSummary(input, context.urls, request, context.fallbackPicture));
     }
     return items;

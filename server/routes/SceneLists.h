@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListedScene.h"
 #include "RouteContext.h"
 #include "SceneStore.h"
 
@@ -14,6 +15,9 @@ namespace koutou {
 // learner's favorite flag and practice count.
 nlohmann::json sceneSummaries(RouteContext &context, const HttpRequest &request,
                               const std::string &userId, const std::vector<Scene> &scenes);
+// The same of a page read with the learner's marks.
+nlohmann::json sceneSummaries(RouteContext &context, const HttpRequest &request,
+                              const std::vector<ListedScene> &page);
 
 // A scene the learner may see: a system scene or one of the learner's own
 // (deleted own scenes included when includeDeleted, for the history).

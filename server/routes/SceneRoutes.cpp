@@ -1,7 +1,9 @@
 #include "BodyLimits.h"
 #include "CoursePractice.h"
+#include "ListMarkStore.h"
 #include "Paging.h"
 #include "PublicUrls.h"
+#include "ReplyCache.h"
 #include "Routes.h"
 #include "SceneLists.h"
 #include "SecureRandom.h"
@@ -166,21 +168,83 @@ void addSceneRoutes(Router &router, RouteContext &context)
         },
         body_limits::texts());
 
-    router.post(
+    // The recommended list is the same for every learner but for the marks:
+    // its replies are kept by what they were made from (the seed, the
+    // pictures' base address, the page and the learner's marks on it), and
+    // each request reads only the marks and the seed's digest, in one
+    // statement, so a kept reply is never stale.
+    auto systemReplies = std::make_shared<ReplyCache>();
+    router.postText(
         "/logic/content/getRecommendScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},
-        [&context](const RequestBody &body, const HttpRequest &request) {
-            const User user = context.requireUser(body);
-            const std::string type = body.text("type");
-            const Page page = Page::read(body);
-            std::vector<Scene> scenes;
-            if (type == "system") {
-                scenes = context.stores.scenes.systemPage(page.start, page.count);
-            } else if (type == "user") {
-                scenes = context.stores.scenes.ownPage(user.userId, page.start, page.count);
-            } else {
+        [&context, systemReplies](const RequestBody &body, const HttpRequest &request) {
+            std::string type;
+            Page page;
+            try {
+                type = body.text("type");
+                page = Page::read(body);
+            } catch (const ApiError &) {
+                context.requireUser(body); // an unknown learner is named first
+                throw;
+            }
+            if (type == "user") {
+                const User user = context.requireUser(body);
+                const auto scenes =
+                    context.stores.scenes.ownPage(user.userId, page.start, page.count);
+                return std::make_shared<const std::string>(Router::successText(
+                    {{"SceneInfoItems", sceneSummaries(context, request, scenes)}}));
+            }
+            if (type != "system") {
+                context.requireUser(body);
                 throw badRequest("参数 type 必须是 system 或 user");
             }
-            return json{{"SceneInfoItems", sceneSummaries(context, request, user.userId, scenes)}};
+            std::vector<ListedScene> listed;
+            ListMarks marks;
+            std::shared_ptr<const SceneStore::SystemScenes> system;
+            // Twice at most: the kept scenes are read again when the store
+            // holds another seed than they came from.
+            for (int reading = 0; reading < 2; ++reading) {
+                system = context.stores.scenes.listedSystemScenes();
+                const auto size = static_cast<std::int64_t>(system->scenes.size());
+                const auto first = system->scenes.begin() + std::min(page.start, size);
+                const auto last = system->scenes.begin() + std::min(page.start + page.count, size);
+                std::vector<std::string> ids;
+                for (auto it = first; it != last; ++it) {
+                    ids.push_back(it->scId);
+                }
+                marks = ListMarkStore(context.stores.database).read(body.userId(), ids);
+                if (!marks.learnerExists) {
+                    throw notFound("用户不存在");
+                }
+                listed.clear();
+                for (auto it = first; it != last; ++it) {
+                    const auto practised = marks.times.find(it->scId);
+                    listed.push_back({*it, marks.favorites.count(it->scId) > 0,
+                                      practised == marks.times.end() ? 0 : practised->second});
+                }
+                if (marks.seedDigest == system->seedDigest) {
+                    break;
+                }
+                context.stores.scenes.keepSystemScenesOf(marks.seedDigest);
+            }
+            std::string key = system->seedDigest + '\n' + context.urls.base(request) + '\n' +
+                              std::to_string(page.start) + ',' + std::to_string(page.count) + '\n';
+            for (const std::string &favorite : marks.favorites) {
+                key += favorite + '\n';
+            }
+            key += '\t';
+            for (const auto &[scId, times] : marks.times) {
+                key += scId + ':' + std::to_string(times) + '\n';
+            }
+            const bool current = marks.seedDigest == system->seedDigest;
+            if (auto kept = current ? systemReplies->find(key) : nullptr) {
+                return kept;
+            }
+            auto reply = std::make_shared<const std::string>(Router::successText(
+                {{"SceneInfoItems", sceneSummaries(context, request, listed)}}));
+            if (current) {
+                systemReplies->insert(key, reply);
+            }
+            return reply;
         });
 
     router.post("/logic/content/deleteScene", ErrorKey::ErrorMsg, json::object(),

@@ -5,7 +5,7 @@ namespace koutou {
 void recordPractice(Stores &stores, const Report &report,
                     const std::optional<CourseSceneId> &courseTask)
 {
-    stores.database.write([&](SQLite::Database &db) {
+    stores.database.write([&](SqlConnection &db) {
         ReportStore::insert(db, report);
         if (courseTask) {
             // A finished practice of a task finishes the task.

@@ -5,8 +5,8 @@
 namespace koutou {
 
 WriteAllowance::WriteAllowance(WriteBounds bounds, UsageStore &usage,
-                               std::function<std::int64_t()> clock)
-    : m_bounds(bounds), m_usage(usage), m_clock(std::move(clock))
+                               std::function<std::int64_t()> clock, WriteMarkStore *shared)
+    : m_bounds(bounds), m_usage(usage), m_clock(std::move(clock)), m_shared(shared)
 {
 }
 
@@ -35,6 +35,15 @@ void WriteAllowance::admit(const std::string &userId, Kind kind, std::size_t byt
 {
     constexpr std::int64_t kHour = 60 * 60;
     const std::int64_t now = m_clock();
+    if (m_shared) {
+        static const char *const kNames[] = {"report", "scene", "recording"};
+        admitStored(userId, bytes);
+        if (!m_shared->markIfUnder(userId, kNames[static_cast<int>(kind)], now, now - kHour,
+                                   perHour(kind))) {
+            throw ApiError(RetCode::WriteRateLimited, "保存过于频繁，请稍后再试");
+        }
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         auto &recent = m_recent[{userId, kind}];

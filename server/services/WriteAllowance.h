@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UsageStore.h"
+#include "WriteMarkStore.h"
 
 #include <cstdint>
 #include <deque>
@@ -34,7 +35,10 @@ public:
         recording
     };
 
-    WriteAllowance(WriteBounds bounds, UsageStore &usage, std::function<std::int64_t()> clock);
+    // With `shared` the writes are counted in the store that several
+    // instances share; without, in this process.
+    WriteAllowance(WriteBounds bounds, UsageStore &usage, std::function<std::int64_t()> clock,
+                   WriteMarkStore *shared = nullptr);
 
     // The write of that kind adding about `bytes`: counted when allowed.
     void admit(const std::string &userId, Kind kind, std::size_t bytes);
@@ -47,6 +51,7 @@ private:
     WriteBounds m_bounds;
     UsageStore &m_usage;
     std::function<std::int64_t()> m_clock;
+    WriteMarkStore *m_shared;
     std::mutex m_mutex;
     // The times of each learner's writes of each kind within the last hour.
     std::map<std::pair<std::string, Kind>, std::deque<std::int64_t>> m_recent;

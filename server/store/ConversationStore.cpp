@@ -2,18 +2,16 @@
 
 #include "DataBounds.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 void ConversationStore::save(const std::string &userId, const std::string &conversationId,
                              const std::string &level, const nlohmann::json &state,
                              std::int64_t now)
 {
-    m_db.write([&](SQLite::Database &db) { save(db, userId, conversationId, level, state, now); });
+    m_db.write([&](SqlConnection &db) { save(db, userId, conversationId, level, state, now); });
 }
 
-void ConversationStore::save(SQLite::Database &db, const std::string &userId,
+void ConversationStore::save(SqlConnection &db, const std::string &userId,
                              const std::string &conversationId, const std::string &level,
                              const nlohmann::json &state, std::int64_t now)
 {
@@ -31,7 +29,7 @@ void ConversationStore::save(SQLite::Database &db, const std::string &userId,
 std::optional<nlohmann::json> ConversationStore::find(const std::string &userId,
                                                       const std::string &conversationId)
 {
-    return m_db.read([&](SQLite::Database &db) -> std::optional<nlohmann::json> {
+    return m_db.read([&](SqlConnection &db) -> std::optional<nlohmann::json> {
         Prepared query(db, "SELECT state FROM conversations WHERE user_id = ? AND conv_id = ?");
         query->bind(1, userId);
         query->bind(2, conversationId);

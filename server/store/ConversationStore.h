@@ -18,7 +18,7 @@ public:
     void save(const std::string &userId, const std::string &conversationId,
               const std::string &level, const nlohmann::json &state, std::int64_t now);
     // The same within a write that does more.
-    static void save(SQLite::Database &db, const std::string &userId,
+    static void save(SqlConnection &db, const std::string &userId,
                      const std::string &conversationId, const std::string &level,
                      const nlohmann::json &state, std::int64_t now);
     std::optional<nlohmann::json> find(const std::string &userId,

@@ -1,7 +1,5 @@
 #include "CourseStore.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 using nlohmann::json;
@@ -14,7 +12,7 @@ const char *const kColumns =
 const char *const kSummaryColumns =
     "level, unit_id, ord, title, title_trans, summary, picture, recommended";
 
-Course readCourse(SQLite::Statement &query, bool withContent)
+Course readCourse(SqlStatement &query, bool withContent)
 {
     Course course;
     course.level = query.getColumn(0).getString();
@@ -35,7 +33,7 @@ Course readCourse(SQLite::Statement &query, bool withContent)
 
 std::vector<Course> CourseStore::list(const std::string &level)
 {
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         Prepared query(db, std::string("SELECT ") + kSummaryColumns +
                                " FROM courses WHERE level = ? ORDER BY ord, unit_id");
         query->bind(1, level);
@@ -49,7 +47,7 @@ std::vector<Course> CourseStore::list(const std::string &level)
 
 std::optional<Course> CourseStore::find(const std::string &level, const std::string &unitId)
 {
-    return m_db.read([&](SQLite::Database &db) -> std::optional<Course> {
+    return m_db.read([&](SqlConnection &db) -> std::optional<Course> {
         Prepared query(db, std::string("SELECT ") + kColumns +
                                " FROM courses WHERE level = ? AND unit_id = ?");
         query->bind(1, level);
@@ -64,7 +62,7 @@ std::optional<Course> CourseStore::find(const std::string &level, const std::str
 TaskStates CourseStore::states(const std::string &userId, const std::string &level,
                                const std::string &unitId)
 {
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         Prepared query(db, "SELECT task, state FROM course_states "
                            "WHERE user_id = ? AND level = ? AND unit_id = ?");
         query->bind(1, userId);
@@ -81,7 +79,7 @@ TaskStates CourseStore::states(const std::string &userId, const std::string &lev
 std::map<std::string, TaskStates> CourseStore::statesOfLevel(const std::string &userId,
                                                              const std::string &level)
 {
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         Prepared query(db, "SELECT unit_id, task, state FROM course_states "
                            "WHERE user_id = ? AND level = ?");
         query->bind(1, userId);
@@ -98,17 +96,17 @@ std::map<std::string, TaskStates> CourseStore::statesOfLevel(const std::string &
 void CourseStore::raiseState(const std::string &userId, const std::string &level,
                              const std::string &unitId, const std::string &task, int state)
 {
-    m_db.write([&](SQLite::Database &db) { raiseState(db, userId, level, unitId, task, state); });
+    m_db.write([&](SqlConnection &db) { raiseState(db, userId, level, unitId, task, state); });
 }
 
-void CourseStore::raiseState(SQLite::Database &db, const std::string &userId,
-                             const std::string &level, const std::string &unitId,
-                             const std::string &task, int state)
+void CourseStore::raiseState(SqlConnection &db, const std::string &userId, const std::string &level,
+                             const std::string &unitId, const std::string &task, int state)
 {
     Prepared upsert(db, "INSERT INTO course_states (user_id, level, unit_id, task, state) "
                         "VALUES (?, ?, ?, ?, ?) "
                         "ON CONFLICT(user_id, level, unit_id, task) "
-                        "DO UPDATE SET state = MAX(state, excluded.state)");
+                        "DO UPDATE SET state = CASE WHEN excluded.state > course_states.state "
+                        "THEN excluded.state ELSE course_states.state END");
     upsert->bind(1, userId);
     upsert->bind(2, level);
     upsert->bind(3, unitId);
@@ -117,7 +115,7 @@ void CourseStore::raiseState(SQLite::Database &db, const std::string &userId,
     upsert->exec();
 }
 
-void CourseStore::replaceCourses(SQLite::Database &db, const std::vector<Course> &courses)
+void CourseStore::replaceCourses(SqlConnection &db, const std::vector<Course> &courses)
 {
     db.exec("DELETE FROM courses");
     Prepared insert(db, "INSERT INTO courses (level, unit_id, ord, title, title_trans, summary, "

@@ -45,12 +45,11 @@ public:
                     const std::string &task, int state);
 
     // The same within a write that does more.
-    static void raiseState(SQLite::Database &db, const std::string &userId,
-                           const std::string &level, const std::string &unitId,
-                           const std::string &task, int state);
+    static void raiseState(SqlConnection &db, const std::string &userId, const std::string &level,
+                           const std::string &unitId, const std::string &task, int state);
 
     // Within a write (seed import): the seed's courses replace the stored ones.
-    static void replaceCourses(SQLite::Database &db, const std::vector<Course> &courses);
+    static void replaceCourses(SqlConnection &db, const std::vector<Course> &courses);
 
 private:
     Database &m_db;

@@ -4,7 +4,7 @@
 
 namespace koutou::data_bounds {
 
-void boundRecordings(SQLite::Database &db, const std::string &userId)
+void boundRecordings(SqlConnection &db, const std::string &userId)
 {
     // Reports name their recordings in their sentences' "voiceId".
     Prepared drop(db, "DELETE FROM recordings WHERE user_id = ?1 AND rowid IN ("
@@ -17,7 +17,7 @@ void boundRecordings(SQLite::Database &db, const std::string &userId)
     drop->exec();
 }
 
-void boundPhotos(SQLite::Database &db, const std::string &userId)
+void boundPhotos(SqlConnection &db, const std::string &userId)
 {
     // Own scenes keep their photos as references ("photos/<id>").
     Prepared drop(db, "DELETE FROM photos WHERE user_id = ?1 AND rowid IN ("
@@ -30,7 +30,7 @@ void boundPhotos(SQLite::Database &db, const std::string &userId)
     drop->exec();
 }
 
-void boundLevelTests(SQLite::Database &db, const std::string &userId)
+void boundLevelTests(SqlConnection &db, const std::string &userId)
 {
     Prepared drop(db, "DELETE FROM level_tests WHERE user_id = ?1 AND rowid IN ("
                       " SELECT rowid FROM level_tests WHERE user_id = ?1"
@@ -40,7 +40,7 @@ void boundLevelTests(SQLite::Database &db, const std::string &userId)
     drop->exec();
 }
 
-void boundConversations(SQLite::Database &db, const std::string &userId, std::int64_t now)
+void boundConversations(SqlConnection &db, const std::string &userId, std::int64_t now)
 {
     Prepared idle(db, "DELETE FROM conversations WHERE user_id = ? AND updated_at < ?");
     idle->bind(1, userId);

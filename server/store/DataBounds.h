@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SQLiteCpp/Database.h>
+#include "SqlConnection.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -31,10 +31,10 @@ constexpr int kConversationExchanges = 100;
 
 // Within the write that stores one of them, each drops what is past its
 // bound for the learner.
-void boundRecordings(SQLite::Database &db, const std::string &userId);
-void boundPhotos(SQLite::Database &db, const std::string &userId);
-void boundLevelTests(SQLite::Database &db, const std::string &userId);
-void boundConversations(SQLite::Database &db, const std::string &userId, std::int64_t now);
+void boundRecordings(SqlConnection &db, const std::string &userId);
+void boundPhotos(SqlConnection &db, const std::string &userId);
+void boundLevelTests(SqlConnection &db, const std::string &userId);
+void boundConversations(SqlConnection &db, const std::string &userId, std::int64_t now);
 // A conversation's state with at most kConversationExchanges of its
 // "exchanges" and "answers", the oldest dropped ("pairIndex" keeps counting).
 nlohmann::json boundedConversationState(const nlohmann::json &state);

@@ -1,13 +1,11 @@
 #include "FavoriteStore.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 void FavoriteStore::set(const std::string &userId, const std::string &scId, bool favorite,
                         std::int64_t now)
 {
-    m_db.write([&](SQLite::Database &db) {
+    m_db.write([&](SqlConnection &db) {
         if (favorite) {
             Prepared insert(db, "INSERT OR IGNORE INTO favorites (user_id, sc_id, created_at) "
                                 "VALUES (?, ?, ?)");
@@ -27,16 +25,24 @@ void FavoriteStore::set(const std::string &userId, const std::string &scId, bool
 std::set<std::string> FavoriteStore::among(const std::string &userId,
                                            const std::vector<std::string> &scIds)
 {
-    return m_db.read([&](SQLite::Database &db) {
-        std::set<std::string> result;
-        Prepared query(db, "SELECT 1 FROM favorites WHERE user_id = ? AND sc_id = ?");
-        for (const std::string &scId : scIds) {
-            query->bind(1, userId);
-            query->bind(2, scId);
-            if (query->executeStep()) {
-                result.insert(scId);
-            }
-            query->reset();
+    std::set<std::string> result;
+    if (scIds.empty()) {
+        return result;
+    }
+    return m_db.read([&](SqlConnection &db) {
+        // One statement (one read of the file) per number of ids; pages are short.
+        std::string sql = "SELECT sc_id FROM favorites WHERE user_id = ? AND sc_id IN (?";
+        for (std::size_t i = 1; i < scIds.size(); ++i) {
+            sql += ", ?";
+        }
+        sql += ")";
+        Prepared query(db, sql);
+        query->bind(1, userId);
+        for (std::size_t i = 0; i < scIds.size(); ++i) {
+            query->bind(static_cast<int>(i + 2), scIds[i]);
+        }
+        while (query->executeStep()) {
+            result.insert(query->getColumn(0).getString());
         }
         return result;
     });
@@ -45,7 +51,7 @@ std::set<std::string> FavoriteStore::among(const std::string &userId,
 std::vector<Scene> FavoriteStore::page(const std::string &userId, std::int64_t start,
                                        std::int64_t count, SceneStore &scenes)
 {
-    const std::vector<std::string> ids = m_db.read([&](SQLite::Database &db) {
+    const std::vector<std::string> ids = m_db.read([&](SqlConnection &db) {
         std::vector<std::string> result;
         Prepared query(db, "SELECT f.sc_id FROM favorites f JOIN scenes s ON s.sc_id = f.sc_id "
                            "WHERE f.user_id = ? AND s.deleted = 0 "

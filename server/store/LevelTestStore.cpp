@@ -2,15 +2,13 @@
 
 #include "DataBounds.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 using nlohmann::json;
 
 std::vector<StoredTestItem> LevelTestStore::items()
 {
-    return m_db.read([](SQLite::Database &db) {
+    return m_db.read([](SqlConnection &db) {
         Prepared query(db, "SELECT item_id, level, item FROM test_items ORDER BY ord");
         std::vector<StoredTestItem> result;
         while (query->executeStep()) {
@@ -24,7 +22,7 @@ std::vector<StoredTestItem> LevelTestStore::items()
 void LevelTestStore::create(const std::string &testId, const std::string &userId, const json &state,
                             std::int64_t now)
 {
-    m_db.write([&](SQLite::Database &db) {
+    m_db.write([&](SqlConnection &db) {
         Prepared insert(db, "INSERT INTO level_tests (test_id, user_id, state, created_at) "
                             "VALUES (?, ?, ?, ?)");
         insert->bind(1, testId);
@@ -39,8 +37,9 @@ void LevelTestStore::create(const std::string &testId, const std::string &userId
 std::optional<json> LevelTestStore::update(const std::string &testId, const std::string &userId,
                                            const std::function<json(const json &)> &change)
 {
-    return m_db.write([&](SQLite::Database &db) -> std::optional<json> {
-        Prepared query(db, "SELECT state FROM level_tests WHERE test_id = ? AND user_id = ?");
+    return m_db.write([&](SqlConnection &db) -> std::optional<json> {
+        Prepared query(db, "SELECT state FROM level_tests WHERE test_id = ? AND user_id = ? "
+                           "/*FOR UPDATE*/");
         query->bind(1, testId);
         query->bind(2, userId);
         if (!query->executeStep()) {
@@ -56,7 +55,7 @@ std::optional<json> LevelTestStore::update(const std::string &testId, const std:
     });
 }
 
-void LevelTestStore::replaceItems(SQLite::Database &db, const std::vector<StoredTestItem> &items)
+void LevelTestStore::replaceItems(SqlConnection &db, const std::vector<StoredTestItem> &items)
 {
     db.exec("DELETE FROM test_items");
     Prepared insert(db, "INSERT INTO test_items (item_id, level, ord, item) VALUES (?, ?, ?, ?)");

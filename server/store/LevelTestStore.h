@@ -35,7 +35,7 @@ public:
            const std::function<nlohmann::json(const nlohmann::json &)> &change);
 
     // Within a write (seed import).
-    static void replaceItems(SQLite::Database &db, const std::vector<StoredTestItem> &items);
+    static void replaceItems(SqlConnection &db, const std::vector<StoredTestItem> &items);
 
 private:
     Database &m_db;

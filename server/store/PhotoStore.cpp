@@ -2,13 +2,11 @@
 
 #include "DataBounds.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 void PhotoStore::addAll(const std::vector<Photo> &photos, std::int64_t now)
 {
-    m_db.write([&](SQLite::Database &db) {
+    m_db.write([&](SqlConnection &db) {
         Prepared insert(db, "INSERT INTO photos (photo_id, user_id, mime, data, created_at) "
                             "VALUES (?, ?, ?, ?, ?)");
         for (const Photo &photo : photos) {
@@ -28,17 +26,14 @@ void PhotoStore::addAll(const std::vector<Photo> &photos, std::int64_t now)
 
 std::optional<Photo> PhotoStore::find(const std::string &photoId)
 {
-    return m_db.read([&](SQLite::Database &db) -> std::optional<Photo> {
+    return m_db.read([&](SqlConnection &db) -> std::optional<Photo> {
         Prepared query(db, "SELECT photo_id, user_id, mime, data FROM photos WHERE photo_id = ?");
         query->bind(1, photoId);
         if (!query->executeStep()) {
             return std::nullopt;
         }
-        const SQLite::Column data = query->getColumn(3);
-        const auto *bytes = static_cast<const std::uint8_t *>(data.getBlob());
         return Photo{query->getColumn(0).getString(), query->getColumn(1).getString(),
-                     query->getColumn(2).getString(),
-                     std::vector<std::uint8_t>(bytes, bytes + data.getBytes())};
+                     query->getColumn(2).getString(), query->getColumn(3).getBlob()};
     });
 }
 

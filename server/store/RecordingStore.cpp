@@ -2,19 +2,16 @@
 
 #include "DataBounds.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 void RecordingStore::put(const std::string &userId, const std::string &voiceId,
                          const std::vector<std::uint8_t> &pcm, std::int64_t now)
 {
-    m_db.write([&](SQLite::Database &db) { put(db, userId, voiceId, pcm, now); });
+    m_db.write([&](SqlConnection &db) { put(db, userId, voiceId, pcm, now); });
 }
 
-void RecordingStore::put(SQLite::Database &db, const std::string &userId,
-                         const std::string &voiceId, const std::vector<std::uint8_t> &pcm,
-                         std::int64_t now)
+void RecordingStore::put(SqlConnection &db, const std::string &userId, const std::string &voiceId,
+                         const std::vector<std::uint8_t> &pcm, std::int64_t now)
 {
     Prepared store(db, "INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) "
                        "VALUES (?, ?, ?, ?)");
@@ -29,16 +26,14 @@ void RecordingStore::put(SQLite::Database &db, const std::string &userId,
 std::optional<std::vector<std::uint8_t>> RecordingStore::get(const std::string &userId,
                                                              const std::string &voiceId)
 {
-    return m_db.read([&](SQLite::Database &db) -> std::optional<std::vector<std::uint8_t>> {
+    return m_db.read([&](SqlConnection &db) -> std::optional<std::vector<std::uint8_t>> {
         Prepared query(db, "SELECT pcm FROM recordings WHERE user_id = ? AND voice_id = ?");
         query->bind(1, userId);
         query->bind(2, voiceId);
         if (!query->executeStep()) {
             return std::nullopt;
         }
-        const SQLite::Column column = query->getColumn(0);
-        const auto *bytes = static_cast<const std::uint8_t *>(column.getBlob());
-        return std::vector<std::uint8_t>(bytes, bytes + column.getBytes());
+        return query->getColumn(0).getBlob();
     });
 }
 

@@ -20,7 +20,7 @@ public:
     void put(const std::string &userId, const std::string &voiceId,
              const std::vector<std::uint8_t> &pcm, std::int64_t now);
     // The same within a write that does more.
-    static void put(SQLite::Database &db, const std::string &userId, const std::string &voiceId,
+    static void put(SqlConnection &db, const std::string &userId, const std::string &voiceId,
                     const std::vector<std::uint8_t> &pcm, std::int64_t now);
     std::optional<std::vector<std::uint8_t>> get(const std::string &userId,
                                                  const std::string &voiceId);

@@ -1,7 +1,5 @@
 #include "ReportStore.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 using nlohmann::json;
@@ -10,7 +8,7 @@ namespace {
 
 const char *const kColumns = "report_id, user_id, sc_id, sc_type, record, created_at";
 
-Report readReport(SQLite::Statement &query)
+Report readReport(SqlStatement &query)
 {
     return Report{query.getColumn(0).getString(),
                   query.getColumn(1).getString(),
@@ -22,7 +20,7 @@ Report readReport(SQLite::Statement &query)
 
 } // namespace
 
-void ReportStore::insert(SQLite::Database &db, const Report &report)
+void ReportStore::insert(SqlConnection &db, const Report &report)
 {
     Prepared insert(db, "INSERT INTO reports (report_id, user_id, sc_id, sc_type, record, "
                         "created_at) VALUES (?, ?, ?, ?, ?, ?)");
@@ -33,8 +31,9 @@ void ReportStore::insert(SQLite::Database &db, const Report &report)
     insert->bind(5, report.record.dump());
     insert->bind(6, report.createdAt);
     insert->exec();
-    Prepared count(db, "INSERT INTO practice_counts (user_id, sc_id, times) VALUES (?, ?, 1) "
-                       "ON CONFLICT(user_id, sc_id) DO UPDATE SET times = times + 1");
+    Prepared count(db,
+                   "INSERT INTO practice_counts (user_id, sc_id, times) VALUES (?, ?, 1) "
+                   "ON CONFLICT(user_id, sc_id) DO UPDATE SET times = practice_counts.times + 1");
     count->bind(1, report.userId);
     count->bind(2, report.scId);
     count->exec();
@@ -62,7 +61,7 @@ void ReportStore::insert(SQLite::Database &db, const Report &report)
 
 std::optional<Report> ReportStore::find(const std::string &userId, const std::string &reportId)
 {
-    return m_db.read([&](SQLite::Database &db) -> std::optional<Report> {
+    return m_db.read([&](SqlConnection &db) -> std::optional<Report> {
         Prepared query(db, std::string("SELECT ") + kColumns +
                                " FROM reports WHERE user_id = ? AND report_id = ?");
         query->bind(1, userId);
@@ -77,7 +76,7 @@ std::optional<Report> ReportStore::find(const std::string &userId, const std::st
 std::optional<Report> ReportStore::latestForScene(const std::string &userId,
                                                   const std::string &scId)
 {
-    return m_db.read([&](SQLite::Database &db) -> std::optional<Report> {
+    return m_db.read([&](SqlConnection &db) -> std::optional<Report> {
         Prepared query(db, std::string("SELECT ") + kColumns +
                                " FROM reports WHERE user_id = ? AND sc_id = ? "
                                "ORDER BY report_seq DESC LIMIT 1");
@@ -93,7 +92,7 @@ std::optional<Report> ReportStore::latestForScene(const std::string &userId,
 std::vector<Report> ReportStore::page(const std::string &userId, std::int64_t start,
                                       std::int64_t count)
 {
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         Prepared query(db, "SELECT report_id, user_id, sc_id, sc_type, created_at FROM reports "
                            "WHERE user_id = ? ORDER BY report_seq DESC LIMIT ? OFFSET ?");
         query->bind(1, userId);
@@ -113,7 +112,7 @@ std::vector<Report> ReportStore::page(const std::string &userId, std::int64_t st
 std::vector<Report> ReportStore::newestSince(const std::string &userId, std::int64_t since,
                                              std::int64_t limit)
 {
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         Prepared query(db, std::string("SELECT ") + kColumns +
                                " FROM reports WHERE user_id = ? AND created_at >= ? "
                                "ORDER BY report_seq DESC LIMIT ?");
@@ -135,7 +134,7 @@ std::map<std::string, int> ReportStore::countsForScenes(const std::string &userI
     if (scIds.empty()) {
         return counts;
     }
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         // One statement per number of ids; pages are short.
         std::string sql =
             "SELECT sc_id, times FROM practice_counts WHERE user_id = ? AND sc_id IN (?";

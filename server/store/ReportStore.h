@@ -41,7 +41,7 @@ public:
                                                const std::vector<std::string> &scIds);
 
     // Within a write: a report with what goes with it, or the seed import.
-    static void insert(SQLite::Database &db, const Report &report);
+    static void insert(SqlConnection &db, const Report &report);
 
 private:
     Database &m_db;

@@ -1,6 +1,7 @@
 #include "SceneStore.h"
 
-#include <SQLiteCpp/Statement.h>
+#include "ListedScene.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -19,7 +20,7 @@ const char *const kSummaryColumns =
 const char *const kColumns = "sc_id, COALESCE(owner, ''), title, type, text, difficulty, pictures, "
                              "roles, deleted, created_at, lines";
 
-Scene readScene(SQLite::Statement &query, bool withLines)
+Scene readScene(SqlStatement &query, bool withLines)
 {
     Scene scene;
     scene.scId = query.getColumn(0).getString();
@@ -38,13 +39,40 @@ Scene readScene(SQLite::Statement &query, bool withLines)
     return scene;
 }
 
-std::vector<Scene> readAll(SQLite::Statement &query)
+std::vector<Scene> readAll(SqlStatement &query)
 {
     std::vector<Scene> scenes;
     while (query.executeStep()) {
         scenes.push_back(readScene(query, false));
     }
     return scenes;
+}
+
+// A page of scenes with the learner's marks: `pageQuery` selects the
+// scenes' summary columns and the columns its `order` names, ordered and
+// limited; the favorites and counts join only the rows of the page.
+std::string listedPageSql(const std::string &pageQuery, const std::string &order)
+{
+    return "SELECT s.sc_id, s.owner, s.title, s.type, s.text, s.difficulty, s.pictures, s.roles, "
+           "s.deleted, s.created_at, CASE WHEN f.sc_id IS NULL THEN 0 ELSE 1 END, "
+           "COALESCE(c.times, 0) FROM (" +
+           pageQuery +
+           ") s LEFT JOIN favorites f ON f.user_id = ? AND f.sc_id = s.sc_id "
+           "LEFT JOIN practice_counts c ON c.user_id = ? AND c.sc_id = s.sc_id ORDER BY " +
+           order;
+}
+
+std::vector<ListedScene> readListed(SqlStatement &query)
+{
+    std::vector<ListedScene> page;
+    while (query.executeStep()) {
+        ListedScene listed;
+        listed.scene = readScene(query, false);
+        listed.favorite = query.getColumn(10).getInt() != 0;
+        listed.times = query.getColumn(11).getInt();
+        page.push_back(std::move(listed));
+    }
+    return page;
 }
 
 } // namespace
@@ -63,7 +91,7 @@ std::vector<std::string> Scene::rolesOf(const json &lines)
 
 std::optional<Scene> SceneStore::find(const std::string &scId)
 {
-    return m_db.read([&](SQLite::Database &db) -> std::optional<Scene> {
+    return m_db.read([&](SqlConnection &db) -> std::optional<Scene> {
         Prepared query(db, std::string("SELECT ") + kColumns + " FROM scenes WHERE sc_id = ?");
         query->bind(1, scId);
         if (!query->executeStep()) {
@@ -79,7 +107,7 @@ std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string
     if (scIds.empty()) {
         return result;
     }
-    return m_db.read([&](SQLite::Database &db) {
+    return m_db.read([&](SqlConnection &db) {
         // One statement per number of ids; pages are short.
         std::string sql =
             std::string("SELECT ") + kSummaryColumns + " FROM scenes WHERE sc_id IN (?";
@@ -99,35 +127,47 @@ std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string
     });
 }
 
-std::vector<Scene> SceneStore::systemPage(std::int64_t start, std::int64_t count)
+std::vector<ListedScene> SceneStore::systemPage(const std::string &learner, std::int64_t start,
+                                                std::int64_t count)
 {
-    return m_db.read([&](SQLite::Database &db) {
-        Prepared query(db, std::string("SELECT ") + kSummaryColumns +
-                               " FROM scenes WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
-                               "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?");
+    return m_db.read([&](SqlConnection &db) {
+        static const std::string sql = listedPageSql(
+            "SELECT sc_id, COALESCE(owner, '') AS owner, title, type, text, difficulty, pictures, "
+            "roles, deleted, created_at, rec_order FROM scenes "
+            "WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
+            "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?",
+            "s.rec_order IS NULL, s.rec_order, s.sc_id");
+        Prepared query(db, sql);
         query->bind(1, count);
         query->bind(2, start);
-        return readAll(*query);
+        query->bind(3, learner);
+        query->bind(4, learner);
+        return readListed(*query);
     });
 }
 
-std::vector<Scene> SceneStore::ownPage(const std::string &owner, std::int64_t start,
-                                       std::int64_t count)
+std::vector<ListedScene> SceneStore::ownPage(const std::string &learner, std::int64_t start,
+                                             std::int64_t count)
 {
-    return m_db.read([&](SQLite::Database &db) {
-        Prepared query(db, std::string("SELECT ") + kSummaryColumns +
-                               " FROM scenes WHERE owner = ? AND deleted = 0 "
-                               "ORDER BY seq DESC LIMIT ? OFFSET ?");
-        query->bind(1, owner);
+    return m_db.read([&](SqlConnection &db) {
+        static const std::string sql = listedPageSql(
+            "SELECT sc_id, COALESCE(owner, '') AS owner, title, type, text, difficulty, pictures, "
+            "roles, deleted, created_at, seq FROM scenes WHERE owner = ? AND deleted = 0 "
+            "ORDER BY seq DESC LIMIT ? OFFSET ?",
+            "s.seq DESC");
+        Prepared query(db, sql);
+        query->bind(1, learner);
         query->bind(2, count);
         query->bind(3, start);
-        return readAll(*query);
+        query->bind(4, learner);
+        query->bind(5, learner);
+        return readListed(*query);
     });
 }
 
 namespace {
 
-void bindScene(SQLite::Statement &statement, const Scene &scene)
+void bindScene(SqlStatement &statement, const Scene &scene)
 {
     statement.bind(1, scene.scId);
     if (scene.owner.empty()) {
@@ -147,21 +187,64 @@ void bindScene(SQLite::Statement &statement, const Scene &scene)
 
 } // namespace
 
+std::shared_ptr<const SceneStore::SystemScenes> SceneStore::listedSystemScenes()
+{
+    std::lock_guard lock(m_systemMutex);
+    if (m_system) {
+        return m_system;
+    }
+    const auto digest = [this] {
+        return m_db.read([&](SqlConnection &db) {
+            Prepared query(db, "SELECT value FROM seed_state WHERE key = 'digest'");
+            return query->executeStep() ? query->getColumn(0).getString() : std::string();
+        });
+    };
+    auto system = std::make_shared<SystemScenes>();
+    // A seed imported meanwhile (by another server) shows as a changed digest.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        system->seedDigest = digest();
+        system->scenes = m_db.read([&](SqlConnection &db) {
+            Prepared query(db, std::string("SELECT ") + kSummaryColumns +
+                                   " FROM scenes WHERE owner IS NULL AND deleted = 0 AND "
+                                   "listed = 1 ORDER BY rec_order IS NULL, rec_order, sc_id");
+            return readAll(*query);
+        });
+        if (digest() == system->seedDigest) {
+            break;
+        }
+    }
+    m_system = std::move(system);
+    return m_system;
+}
+
+void SceneStore::keepSystemScenesOf(const std::string &seedDigest)
+{
+    std::lock_guard lock(m_systemMutex);
+    if (m_system && m_system->seedDigest != seedDigest) {
+        m_system.reset();
+    }
+}
+
 void SceneStore::insert(const Scene &scene)
 {
-    m_db.write([&](SQLite::Database &db) {
+    m_db.write([&](SqlConnection &db) {
         Prepared insert(
             db, "INSERT INTO scenes (sc_id, owner, title, type, text, difficulty, "
                 "pictures, lines, created_at, roles) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         bindScene(*insert, scene);
         insert->exec();
     });
+    if (scene.isSystem()) {
+        std::lock_guard lock(m_systemMutex);
+        m_system.reset();
+    }
 }
 
 SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std::string &scId)
 {
-    return m_db.write([&](SQLite::Database &db) {
-        Prepared query(db, "SELECT COALESCE(owner, ''), deleted FROM scenes WHERE sc_id = ?");
+    return m_db.write([&](SqlConnection &db) {
+        Prepared query(db, "SELECT COALESCE(owner, ''), deleted FROM scenes WHERE sc_id = ? "
+                           "/*FOR UPDATE*/");
         query->bind(1, scId);
         if (!query->executeStep() || query->getColumn(1).getInt() != 0) {
             return DeleteResult::NotFound;
@@ -180,7 +263,7 @@ SceneStore::DeleteResult SceneStore::remove(const std::string &owner, const std:
     });
 }
 
-void SceneStore::replaceSystemScenes(SQLite::Database &db, const std::vector<Scene> &scenes,
+void SceneStore::replaceSystemScenes(SqlConnection &db, const std::vector<Scene> &scenes,
                                      const std::vector<std::string> &recommendedOrder)
 {
     std::map<std::string, int> order;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -35,6 +37,8 @@ struct Scene
 
 // System scenes of the seed and the learners' own scenes. Deleting an own
 // scene hides it from the lists but keeps it for the practice history.
+struct ListedScene;
+
 class SceneStore
 {
 public:
@@ -44,11 +48,27 @@ public:
     std::optional<Scene> find(const std::string &scId);
     // The scenes of the ids that exist, without their lines, by id.
     std::map<std::string, Scene> summaries(const std::vector<std::string> &scIds);
-    // Pages of the lists, without lines. The recommended scenes first (in their order), then the
-    // other system scenes by id.
-    std::vector<Scene> systemPage(std::int64_t start, std::int64_t count);
-    // A learner's own scenes, newest first.
-    std::vector<Scene> ownPage(const std::string &owner, std::int64_t start, std::int64_t count);
+    // Pages of the lists as `learner` sees them, without lines, each read in
+    // one statement with the learner's favorites and practice counts. The
+    // recommended scenes first (in their order), then the other system
+    // scenes by id.
+    std::vector<ListedScene> systemPage(const std::string &learner, std::int64_t start,
+                                        std::int64_t count);
+    // The learner's own scenes, newest first.
+    std::vector<ListedScene> ownPage(const std::string &learner, std::int64_t start,
+                                     std::int64_t count);
+    // The listed system scenes in the list's order, without lines, read once
+    // and kept (they change only with the seed), with the seed's digest they
+    // were read under.
+    struct SystemScenes
+    {
+        std::string seedDigest;
+        std::vector<Scene> scenes;
+    };
+    std::shared_ptr<const SystemScenes> listedSystemScenes();
+    // Reads them again at the next call when the kept reading is not of
+    // `seedDigest` (a server sharing the store imported another seed).
+    void keepSystemScenesOf(const std::string &seedDigest);
     void insert(const Scene &scene);
     enum class DeleteResult
     {
@@ -60,11 +80,13 @@ public:
 
     // Within a write: the seed's system scenes. Existing system scenes are
     // updated in place; system scenes no longer in the seed are hidden.
-    static void replaceSystemScenes(SQLite::Database &db, const std::vector<Scene> &scenes,
+    static void replaceSystemScenes(SqlConnection &db, const std::vector<Scene> &scenes,
                                     const std::vector<std::string> &recommendedOrder);
 
 private:
     Database &m_db;
+    std::mutex m_systemMutex;
+    std::shared_ptr<const SystemScenes> m_system; // null until read
 };
 
 } // namespace koutou

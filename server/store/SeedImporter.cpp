@@ -1,6 +1,7 @@
 #include "SeedImporter.h"
 
 #include "CourseStore.h"
+#include "Database.h"
 #include "LevelTestStore.h"
 #include "Log.h"
 #include "ReportStore.h"
@@ -8,7 +9,6 @@
 #include "SeedData.h"
 #include "UserStore.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -18,22 +18,22 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<std::string> seedState(SQLite::Database &db, const std::string &key)
+std::optional<std::string> seedState(SqlConnection &db, const std::string &key)
 {
-    SQLite::Statement query(db, "SELECT value FROM seed_state WHERE key = ?");
-    query.bind(1, key);
-    if (!query.executeStep()) {
+    Prepared query(db, "SELECT value FROM seed_state WHERE key = ?");
+    query->bind(1, key);
+    if (!query->executeStep()) {
         return std::nullopt;
     }
-    return query.getColumn(0).getString();
+    return query->getColumn(0).getString();
 }
 
-void setSeedState(SQLite::Database &db, const std::string &key, const std::string &value)
+void setSeedState(SqlConnection &db, const std::string &key, const std::string &value)
 {
-    SQLite::Statement store(db, "INSERT OR REPLACE INTO seed_state (key, value) VALUES (?, ?)");
-    store.bind(1, key);
-    store.bind(2, value);
-    store.exec();
+    Prepared store(db, "INSERT OR REPLACE INTO seed_state (key, value) VALUES (?, ?)");
+    store->bind(1, key);
+    store->bind(2, value);
+    store->exec();
 }
 
 std::vector<Scene> systemScenes(const SeedData &seed, std::int64_t now)
@@ -126,7 +126,7 @@ std::vector<StoredTestItem> testItems(const SeedData &seed)
     return result;
 }
 
-bool createLearner(SQLite::Database &db, const SeedLearner &learner, std::int64_t now)
+bool createLearner(SqlConnection &db, const SeedLearner &learner, std::int64_t now)
 {
     const User user{learner.phoneNumber, learner.nickName, learner.level,
                     learner.speed,       learner.isTested, now};
@@ -135,13 +135,12 @@ bool createLearner(SQLite::Database &db, const SeedLearner &learner, std::int64_
     }
     std::int64_t when = now - static_cast<std::int64_t>(learner.favorites.size());
     for (const std::string &scId : learner.favorites) {
-        SQLite::Statement favorite(db,
-                                   "INSERT OR IGNORE INTO favorites (user_id, sc_id, created_at) "
-                                   "VALUES (?, ?, ?)");
-        favorite.bind(1, learner.phoneNumber);
-        favorite.bind(2, scId);
-        favorite.bind(3, when++);
-        favorite.exec();
+        Prepared favorite(db, "INSERT OR IGNORE INTO favorites (user_id, sc_id, created_at) "
+                              "VALUES (?, ?, ?)");
+        favorite->bind(1, learner.phoneNumber);
+        favorite->bind(2, scId);
+        favorite->bind(3, when++);
+        favorite->exec();
     }
     int index = 0;
     for (const SeedPractice &practice : learner.practices) {
@@ -156,7 +155,7 @@ bool createLearner(SQLite::Database &db, const SeedLearner &learner, std::int64_
 
 SeedImportResult importSeed(Database &db, const SeedData &seed, std::int64_t now)
 {
-    return db.write([&](SQLite::Database &connection) {
+    return db.writeAlone([&](SqlConnection &connection) {
         SeedImportResult result;
         if (seedState(connection, "digest") != seed.digest) {
             SceneStore::replaceSystemScenes(connection, systemScenes(seed, now),

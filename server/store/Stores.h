@@ -23,7 +23,7 @@ struct Stores
     {
     }
 
-    // For a write that spans several tables: database.write([&](SQLite::Database &db) {...}).
+    // For a write that spans several tables: database.write([&](SqlConnection &db) {...}).
     Database &database;
     UserStore users;
     VerifyCodeStore verifyCodes;

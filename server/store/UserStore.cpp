@@ -1,11 +1,9 @@
 #include "UserStore.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 namespace {
 
-std::optional<User> selectUser(SQLite::Database &db, const std::string &userId)
+std::optional<User> selectUser(SqlConnection &db, const std::string &userId)
 {
     Prepared query(db, "SELECT user_id, nickname, level, speed, is_tested, created_at "
                        "FROM users WHERE user_id = ?");
@@ -22,7 +20,7 @@ std::optional<User> selectUser(SQLite::Database &db, const std::string &userId)
 
 std::optional<User> UserStore::find(const std::string &userId)
 {
-    return m_db.read([&](SQLite::Database &db) { return selectUser(db, userId); });
+    return m_db.read([&](SqlConnection &db) { return selectUser(db, userId); });
 }
 
 bool UserStore::exists(const std::string &userId)
@@ -30,7 +28,7 @@ bool UserStore::exists(const std::string &userId)
     return find(userId).has_value();
 }
 
-bool UserStore::insertIfAbsent(SQLite::Database &db, const User &fresh)
+bool UserStore::insertIfAbsent(SqlConnection &db, const User &fresh)
 {
     Prepared insert(db, "INSERT OR IGNORE INTO users "
                         "(user_id, nickname, level, speed, is_tested, created_at) "
@@ -46,7 +44,7 @@ bool UserStore::insertIfAbsent(SQLite::Database &db, const User &fresh)
 
 User UserStore::findOrCreate(const User &fresh)
 {
-    return m_db.write([&](SQLite::Database &db) {
+    return m_db.write([&](SqlConnection &db) {
         insertIfAbsent(db, fresh);
         return *selectUser(db, fresh.userId);
     });
@@ -54,7 +52,7 @@ User UserStore::findOrCreate(const User &fresh)
 
 bool UserStore::updateNickname(const std::string &userId, const std::string &nickname)
 {
-    return m_db.write([&](SQLite::Database &db) {
+    return m_db.write([&](SqlConnection &db) {
         Prepared update(db, "UPDATE users SET nickname = ? WHERE user_id = ?");
         update->bind(1, nickname);
         update->bind(2, userId);
@@ -65,7 +63,7 @@ bool UserStore::updateNickname(const std::string &userId, const std::string &nic
 bool UserStore::updateSettings(const std::string &userId, const std::string &level,
                                const std::string &speed, std::optional<bool> isTested)
 {
-    return m_db.write([&](SQLite::Database &db) {
+    return m_db.write([&](SqlConnection &db) {
         Prepared update(db, "UPDATE users SET level = ?, speed = ?, "
                             "is_tested = COALESCE(?, is_tested) WHERE user_id = ?");
         update->bind(1, level);
@@ -82,7 +80,7 @@ bool UserStore::updateSettings(const std::string &userId, const std::string &lev
 
 bool UserStore::deleteWithAllData(const std::string &userId)
 {
-    return m_db.write([&](SQLite::Database &db) {
+    return m_db.write([&](SqlConnection &db) {
         static const char *const kOwnedRows[] = {
             "DELETE FROM favorites WHERE user_id = ?",
             "DELETE FROM reports WHERE user_id = ?",

@@ -33,7 +33,7 @@ public:
     bool updateSettings(const std::string &userId, const std::string &level,
                         const std::string &speed, std::optional<bool> isTested);
     // Within a write: stores the user unless the id exists; whether it did.
-    static bool insertIfAbsent(SQLite::Database &db, const User &fresh);
+    static bool insertIfAbsent(SqlConnection &db, const User &fresh);
     // Deletes the user and everything stored for it; false when unknown.
     bool deleteWithAllData(const std::string &userId);
 

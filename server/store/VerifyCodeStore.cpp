@@ -1,7 +1,5 @@
 #include "VerifyCodeStore.h"
 
-#include <SQLiteCpp/Statement.h>
-
 namespace koutou {
 
 VerifyCodeStore::IssueResult VerifyCodeStore::issue(const std::string &phone, int code,
@@ -9,8 +7,8 @@ VerifyCodeStore::IssueResult VerifyCodeStore::issue(const std::string &phone, in
                                                     std::int64_t minIntervalSeconds,
                                                     std::int64_t lifetimeSeconds)
 {
-    return m_db.write([&](SQLite::Database &db) {
-        Prepared last(db, "SELECT issued_at FROM verify_codes WHERE phone = ?");
+    return m_db.write([&](SqlConnection &db) {
+        Prepared last(db, "SELECT issued_at FROM verify_codes WHERE phone = ? /*FOR UPDATE*/");
         last->bind(1, phone);
         if (last->executeStep() && now - last->getColumn(0).getInt64() < minIntervalSeconds) {
             return IssueResult::TooSoon;
@@ -32,9 +30,11 @@ VerifyCodeStore::IssueResult VerifyCodeStore::issue(const std::string &phone, in
 VerifyCodeStore::CheckResult VerifyCodeStore::check(const std::string &phone, int code,
                                                     std::int64_t now, int maxTries)
 {
-    return m_db.write([&](SQLite::Database &db) {
+    return m_db.write([&](SqlConnection &db) {
+        // Locked until the write ends: two tries of one code at once (on
+        // two instances) are counted one after the other.
         Prepared query(db, "SELECT code, expires_at, wrong_tries, used FROM verify_codes "
-                           "WHERE phone = ?");
+                           "WHERE phone = ? /*FOR UPDATE*/");
         query->bind(1, phone);
         if (!query->executeStep()) {
             return CheckResult::NoCode;

@@ -5,6 +5,7 @@
 #include "CourseItemModel.h"
 #include "CourseRig.h"
 #include "EnglishLevelResult.h"
+#include "LoadState.h"
 #include "QXAIHuman.h"
 #include "QXAudioPlayer.h"
 #include "QXLevelTest.h"
@@ -157,12 +158,12 @@ private slots:
         };
         const QString pic = m_rig->server.baseUrl().toString() + "/pic.png";
         QJsonArray many;
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < 15000; ++i) {
             many.append(withImage(CourseRig::course(QStringLiteral("PreA-%1").arg(i), 0,
                                                     QStringLiteral("Lesson %1").arg(i)),
                                   i ? pic + QStringLiteral("?n=%1").arg(i) : pic));
         }
-        QTest::newRow("100 000 courses") << many << png << int(ReplyText::MaxListEntries) << 6
+        QTest::newRow("15 000 courses") << many << png << int(ReplyText::MaxListEntries) << 6
                                          << "Lesson 0" << true;
         QJsonArray same;
         for (int i = 0; i < 50; ++i) {
@@ -173,8 +174,8 @@ private slots:
             << QJsonArray{1, "x", QJsonValue::Null, QJsonObject{}, QJsonObject{{"id", 5}},
                           CourseRig::course("PreA-1", 0)}
             << png << 1 << 0 << "Hello!" << false;
-        QTest::newRow("a 10 MB title")
-            << QJsonArray{CourseRig::course("PreA-1", 0, QString(10 * 1024 * 1024, 'T'))} << png << 1
+        QTest::newRow("a 3 MB title")
+            << QJsonArray{CourseRig::course("PreA-1", 0, QString(3 * 1024 * 1024, 'T'))} << png << 1
             << 0 << QString(ReplyText::MaxLineChars, 'T') + QChar(0x2026) << false;
         QTest::newRow("title with NUL and override")
             << QJsonArray{CourseRig::course("PreA-1", 0, QStringLiteral("Hel") + QChar(0) +
@@ -190,6 +191,23 @@ private slots:
             << QJsonArray{withImage(CourseRig::course("PreA-1", 0),
                                     "data:image/png;base64," + QString::fromLatin1(png.toBase64()))}
             << png << 1 << 0 << "Hello!" << false;
+    }
+
+    // A course list past what a list reply may hold is refused as it comes:
+    // the failure with "重试", no card made.
+    void aListPastTheBoundIsRefused()
+    {
+        QJsonArray many;
+        for (int i = 0; i < 100000; ++i) {
+            many.append(CourseRig::course(QStringLiteral("PreA-%1").arg(i), 0,
+                                          QStringLiteral("Lesson %1").arg(i)));
+        }
+        m_rig->server.setReply(CourseRig::RecommendPath, CourseRig::failure());
+        m_rig->server.setReply(CourseRig::ListPath, CourseRig::list(many));
+        CourseHome home;
+        QTRY_VERIFY_WITH_TIMEOUT(home.load()->isFailed(), 20000);
+        QCOMPARE(home.load()->failureText(), LoadState::BrokenReplyText);
+        QCOMPARE(home.cards()->rowCount(), 0);
     }
 
     void hostileCourseLists()

@@ -3,6 +3,7 @@
 #include "ReadAfterScene.h"
 #include "ProgressModel.h"
 #include "ServerRig.h"
+#include "Hand.h"
 #include "ShownView.h"
 #include "SynthesizedVoice.h"
 #include "ViewRenderer.h"
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
@@ -31,17 +31,6 @@ class TestWeakSoundsE2e : public QObject
 
     static constexpr const char *Sentence = "Three things, thank you.";
 
-    static void press(QQuickWindow &window, QQuickItem *item)
-    {
-        QVERIFY(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        const QPointer<QQuickWindow> alive(&window);
-        QTest::mousePress(&window, Qt::LeftButton, {}, at);
-        QTest::qWait(30);
-        if (alive) {
-            QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
-        }
-    }
     static QQuickItem *named(QQuickItem *root, const QString &name)
     {
         const QList<QQuickItem *> found =
@@ -118,7 +107,7 @@ private slots:
         auto mineView = std::make_unique<ShownView>(engine, QStringLiteral("qrc:/Koutou/mine/MineView.qml"),
                                                     mine, QSize(1200, 2134));
         QVERIFY2(mineView->item(), qPrintable(mineView->errorString()));
-        press(mineView->window(), named(mineView->item(), "weakSoundsEntry"));
+        QVERIFY(Hand(&mineView->window()).click(named(mineView->item(), "weakSoundsEntry"), 30));
         QTRY_COMPARE_WITH_TIMEOUT(m_rig->router->currentDisplayName(), WeakSounds::SceneName, 30000);
         mineView.reset();
 
@@ -141,7 +130,7 @@ private slots:
         // The chart paints in the frame after its points arrive.
         QTest::qWait(300);
         saveViewShot(view.window().grabWindow(), QStringLiteral("weaksounds"));
-        press(view.window(), named(view.item(), "weakSoundDrill_0"));
+        QVERIFY(Hand(&view.window()).click(named(view.item(), "weakSoundDrill_0"), 30));
         QTRY_COMPARE_WITH_TIMEOUT(m_rig->router->currentDisplayName(),
                                   QXConstants::QXREADAFTERSCENE_SCENE_NAME, 30000);
         // The drill's eight lines, from the server.

@@ -1,7 +1,9 @@
 // The JSON paths in process, through the router: the first byte picks the
 // path, the rest is the body. Every reply must be a JSON object with an
 // integer "retCode", and none may be 500 (an unforeseen exception).
+#include "FuzzScratch.h"
 #include "KoutouServer.h"
+#include "Log.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +26,9 @@ Served &served()
 {
     static Served s = [] {
         Served made;
-        made.dir = std::filesystem::temp_directory_path() /
-                   ("koutou-fuzz-routes-" + std::to_string(getpid()));
+        // Every refused body is logged at info level; the fuzzer's own output is enough.
+        koutou::log::setLevel(koutou::log::Level::Error);
+        made.dir = fuzzScratch("routes");
         koutou::ServerConfig config;
         config.dataDir = made.dir;
         config.seedDir = KOUTOU_SOURCE_SEED_DIR;

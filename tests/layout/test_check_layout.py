@@ -22,6 +22,7 @@ PLANTS = [
     ("app/component/WaitPanel/WaitPanel.cpp", '#include "DialogScene.h"',
      "components may not use screens"),
     ("app/platform/QXHttpRequest.cpp", '#include "CommandBar.h"', "platform may not use shell"),
+    ("app/photo/ImageTrim.cpp", '#include "DesktopHost.h"', "screens may not use desktop-host"),
     ("app/router/ScreenFactory.cpp", '#include "DeveloperOptions.h"',
      "router may not use devtools"),
     ("app/model/QXSceneModel.cpp", '#include "SceneNode.h"', "model may not use router"),

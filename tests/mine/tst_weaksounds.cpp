@@ -2,6 +2,7 @@
 #include "LoadState.h"
 #include "Mine.h"
 #include "ProgressModel.h"
+#include "Hand.h"
 #include "ShownView.h"
 #include "ViewRenderer.h"
 #include "WeakSoundModel.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -56,19 +56,6 @@ class TestWeakSounds : public QObject
                                                   day("2027-01-03", 82.5)}}});
     }
 
-    // A press and release at the item's centre, as a finger or the mouse gives it.
-    static void press(QQuickWindow &window, QQuickItem *item)
-    {
-        QVERIFY(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        // A control that acts on press may take its window away with the screen.
-        const QPointer<QQuickWindow> alive(&window);
-        QTest::mousePress(&window, Qt::LeftButton, {}, at);
-        QTest::qWait(30);
-        if (alive) {
-            QTest::mouseRelease(alive, Qt::LeftButton, {}, at);
-        }
-    }
     static QQuickItem *named(QQuickItem *root, const QString &name)
     {
         const QList<QQuickItem *> found =
@@ -256,7 +243,7 @@ private slots:
         QQuickItem *root = opened.view->item();
         QQuickWindow &window = opened.view->window();
         QTRY_VERIFY(named(root, control));
-        press(window, named(root, control));
+        QVERIFY(Hand(&window).click(named(root, control), 30));
         if (!path.isEmpty()) {
             QVERIFY(opened.rig.waitForRequests(path, 1));
             QCOMPARE(m_server.requests(path).last().json().value(sentKey).toString(), sentValue);
@@ -273,7 +260,7 @@ private slots:
         QCOMPARE(opened.screen->progress()->rowCount(), 3);
 
         m_server.setReply(WeakPath, ScriptedHttpServer::Reply::json(twoSounds()));
-        press(opened.view->window(), named(opened.view->item(), "retryButton"));
+        QVERIFY(Hand(&opened.view->window()).click(named(opened.view->item(), "retryButton"), 30));
         QVERIFY(opened.rig.waitForRequests(WeakPath, 2));
         QVERIFY(opened.settled());
         QCOMPARE(opened.screen->failureText(), QString());
@@ -314,7 +301,7 @@ private slots:
             return;
         }
         QTRY_VERIFY(cue->isVisible());
-        press(view.window(), cue);
+        QVERIFY(Hand(&view.window()).click(cue, 30));
         QTRY_COMPARE(rig.current(), WeakSounds::SceneName);
         auto *screen = qobject_cast<WeakSounds *>(rig.router->currentScreen());
         QVERIFY(screen);
@@ -338,7 +325,10 @@ private slots:
         QVERIFY(entry);
         // Scrolled into view first when the window is short.
         QTRY_VERIFY(entry->isVisible());
-        press(view.window(), entry);
+        // The learner's record has come (here: failed, with its panel above
+        // the entries), so the entries have come to rest.
+        QTRY_VERIFY_WITH_TIMEOUT(!mine->isLoading(), 30000);
+        QVERIFY(Hand(&view.window()).click(entry, 30));
         QTRY_COMPARE(rig.current(), WeakSounds::SceneName);
         QVERIFY(rig.waitForRequests(WeakPath, 1));
     }

@@ -110,7 +110,7 @@ private slots:
         FakeAppPlugin host;
         ActionPanel panel(nullptr, new PhoneRecordPanel(&host));
         panel.progressBar()->updateBar(2, 5);
-        const QString view = QStringLiteral("qrc:/Koutou/common/ActionPanelView.qml");
+        const QString view = QStringLiteral("qrc:/Koutou/practice/ActionPanelView.qml");
         const QImage buttons = render(view, &panel, QSize(1200, 640), "actionpanel_buttons");
         QVERIFY(!buttons.isNull());
         // The record button's green disc is in the middle of the buttons, 140
@@ -153,7 +153,7 @@ private slots:
         FakeAppPlugin host;
         DialogSceneActionPanel panel(nullptr, new PhoneRecordPanel(&host));
         panel.progressBar()->updateBar(1, 2);
-        const QString view = QStringLiteral("qrc:/Koutou/common/DialogSceneActionPanelView.qml");
+        const QString view = QStringLiteral("qrc:/Koutou/practice/DialogSceneActionPanelView.qml");
         QVERIFY(!render(view, &panel, QSize(1200, 640), "dialogpanel").isNull());
         panel.displayWait();
         const QImage waiting = render(view, &panel, QSize(1200, 640), "dialogpanel_waiting");
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, middle);
         ResultPanel result;
         result.displayScore(score);
-        const QImage image = render(QStringLiteral("qrc:/Koutou/common/ResultPanelView.qml"),
+        const QImage image = render(QStringLiteral("qrc:/Koutou/practice/ResultPanelView.qml"),
                                     &result, QSize(1200, 520), shot);
         QVERIFY(!image.isNull());
         // The badge (360 wide, drawn from a 400 unit picture) has its top at

@@ -310,7 +310,7 @@ private slots:
         ImageTrans *screen = trans();
         QVERIFY(screen->isWaiting());
         QVERIFY(screen->waitPanel()->isVisible());
-        QCOMPARE(screen->waitPanel()->introduceLabel1(), QStringLiteral("图片分析将在15秒内完成"));
+        QCOMPARE(screen->waitPanel()->introduceLabel1(), QStringLiteral("图片分析将在60秒内完成"));
         QCOMPARE(screen->waitPanel()->introduceLabel2(), QStringLiteral("请耐心等待..."));
         // Ignored while the photo is read.
         m_rig->router->handleBack();

@@ -60,7 +60,7 @@ private slots:
         trim._editImage(PhotoRig::imageInfo(PhotoRig::jpeg(400, 300), "WORD", false, 0));
         trim.selectPanel()->updateRect(QPointF(300, 200), QSizeF(500, 400));
         const QImage image =
-            render(QStringLiteral("qrc:/Koutou/common/ImageTrimView.qml"), &trim, "trim");
+            render(QStringLiteral("qrc:/Koutou/photo/ImageTrimView.qml"), &trim, "trim");
         QVERIFY(!image.isNull());
         // Inside the frame the photo is clear (its light half), outside dimmed.
         QVERIFY(qGray(image.pixel(700, 400)) > 200);
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([trans] { return !trans->isWaiting(); }, 10000));
         trans->imageContainer()->block(1)->press();
         const QImage image =
-            render(QStringLiteral("qrc:/Koutou/common/ImageTransView.qml"), trans, "translate");
+            render(QStringLiteral("qrc:/Koutou/photo/ImageTransView.qml"), trans, "translate");
         QVERIFY(!image.isNull());
         // The focus frame of the second block, orange; the first one's is not.
         const QColor focus(image.pixel(100 + 50, 200 - 4));

@@ -68,7 +68,7 @@ class TestConversationView : public QObject
     void show(ShownList &shown, ConversationModel &model, int height)
     {
         QQmlComponent component(
-            &m_engine, QUrl(QStringLiteral("qrc:/Koutou/common/ConversationListView.qml")));
+            &m_engine, QUrl(QStringLiteral("qrc:/Koutou/practice/ConversationListView.qml")));
         QVERIFY2(!component.isError(), qPrintable(component.errorString()));
         shown.object.reset(component.createWithInitialProperties(
             {{QStringLiteral("conversation"), QVariant::fromValue(&model)}}));
@@ -159,7 +159,7 @@ private slots:
         const PracticeLayout layout = scene.stage()->layout();
 
         QQmlComponent component(&m_engine,
-                                QUrl(QStringLiteral("qrc:/Koutou/common/DialogSceneView.qml")));
+                                QUrl(QStringLiteral("qrc:/Koutou/practice/DialogSceneView.qml")));
         std::unique_ptr<QObject> object(component.createWithInitialProperties(
             {{QStringLiteral("controller"), QVariant::fromValue(&scene)}}));
         auto *view = qobject_cast<QQuickItem *>(object.get());

@@ -538,7 +538,7 @@ private slots:
         recordAnswer();
         QTRY_COMPARE(list()->itemsOf<UserItem>().size(), 1);
         QVERIFY(practice()->actionPanel()->resultPanel()->isVisible());
-        ShownView shown(m_engine, QStringLiteral("qrc:/Koutou/common/DialogSceneView.qml"), m_scene,
+        ShownView shown(m_engine, QStringLiteral("qrc:/Koutou/practice/DialogSceneView.qml"), m_scene,
                         QSize(1200, 2134));
         QVERIFY2(shown.item(), qPrintable(shown.errorString()));
         shown.item()->setSize(QSizeF(1200, 2134));

@@ -3,15 +3,20 @@
 #include "ConversationPractice.h"
 #include "DialogSceneActionPanel.h"
 #include "FreeTalkScene.h"
+#include "LoadState.h"
 #include "PracticeRig.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXAudioPlayer.h"
 #include "RecordPanel.h"
+#include "ReplyText.h"
 #include "RobotItem.h"
 #include "TeacherItem.h"
 #include "UserItem.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -163,50 +168,146 @@ private slots:
         QTRY_VERIFY(echo->isPlaying());
     }
 
-    void firstReplyFailuresLeave_data()
+    // Hostile first replies, one row per kind, and what the learner sees:
+    // home with that banner, or the conversation started with that line.
+    void hostileFirstReplies_data()
     {
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("banner");
+        QTest::addColumn<QString>("firstLine");
+        const QString broken = LoadState::BrokenReplyText;
+        const auto first = [](const QJsonValue &pair) {
+            return Reply::json(QJsonDocument(QJsonObject{{"retCode", 0}, {"firstPair", pair}})
+                                   .toJson(QJsonDocument::Compact));
+        };
         QTest::newRow("three elements")
-            << Reply::json(R"({"retCode":0,"firstPair":[["T","a"],["S","b"],["T","c"]]})")
-            << "服务器异常";
-        QTest::newRow("not json") << Reply::text("busy") << "服务器繁忙";
-        QTest::newRow("no retCode") << Reply::json(R"({"firstPair":[]})") << "服务器异常";
-        QTest::newRow("server error") << Reply::json(R"({"retCode":1})") << "服务器异常";
-        QTest::newRow("transfer failed") << Reply::drop() << "服务器繁忙";
+            << Reply::json(R"({"retCode":0,"firstPair":[["T","a"],["S","b"],["T","c"]]})") << broken
+            << QString();
+        QTest::newRow("not json") << Reply::text("busy") << broken << QString();
+        QTest::newRow("no retCode") << Reply::json(R"({"firstPair":[]})") << broken << QString();
+        // Only the server's own failure reads as busy.
+        QTest::newRow("server error")
+            << Reply::json(R"({"retCode":1})") << LoadState::ServerBusyText << QString();
+        QTest::newRow("transfer failed")
+            << Reply::drop() << LoadState::NetworkFailedText << QString();
+        QTest::newRow("firstPair null") << first(QJsonValue::Null) << broken << QString();
+        QTest::newRow("lines as numbers")
+            << first(QJsonArray{QJsonArray{1, 2}, QJsonArray{3, 4}}) << broken << QString();
+        QTest::newRow("teacher line empty")
+            << first(QJsonArray{QJsonArray{"T", "  "}, QJsonArray{"S", "b"}}) << broken
+            << QString();
+        QJsonArray many;
+        for (int i = 0; i < 100000; ++i) {
+            many.append(QJsonArray{"T", QStringLiteral("Line %1.").arg(i)});
+        }
+        QTest::newRow("100 000 pairs") << first(many) << broken << QString();
+        QTest::newRow("retCode as digits")
+            << Reply::json(R"({"retCode":"0","firstPair":[["T","Hello!"],["S","Hi."]]})")
+            << QString() << "Hello!";
+        QTest::newRow("a 10 MB line")
+            << first(QJsonArray{QJsonArray{"T", QString(10 * 1024 * 1024, QLatin1Char('a'))},
+                                QJsonArray{"S", "Hi."}})
+            << QString() << QString(ReplyText::MaxLineChars, QLatin1Char('a')) + QChar(0x2026);
+        QTest::newRow("NUL, lone surrogate, override")
+            << Reply::json(R"({"retCode":0,"firstPair":[["T","Go\u0000od\ud800 \u202Eday"],)"
+                           R"(["S","Hi."]]})")
+            << QString() << "Good day";
     }
 
-    void firstReplyFailuresLeave()
+    void hostileFirstReplies()
     {
         QFETCH(Reply, reply);
         QFETCH(QString, banner);
+        QFETCH(QString, firstLine);
         m_rig->server.setReply(FirstPath, reply);
-        QTest::ignoreMessage(QtCriticalMsg,
-                             QRegularExpression(QStringLiteral("(getFisrtQAPair|get firstQA)")));
+        QElapsedTimer clock;
+        clock.start();
         QPointer<FreeTalkScene> scene = open();
-        QTRY_COMPARE(m_rig->router->currentDisplayName(), QStringLiteral("QxHome"));
-        QVERIFY(m_rig->router->alertPanel()->isVisible());
-        QCOMPARE(m_rig->router->alertPanel()->errorText(), banner);
-        QTRY_VERIFY(scene.isNull());
+        if (banner.isEmpty()) {
+            QTRY_COMPARE(scene->practice()->conversation()->itemsOf<TeacherItem>().size(), 1);
+            QCOMPARE(
+                scene->practice()->conversation()->itemsOf<TeacherItem>().first()->englishText(),
+                firstLine);
+            QTRY_VERIFY(!scene->isWaiting());
+        } else {
+            QTRY_COMPARE(m_rig->router->currentDisplayName(), QStringLiteral("QxHome"));
+            QVERIFY(m_rig->router->alertPanel()->isVisible());
+            QCOMPARE(m_rig->router->alertPanel()->errorText(), banner);
+            QTRY_VERIFY(scene.isNull());
+        }
+        // Nothing of it freezes the app (a generous bound: the speed itself is
+        // bench_lists' to measure).
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     }
 
-    void brokenNextReplyLetsTheLearnerAnswerAgain()
+    // Hostile replies to an answer: the learner may say it again, told why,
+    // and nothing false is shown; or the score and the next line come.
+    void hostileNextReplies_data()
     {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<QString>("nextLine");
+        QTest::addColumn<int>("pron"); // the bubble's pronunciation score
+        const QString broken = FreeTalkScene::BrokenAgainText;
+        const QByteArray pair = R"("nextQA":[["Teacher","Bye."],["Student","Bye!"]])";
+        QTest::newRow("no evaluation")
+            << Reply::json(R"({"retCode":0,"nextQA":[["Teacher","Bye."]],"evalResult":{}})")
+            << broken << QString() << -1;
+        // A gateway's error page (a dropped connection is sent again by the
+        // network stack).
+        QTest::newRow("transfer failed") << Reply::text("<html>503</html>", 503)
+                                         << FreeTalkScene::NetworkAgainText << QString() << -1;
+        QTest::newRow("server error")
+            << Reply::json(R"({"retCode":3})") << FreeTalkScene::BusyAgainText << QString() << -1;
+        QTest::newRow("not json") << Reply::text("<html>") << broken << QString() << -1;
+        QTest::newRow("scores as words")
+            << Reply::json("{\"retCode\":0," + pair +
+                           R"(,"evalResult":{"total":"good","pron":"x","flu":"y"}})")
+            << broken << QString() << -1;
+        QTest::newRow("scores null")
+            << Reply::json("{\"retCode\":0," + pair +
+                           R"(,"evalResult":{"total":null,"pron":null,"flu":null}})")
+            << broken << QString() << -1;
+        QTest::newRow("scores as digits")
+            << Reply::json("{\"retCode\":0," + pair +
+                           R"(,"evalResult":{"total":"91","pron":"90","flu":"92","text":"bye"}})")
+            << QString() << "Bye." << 90;
+        QTest::newRow("nextQA a text")
+            << Reply::json(
+                   R"({"retCode":0,"nextQA":"Bye.","evalResult":{"total":80,"pron":80,"flu":80}})")
+            << broken << QString() << -1;
+    }
+
+    void hostileNextReplies()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, banner);
+        QFETCH(QString, nextLine);
+        QFETCH(int, pron);
         m_rig->server.setReply(FirstPath, Reply::json(exchangeReply("firstPair", "Hello!", "Hi.")));
-        m_rig->server.setReply(
-            NextPath,
-            Reply::json(R"({"retCode":0,"nextQA":[["Teacher","Bye."]],"evalResult":{}})"));
+        m_rig->server.setReply(NextPath, reply);
         FreeTalkScene *scene = open();
         QTRY_VERIFY(!scene->isWaiting());
         scene->practice()->robot()->press();
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
-                                                "^##unexcepted error in getNextQAPair")));
         answer(scene);
         QTRY_COMPARE(m_rig->server.requestCount(NextPath), 1);
         QTRY_VERIFY(!scene->practice()->actionPanel()->isWaiting());
-        QCOMPARE(scene->practice()->conversation()->itemsOf<UserItem>().size(), 0);
+        const auto bubbles = scene->practice()->conversation()->itemsOf<UserItem>();
+        if (banner.isEmpty()) {
+            QTRY_COMPARE(scene->practice()->conversation()->itemsOf<TeacherItem>().size(), 2);
+            QCOMPARE(
+                scene->practice()->conversation()->itemsOf<TeacherItem>().last()->englishText(),
+                nextLine);
+            QCOMPARE(bubbles.size(), 1);
+            QCOMPARE(bubbles.first()->getPronScore(), pron);
+            return;
+        }
+        // No bubble with a made-up score; the learner's turn again.
+        QCOMPARE(bubbles.size(), 0);
         QVERIFY(m_rig->router->alertPanel()->isVisible());
+        QCOMPARE(m_rig->router->alertPanel()->errorText(), banner);
         QCOMPARE(scene->history().size(), 1);
+        QVERIFY(scene->practice()->hint().has_value());
     }
 
     void leavingRemovesTheScreen()

@@ -78,7 +78,7 @@ class TestReadAfterScene : public QObject
     {
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         auto shown = std::make_unique<ShownView>(
-            m_engine, QStringLiteral("qrc:/Koutou/common/ReadAfterSceneView.qml"), m_scene,
+            m_engine, QStringLiteral("qrc:/Koutou/practice/ReadAfterSceneView.qml"), m_scene,
             QSize(1200, 2134));
         return shown;
     }

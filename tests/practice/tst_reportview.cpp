@@ -109,7 +109,7 @@ private slots:
     {
         ReportScene report;
         report.updateContent(ReportScene::practiceInfo(scores(), {}));
-        showPage(QStringLiteral("qrc:/Koutou/common/ReportSceneView.qml"), &report);
+        showPage(QStringLiteral("qrc:/Koutou/report/ReportSceneView.qml"), &report);
     }
 
     void pastPracticeViewer()
@@ -117,7 +117,7 @@ private slots:
         RecordScene viewer;
         viewer.updateContent(
             QJsonObject{{"scId", "coffee-shop"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
-        showPage(QStringLiteral("qrc:/Koutou/common/RecordSceneView.qml"), &viewer);
+        showPage(QStringLiteral("qrc:/Koutou/report/RecordSceneView.qml"), &viewer);
     }
 };
 

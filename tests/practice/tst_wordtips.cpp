@@ -329,7 +329,7 @@ private slots:
         QSignalSpy tapped(&item, &UserItem::word_tapped);
 
         QQmlComponent component(&m_engine,
-                                QUrl(QStringLiteral("qrc:/Koutou/common/UserItemView.qml")));
+                                QUrl(QStringLiteral("qrc:/Koutou/practice/UserItemView.qml")));
         QVERIFY2(!component.isError(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> object(component.createWithInitialProperties(
             {{QStringLiteral("controller"), QVariant::fromValue(&item)}}));
@@ -380,7 +380,7 @@ private slots:
     void panelView()
     {
         WordTipPanel panel;
-        const QString view = QStringLiteral("qrc:/Koutou/common/WordTipPanelView.qml");
+        const QString view = QStringLiteral("qrc:/Koutou/practice/WordTipPanelView.qml");
         auto darkPixels = [](const QImage &image) {
             int dark = 0;
             for (int y = 0; y < image.height(); y += 2) {
@@ -418,7 +418,7 @@ private slots:
     void panelColoursTheLettersBySound()
     {
         WordTipPanel panel;
-        const QString view = QStringLiteral("qrc:/Koutou/common/WordTipPanelView.qml");
+        const QString view = QStringLiteral("qrc:/Koutou/practice/WordTipPanelView.qml");
         const auto words = WordTips::wordsFromJson(
             QJsonArray{
                 QJsonObject{{"word", "think"},

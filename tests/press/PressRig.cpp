@@ -1,10 +1,17 @@
 #include "PressRig.h"
 
+#include "AppPluginRegistry.h"
 #include "ScreenCatalog.h"
 #include "WindowTour.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
 
 using Reply = ScriptedHttpServer::Reply;
 
@@ -18,6 +25,27 @@ QByteArray PressRig::textScene(const QString &scId, const QString &title, bool f
         .toUtf8();
 }
 
+QByteArray PressRig::pictureScene(const QString &scId, const QString &title, const QUrl &base)
+{
+    return QStringLiteral(R"({"scId":"%1","title":"%2","type":"DIALOG","isFavorite":false,)"
+                          R"("imageURLs":["%3/pic/%1.png"],"difficult":2,"times":1,)"
+                          R"("roles":["Tom","Amy"]})")
+        .arg(scId, title, base.toString())
+        .toUtf8();
+}
+
+QByteArray PressRig::photo()
+{
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(QColor(245, 245, 240));
+    QPainter(&image).fillRect(100, 200, 600, 60, QColor(30, 30, 30));
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "JPEG");
+    return jpeg;
+}
+
 PressRig::PressRig(bool tested, const QStringList &failOnce)
 {
     if (!server.start()) {
@@ -29,6 +57,16 @@ PressRig::PressRig(bool tested, const QStringList &failOnce)
     conf.setQXLogicServerUrl(server.baseUrl().toString());
     conf.setQXUserId(Learner);
     conf.updateViewport(QSizeF(600, 1067));
+    // The photo screens ask the registry for the host, as on a phone.
+    AppPluginRegistry::registerPlugin(&host);
+    // A second of a voice for the first recording a press starts.
+    QByteArray speech(16000 * 2, Qt::Uninitialized);
+    for (int i = 0; i < 16000; ++i) {
+        const auto sample = qint16(8000 * std::sin(2 * M_PI * 220 * i / 16000.0));
+        speech[2 * i] = char(sample & 0xff);
+        speech[2 * i + 1] = char((sample >> 8) & 0xff);
+    }
+    host.enqueueSpeech(speech);
     router = std::make_unique<appmain>(&conf, &host, ScreenCatalog::screens(), &constants);
     router->start();
     m_window = loadMainWindow(engine, router.get());
@@ -60,6 +98,7 @@ PressRig::~PressRig()
         delete root;
     }
     router.reset();
+    AppPluginRegistry::registerPlugin(nullptr);
 }
 
 void PressRig::script(bool tested, const QStringList &failOnce)
@@ -77,12 +116,16 @@ void PressRig::script(bool tested, const QStringList &failOnce)
     server.setReply("/logic/user/loginByPhone", Reply::hold());
     server.setReply("/logic/content/deleteUser", Reply::json(R"({"retCode":0})"));
     // The library: own scenes, then the recommended ones.
-    server.setHandler("/logic/content/getRecommendScene", [](const ScriptedHttpServer::Request &r) {
+    const QUrl base = server.baseUrl();
+    server.setHandler("/logic/content/getRecommendScene", [base](const ScriptedHttpServer::Request &r) {
         const bool own = r.json().value("type").toString() == QLatin1String("user");
         const bool first = r.json().value("start").toInt() == 0;
         QByteArray items;
         if (first) {
-            items = own ? textScene("u1", "我的机场对话") : textScene("s1", "餐厅点餐");
+            // Two text scenes, then a picture scene in the second row.
+            items = own ? textScene("u1", "我的机场对话")
+                        : textScene("s1", "餐厅点餐") + "," + textScene("s2", "机场值机") + "," +
+                              pictureScene("p1", "课本上的对话", base);
         }
         return Reply::json(R"({"retCode":0,"SceneInfoItems":[)" + items + "]}");
     });
@@ -109,13 +152,49 @@ void PressRig::script(bool tested, const QStringList &failOnce)
     server.setReply("/logic/content/unfavoriteScene", Reply::json(R"({"retCode":0})"));
     // Practices and the writing of scenes wait: the press is what is checked.
     server.setReply("/logic/content/createSceneByText", Reply::hold());
+    // Every scene: two lines (the learner's is the second of a dialog).
+    server.setHandler("/logic/content/getSceneInfo", [](const ScriptedHttpServer::Request &r) {
+        const QString scId = r.json().value("scId").toString();
+        const bool drill = scId.startsWith(QLatin1String("sound-drill"));
+        return Reply::json(
+            QStringLiteral(R"({"retCode":0,"sceneInfo":{"scId":"%1","type":"%2","contentItems":[)"
+                           R"({"en":"Hello.","cn":"你好。","role":"A"},)"
+                           R"({"en":"Hi.","cn":"嗨。","role":"B"}]}})")
+                .arg(scId, drill ? QStringLiteral("SENTENCE") : QStringLiteral("DIALOG"))
+                .toUtf8());
+    });
+    // A recording scores 80; a stored practice has one sentence, whose
+    // recording is fetched when played.
+    server.setHandler("/logic/api/qxScore", [](const ScriptedHttpServer::Request &r) {
+        return Reply::json(QStringLiteral(R"({"retCode":0,"voiceId":"%1","evalResult":)"
+                                          R"({"total":80,"pron":80,"flu":80,"text":"hi",)"
+                                          R"("displayText":"Hi."}})")
+                               .arg(r.json().value("voiceId").toString())
+                               .toUtf8());
+    });
+    server.setReply("/logic/content/getAudioData", Reply::hold());
+    server.setReply("/logic/content/addPracticeReport", Reply::json(R"({"retCode":0})"));
     server.setReply(
-        "/logic/content/getSceneInfo",
-        Reply::json(
-            R"({"retCode":0,"sceneInfo":{"scId":"u1","type":"DIALOG","contentItems":[)"
-            R"({"en":"Hello.","cn":"你好。","role":"A"},{"en":"Hi.","cn":"嗨。","role":"B"}]}})"));
-    server.setReply("/logic/content/getPracticeInfoById", Reply::hold());
-    server.setReply("/logic/api/getFirstQAPair", Reply::hold());
+        "/logic/content/getPracticeInfoById",
+        Reply::json(R"({"retCode":0,"ReportInfo":{"scId":"h1","scType":"DIALOG","reportInfo":)"
+                    R"({"totalScore":73,"pronScore":70,"fluScore":76,"sentInfo":[)"
+                    R"({"voiceId":"h1#1#1767000000","en":"Hello there.","score":73,)"
+                    R"("cn":"你好。"}]}}})"));
+    // The photo screens: a page read into two sentences, a translation
+    // with one block; storing the scene and translating wait.
+    server.setReply(
+        "/logic/content/createSceneByImage",
+        Reply::json(R"({"retCode":0,"imageId":"qx1","imagesURLs":["http://127.0.0.1/p0.jpg"],)"
+                    R"("contentItems":[["Tom gets up.","He has bread."]],"type":"SENTENCE"})"));
+    server.setReply("/logic/content/addScene", Reply::hold());
+    server.setReply(
+        "/logic/content/getImageTransInfo",
+        Reply::json(R"({"retCode":0,"tboxList":[{"bbox_2d":[100,200,700,260],)"
+                    R"("text_content":"Tom gets up.","CN":"汤姆起床了。"}]})"));
+    server.setReply("/logic/contentGen/qxmt/realtime", Reply::hold());
+    server.setReply("/logic/api/getFirstQAPair",
+                    Reply::json(R"({"retCode":0,"firstPair":[["Teacher","Hello!"],["Student","Hi."]]})"));
+    server.setReply("/logic/api/getNextQAPair", Reply::hold());
     // The course tab.
     const QByteArray course =
         R"({"id":"Lesson 1","title":"At school","titleTrans":"在学校","summary":"s",)"
@@ -153,6 +232,21 @@ bool PressRig::open(const QString &route)
     const QStringList steps = route.split(QLatin1Char('>'));
     for (const QString &step : steps) {
         if (step.isEmpty()) {
+            continue;
+        }
+        // "camera:MODE": the host's camera delivers a photo taken in that mode.
+        if (step.startsWith(QLatin1String("camera:"))) {
+            const QString mode = step.mid(7);
+            const QString before = current();
+            QVariantMap taken{{"ImageData", photo()}, {"CameraMode", mode}};
+            // A photo to practise from comes with its place in a series.
+            if (mode != QLatin1String("TRANSLATE")) {
+                taken.insert(QStringLiteral("isMultiSelectMode"), false);
+                taken.insert(QStringLiteral("ImageNum"), 0);
+            }
+            host.raise(QStringLiteral("QXGetImageDone"), taken);
+            settle([&] { return current() != before; }, 5000);
+            QTest::qWait(30);
             continue;
         }
         // The control may still be on its way (a list page, a view made).

@@ -33,7 +33,8 @@ public:
     QString why() const { return m_why; }
 
     // Shows a screen the way a learner reaches it: a tab by its label,
-    // then the control that opens it ("练习设置" on "我的", ...).
+    // then the control that opens it ("练习设置" on "我的", ...); a step
+    // "camera:MODE" is a photo from the host's camera in that mode.
     bool open(const QString &route);
     // Waits (bounded) until the condition holds, the window drawing.
     bool settle(const std::function<bool()> &condition, int timeoutMs = 15000);
@@ -50,6 +51,9 @@ public:
 
     static QByteArray textScene(const QString &scId, const QString &title, bool favorite = false,
                                 const QString &reportId = QString());
+    static QByteArray pictureScene(const QString &scId, const QString &title, const QUrl &base);
+    // A photo of a page with one line on it, as the camera delivers it (JPEG).
+    static QByteArray photo();
 
 private:
     void script(bool tested, const QStringList &failOnce);

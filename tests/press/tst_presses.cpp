@@ -1,4 +1,5 @@
 #include "PressRig.h"
+#include "SceneNode.h"
 #include "TapRule.h"
 
 #include <QJsonObject>
@@ -10,11 +11,13 @@
 // ("我的>练习设置": the tab, then the control), what is pressed (a shown text,
 // or "#name" for an icon), and what must follow:
 //   request:/path          the server got a request of that path
-//   sent:/path#key=value   ... whose body holds that value
+//   sent:/path#key=value   ... whose body holds that value (key.key: inside
+//                          an object of the body)
 //   screen:Name            that screen is shown
 //   host:operation         the host was asked for it
 //   shows:text             that text is now in view (a popup, a panel)
 //   hides:text             that text is no longer in view
+//   state:a.b=value        the shown screen's property a.b has that value
 // "<back>" presses the phone's back key.
 class TestPresses : public QObject
 {
@@ -83,8 +86,14 @@ private:
             const QString wanted = value.section(QLatin1Char('='), 1);
             done = [&rig, path, key, wanted, requestsBefore] {
                 const auto sent = rig.server.requests(path);
-                return sent.size() > requestsBefore &&
-                       sent.last().json().value(key).toVariant().toString() == wanted;
+                if (sent.size() <= requestsBefore) {
+                    return false;
+                }
+                QJsonValue held = sent.last().json();
+                for (const QString &part : key.split(QLatin1Char('.'))) {
+                    held = held.toObject().value(part);
+                }
+                return held.toVariant().toString() == wanted;
             };
         } else if (kind == QLatin1String("screen")) {
             done = [&] { return rig.current() == value; };
@@ -94,6 +103,18 @@ private:
             done = [&] { return rig.hand->find(value) != nullptr; };
         } else if (kind == QLatin1String("hides")) {
             done = [&] { return rig.hand->find(value) == nullptr; };
+        } else if (kind == QLatin1String("state")) {
+            const QStringList names = value.section(QLatin1Char('='), 0, 0).split(QLatin1Char('.'));
+            const QString wanted = value.section(QLatin1Char('='), 1);
+            done = [&rig, names, wanted] {
+                QVariant held = QVariant::fromValue<QObject *>(
+                    static_cast<QObject *>(rig.router->currentScreen()));
+                for (const QString &name : names) {
+                    QObject *object = held.value<QObject *>();
+                    held = object ? object->property(qPrintable(name)) : QVariant();
+                }
+                return held.toString() == wanted;
+            };
         }
         QVERIFY2(done, qPrintable(QStringLiteral("unknown expectation ") + outcome));
         QVERIFY2(rig.settle(done), qPrintable(QStringLiteral("pressing %1 on %2: no %3 (now on %4)")
@@ -137,7 +158,12 @@ private slots:
             "sent:/logic/content/deleteScene#scId=u1");
         row("delete popup: cancel", "场景>#deleteButton", "取消", "hides:删除场景");
         row("favorite star", "场景>推荐场景", "#favoriteButton",
-            "sent:/logic/content/favoriteScene#scId=s1");
+            "sent:/logic/content/favoriteScene#scId=p1");
+        // Only the picture scenes stay: the text cards go from view, and the
+        // picture card moves up into the first row.
+        row("picture scenes", "场景>推荐场景", "图片场景", "hides:机场值机");
+        row("picture scene card", "场景>推荐场景>图片场景", "课本上的对话",
+            "sent:/logic/content/getSceneInfo#scId=p1");
     }
     void library() { pressRow(); }
 
@@ -157,6 +183,11 @@ private slots:
         row("start the test", "课程", "开始测试", "screen:QXLevelTest");
         row("level test: back", "课程>开始测试", "#backButton", "screen:CourseHome");
         row("level test: next", "课程>开始测试", "下一题", "request:/logic/course/getNextTestItem");
+        // The option chosen is the answer sent (A is right).
+        row("level test: right option", "课程>开始测试>A. Hello", "下一题",
+            "sent:/logic/course/getNextTestItem#testItemInfo.result=100");
+        row("level test: wrong option", "课程>开始测试>B. Bye", "下一题",
+            "sent:/logic/course/getNextTestItem#testItemInfo.result=0");
     }
     void untestedCourse() { pressRow(false); }
 
@@ -210,8 +241,67 @@ private slots:
         row("dialog practice: back", "场景>我的机场对话", "#backButton", "screen:Scene");
         row("free talk: back", "自由对话", "#backButton", "screen:QxHome");
         row("course task: a task", "课程>开始学习", "开始", "screen:DialogScene");
+        // A dialog's learner records, cancels or confirms (then it is scored).
+        row("dialog: record", "场景>我的机场对话", "#recordButton", "host:startRecordAudio");
+        row("dialog: recording cancelled", "场景>我的机场对话>#recordButton", "#cancelRecording",
+            "hides:正在录音，说完点击完成");
+        row("dialog: recording done", "场景>我的机场对话>#recordButton", "#confirmRecording",
+            "request:/logic/api/qxScore");
+        row("free talk: record", "自由对话", "#recordButton", "host:startRecordAudio");
+        row("free talk: answer done", "自由对话>#recordButton", "#confirmRecording",
+            "request:/logic/api/getNextQAPair");
+        // Read-after (a sound's drill): the sentences, the teacher's voice, recording.
+        const QString drill = QStringLiteral("我的>我的发音>练一练");
+        row("read-after: next", drill, "#nextSentence", "state:currentIndex=1");
+        row("read-after: previous", drill + ">#nextSentence", "#previousSentence",
+            "state:currentIndex=0");
+        row("read-after: the teacher's voice", drill, "#playOriginal",
+            "sent:/logic/contentGen/qxtts/realtime#data=Hello.");
+        row("read-after: record", drill, "#recordButton", "host:startRecordAudio");
+        row("read-after: recording done", drill + ">#recordButton", "#confirmRecording",
+            "sent:/logic/api/qxScore#text=Hello.");
     }
     void practiceScreens() { pressRow(); }
+
+    // The report at a practice's end, and a stored practice from the history.
+    void reports_data()
+    {
+        columns();
+        const QString report =
+            QStringLiteral("我的>我的发音>练一练>#recordButton>#confirmRecording>#nextSentence>"
+                           "#nextSentence");
+        row("report: done", report, "完成", "screen:WeakSounds");
+        // Back from the report is the practice again, from its first sentence.
+        row("report: back", report, "#backButton", "screen:ReadAfterScene");
+        const QString stored = QStringLiteral("我的>练习记录>练过的场景");
+        row("stored practice: a recording", stored, "#playRecording",
+            "sent:/logic/content/getAudioData#voiceId=h1#1#1767000000");
+        row("stored practice: again", stored, "再练一次", "sent:/logic/content/getSceneInfo#scId=h1");
+        row("stored practice: back", stored, "#backButton", "screen:UserHistory");
+    }
+    void reports() { pressRow(); }
+
+    // A photo from the camera: the crop, the chosen sentences, a translation.
+    void photoScreens_data()
+    {
+        columns();
+        row("crop: retake", "camera:SENTENCE", "重拍", "host:getImagesByCameraHistory");
+        row("crop: rotate", "camera:SENTENCE", "旋转", "state:imageContainer.rotation=90");
+        row("crop: confirm", "camera:SENTENCE", "确定",
+            "request:/logic/content/createSceneByImage");
+        const QString chosen = QStringLiteral("camera:SENTENCE>确定");
+        row("selector: start", chosen, "开始练习", "request:/logic/content/addScene");
+        row("selector: nothing chosen", chosen + ">Tom gets up.>He has bread.", "开始练习",
+            "shows:请至少选择一项内容");
+        row("selector: camera", chosen, "#cameraButton", "host:getImagesByCamera");
+        row("selector: back", chosen, "#backButton", "screen:QxHome");
+        row("translation: a block", "camera:TRANSLATE", "#textBlock", "shows:汤姆起床了。");
+        row("translation: play", "camera:TRANSLATE>#textBlock", "#playTranslation",
+            "sent:/logic/contentGen/qxtts/realtime#data=Tom gets up.");
+        row("translation: retake", "camera:TRANSLATE", "重拍", "host:getImagesByCameraHistory");
+    }
+    void photoScreens() { pressRow(); }
+
 
     void signIn_data()
     {
@@ -312,6 +402,8 @@ private slots:
                  "/logic/user/getProgress");
         retryRow("level test", "/logic/course/getFirstTestItem", "我的>英语水平测试",
                  "/logic/course/getFirstTestItem");
+        retryRow("settings", "/logic/user/getSettingInfo", "我的>练习设置",
+                 "/logic/user/getSettingInfo");
     }
     void retry()
     {

@@ -436,7 +436,7 @@ private slots:
             << "x" << Reply::drop() << false << "网络连接失败，请检查网络后重试"
             << "##failed to submit create scene by text";
         QTest::newRow("no scene id")
-            << "x" << Reply::json(R"({"retCode":0,"scId":7})") << false << "服务器异常"
+            << "x" << Reply::json(R"({"retCode":0,"scId":7})") << false << "服务器异常，请稍后重试"
             << R"(##unexcepted response in in creating scene request:{"retCode":0,"scId":7})";
     }
 

@@ -11,6 +11,7 @@
 #include "ScenePager.h"
 #include "SceneRig.h"
 #include "RankPanel.h"
+#include "LoadState.h"
 #include "ReplyText.h"
 #include "UserFavorite.h"
 #include "UserHistory.h"
@@ -211,10 +212,12 @@ private slots:
         QTest::newRow("scores as words") << QJsonValue("九十一") << "one" << "" << 0;
         QTest::newRow("scores null") << QJsonValue(QJsonValue::Null) << "one" << "" << 0;
         QTest::newRow("scores as objects") << QJsonValue(QJsonObject{}) << "one" << "" << 0;
-        QTest::newRow("100 000 rows") << QJsonValue(80) << "many" << "80"
-                                      << int(ReplyText::MaxListEntries);
+        QTest::newRow("10 000 rows") << QJsonValue(80) << "many" << "80"
+                                     << int(ReplyText::MaxListEntries);
+        // More than a list reply may hold is refused as it comes.
+        QTest::newRow("100 000 rows") << QJsonValue(80) << "too many" << "" << 0;
         QTest::newRow("rows of the wrong shape") << QJsonValue(80) << "wrong shapes" << "80" << 1;
-        QTest::newRow("a 10 MB sentence") << QJsonValue(80) << "long" << "80" << 1;
+        QTest::newRow("a 3 MB sentence") << QJsonValue(80) << "long" << "80" << 1;
     }
 
     void hostileStoredPractices()
@@ -225,8 +228,8 @@ private slots:
         QFETCH(int, rows);
         const QJsonObject row{{"voiceId", "S#1#5"}, {"en", "Hello."}, {"score", score}, {"cn", "你好"}};
         QJsonArray sentInfo;
-        if (rowsKind == "many") {
-            for (int i = 0; i < 100000; ++i) {
+        if (rowsKind == "many" || rowsKind == "too many") {
+            for (int i = 0; i < (rowsKind == "many" ? 10000 : 100000); ++i) {
                 sentInfo.append(row);
             }
         } else if (rowsKind == "wrong shapes") {
@@ -235,7 +238,7 @@ private slots:
             sentInfo = QJsonArray{1, "x", QJsonValue::Null, noScore, row};
         } else if (rowsKind == "long") {
             QJsonObject longRow = row;
-            longRow.insert("en", QString(10 * 1024 * 1024, 'e'));
+            longRow.insert("en", QString(3 * 1024 * 1024, 'e'));
             sentInfo.append(longRow);
         } else {
             sentInfo.append(row);
@@ -370,9 +373,38 @@ private slots:
         // A page longer than the 10 asked for is cut to them.
         QTest::newRow("one picture on a page of 300") << "same picture" << ScenePager::PageSize
                                                       << 1 << 3;
-        QTest::newRow("a page of 100 000") << "many" << ScenePager::PageSize << 1 << 3;
+        QTest::newRow("a page of 10 000") << "many" << ScenePager::PageSize << 1 << 3;
         QTest::newRow("numbers as digits") << "digits" << 1 << 1 << 4;
         QTest::newRow("summaries of the wrong shape") << "wrong shapes" << 1 << 1 << 3;
+    }
+
+    // A page past what a list reply may hold is refused as it comes: the
+    // failure with "重试", no card, and the next answer loads.
+    void aPagePastTheBoundIsRefused()
+    {
+        QJsonArray items;
+        for (int i = 0; i < 100000; ++i) {
+            items.append(m_rig->summary("s" + QString::number(i)));
+        }
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"retCode", 0}, {"SceneInfoItems", items}})
+                .toJson(QJsonDocument::Compact);
+        QVERIFY(body.size() > QXHttpRequest::MaxListBodyBytes);
+        m_rig->server.setReply(SceneRig::FavoritesPath, SceneRig::ok(body));
+        UserFavorite *screen = open<UserFavorite>();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->pager()->load()->isFailed(), 20000);
+        QCOMPARE(screen->pager()->load()->failureText(), LoadState::BrokenReplyText);
+        QCOMPARE(screen->pager()->cards()->cardCount(), 0);
+
+        m_rig->server.setReply(SceneRig::FavoritesPath,
+                               SceneRig::ok(QJsonDocument(QJsonObject{
+                                                              {"retCode", 0},
+                                                              {"SceneInfoItems",
+                                                               QJsonArray{m_rig->summary("s0")}}})
+                                                .toJson(QJsonDocument::Compact)));
+        screen->pager()->load()->pressRetry();
+        QTRY_COMPARE(screen->pager()->cards()->cardCount(), 1);
+        QVERIFY(!screen->pager()->load()->isFailed());
     }
 
     void hostileFavoritePages()
@@ -383,7 +415,7 @@ private slots:
         QFETCH(int, firstStars);
         QJsonArray items;
         if (kind == "same picture" || kind == "many") {
-            for (int i = 0; i < (kind == "many" ? 100000 : 300); ++i) {
+            for (int i = 0; i < (kind == "many" ? 10000 : 300); ++i) {
                 items.append(m_rig->summary("s" + QString::number(i)));
             }
         } else if (kind == "digits") {

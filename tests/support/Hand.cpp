@@ -37,8 +37,20 @@ void collect(QQuickItem *root, QList<QQuickItem *> *items)
 
 Hand::Hand(QQuickWindow *window) : m_window(window), m_touch(QTest::createTouchDevice()) {}
 
+bool Hand::windowGone()
+{
+    if (m_window) {
+        return false;
+    }
+    m_why = QStringLiteral("the window is gone");
+    return true;
+}
+
 QQuickItem *Hand::findText(const QString &text) const
 {
+    if (!m_window) {
+        return nullptr;
+    }
     QList<QQuickItem *> items;
     collect(m_window->contentItem(), &items);
     QQuickItem *found = nullptr;
@@ -54,6 +66,9 @@ QQuickItem *Hand::findText(const QString &text) const
 
 QQuickItem *Hand::findNamed(const QString &name) const
 {
+    if (!m_window) {
+        return nullptr;
+    }
     QList<QQuickItem *> items;
     collect(m_window->contentItem(), &items);
     QQuickItem *found = nullptr;
@@ -72,6 +87,9 @@ QQuickItem *Hand::find(const QString &what) const
 
 bool Hand::reachable(QQuickItem *item, QPoint *point)
 {
+    if (windowGone()) {
+        return false;
+    }
     if (!item) {
         m_why = QStringLiteral("no such item in view");
         return false;
@@ -98,12 +116,17 @@ bool Hand::reachable(QQuickItem *item, QPoint *point)
     }
     // A hand presses what has come to rest: a view still laying out (a
     // panel shown above it, a list filled) moves the item under the finger.
-    const auto centre = [item] {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    const QPointer<QQuickItem> target(item);
+    const auto centre = [target] {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     };
     QPoint last = centre();
     for (int round = 0; round < 50; ++round) {
         QTest::qWait(20);
+        if (!target || !m_window) {
+            m_why = QStringLiteral("the item went while it came to rest");
+            return false;
+        }
         const QPoint now = centre();
         if (now == last) {
             break;
@@ -125,7 +148,10 @@ bool Hand::click(QQuickItem *item, int holdMs)
     if (holdMs > 0) {
         QTest::qWait(holdMs);
     }
-    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, point);
+    // A press that left the screen may have closed the window.
+    if (m_window) {
+        QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, point);
+    }
     QCoreApplication::processEvents();
     return true;
 }
@@ -137,7 +163,9 @@ bool Hand::tap(QQuickItem *item)
         return false;
     }
     QTest::touchEvent(m_window, m_touch).press(0, point, m_window);
-    QTest::touchEvent(m_window, m_touch).release(0, point, m_window);
+    if (m_window) {
+        QTest::touchEvent(m_window, m_touch).release(0, point, m_window);
+    }
     QCoreApplication::processEvents();
     return true;
 }
@@ -151,11 +179,13 @@ bool Hand::drag(QQuickItem *item, const QPointF &by)
     QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, point);
     constexpr int Steps = 12;
     QPoint at = point;
-    for (int step = 1; step <= Steps; ++step) {
+    for (int step = 1; step <= Steps && m_window; ++step) {
         at = point + (by * step / Steps).toPoint();
         QTest::mouseMove(m_window, at, 16);
     }
-    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, at, 16);
+    if (m_window) {
+        QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, at, 16);
+    }
     QCoreApplication::processEvents();
     return true;
 }
@@ -180,6 +210,9 @@ bool Hand::tap(const QString &what)
 
 void Hand::pressBack()
 {
+    if (windowGone()) {
+        return;
+    }
     QTest::keyClick(m_window, Qt::Key_Back);
     QCoreApplication::processEvents();
 }

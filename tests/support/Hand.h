@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 
 class QPointingDevice;
 class QQuickItem;
-class QQuickWindow;
 
 // Presses the controls of a shown window the way a hand does: mouse or
 // touch events delivered to the window at a point of an item, which the
@@ -27,7 +28,9 @@ public:
 
     // Left mouse button pressed and released at the item's centre, held
     // holdMs in between; false when the item is not where a hand can reach.
-    // An item outside what its list shows is scrolled into view first.
+    // An item outside what its list shows is scrolled into view first. A
+    // control that acts on press may take its window away: nothing is then
+    // released on it.
     bool click(QQuickItem *item, int holdMs = 0);
     // One finger down and up at the item's centre.
     bool tap(QQuickItem *item);
@@ -44,8 +47,10 @@ public:
 
 private:
     bool reachable(QQuickItem *item, QPoint *point);
+    bool windowGone();
 
-    QQuickWindow *m_window;
+    // Gone when a press closed the window (its screen was left).
+    QPointer<QQuickWindow> m_window;
     QPointingDevice *m_touch;
     QString m_why;
 };

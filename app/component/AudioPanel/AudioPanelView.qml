@@ -13,6 +13,8 @@ Item {
         id: button
         property string icon
         property string label
+        // The name a test finds the button by.
+        property string areaName
         property int size: 160
         property bool waiting: false
         signal released()
@@ -31,6 +33,7 @@ Item {
                 Behavior on scale { NumberAnimation { duration: 80 } }
                 MouseArea {
                     id: area
+                    objectName: button.areaName
                     anchors.fill: parent
                     onReleased: button.released()
                 }
@@ -67,6 +70,7 @@ Item {
         y: 60
         icon: "qrc:/Koutou/assets/panels/play.svg"
         label: "听原音"
+        areaName: "playOriginal"
         waiting: root.controller.playWaiting
         onReleased: root.controller.playReleased()
     }
@@ -76,6 +80,7 @@ Item {
         size: 220
         icon: "qrc:/Koutou/assets/panels/record.svg"
         label: "点击跟读"
+        areaName: "recordButton"
         waiting: root.controller.recordWaiting
         onReleased: root.controller.recordReleased()
     }
@@ -84,6 +89,7 @@ Item {
         y: 60
         icon: "qrc:/Koutou/assets/panels/echo.svg"
         label: "我的录音"
+        areaName: "echoButton"
         onReleased: root.controller.echoReleased()
     }
 }

@@ -31,6 +31,7 @@ Rectangle {
             sourceSize.height: 104
             source: "qrc:/Koutou/assets/photo/camera.svg"
             MouseArea {
+                objectName: "cameraButton"
                 anchors.fill: parent
                 anchors.margins: -20
                 onReleased: root.controller.releaseCamera()

@@ -32,6 +32,7 @@ Item {
         visible: root.block.focus
     }
     MouseArea {
+        objectName: "textBlock"
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
         onPressed: root.block.press()

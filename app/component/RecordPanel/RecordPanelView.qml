@@ -72,6 +72,7 @@ Item {
             sourceSize.height: 110
             anchors.horizontalCenter: parent.horizontalCenter
             MouseArea {
+                objectName: "cancelRecording"
                 anchors.fill: parent
                 onPressed: root.controller.cancel()
             }
@@ -94,6 +95,7 @@ Item {
             sourceSize.height: 110
             anchors.horizontalCenter: parent.horizontalCenter
             MouseArea {
+                objectName: "confirmRecording"
                 anchors.fill: parent
                 onReleased: root.controller.confirm()
             }

@@ -1,6 +1,8 @@
 #include "TestServer.h"
 
+#include "Database.h"
 #include "SecureRandom.h"
+#include "TestPostgres.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@ TestServer::TestServer(KoutouServer::EngineFactory engines, const std::filesyste
     }
     ServerConfig config;
     config.dataDir = m_dataDir;
+    config.store = storeFor(m_dataDir);
     config.seedDir = seedDir;
     config.port = 0;
     config.threads = 40;
@@ -59,6 +62,50 @@ TestServer::~TestServer()
 {
     m_server->stop();
     m_thread.join();
+}
+
+std::string TestServer::storeFor(const std::filesystem::path &dataDir)
+{
+    if (!testsPostgres()) {
+        return {};
+    }
+    PostgresCluster *cluster = PostgresCluster::shared();
+    if (!cluster) {
+        throw std::runtime_error("the PostgreSQL test cluster is not running");
+    }
+    return cluster->databaseFor(std::filesystem::absolute(dataDir).lexically_normal().string());
+}
+
+std::string TestServer::storeSnapshot() const
+{
+    return database().read([](SqlConnection &db) {
+        const bool postgres = db.backend() == SqlConnection::Backend::PostgreSQL;
+        std::vector<std::string> tables;
+        {
+            Prepared query(db, postgres ? "SELECT table_name FROM information_schema.tables "
+                                          "WHERE table_schema = 'public' ORDER BY table_name"
+                                        : "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                          "ORDER BY name");
+            while (query->executeStep()) {
+                tables.push_back(query->getColumn(0).getString());
+            }
+        }
+        std::string all;
+        for (const std::string &table : tables) {
+            all += "#" + table + "\n";
+            // A row as one text: every column of it, in the order of the rows.
+            Prepared rows(db, postgres
+                                  ? "SELECT CAST(t AS TEXT) FROM \"" + table + "\" t ORDER BY 1"
+                                  : "SELECT * FROM \"" + table + "\" ORDER BY rowid");
+            while (rows->executeStep()) {
+                for (int i = 0; i < rows->getColumnCount(); ++i) {
+                    all += rows->getColumn(i).getString() + "|";
+                }
+                all += "\n";
+            }
+        }
+        return all;
+    });
 }
 
 nlohmann::json TestServer::post(const std::string &path, const nlohmann::json &body)

@@ -49,6 +49,13 @@ public:
 
     int port() const { return m_server->port(); }
     const std::filesystem::path &dataDir() const { return m_dataDir; }
+    // The server's store (SQLite, or PostgreSQL when the tests run on it).
+    Database &database() const { return m_server->database(); }
+    // Every row of every table, as text: equal snapshots mean nothing changed.
+    std::string storeSnapshot() const;
+    // The --store of a koutou-server process keeping its data in dataDir:
+    // empty for SQLite (its default), else the test cluster's database for it.
+    static std::string storeFor(const std::filesystem::path &dataDir);
     void advanceClock(std::int64_t seconds) { m_now += seconds; }
     std::int64_t now() const { return m_now; }
     // The last code sent to a number (-1 when none).

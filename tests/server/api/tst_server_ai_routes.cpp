@@ -8,8 +8,7 @@
 #include "TestEngines.h"
 #include "TestServer.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
+#include "Database.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -431,11 +430,12 @@ TEST_F(AiFixture, AConversationKeepsItsNewestExchanges)
         lastPair = reply["nextQA"];
     }
     const auto stored = [&] {
-        SQLite::Database db((server.dataDir() / "koutou.db").string(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(db, "SELECT state FROM conversations WHERE conv_id = ?");
-        query.bind(1, conversation);
-        EXPECT_TRUE(query.executeStep());
-        return json::parse(query.getColumn(0).getString());
+        return server.database().read([&](koutou::SqlConnection &db) {
+            koutou::Prepared query(db, "SELECT state FROM conversations WHERE conv_id = ?");
+            query->bind(1, conversation);
+            EXPECT_TRUE(query->executeStep());
+            return json::parse(query->getColumn(0).getString());
+        });
     };
     const json state = stored();
     EXPECT_EQ(state["pairIndex"], answers);

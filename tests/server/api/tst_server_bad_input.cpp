@@ -4,8 +4,6 @@
 #include "TestEngines.h"
 #include "TestServer.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -61,27 +59,6 @@ std::string errorKeyOf(const std::string &path)
     const bool lower = std::find(kLowerCaseErrorPaths.begin(), kLowerCaseErrorPaths.end(), path) !=
                        kLowerCaseErrorPaths.end();
     return lower ? "errorMsg" : "ErrorMsg";
-}
-
-// Every row of every table, as text: equal snapshots mean nothing changed.
-std::string snapshot(const std::filesystem::path &dataDir)
-{
-    SQLite::Database db((dataDir / "koutou.db").string(), SQLite::OPEN_READONLY);
-    std::string all;
-    SQLite::Statement tables(db,
-                             "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-    while (tables.executeStep()) {
-        const std::string table = tables.getColumn(0).getString();
-        all += "#" + table + "\n";
-        SQLite::Statement rows(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid");
-        while (rows.executeStep()) {
-            for (int i = 0; i < rows.getColumnCount(); ++i) {
-                all += rows.getColumn(i).getString() + "|";
-            }
-            all += "\n";
-        }
-    }
-    return all;
 }
 
 struct BadCase
@@ -198,7 +175,7 @@ TEST(BadInput, EveryBadRequestGetsAFailureReplyAndChangesNothing)
 {
     auto calls = std::make_shared<EngineCalls>();
     TestServer server([calls](const EngineContext &) { return makeTestEngines(calls); });
-    const std::string before = snapshot(server.dataDir());
+    const std::string before = server.storeSnapshot();
     int checked = 0;
     for (const BadCase &c : badCases()) {
         const auto result = server.postRaw(c.path, c.body);
@@ -215,7 +192,7 @@ TEST(BadInput, EveryBadRequestGetsAFailureReplyAndChangesNothing)
         ++checked;
     }
     EXPECT_GT(checked, 400);
-    EXPECT_EQ(snapshot(server.dataDir()), before);
+    EXPECT_EQ(server.storeSnapshot(), before);
     EXPECT_EQ(server.post("/logic/user/getUserInfo", {{"userId", kUser}})["retCode"], 0)
         << "still up";
 }

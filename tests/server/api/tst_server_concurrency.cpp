@@ -1,6 +1,6 @@
 // 32 clients with 50 requests each, reads and writes mixed, at once: no
 // failure and no lost write.
-#include "Database.h"
+#include "SqliteDatabase.h"
 #include "TestServer.h"
 
 #include <atomic>
@@ -108,8 +108,8 @@ TEST(Concurrency, ThirtyTwoClientsLoseNoWrite)
 TEST(Concurrency, AFailingWriteOfAGroupTakesNoOtherWriteWithIt)
 {
     TempDir dir;
-    koutou::Database database(dir.path() / "group.db", 4);
-    database.write([](SQLite::Database &db) {
+    koutou::SqliteDatabase database(dir.path() / "group.db", 4);
+    database.write([](koutou::SqlConnection &db) {
         db.exec("CREATE TABLE marks (id INTEGER PRIMARY KEY, owner INTEGER NOT NULL)");
     });
     constexpr int kThreads = 16;
@@ -122,11 +122,11 @@ TEST(Concurrency, AFailingWriteOfAGroupTakesNoOtherWriteWithIt)
                 const int id = t * kWritesEach + i;
                 const bool fails = id % 3 == 0;
                 try {
-                    database.write([&](SQLite::Database &db) {
-                        SQLite::Statement insert(db, "INSERT INTO marks (id, owner) VALUES (?, ?)");
-                        insert.bind(1, id);
-                        insert.bind(2, t);
-                        insert.exec();
+                    database.write([&](koutou::SqlConnection &db) {
+                        koutou::Prepared insert(db, "INSERT INTO marks (id, owner) VALUES (?, ?)");
+                        insert->bind(1, id);
+                        insert->bind(2, t);
+                        insert->exec();
                         if (fails) {
                             throw std::runtime_error("write " + std::to_string(id));
                         }
@@ -145,15 +145,15 @@ TEST(Concurrency, AFailingWriteOfAGroupTakesNoOtherWriteWithIt)
     }
     const int total = kThreads * kWritesEach;
     EXPECT_EQ(failuresSeen, (total + 2) / 3);
-    database.read([&](SQLite::Database &db) {
-        SQLite::Statement query(db, "SELECT id FROM marks ORDER BY id");
+    database.read([&](koutou::SqlConnection &db) {
+        koutou::Prepared query(db, "SELECT id FROM marks ORDER BY id");
         int expected = 0;
         int kept = 0;
-        while (query.executeStep()) {
+        while (query->executeStep()) {
             while (expected % 3 == 0) {
                 ++expected;
             }
-            EXPECT_EQ(query.getColumn(0).getInt(), expected);
+            EXPECT_EQ(query->getColumn(0).getInt(), expected);
             ++expected;
             ++kept;
         }

@@ -226,6 +226,37 @@ TEST(Hostile, ASlowPhotoSenderHoldsUpNoOtherPhoto)
     EXPECT_EQ(bodyOf(reply)["retCode"], 0);
 }
 
+// A sender that announces a large body and then stalls is cut off as soon
+// as it falls behind the slow rate, and the share of the body budget it
+// held goes to the next learner's photo (which once waited until the whole
+// announced body at that rate was due: here 1,000,000 bytes at 1 KiB/s).
+TEST(Hostile, AStalledLargeBodyGivesItsBudgetBackSoon)
+{
+    auto calls = std::make_shared<EngineCalls>();
+    TestServer server([calls](const EngineContext &) { return makeTestEngines(calls); },
+                      {}, KOUTOU_SOURCE_SEED_DIR, [](ServerConfig &config) {
+                          config.httpLimits.largeBodyBudget = 1024 * 1024;
+                          config.httpLimits.minBytesPerSecond = 1024;
+                          config.httpLimits.headerDeadline = std::chrono::milliseconds(2000);
+                      });
+    RawConnection stalled(server.port());
+    ASSERT_TRUE(stalled.send("POST /logic/content/getImageTransInfo HTTP/1.1\r\nHost: x\r\n"
+                             "Content-Type: application/json\r\nContent-Length: 1000000\r\n\r\n"
+                             "{\"userId\": "));
+    const std::string jpeg = base64::encode(std::vector<std::uint8_t>{
+        0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 0xFF, 0xD9});
+    // Past the small bodies' bound, so it needs the large budget the stalled one holds.
+    const std::string body = json{{"userId", kUser}, {"imageId", "x"}, {"imageData", jpeg}}.dump() +
+                             std::string(200000, ' ');
+    RawConnection next(server.port());
+    ASSERT_TRUE(next.send(post("/logic/content/getImageTransInfo", body)));
+    EXPECT_TRUE(stalled.closedWithin(60))
+        << "the stalled body held its share for its whole slow-rate time";
+    const auto reply = next.readReply(60);
+    ASSERT_TRUE(reply) << "the next photo waited behind a stalled body";
+    EXPECT_EQ(bodyOf(reply)["retCode"], 0);
+}
+
 // Input the speech engines could never serve is bad input: retCode 1
 // naming the key, with the request's voiceId echoed.
 TEST(Hostile, BadInputToTheSpeechPathsNamesTheKey)

@@ -5,8 +5,11 @@
 #include "SeedData.h"
 #include "ServerChild.h"
 #include "TestEngines.h"
+#include "TestPostgres.h"
 #include "TestServer.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -47,6 +50,11 @@ private:
     {
         koutou::test::ServerChildOptions options;
         options.dataDir = dataDir;
+        // The same data folder gives the same store.
+        const std::string store = TestServer::storeFor(dataDir);
+        if (!store.empty()) {
+            options.arguments = {"--store", store};
+        }
         return options;
     }
 
@@ -225,6 +233,9 @@ TEST(SeedImport, AChangedSeedUpdatesTheSystemScenesAndKeepsTheLearnersData)
 // showed before.
 TEST(SchemaUpgrade, ScenesOfAnOlderFileGetTheirRolesAndPracticeCounts)
 {
+    if (testsPostgres()) {
+        GTEST_SKIP() << "an upgrade from SQLite's schema 1: PostgreSQL's schema begins at 4";
+    }
     TempDir dataDir;
     const std::string user = "13877775555";
     const auto lists = [&](TestServer &server) {

@@ -1,8 +1,10 @@
 // Scene content, the paged scene lists, own scenes and favorites.
+#include "RawConnection.h"
 #include "SeedData.h"
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace koutou;
@@ -229,4 +231,126 @@ TEST(Scenes, FavoritesAreIdempotentAndListedNewestFirst)
     EXPECT_EQ(listed().front(), own);
     server.post("/logic/content/deleteScene", {{"userId", user}, {"scId", own}});
     EXPECT_EQ(listed(), (std::vector<std::string>{a}));
+}
+
+// The recommended list's replies are kept ready by what they were made of:
+// each write of a learner's marks shows in the next read, one learner's
+// marks never in another's list, and the pictures follow the address the
+// request was sent to.
+TEST(Scenes, TheRecommendedListFollowsEveryMarkAtOnce)
+{
+    TestServer server;
+    const std::string learner = "13600000000";
+    const std::string other = "13400000000";
+    ASSERT_EQ(server.signIn(learner)["retCode"], 0);
+    ASSERT_EQ(server.signIn(other)["retCode"], 0);
+    const auto listed = [&](const std::string &user) {
+        const json reply =
+            server.post("/logic/content/getRecommendScene",
+                        {{"userId", user}, {"type", "system"}, {"start", 0}, {"count", 10}});
+        std::map<std::string, std::pair<bool, int>> marks;
+        for (const json &item : reply.at("SceneInfoItems")) {
+            marks[item.at("scId")] = {item.at("isFavorite").get<bool>(),
+                                      item.at("times").get<int>()};
+        }
+        return marks;
+    };
+    const auto before = listed(learner);
+    ASSERT_FALSE(before.empty());
+    const std::string scId = before.begin()->first;
+    ASSERT_EQ(before.at(scId), std::make_pair(false, 0));
+    ASSERT_EQ(listed(other), before);
+
+    ASSERT_EQ(server.post("/logic/content/favoriteScene",
+                          {{"userId", learner}, {"scId", scId}})["retCode"],
+              0);
+    EXPECT_EQ(listed(learner).at(scId), std::make_pair(true, 0));
+    const json practice{
+        {"scId", scId},
+        {"scType", "DIALOG"},
+        {"reportInfo",
+         {{"totalScore", 80}, {"fluScore", 80}, {"pronScore", 80}, {"sentInfo", json::array()}}}};
+    for (int times = 1; times <= 2; ++times) {
+        ASSERT_EQ(server.post("/logic/content/addPracticeReport",
+                              {{"userId", learner}, {"reportInfo", practice}})["retCode"],
+                  0);
+        EXPECT_EQ(listed(learner).at(scId), std::make_pair(true, times));
+    }
+    EXPECT_EQ(listed(other), before) << "another learner's list shows only their own marks";
+    ASSERT_EQ(server.post("/logic/content/unfavoriteScene",
+                          {{"userId", learner}, {"scId", scId}})["retCode"],
+              0);
+    EXPECT_EQ(listed(learner).at(scId), std::make_pair(false, 2));
+
+    // The same request sent to another address names that address in its pictures.
+    for (const std::string host : {"phone.example:8080", "10.0.0.2"}) {
+        RawConnection connection(server.port());
+        const std::string body =
+            json{{"userId", learner}, {"type", "system"}, {"start", 0}, {"count", 10}}.dump();
+        ASSERT_TRUE(connection.send(
+            "POST /logic/content/getRecommendScene HTTP/1.1\r\nHost: " + host +
+            "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n\r\n" + body));
+        const auto reply = connection.readReply();
+        ASSERT_TRUE(reply);
+        const json items = json::parse(reply->body).at("SceneInfoItems");
+        ASSERT_FALSE(items.empty());
+        const std::string url = items[0]["imageURLs"][0];
+        EXPECT_EQ(url.rfind("http://" + host + "/pictures/", 0), 0u) << url;
+    }
+    EXPECT_EQ(server.post("/logic/content/getRecommendScene", {{"userId", "13999999999"},
+                                                               {"type", "system"},
+                                                               {"start", 0},
+                                                               {"count", 10}})["retCode"],
+              2)
+        << "an unknown learner gets no list";
+}
+
+// Both lists read a page together with the learner's favorites and practice
+// counts: each learner sees his own marks and never another's.
+TEST(Scenes, TheListsCarryOnlyTheAskingLearnersMarks)
+{
+    TestServer server;
+    const std::string a = "13300000001";
+    const std::string b = "13300000002";
+    ASSERT_EQ(server.signIn(a)["retCode"], 0);
+    ASSERT_EQ(server.signIn(b)["retCode"], 0);
+    const std::string own = addScene(server, a, "Where is the station?");
+    const std::string system = loadSeedData(KOUTOU_SOURCE_SEED_DIR).scenes[1].scene.id;
+    for (const std::string &scId : {own, system}) {
+        ASSERT_EQ(
+            server.post("/logic/content/favoriteScene", {{"userId", a}, {"scId", scId}})["retCode"],
+            0);
+        for (int i = 0; i < 2; ++i) {
+            const json practice{{"scId", scId},
+                                {"scType", "DIALOG"},
+                                {"reportInfo",
+                                 {{"totalScore", 70},
+                                  {"fluScore", 70},
+                                  {"pronScore", 70},
+                                  {"sentInfo", json::array()}}}};
+            ASSERT_EQ(server.post("/logic/content/addPracticeReport",
+                                  {{"userId", a}, {"reportInfo", practice}})["retCode"],
+                      0);
+        }
+    }
+    const auto marks = [&](const std::string &learner, const char *type) {
+        std::map<std::string, std::pair<bool, int>> found;
+        const json reply =
+            server.post("/logic/content/getRecommendScene",
+                        {{"userId", learner}, {"type", type}, {"start", 0}, {"count", 100}});
+        for (const json &item : reply.at("SceneInfoItems")) {
+            found[item["scId"]] = {item["isFavorite"].get<bool>(), item["times"].get<int>()};
+        }
+        return found;
+    };
+    const auto systemOfA = marks(a, "system");
+    const auto systemOfB = marks(b, "system");
+    ASSERT_EQ(systemOfA.size(), systemOfB.size());
+    for (const auto &[scId, mark] : systemOfA) {
+        EXPECT_EQ(mark, (scId == system ? std::pair(true, 2) : std::pair(false, 0))) << scId;
+        EXPECT_EQ(systemOfB.at(scId), std::pair(false, 0)) << scId;
+    }
+    EXPECT_EQ(marks(a, "user"), (std::map<std::string, std::pair<bool, int>>{{own, {true, 2}}}));
+    EXPECT_TRUE(marks(b, "user").empty());
 }

@@ -2,6 +2,8 @@
 // the large-body paths and the command line.
 #include "ApiError.h"
 #include "Base64.h"
+#include "PostgresDialect.h"
+#include "ReplyCache.h"
 #include "RequestBody.h"
 #include "ServerOptions.h"
 
@@ -169,12 +171,33 @@ TEST(RequestBody, ASmallBodyBuildsOnlyWhatItsPathReads)
     }
 }
 
+// Kept replies stay within their byte bound however many keys come (a
+// client may send a new Host each time), and a reply still asked for
+// outlives the ones nobody reads again.
+TEST(ReplyCache, StaysWithinItsBoundAndKeepsWhatIsRead)
+{
+    const std::size_t bound = 256 * 1024;
+    ReplyCache cache(bound);
+    const auto reply = std::make_shared<const std::string>(2800, 'r');
+    cache.insert("often", reply);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string key = "host-" + std::to_string(i);
+        cache.insert(key, reply);
+        ASSERT_EQ(cache.find(key), reply);
+        ASSERT_EQ(cache.find("often"), reply) << "after " << i << " other keys";
+        ASSERT_LE(cache.bytes(), bound);
+    }
+    EXPECT_EQ(cache.find("host-0"), nullptr);
+    EXPECT_EQ(cache.find("never"), nullptr);
+}
+
 TEST(ServerOptions, ParsesTheCommandLine)
 {
     const auto parsed =
         parseServerOptions({"koutou-server", "--port", "9000", "--bind", "0.0.0.0", "--data", "d",
                             "--seed", "s", "--public-url", "http://192.168.1.5:9000/", "--threads",
-                            "8", "--log-level", "debug", "--engine", "LLM.url=http://x/v1?a=b"});
+                            "8", "--log-level", "debug", "--engine", "LLM.url=http://x/v1?a=b",
+                            "--store", "postgresql://koutou@db.example/koutou"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const ServerOptions &options = *parsed.options;
     EXPECT_EQ(options.port, 9000);
@@ -185,6 +208,7 @@ TEST(ServerOptions, ParsesTheCommandLine)
     EXPECT_EQ(options.threads, 8);
     EXPECT_EQ(options.logLevel, "debug");
     EXPECT_EQ(options.engineSettings.at("llm.url"), "http://x/v1?a=b");
+    EXPECT_EQ(options.store, "postgresql://koutou@db.example/koutou");
 
     const auto defaults = parseServerOptions({"koutou-server"});
     ASSERT_TRUE(defaults.options);
@@ -201,10 +225,44 @@ TEST(ServerOptions, ParsesTheCommandLine)
                                                {"koutou-server", "--threads", "0"},
                                                {"koutou-server", "--public-url", "ftp://x"},
                                                {"koutou-server", "--engine", "novalue"},
+                                               {"koutou-server", "--store", "mysql://x/y"},
+                                               {"koutou-server", "--store", "/var/koutou.db"},
                                                {"koutou-server", "--bogus", "1"},
                                                {"koutou-server", "stray"}}) {
         const auto result = parseServerOptions(bad);
         EXPECT_FALSE(result.options) << bad.back();
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+// The store classes' SQL as PostgreSQL gets it.
+TEST(PostgresDialect, TranslatesWhatSQLiteSaysOtherwise)
+{
+    using koutou::postgres_dialect::translate;
+    const std::pair<std::string, std::string> cases[] = {
+        {"SELECT a FROM t WHERE b = ? AND c = ?", "SELECT a FROM t WHERE b = $1 AND c = $2"},
+        {"DELETE FROM t WHERE u = ?1 AND v IN (SELECT v FROM t WHERE u = ?1 LIMIT -1 OFFSET ?2)",
+         "DELETE FROM t WHERE u = $1 AND v IN (SELECT v FROM t WHERE u = $1 LIMIT ALL OFFSET $2)"},
+        {"SELECT '?' || x FROM t WHERE y = ?", "SELECT '?' || x FROM t WHERE y = $1"},
+        {"INSERT OR IGNORE INTO favorites (user_id, sc_id) VALUES (?, ?)",
+         "INSERT INTO favorites (user_id, sc_id) VALUES ($1, $2) ON CONFLICT DO NOTHING"},
+        {"INSERT OR REPLACE INTO seed_state (key, value) VALUES (?, ?)",
+         "INSERT INTO seed_state (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET "
+         "value = EXCLUDED.value"},
+        {"INSERT OR REPLACE INTO recordings (user_id, voice_id, pcm, created_at) VALUES (?, ?, ?, "
+         "?)",
+         "INSERT INTO recordings (user_id, voice_id, pcm, created_at) VALUES ($1, $2, $3, $4) ON "
+         "CONFLICT (user_id, voice_id) DO UPDATE SET pcm = EXCLUDED.pcm, created_at = "
+         "EXCLUDED.created_at, rowid = DEFAULT"},
+        {"SELECT 1 FROM scenes s, json_each(s.pictures) picture WHERE picture.value = ?",
+         "SELECT 1 FROM scenes s, jsonb_array_elements_text((s.pictures)::jsonb) AS picture(value) "
+         "WHERE picture.value = $1"},
+        {"SELECT state FROM t WHERE id = ? /*FOR UPDATE*/",
+         "SELECT state FROM t WHERE id = $1 FOR UPDATE"},
+    };
+    for (const auto &[sqlite, postgres] : cases) {
+        EXPECT_EQ(translate(sqlite), postgres);
+    }
+    EXPECT_THROW(translate("INSERT OR REPLACE INTO unknown_table (a) VALUES (?)"),
+                 std::logic_error);
 }

@@ -30,7 +30,7 @@ class ReportScene : public SceneNode
 
 public:
     static inline const QString SceneName = QStringLiteral("ReportScene");
-    static inline const QString ViewPath = QStringLiteral("qrc:/Koutou/common/ReportSceneView.qml");
+    static inline const QString ViewPath = QStringLiteral("qrc:/Koutou/report/ReportSceneView.qml");
 
     explicit ReportScene(QObject *parent = nullptr);
     ~ReportScene() override;

@@ -1,12 +1,10 @@
-koutou_area(common
+koutou_area(practice
   SOURCES
     StoredAudioReply.h StoredAudioReply.cpp
     PracticeAttempt.h
     PracticeReport.h PracticeReport.cpp
     PracticeReportSubmission.h PracticeReportSubmission.cpp
     PracticeHint.h
-    ImageTrimScreen.h ImageTrimScreen.cpp
-    ImageTransScreen.h ImageTransScreen.cpp
     PracticeLayout.h PracticeLayout.cpp
     PracticeStage.h PracticeStage.cpp
     EvaluationResult.h EvaluationResult.cpp
@@ -28,15 +26,10 @@ koutou_area(common
     RobotHintPanel.h RobotHintPanel.cpp
     PracticeScreen.h PracticeScreen.cpp
     DialogScene.h DialogScene.cpp
-    RecordHead.h RecordHead.cpp
-    ReportItem.h ReportItem.cpp
-    RecordContentItems.h RecordContentItems.cpp
-    ReportScene.h ReportScene.cpp
     ReadAfterContentItem.h
     ReadAfterScene.h ReadAfterScene.cpp
     FreeTalkExchange.h FreeTalkExchange.cpp
     FreeTalkScene.h FreeTalkScene.cpp
-    RecordScene.h RecordScene.cpp
   QML_FILES
     PracticeBackdrop.qml
     PracticeDimFilter.qml
@@ -54,11 +47,6 @@ koutou_area(common
     DialogSceneView.qml
     ReadAfterSceneView.qml
     FreeTalkSceneView.qml
-    RecordHeadView.qml
-    ReportItemView.qml
-    ReportPage.qml
-    ReportSceneView.qml
-    RecordSceneView.qml
     ActionPanelView.qml
     DialogSceneActionPanelView.qml
     ResultPanelView.qml

@@ -133,6 +133,7 @@ Item {
                     source: "qrc:/Koutou/assets/photo/speaker.svg"
                     visible: !root.info.speechWaiting
                     MouseArea {
+                        objectName: "playTranslation"
                         anchors.fill: parent
                         onPressed: root.info.pressPlay()
                     }

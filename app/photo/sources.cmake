@@ -1,6 +1,8 @@
 # The photo screens: crop and parse, and photo translation.
-koutou_area(common
+koutou_area(photo
   SOURCES
+    ImageTrimScreen.h ImageTrimScreen.cpp
+    ImageTransScreen.h ImageTransScreen.cpp
     PhotoWait.h PhotoWait.cpp
     ImageContainer.h ImageContainer.cpp
     CornerShip.h CornerShip.cpp

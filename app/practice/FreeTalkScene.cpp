@@ -4,6 +4,7 @@
 #include "DialogSceneActionPanel.h"
 #include "EvaluationResult.h"
 #include "FreeTalkExchange.h"
+#include "LoadState.h"
 #include "QXAIHuman.h"
 #include "QXAIRobot.h"
 #include "QXClientConf.h"
@@ -99,7 +100,8 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
 {
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcPractice, "##An error occurred in get firstQA HTTP request.");
-        leave(QStringLiteral("服务器繁忙"));
+        // No answer is the network's fault, not the server's.
+        leave(LoadState::NetworkFailedText);
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -109,12 +111,12 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
         QString(),
     };
     const auto result = QXReplyCheck::check(body, wording, lcPractice());
-    if (result.outcome == QXReplyCheck::Outcome::NotJson) {
-        leave(QStringLiteral("服务器繁忙"));
+    if (result.outcome == QXReplyCheck::Outcome::ServerFailed) {
+        leave(LoadState::ServerBusyText);
         return;
     }
     if (!result.ok()) {
-        leave(QStringLiteral("服务器异常"));
+        leave(LoadState::BrokenReplyText);
         return;
     }
     const auto exchange =
@@ -122,7 +124,7 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
     if (!exchange) {
         qCCritical(lcPractice).noquote()
             << QXReplyCheck::fill(wording.serverFailed, QString::fromUtf8(body));
-        leave(QStringLiteral("服务器异常"));
+        leave(LoadState::BrokenReplyText);
         return;
     }
     m_pairIndex = 0;
@@ -161,14 +163,14 @@ void FreeTalkScene::onRecordingConfirmed(const QString &voiceId, const QByteArra
                     {QStringLiteral("history"), QJsonArray::fromStringList(m_history)}});
     if (started != 0) {
         qCCritical(lcPractice, "An error occurred in the getNextQAPair HTTP request.");
-        recoverAfterFailure();
+        recoverAfterFailure(NetworkAgainText);
     }
 }
 
 void FreeTalkScene::onNextReply(int transferResult, int, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
-        recoverAfterFailure();
+        recoverAfterFailure(NetworkAgainText);
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -179,7 +181,9 @@ void FreeTalkScene::onNextReply(int transferResult, int, const QByteArray &body)
     };
     const auto result = QXReplyCheck::check(body, wording, lcPractice());
     if (!result.ok()) {
-        recoverAfterFailure();
+        recoverAfterFailure(result.outcome == QXReplyCheck::Outcome::ServerFailed
+                                ? BusyAgainText
+                                : BrokenAgainText);
         return;
     }
     const auto exchange = FreeTalkExchange::fromJson(result.reply.value(QLatin1String("nextQA")));
@@ -188,7 +192,7 @@ void FreeTalkScene::onNextReply(int transferResult, int, const QByteArray &body)
     if (!exchange || !evaluation) {
         qCCritical(lcPractice).noquote()
             << QXReplyCheck::fill(wording.serverFailed, QString::fromUtf8(body));
-        recoverAfterFailure();
+        recoverAfterFailure(BrokenAgainText);
         return;
     }
     DialogSceneActionPanel *panel = m_practice->actionPanel();
@@ -200,11 +204,11 @@ void FreeTalkScene::onNextReply(int transferResult, int, const QByteArray &body)
     takeExchange(*exchange);
 }
 
-void FreeTalkScene::recoverAfterFailure()
+void FreeTalkScene::recoverAfterFailure(const QString &banner)
 {
     // The learner can say the answer again.
     m_practice->actionPanel()->hideWait();
-    m_stage->showBanner(QStringLiteral("服务器繁忙，请再说一次"));
+    m_stage->showBanner(banner);
 }
 
 void FreeTalkScene::onRobotPressed()

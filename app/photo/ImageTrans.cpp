@@ -28,7 +28,11 @@ ImageTrans::ImageTrans(QObject *parent, QXClientConf *conf)
       m_request(new QXHttpRequest(QXHttpRequest::Kind::PhotoParse, this)),
       m_wait(m_waitPanel, [this] { emit waitingChanged(); })
 {
-    m_waitPanel->setText(QStringLiteral("图片分析将在15秒内完成"), QStringLiteral("请耐心等待..."));
+    // The wait says the request's own time limit.
+    m_waitPanel->setText(
+        QStringLiteral("图片分析将在%1秒内完成")
+            .arg(QXHttpRequest::timeLimitMs(QXHttpRequest::Kind::PhotoParse) / 1000),
+        QStringLiteral("请耐心等待..."));
     if (m_conf) {
         m_userId = m_conf->QXUserId();
         m_serverUrl = m_conf->QXLogicServerUrl();

@@ -18,9 +18,8 @@ class QQuickWindow;
 class DesktopQuickDialogs : public DesktopHostDialogs
 {
 public:
-    static constexpr const char *PhotoView = "qrc:/Koutou/platform/DesktopPhotoPickerView.qml";
-    static constexpr const char *DocumentView =
-        "qrc:/Koutou/platform/DesktopDocumentViewerView.qml";
+    static constexpr const char *PhotoView = "qrc:/Koutou/desktop/DesktopPhotoPickerView.qml";
+    static constexpr const char *DocumentView = "qrc:/Koutou/desktop/DesktopDocumentViewerView.qml";
 
     explicit DesktopQuickDialogs(QQmlEngine &engine);
     ~DesktopQuickDialogs() override;

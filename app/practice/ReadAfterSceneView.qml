@@ -104,6 +104,7 @@ Item {
                 source: "qrc:/Koutou/assets/bubbles/previous.svg"
                 visible: root.controller.previousVisible
                 MouseArea {
+                    objectName: "previousSentence"
                     anchors.fill: parent
                     onPressed: root.controller.pressPrevious()
                 }
@@ -117,6 +118,7 @@ Item {
                 sourceSize.height: 96
                 source: "qrc:/Koutou/assets/bubbles/next.svg"
                 MouseArea {
+                    objectName: "nextSentence"
                     anchors.fill: parent
                     onPressed: root.controller.pressNext()
                 }

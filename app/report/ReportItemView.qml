@@ -39,6 +39,7 @@ Item {
     }
 
     RoundIconButton {
+        objectName: "playRecording"
         x: parent.width - width - 40
         anchors.verticalCenter: parent.verticalCenter
         icon: "qrc:/Koutou/assets/bubbles/echo.svg"

@@ -29,7 +29,7 @@ class RecordScene : public SceneNode
 
 public:
     static inline const QString SceneName = QStringLiteral("RecordScene");
-    static inline const QString ViewPath = QStringLiteral("qrc:/Koutou/common/RecordSceneView.qml");
+    static inline const QString ViewPath = QStringLiteral("qrc:/Koutou/report/RecordSceneView.qml");
 
     explicit RecordScene(QObject *parent = nullptr);
     ~RecordScene() override;

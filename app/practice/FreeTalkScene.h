@@ -29,9 +29,14 @@ class FreeTalkScene : public SceneNode
 public:
     static inline const QString SceneName = QStringLiteral("FreeTalkScene");
     static inline const QString ViewPath =
-        QStringLiteral("qrc:/Koutou/common/FreeTalkSceneView.qml");
+        QStringLiteral("qrc:/Koutou/practice/FreeTalkSceneView.qml");
     static inline const QString WaitText1 = QStringLiteral("练习即将开始");
     static inline const QString WaitText2 = QStringLiteral("练习时点我头像可获得提示");
+    // The banners of an answer that did not get its reply, by cause; the
+    // learner says it again.
+    static inline const QString NetworkAgainText = QStringLiteral("网络连接失败，请再说一次");
+    static inline const QString BusyAgainText = QStringLiteral("服务器繁忙，请再说一次");
+    static inline const QString BrokenAgainText = QStringLiteral("服务器异常，请再说一次");
     // Recordings kept for playing back; older ones are let go in a long talk.
     static constexpr int KeptRecordings = 100;
 
@@ -66,7 +71,7 @@ private:
     void takeExchange(const FreeTalkExchange &exchange);
     void onRecordingConfirmed(const QString &voiceId, const QByteArray &samples);
     void onRobotPressed();
-    void recoverAfterFailure();
+    void recoverAfterFailure(const QString &banner);
     void leave(const QString &error);
 
     PracticeStage *m_stage;
