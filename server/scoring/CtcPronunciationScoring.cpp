@@ -330,10 +330,13 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
     std::vector<WordHeardAlone> alone(result.words.size());
     std::vector<CtcPosteriors> heard;
     if (alignment.ok && hearAlone) {
+        // Not the little words: fair at worst whatever their sounds, they
+        // would only cost time.
         std::vector<std::pair<int, int>> frames;
         for (const WordReading &word : result.words) {
-            frames.emplace_back(word.letters.empty() ? -1 : word.letters.front().firstFrame,
-                                word.letters.empty() ? -1 : word.letters.back().lastFrame);
+            const bool heardAlone = !word.letters.empty() && !isWeakFormWord(word.word);
+            frames.emplace_back(heardAlone ? word.letters.front().firstFrame : -1,
+                                heardAlone ? word.letters.back().lastFrame : -1);
         }
         heard = hearAlone(frames);
         for (std::size_t w = 0; w < result.words.size() && w < heard.size(); ++w) {

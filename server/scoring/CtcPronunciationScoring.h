@@ -94,10 +94,12 @@ using HearWordsAlone =
 //   the word scores no higher than its worst sound (scoreUnderWorstSound;
 //   a little word that fluent speakers reduce, such as "the", no lower
 //   than fair for it).
-// - With `hearAlone`, each word's stretch is heard again alone and each
+// - With `hearAlone`, each word's stretch (but a little word's) is heard
+//   again alone and each
 //   sound scored there too (hearWordAlone): a sound scores no higher than
-//   it does alone, and the typical error is looked for there first
-//   (`phonesOfSounds`: the phone of each sound, for its confusions).
+//   it does alone, and a word poor only there has its typical error looked
+//   for there (`phonesOfSounds`: the phone of each sound, for its
+//   confusions).
 // - A word not read well (not good, or with a poor letter) is checked for
 //   the typical errors of Mandarin speakers (findIssue); a word with such
 //   an error scores fair at best.

@@ -231,7 +231,7 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
             }
         };
         const std::size_t threads = std::min<std::size_t>(
-            frames.size(), std::max(1u, std::thread::hardware_concurrency() / 2));
+            frames.size(), std::min(4u, std::max(1u, std::thread::hardware_concurrency() / 2)));
         std::vector<std::future<void>> running;
         for (std::size_t i = 1; i < threads; ++i) {
             try {
