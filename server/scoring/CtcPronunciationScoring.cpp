@@ -354,12 +354,18 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                 sound.heardAlone = true;
                 sound.aloneMargin = alone[w].soundMargins[s];
                 sound.aloneConfusableMargin = alone[w].confusableMargins[s];
+                const int aloneScore = soundScoreHeardAlone(
+                    sound.aloneMargin, sound.aloneConfusableMargin,
+                    s < phonesOfSound(w).size() ? phonesOfSound(w)[s] : std::string(),
+                    word.word.substr(sound.letters.first, sound.letters.count));
+                // A word the model cannot spell well in its sentence either
+                // is spelt far from its sound (a name such as "Xiaoming"):
+                // alone, where nothing leads the model to its spelling, it
+                // is no sign of a wrong sound, and fair at worst.
                 sound.score =
-                    std::min(sound.score,
-                             soundScoreHeardAlone(
-                                 sound.aloneMargin, sound.aloneConfusableMargin,
-                                 s < phonesOfSound(w).size() ? phonesOfSound(w)[s] : std::string(),
-                                 word.word.substr(sound.letters.first, sound.letters.count)));
+                    std::min(sound.score, gradeOf(inTheSentence[w]) == WordGrade::Good
+                                              ? aloneScore
+                                              : std::max(aloneScore, kLowestFairSoundScore));
             }
         }
     }
