@@ -30,7 +30,7 @@ Item {
         maximumLineCount: 2
         elide: Text.ElideRight
         text: card.text
-        color: card.error ? "#8A1F1A" : "#1F3A30"
-        font.pixelSize: 44
+        color: card.error ? Theme.noticeErrorText : Theme.noticeText
+        font.pixelSize: Theme.fontMedium
     }
 }

@@ -38,7 +38,7 @@ public:
     static inline const QString QXIMAGETRIM_SCENE_PATH =
         QStringLiteral("qrc:/Koutou/photo/ImageTrimView.qml");
     static inline const QString QXCONTENTSELECTOR_SCENE_PATH =
-        QStringLiteral("qrc:/Koutou/component/ContentSelector/ContentSelectorView.qml");
+        QStringLiteral("qrc:/Koutou/photo/ContentSelectorView.qml");
     static inline const QString QXIMAGETRANS_SCENE_PATH =
         QStringLiteral("qrc:/Koutou/photo/ImageTransView.qml");
     static inline const QString QXDIALOG_SCENE_PATH =
@@ -46,9 +46,9 @@ public:
     static inline const QString QXREADAFTERSCENE_SCENE_PATH =
         QStringLiteral("qrc:/Koutou/practice/ReadAfterSceneView.qml");
     static inline const QString QXLOGIN_SCENE_PATH =
-        QStringLiteral("qrc:/Koutou/component/Login/QXLoginView.qml");
+        QStringLiteral("qrc:/Koutou/signin/QXLoginView.qml");
     static inline const QString QXLOGINVERIFY_SCENE_PATH =
-        QStringLiteral("qrc:/Koutou/component/Login/QXLoginVerifyView.qml");
+        QStringLiteral("qrc:/Koutou/signin/QXLoginVerifyView.qml");
 
     // The four tab screens, in tab order.
     static bool isTabScreen(const QString &sceneName);

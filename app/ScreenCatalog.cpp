@@ -10,7 +10,6 @@
 #include "DialogScene.h"
 #include "ImageTrans.h"
 #include "ImageTrim.h"
-#include "LoginVerifyScreen.h"
 #include "Mine.h"
 #include "PracticeScreen.h"
 #include "QXConstants.h"

@@ -17,7 +17,9 @@
 #include "SceneNodeModel.h"
 #include "SignInCodeTarget.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -53,6 +55,41 @@ appmain::appmain(QXClientConf *conf, AppPlugin *host, ScreenFactory factory, QXC
             getUserInfo();
         }
     });
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+    }
+}
+
+bool appmain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->isWindowType()) {
+        const QEvent::Type type = event->type();
+        bool press = type == QEvent::MouseButtonPress || type == QEvent::TouchBegin;
+        bool release = type == QEvent::MouseButtonRelease || type == QEvent::TouchEnd;
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool back = key == Qt::Key_Back || key == Qt::Key_Escape;
+            press = back && type == QEvent::KeyPress;
+            release = back && type == QEvent::KeyRelease;
+        }
+        if (press) {
+            notePress();
+        } else if (release) {
+            noteRelease();
+        }
+        if (press || release) {
+            // Runs once the event has been delivered and handled.
+            QMetaObject::invokeMethod(this, [this] { inputDelivered(); }, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// A screen's window: declared with the screen (router), defined here so that
+// the router does not include the main window.
+appmain *SceneNode::mainWindow() const
+{
+    return qobject_cast<appmain *>(parent());
 }
 
 appmain::~appmain()

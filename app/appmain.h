@@ -5,6 +5,7 @@
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
 #include "ScreenFactory.h"
+#include "ScreenRouter.h"
 
 #include <QJsonValue>
 #include <QObject>
@@ -28,7 +29,7 @@ class SceneNodeModel;
 // Everything here is plain C++ state: the root view (Main.qml) draws the
 // screens list, the tab bar and the banner, and the whole router runs
 // without any view in tests.
-class appmain : public QObject
+class appmain : public QObject, public ScreenRouter
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppMain)
@@ -63,9 +64,9 @@ public:
     // Makes the named screen current: the tab bar shows on the four tab
     // screens only, the named screen becomes visible and every other child
     // (the banner included) is hidden. A router screen is created if needed.
-    Q_INVOKABLE void display(const QString &sceneName);
+    Q_INVOKABLE void display(const QString &sceneName) override;
     // Shows the screen of the tab bar's active tab.
-    Q_INVOKABLE void returnMain();
+    Q_INVOKABLE void returnMain() override;
     // The screen of that name; a router screen is created on first use.
     // nullptr for any other name.
     Q_INVOKABLE SceneNode *getSceneNodeByName(const QString &strName);
@@ -78,7 +79,7 @@ public:
     // Appends a screen made elsewhere as a child, shown later with display().
     Q_INVOKABLE void appendScreen(SceneNode *node);
     // Removes a screen and deletes it once control returns to the event loop.
-    Q_INVOKABLE void removeScreen(SceneNode *node);
+    Q_INVOKABLE void removeScreen(SceneNode *node) override;
 
     Q_INVOKABLE void displayWarning(const QString &strWarn);
     Q_INVOKABLE void displayError(const QString &strError);
@@ -107,7 +108,7 @@ public:
     QString currentDisplayName() const { return m_currentDisplayName; }
     void setCurrentDisplayName(const QString &name);
     // The visible screen of the current name, or nullptr.
-    SceneNode *currentScreen() const;
+    SceneNode *currentScreen() const override;
     // The check of a stored sign-in against the server at start: when the
     // server cannot be reached the learner stays signed in and home says so
     // with "重试"; only the server's refusal of the account signs out.
@@ -115,6 +116,11 @@ public:
 
 signals:
     void currentDisplayNameChanged();
+
+protected:
+    // Counts the learner's presses on any window, for the double-tap rule of
+    // leaving (ScreenRouter).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectScreenEvents(SceneNode *node);

@@ -3,7 +3,6 @@
 #include "AudioDeviceLibrary.h"
 #include "DesktopHost.h"
 #include "DesktopQuickDialogs.h"
-#include "DeveloperOptions.h"
 #include "PredecodedImages.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
@@ -13,6 +12,10 @@
 #include "StartupSettings.h"
 #include "TapRule.h"
 #include "appmain.h"
+
+#ifdef KOUTOU_DEVTOOLS
+#include "DeveloperOptions.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QApplication>
@@ -59,8 +62,8 @@ void startFirstScreenPictures(PredecodedImages &pictures, bool signIn)
     static constexpr Picture home[] = {{":/Koutou/assets/home/topic.svg", 300},
                                        {":/Koutou/assets/home/camera.svg", 184},
                                        {":/Koutou/assets/home/freetalk.svg", 184}};
-    static constexpr Picture login[] = {{":/Koutou/component/Login/logo.svg", 200},
-                                        {":/Koutou/component/Login/tick.svg", 48}};
+    static constexpr Picture login[] = {{":/Koutou/signin/logo.svg", 200},
+                                        {":/Koutou/signin/tick.svg", 48}};
     const qreal ratio = QGuiApplication::primaryScreen()
                             ? QGuiApplication::primaryScreen()->devicePixelRatio()
                             : 1.0;
@@ -93,10 +96,12 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
+#ifdef KOUTOU_DEVTOOLS
     // Every developer option (previews, record lab, shortcuts, self-test,
     // screenshots) is handled there; without one, each call does nothing.
     const DeveloperOptions developer(arguments);
     developer.prepareProcess();
+#endif
 
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("koutou"));
@@ -150,15 +155,19 @@ int main(int argc, char *argv[])
     const QString desktopTestUserId =
         conf.signedOutOnThisDevice() ? QString() : settings.desktopTestUserId;
     conf.start(QSizeF(600, 1067), host, desktopTestUserId);
+#ifdef KOUTOU_DEVTOOLS
     if (developer.replacesApp()) {
         return developer.runPreview();
     }
+#endif
 
     appmain router(&conf, host, ScreenCatalog::screens());
+#ifdef KOUTOU_DEVTOOLS
     if (const QString error = developer.screenNameError(router); !error.isEmpty()) {
         std::fprintf(stderr, "koutou: %s\n", qPrintable(error));
         return 2;
     }
+#endif
     router.start();
     bool signInFirst = false;
 #ifndef Q_OS_ANDROID
@@ -173,7 +182,9 @@ int main(int argc, char *argv[])
     if (desktopHost && !photos.files.isEmpty()) {
         desktopHost->takePhotos(photos.files, photos.cameraMode);
     }
+#ifdef KOUTOU_DEVTOOLS
     developer.openScreens(router);
+#endif
     // The first screen's view file too (its Loader then finds it read).
     QQmlComponent firstView(&engine);
     if (SceneNode *first = router.currentScreen()) {
@@ -210,6 +221,8 @@ int main(int argc, char *argv[])
         },
         Qt::SingleShotConnection);
 
+#ifdef KOUTOU_DEVTOOLS
     developer.watchWindow(router, window, &app);
+#endif
     return QGuiApplication::exec();
 }

@@ -144,7 +144,7 @@ bool CourseTask::requestContent()
 void CourseTask::onContentCompleted(int transferResult, int httpStatus, const QByteArray &body)
 {
     handleContentReply(transferResult, httpStatus, body);
-    if (m_refreshAgain && !m_leaving) {
+    if (m_refreshAgain && !isLeaving()) {
         m_refreshAgain = false;
         requestContent();
     }
@@ -274,11 +274,9 @@ void CourseTask::onStudyStateCompleted(int transferResult, int, const QByteArray
 
 void CourseTask::releaseBack()
 {
-    appmain *main = mainWindow();
-    if (m_leaving || !main) {
+    if (!canLeave()) {
         return;
     }
-    m_leaving = true;
     if (m_hasContent && m_content.contains(QLatin1String("states"))) {
         // No state is reported when "states" holds no value to average.
         if (const std::optional<int> state =
@@ -286,8 +284,7 @@ void CourseTask::releaseBack()
             emit update_course_card(m_level, m_unitId, *state);
         }
     }
-    main->display(QXConstants::QXCOURSE_SCENE_NAME);
-    main->removeScreen(this);
+    leaveTo(QXConstants::QXCOURSE_SCENE_NAME);
 }
 
 bool CourseTask::handleBack()
@@ -313,7 +310,7 @@ void CourseTask::onHidden()
 
 void CourseTask::refresh()
 {
-    if (m_leaving || m_unitId.isEmpty()) {
+    if (isLeaving() || m_unitId.isEmpty()) {
         return;
     }
     // A reply on its way may predate what the practice changed: ask again

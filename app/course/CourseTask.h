@@ -108,7 +108,6 @@ private:
     QString m_imageUrl;
     QJsonObject m_content;
     bool m_hasContent = false;
-    bool m_leaving = false;
     bool m_firstShowing = false;
     bool m_refreshAgain = false;
 };

@@ -1,7 +1,6 @@
 #include "EnglishLevelResult.h"
 
 #include "QXConstants.h"
-#include "appmain.h"
 
 EnglishLevelResult::EnglishLevelResult(QObject *parent) : SceneNode(parent)
 {
@@ -43,13 +42,7 @@ QString EnglishLevelResult::storeText() const
 
 void EnglishLevelResult::releaseButton()
 {
-    appmain *main = mainWindow();
-    if (m_leaving || !main) {
-        return;
-    }
-    m_leaving = true;
-    main->display(QXConstants::QXCOURSE_SCENE_NAME);
-    main->removeScreen(this);
+    leaveTo(QXConstants::QXCOURSE_SCENE_NAME);
 }
 
 bool EnglishLevelResult::handleBack()

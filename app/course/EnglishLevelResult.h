@@ -29,8 +29,7 @@ public:
     };
     static inline const QString StoringText = QStringLiteral("正在保存你的等级…");
     static inline const QString StoredText = QStringLiteral("已为你选好这个等级的课程");
-    static inline const QString FailedText =
-        QStringLiteral("等级未能保存，可以在设置里选择等级");
+    static inline const QString FailedText = QStringLiteral("等级未能保存，可以在设置里选择等级");
 
     explicit EnglishLevelResult(QObject *parent = nullptr);
 
@@ -50,6 +49,5 @@ signals:
 
 private:
     QString m_level;
-    bool m_leaving = false;
     Store m_store = Store::Storing;
 };

@@ -42,7 +42,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: root.controller.level
                 color: Theme.brand
-                font.pixelSize: 160
+                font.pixelSize: Theme.fontLevel
                 font.bold: true
             }
         }

@@ -41,10 +41,10 @@ QXLevelTest::QXLevelTest(QObject *parent, RecordPanel *recordPanel)
       m_transItem(new TransItem(this)), m_gramarItem(new GramarItem(this)),
       m_readAfterItem(new ReadAfterItem(this, recordPanel)), m_listenItem(new ListenItem(this)),
       m_firstRequest(new QXHttpRequest(this)), m_nextRequest(new QXHttpRequest(this)),
-      m_storeRequest(new QXHttpRequest(this)), m_load(new LoadState(this)),
-      m_backNodeName(QXConstants::QXCOURSE_SCENE_NAME)
+      m_storeRequest(new QXHttpRequest(this)), m_load(new LoadState(this))
 {
     setName(SceneName);
+    setBackNodeName(QXConstants::QXCOURSE_SCENE_NAME);
     setTitle(QStringLiteral("水平测试"));
     setViewUrl(QUrl(ViewPath));
     // The bar leaves room for its label and the next button beside it.
@@ -109,15 +109,6 @@ QXLevelTest *QXLevelTest::open(appmain *mainWindow, const QString &backNodeName)
 bool QXLevelTest::isNextPending() const
 {
     return m_nextRequest->isBusy();
-}
-
-void QXLevelTest::setBackNodeName(const QString &name)
-{
-    if (m_backNodeName == name) {
-        return;
-    }
-    m_backNodeName = name;
-    emit backNodeNameChanged();
 }
 
 void QXLevelTest::updateLayout()
@@ -361,21 +352,12 @@ void QXLevelTest::tellResult(bool stored)
 void QXLevelTest::storeHandled()
 {
     // The hidden test screen has served its purpose once the level is stored.
-    if (appmain *main = mainWindow()) {
-        m_leaving = true;
-        main->removeScreen(this);
-    }
+    removeFromWindow();
 }
 
 void QXLevelTest::releaseBack()
 {
-    appmain *main = mainWindow();
-    if (m_leaving || !main) {
-        return;
-    }
-    m_leaving = true;
-    main->display(m_backNodeName);
-    main->removeScreen(this);
+    leave();
 }
 
 bool QXLevelTest::handleBack()

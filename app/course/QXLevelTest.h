@@ -47,8 +47,6 @@ class QXLevelTest : public SceneNode
     Q_PROPERTY(int currentType READ currentType NOTIFY currentItemChanged)
     Q_PROPERTY(bool nextPending READ isNextPending NOTIFY nextPendingChanged)
     Q_PROPERTY(LoadState *load READ load CONSTANT)
-    Q_PROPERTY(
-        QString backNodeName READ backNodeName WRITE setBackNodeName NOTIFY backNodeNameChanged)
     Q_PROPERTY(PracticeLayout layout READ layout NOTIFY layoutChanged)
 
 public:
@@ -76,8 +74,6 @@ public:
     int currentType() const { return m_currentType; }
     bool isNextPending() const;
     LoadState *load() const { return m_load; }
-    QString backNodeName() const { return m_backNodeName; }
-    void setBackNodeName(const QString &name);
     PracticeLayout layout() const { return m_layout; }
     QString testId() const { return m_testId; }
     int total() const { return m_total; }
@@ -96,7 +92,6 @@ public:
 signals:
     void currentItemChanged();
     void nextPendingChanged();
-    void backNodeNameChanged();
     void layoutChanged();
 
 protected:
@@ -125,7 +120,6 @@ private:
     QXHttpRequest *m_storeRequest;
     // The load of the first item or of the next one; "重试" asks again.
     LoadState *m_load;
-    QString m_backNodeName;
     QString m_testId;
     int m_total = 0;
     int m_currentIndex = 0;
@@ -135,6 +129,5 @@ private:
     QJsonObject m_currentItem;
     QString m_resultLevel;
     QPointer<EnglishLevelResult> m_result;
-    bool m_leaving = false;
     PracticeLayout m_layout;
 };

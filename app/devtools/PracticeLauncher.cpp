@@ -95,9 +95,9 @@ void PracticeLauncher::onReport(int transferResult, int, const QByteArray &body)
     }
     auto *viewer = new RecordScene(m_mainWindow);
     m_mainWindow->appendScreen(viewer);
-    viewer->setBackSceneName(m_mainWindow->currentDisplayName().isEmpty()
-                                 ? QXConstants::QXHOME_SCENE_NAME
-                                 : m_mainWindow->currentDisplayName());
+    viewer->setBackNodeName(m_mainWindow->currentDisplayName().isEmpty()
+                                ? QXConstants::QXHOME_SCENE_NAME
+                                : m_mainWindow->currentDisplayName());
     viewer->updateContent(result.reply.value(QLatin1String("ReportInfo")));
     m_mainWindow->display(viewer->name());
 }

@@ -28,7 +28,7 @@ Item {
             width: 960
             height: 820
             radius: Theme.radiusButton
-            color: "#E3F6EE"
+            color: Theme.previewBackground
         }
 
         QXAIHumanView {
@@ -47,8 +47,8 @@ Item {
             y: 1060
             width: 1040
             text: root.controller.text
-            color: "#1E2B27"
-            font.pixelSize: 60
+            color: Theme.previewText
+            font.pixelSize: Theme.fontPreviewText
             wrapMode: Text.Wrap
         }
 
@@ -81,7 +81,7 @@ Item {
             Text {
                 text: root.controller.status
                 color: Theme.textSecondary
-                font.pixelSize: 44
+                font.pixelSize: Theme.fontPreviewStatus
             }
         }
 
@@ -90,8 +90,8 @@ Item {
             y: 1500
             width: 1040
             text: root.controller.caption
-            color: "#8A9893"
-            font.pixelSize: 36
+            color: Theme.previewCaption
+            font.pixelSize: Theme.fontPreviewCaption
             wrapMode: Text.Wrap
         }
     }

@@ -28,7 +28,7 @@ Rectangle {
             anchors.centerIn: parent
             text: screen.controller.sentence
             color: Theme.textPrimary
-            font.pixelSize: 64
+            font.pixelSize: Theme.fontLabSentence
         }
     }
 

@@ -8,12 +8,7 @@ import Koutou
 Rectangle {
     id: backdrop
 
-    readonly property Gradient sky: Gradient {
-        GradientStop { position: 0.0; color: "#D7F2E7" }
-        GradientStop { position: 0.35; color: "#EEF8F4" }
-        GradientStop { position: 1.0; color: "#F4F7F6" }
-    }
-    gradient: sky
+    gradient: Theme.sky
 
     // On a window wider than the layout's column the sky runs on to the
     // window's edges, beneath the column's.
@@ -22,7 +17,7 @@ Rectangle {
         x: -QXClientConf.contentLeft / QXClientConf.QXScele
         width: parent.width - 2 * x
         height: parent.height
-        gradient: backdrop.sky
+        gradient: Theme.sky
     }
 
     Loader {
@@ -40,7 +35,7 @@ Rectangle {
                     radius: 380
                     color: "transparent"
                     border.width: 90
-                    border.color: "#12FFFFFF"
+                    border.color: Theme.skyRing
                 }
                 Rectangle {
                     x: 820
@@ -48,7 +43,7 @@ Rectangle {
                     width: 560
                     height: 560
                     radius: 280
-                    color: "#2EFFFFFF"
+                    color: Theme.skyDisc
                 }
             }
         }

@@ -2,7 +2,6 @@
 
 #include "QXClientConf.h"
 #include "QXConstants.h"
-#include "appmain.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -31,10 +30,7 @@ double AppInfo::footerTop() const
 
 void AppInfo::pressBack()
 {
-    if (appmain *main = mainWindow()) {
-        main->display(QXConstants::QXMINE_SCENE_NAME);
-        main->removeScreen(this);
-    }
+    leaveTo(QXConstants::QXMINE_SCENE_NAME);
 }
 
 bool AppInfo::handleBack()

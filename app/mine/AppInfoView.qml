@@ -28,7 +28,7 @@ Item {
         height: 260
         sourceSize.width: 260
         sourceSize.height: 260
-        source: "qrc:/Koutou/component/Login/logo.svg"
+        source: "qrc:/Koutou/signin/logo.svg"
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter

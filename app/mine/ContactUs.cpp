@@ -2,7 +2,6 @@
 
 #include "QXClientConf.h"
 #include "QXConstants.h"
-#include "appmain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,10 +32,7 @@ void ContactUs::pressCopy()
 
 void ContactUs::pressBack()
 {
-    if (appmain *main = mainWindow()) {
-        main->display(QXConstants::QXMINE_SCENE_NAME);
-        main->removeScreen(this);
-    }
+    leaveTo(QXConstants::QXMINE_SCENE_NAME);
 }
 
 bool ContactUs::handleBack()

@@ -5,7 +5,6 @@
 #include "QXHttpRequest.h"
 #include "SceneCard.h"
 #include "ScenePager.h"
-#include "appmain.h"
 
 SceneListScreen::SceneListScreen(const QString &path, const QString &requestName,
                                  const QString &buttonMode, bool emptyPanelOnFailure,
@@ -63,10 +62,8 @@ void SceneListScreen::stopRequests()
 
 void SceneListScreen::releaseBack()
 {
-    stopRequests();
-    if (appmain *main = mainWindow()) {
-        main->display(QXConstants::QXMINE_SCENE_NAME);
-        main->removeScreen(this);
+    if (leaveTo(QXConstants::QXMINE_SCENE_NAME)) {
+        stopRequests();
     }
 }
 

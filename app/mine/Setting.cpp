@@ -52,9 +52,10 @@ const QStringList &Setting::speedNames()
 
 Setting::Setting(QObject *parent)
     : SceneNode(parent), m_levelButtons(new SettingButtonModel(levelNames(), this)),
-      m_speedButtons(new SettingButtonModel(speedNames(), this)), m_load(new LoadState(this)),
-      m_backNodeName(QXConstants::QXMINE_SCENE_NAME)
+      m_speedButtons(new SettingButtonModel(speedNames(), this)), m_load(new LoadState(this))
 {
+    // "Mine" unless the opener sets another.
+    setBackNodeName(QXConstants::QXMINE_SCENE_NAME);
     setName(SceneName);
     setTitle(QStringLiteral("练习设置"));
     setViewUrl(QUrl(ViewPath));
@@ -94,15 +95,6 @@ QString Setting::busyText() const
         return QStringLiteral("正在读取…");
     }
     return {};
-}
-
-void Setting::setBackNodeName(const QString &name)
-{
-    if (m_backNodeName == name) {
-        return;
-    }
-    m_backNodeName = name;
-    emit backNodeNameChanged();
 }
 
 void Setting::setSelected(const QString &level, const QString &speed)
@@ -213,10 +205,8 @@ void Setting::onStoreCompleted(int transferResult, int /*httpStatus*/, const QBy
         submitSettingInfo();
         return;
     }
-    if (m_leaving) {
-        if (appmain *main = mainWindow()) {
-            main->removeScreen(this);
-        }
+    if (isLeaving()) {
+        removeFromWindow();
         return;
     }
     if (!stored) {
@@ -274,7 +264,7 @@ void Setting::chooseSpeed(int index)
 
 void Setting::pressBack()
 {
-    leave();
+    leaveSettings();
 }
 
 bool Setting::handleBack()
@@ -282,25 +272,15 @@ bool Setting::handleBack()
     if (!isVisible()) {
         return false;
     }
-    leave();
+    leaveSettings();
     return true;
 }
 
-void Setting::leave()
+void Setting::leaveSettings()
 {
-    if (m_leaving) {
-        return;
-    }
-    appmain *main = mainWindow();
-    if (!main) {
-        return;
-    }
-    m_leaving = true;
-    m_readRequest.cancel();
-    main->display(m_backNodeName);
     // A store on its way is kept: the configuration takes its values when
     // the server has answered, and the screen goes then.
-    if (!m_storeRequest.isBusy()) {
-        main->removeScreen(this);
+    if (leaveTo(backNodeName(), m_storeRequest.isBusy() ? Removal::WhenDone : Removal::Now)) {
+        m_readRequest.cancel();
     }
 }

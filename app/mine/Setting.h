@@ -29,8 +29,6 @@ class Setting : public SceneNode
     Q_PROPERTY(SettingButtonModel *speedButtons READ speedButtons CONSTANT)
     Q_PROPERTY(QString selectedLevel READ selectedLevel NOTIFY selectedLevelChanged)
     Q_PROPERTY(QString selectedSpeed READ selectedSpeed NOTIFY selectedSpeedChanged)
-    Q_PROPERTY(
-        QString backNodeName READ backNodeName WRITE setBackNodeName NOTIFY backNodeNameChanged)
     Q_PROPERTY(QString busyText READ busyText NOTIFY busyTextChanged)
     Q_PROPERTY(LoadState *load READ load CONSTANT)
 
@@ -64,9 +62,6 @@ public:
     SettingButtonModel *speedButtons() const { return m_speedButtons; }
     QString selectedLevel() const;
     QString selectedSpeed() const;
-    // m_backNodeName: "Mine" unless the opener sets another.
-    QString backNodeName() const { return m_backNodeName; }
-    void setBackNodeName(const QString &name);
     // What the screen is waiting for, or empty.
     QString busyText() const;
     // Where the read of the stored values stands.
@@ -75,7 +70,6 @@ public:
 signals:
     void selectedLevelChanged();
     void selectedSpeedChanged();
-    void backNodeNameChanged();
     void busyTextChanged();
 
 private:
@@ -85,14 +79,13 @@ private:
     void setSelected(const QString &level, const QString &speed);
     void onReadCompleted(int transferResult, int httpStatus, const QByteArray &body);
     void onStoreCompleted(int transferResult, int httpStatus, const QByteArray &body);
-    void leave();
+    void leaveSettings();
 
     QXHttpRequest m_readRequest;
     QXHttpRequest m_storeRequest;
     SettingButtonModel *m_levelButtons;
     SettingButtonModel *m_speedButtons;
     LoadState *m_load;
-    QString m_backNodeName;
     // Once the learner has chosen, a late read reply changes nothing.
     bool m_chosen = false;
     // A choice made while a store was on its way, sent when it is answered.
@@ -103,5 +96,4 @@ private:
     // back to it when a store fails.
     QString m_storedLevel;
     QString m_storedSpeed;
-    bool m_leaving = false;
 };

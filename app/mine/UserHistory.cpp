@@ -91,7 +91,7 @@ void UserHistory::onRecordReply(int transferResult, int, const QByteArray &body)
         return;
     }
     main->appendScreen(viewer);
-    viewer->setBackSceneName(name());
+    viewer->setBackNodeName(name());
     main->display(viewer->name());
 }
 

@@ -26,10 +26,12 @@ QXReplyCheck::Wording wordingFor(const QString &name)
 
 WeakSounds::WeakSounds(QObject *parent)
     : SceneNode(parent), m_sounds(new WeakSoundModel(this)), m_progress(new ProgressModel(this)),
-      m_avatar(new QXAIHuman(this)), m_load(new LoadState(this)), m_backNodeName(QXConstants::QXMINE_SCENE_NAME)
+      m_avatar(new QXAIHuman(this)), m_load(new LoadState(this))
 {
     setName(SceneName);
     setTitle(QStringLiteral("我的发音"));
+    // "Mine" unless the opener sets another (home's card of the worst sound).
+    setBackNodeName(QXConstants::QXMINE_SCENE_NAME);
     setViewUrl(QUrl(ViewPath));
     connect(&m_weakRequest, &QXHttpRequest::completed, this, &WeakSounds::onWeakSoundsCompleted);
     connect(&m_progressRequest, &QXHttpRequest::completed, this,
@@ -177,12 +179,10 @@ void WeakSounds::onHidden()
 
 void WeakSounds::releaseBack()
 {
-    m_weakRequest.cancel();
-    m_progressRequest.cancel();
-    m_avatar->stopSpeak();
-    if (appmain *main = mainWindow()) {
-        main->display(m_backNodeName);
-        main->removeScreen(this);
+    if (leave()) {
+        m_weakRequest.cancel();
+        m_progressRequest.cancel();
+        m_avatar->stopSpeak();
     }
 }
 

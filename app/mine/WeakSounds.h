@@ -33,7 +33,6 @@ class WeakSounds : public SceneNode
     Q_PROPERTY(bool loading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY stateChanged)
-    Q_PROPERTY(QString backNodeName READ backNodeName WRITE setBackNodeName NOTIFY backNodeNameChanged)
 
 public:
     static inline const QString SceneName = QStringLiteral("WeakSounds");
@@ -66,19 +65,8 @@ public:
     Q_INVOKABLE void releaseBack();
     bool handleBack() override;
 
-    // Where the back button leads (the screen it was opened from).
-    void setBackNodeName(const QString &name)
-    {
-        if (m_backNodeName != name) {
-            m_backNodeName = name;
-            emit backNodeNameChanged();
-        }
-    }
-    QString backNodeName() const { return m_backNodeName; }
-
 signals:
     void stateChanged();
-    void backNodeNameChanged();
 
 protected:
     void onShown() override;
@@ -101,5 +89,4 @@ private:
     bool m_shownOnce = false;
     // A failure of either list is kept until the next load.
     bool m_failed = false;
-    QString m_backNodeName;
 };

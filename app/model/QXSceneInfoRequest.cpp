@@ -1,5 +1,6 @@
 #include "QXSceneInfoRequest.h"
 
+#include "LoadState.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
@@ -41,7 +42,9 @@ int QXSceneInfoRequest::request(const QString &serverUrl, const QString &userId,
 void QXSceneInfoRequest::onCompleted(int transferResult, int, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
-        return; // nothing is logged and nothing changes
+        // Not a practice about to start: the waiting view says what failed.
+        emit scene_info_failed(LoadState::NetworkFailedText);
+        return;
     }
     const QXReplyCheck::Wording wording{
         QStringLiteral("##unexcepted response in getSceneInfo request:{0}"),
@@ -52,7 +55,8 @@ void QXSceneInfoRequest::onCompleted(int transferResult, int, const QByteArray &
     const auto result = QXReplyCheck::check(
         body, wording, lcPractice(), {QStringLiteral("retCode"), QStringLiteral("sceneInfo")});
     if (result.outcome == QXReplyCheck::Outcome::ServerFailed) {
-        return; // logged; the screen keeps waiting
+        emit scene_info_failed(LoadState::ServerBusyText); // logged
+        return;
     }
     if (!result.ok()) {
         emit scene_info_malformed();

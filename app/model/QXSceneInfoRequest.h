@@ -33,6 +33,9 @@ signals:
     void scene_info_loaded(const QString &sceneId, const QString &sceneType,
                            const QJsonArray &lines);
     void scene_info_malformed();
+    // No scene came: the transfer failed or the server said it failed; the
+    // text says which, for the learner.
+    void scene_info_failed(const QString &text);
 
 private:
     void onCompleted(int transferResult, int httpStatus, const QByteArray &body);

@@ -22,12 +22,13 @@ const QString TransInfoPath = QStringLiteral("/logic/content/getImageTransInfo")
 } // namespace
 
 ImageTrans::ImageTrans(QObject *parent, QXClientConf *conf)
-    : ImageTransScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
+    : SceneNode(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_container(new ImageTranImageContainer(this)), m_display(new ImageTransDisplay(this)),
       m_waitPanel(new WaitPanel(this)),
       m_request(new QXHttpRequest(QXHttpRequest::Kind::PhotoParse, this)),
       m_wait(m_waitPanel, [this] { emit waitingChanged(); })
 {
+    setKeptAfterLeaving(true);
     // The wait says the request's own time limit.
     m_waitPanel->setText(
         QStringLiteral("图片分析将在%1秒内完成")
@@ -76,7 +77,7 @@ void ImageTrans::fail(const QString &message, bool asWarning)
     if (!router) {
         return;
     }
-    router->returnMain();
+    leave();
     if (asWarning) {
         router->displayWarning(message);
     } else {
@@ -86,7 +87,6 @@ void ImageTrans::fail(const QString &message, bool asWarning)
 
 void ImageTrans::transImage(const QVariantMap &imageInfo)
 {
-    ImageTransScreen::transImage(imageInfo);
     displayWait();
     if (!imageInfo.contains(QStringLiteral("ImageData")) ||
         !imageInfo.contains(QStringLiteral("CameraMode"))) {
@@ -166,7 +166,7 @@ void ImageTrans::pressCancel()
     AppPlugin *host = AppPluginRegistry::lookup();
     if (!host) {
         qCCritical(lcPhoto) << "###AppPlugin is unavailable";
-        returnToActiveTab();
+        leave();
         return;
     }
     host->getImagesByCameraHistory(cameraIntent());

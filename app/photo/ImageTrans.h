@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ImageTransScreen.h"
+#include "PhotoTranslationTarget.h"
 #include "PhotoWait.h"
+#include "SceneNode.h"
 
 #include <QPointer>
 
@@ -24,7 +25,7 @@ Q_MOC_INCLUDE("WaitPanel.h")
 // A = H - 662; the display panel (928 high) starts at H - 928 and so covers
 // the lowest 266 units of the image area; the busy panel's top is at
 // (H - 1000) / 2.
-class ImageTrans : public ImageTransScreen
+class ImageTrans : public SceneNode, public PhotoTranslationTarget
 {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +46,8 @@ public:
     explicit ImageTrans(QObject *parent = nullptr, QXClientConf *conf = nullptr);
     ~ImageTrans() override;
 
-    void transImage(const QVariantMap &imageInfo) override;
+    // A photo taken in "TRANSLATE" mode ("ImageData" and "CameraMode" are used).
+    Q_INVOKABLE void transImage(const QVariantMap &imageInfo) override;
     Q_INVOKABLE void displayWait();
     Q_INVOKABLE void displayContent();
     // The cancel button: back to the camera, in translation mode.

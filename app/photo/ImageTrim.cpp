@@ -26,11 +26,12 @@ const QString FinishKey = QStringLiteral("isFinish");
 } // namespace
 
 ImageTrim::ImageTrim(QObject *parent, QXClientConf *conf)
-    : ImageTrimScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
+    : SceneNode(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_container(new ImageContainer(this)), m_selectPanel(new SelectPanel(this)),
       m_colorRect(new TrimImageColorRect(this)), m_waitPanel(new WaitPanel(this)),
       m_proxy(new QXAIProxy(this)), m_wait(m_waitPanel, [this] { emit waitingChanged(); })
 {
+    setKeptAfterLeaving(true);
     m_waitPanel->setText(QStringLiteral("图片识别中"), QStringLiteral("请耐心等待..."));
     connect(m_proxy, &QXAIProxy::vl_result_generated, this, &ImageTrim::onParseResult);
     connect(m_selectPanel, &SelectPanel::select_panel_adjust, m_colorRect,
@@ -73,7 +74,6 @@ QRectF ImageTrim::initialFrame() const
 
 void ImageTrim::_editImage(const QVariantMap &imageInfo)
 {
-    ImageTrimScreen::_editImage(imageInfo);
     if (!imageInfo.contains(ImageDataKey) || !imageInfo.contains(CameraModeKey) ||
         !imageInfo.contains(MultiSelectKey) || !imageInfo.contains(ImageNumKey)) {
         qCCritical(lcPhoto) << "##invalid imageinfo";
@@ -152,7 +152,7 @@ void ImageTrim::backToGetImages()
     if (!host) {
         // Without a camera to go back to, the learner goes back to the tab.
         qCCritical(lcPhoto) << "###AppPlugin is unavailable";
-        returnToActiveTab();
+        leave();
         return;
     }
     host->getImagesByCameraHistory(cameraIntent());

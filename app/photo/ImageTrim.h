@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ImageTrimScreen.h"
+#include "PhotoCropTarget.h"
 #include "PhotoWait.h"
+#include "SceneNode.h"
 
 #include <QByteArrayList>
 #include <QJsonValue>
@@ -27,7 +28,7 @@ Q_MOC_INCLUDE("WaitPanel.h")
 // Layout in design units: the image area is 1200 x A at the top with
 // A = H - 662, the action panel (662 high) below it, the busy panel's top
 // at (H - 1000) / 2, H being the screen height.
-class ImageTrim : public ImageTrimScreen
+class ImageTrim : public SceneNode, public PhotoCropTarget
 {
     Q_OBJECT
     QML_ELEMENT
@@ -52,7 +53,10 @@ public:
     explicit ImageTrim(QObject *parent = nullptr, QXClientConf *conf = nullptr);
     ~ImageTrim() override;
 
-    void _editImage(const QVariantMap &imageInfo) override;
+    // An image record of the host: "ImageData" (JPEG), "CameraMode",
+    // "isMultiSelectMode", "ImageNum" and optionally "isFinish".
+    Q_INVOKABLE void _editImage(const QVariantMap &imageInfo) override;
+    // The cropped photos as JPEG files, in upload order.
     QList<QByteArray> imageItems() const override;
 
     // Shows a decoded photo.

@@ -1,8 +1,7 @@
-# The photo screens: crop and parse, and photo translation.
+# The photo screens: crop and parse, the choice of the sentences found, and
+# photo translation.
 koutou_area(photo
   SOURCES
-    ImageTrimScreen.h ImageTrimScreen.cpp
-    ImageTransScreen.h ImageTransScreen.cpp
     PhotoWait.h PhotoWait.cpp
     ImageContainer.h ImageContainer.cpp
     CornerShip.h CornerShip.cpp
@@ -12,8 +11,12 @@ koutou_area(photo
     ImageTranImageContainer.h ImageTranImageContainer.cpp
     TransInfoPanel.h TransInfoPanel.cpp
     ImageTrans.h ImageTrans.cpp
+    ContentItems.h ContentItems.cpp
+    ImageButtonList.h ImageButtonList.cpp
+    ContentSelector.h ContentSelector.cpp
   QML_FILES
     PhotoActionButton.qml
     ImageTrimView.qml
     ImageTransView.qml
+    ContentSelectorView.qml
 )

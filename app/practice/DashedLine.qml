@@ -6,7 +6,7 @@ import QtQuick
 Row {
     id: root
 
-    property color color: "#CACACA"
+    property color color: Theme.dashedRule
 
     height: 6
     spacing: 14

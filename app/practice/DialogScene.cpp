@@ -55,6 +55,8 @@ DialogScene::DialogScene(QObject *parent)
             });
     connect(sceneRequest, &QXSceneInfoRequest::scene_info_malformed, this,
             [this] { m_stage->showFailure(QXSceneInfoRequest::MalformedText); });
+    connect(sceneRequest, &QXSceneInfoRequest::scene_info_failed, m_stage,
+            &PracticeStage::showFailure);
     m_sceneInfo = sceneRequest;
 
     connect(m_practice, &ConversationPractice::teacher_speak_started, this,

@@ -92,7 +92,7 @@ void FreeTalkScene::start()
                     {QStringLiteral("userLevel"), levelNow()}});
     if (started != 0) {
         qCCritical(lcPractice, "An error occurred in the getFirstQAPair HTTP request.");
-        leave(QStringLiteral("网络异常错误"));
+        leaveWithError(QStringLiteral("网络异常错误"));
     }
 }
 
@@ -101,7 +101,7 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcPractice, "##An error occurred in get firstQA HTTP request.");
         // No answer is the network's fault, not the server's.
-        leave(LoadState::NetworkFailedText);
+        leaveWithError(LoadState::NetworkFailedText);
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -112,11 +112,11 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
     };
     const auto result = QXReplyCheck::check(body, wording, lcPractice());
     if (result.outcome == QXReplyCheck::Outcome::ServerFailed) {
-        leave(LoadState::ServerBusyText);
+        leaveWithError(LoadState::ServerBusyText);
         return;
     }
     if (!result.ok()) {
-        leave(LoadState::BrokenReplyText);
+        leaveWithError(LoadState::BrokenReplyText);
         return;
     }
     const auto exchange =
@@ -124,7 +124,7 @@ void FreeTalkScene::onFirstReply(int transferResult, int, const QByteArray &body
     if (!exchange) {
         qCCritical(lcPractice).noquote()
             << QXReplyCheck::fill(wording.serverFailed, QString::fromUtf8(body));
-        leave(LoadState::BrokenReplyText);
+        leaveWithError(LoadState::BrokenReplyText);
         return;
     }
     m_pairIndex = 0;
@@ -224,22 +224,17 @@ void FreeTalkScene::onRobotPressed()
     m_practice->robot()->QXSpeak(hint->en);
 }
 
-void FreeTalkScene::leave(const QString &error)
+void FreeTalkScene::leaveWithError(const QString &error)
 {
     appmain *main = mainWindow();
-    if (!main) {
-        return;
-    }
-    main->returnMain();
-    main->removeScreen(this);
-    if (!error.isEmpty()) {
+    if (main && leave() && !error.isEmpty()) {
         main->displayError(error);
     }
 }
 
 void FreeTalkScene::pressBack()
 {
-    leave(QString());
+    leave();
 }
 
 bool FreeTalkScene::handleBack()

@@ -72,7 +72,7 @@ private:
     void onRecordingConfirmed(const QString &voiceId, const QByteArray &samples);
     void onRobotPressed();
     void recoverAfterFailure(const QString &banner);
-    void leave(const QString &error);
+    void leaveWithError(const QString &error);
 
     PracticeStage *m_stage;
     ConversationPractice *m_practice;

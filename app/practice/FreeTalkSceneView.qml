@@ -60,6 +60,12 @@ Item {
             controller: root.controller.practice.actionPanel
             y: root.layout.actionPanelY
         }
+
+        // The hint popup, over the list while it is open.
+        RobotHintPanelView {
+            objectName: "hintPanel"
+            controller: root.controller.practice.hintPanel
+        }
     }
 
     // Bubbles scrolled up beneath the teacher fade out.

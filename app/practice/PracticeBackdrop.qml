@@ -6,12 +6,7 @@ import Koutou
 Rectangle {
     id: backdrop
 
-    readonly property Gradient sky: Gradient {
-        GradientStop { position: 0.0; color: "#DFF5EC" }
-        GradientStop { position: 0.45; color: "#F4FAF7" }
-        GradientStop { position: 1.0; color: Theme.screenBackground }
-    }
-    gradient: sky
+    gradient: Theme.practiceSky
 
     // On a window wider than the layout's column the sky runs on to the
     // window's edges, beneath the column's.
@@ -20,6 +15,6 @@ Rectangle {
         x: -QXClientConf.contentLeft / QXClientConf.QXScele
         width: parent.width - 2 * x
         height: parent.height
-        gradient: backdrop.sky
+        gradient: Theme.practiceSky
     }
 }

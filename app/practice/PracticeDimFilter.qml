@@ -10,7 +10,7 @@ Rectangle {
     property real opaqueFrom: 0.7
 
     gradient: Gradient {
-        GradientStop { position: 0.0; color: "#00F4F7F6" }
+        GradientStop { position: 0.0; color: Theme.screenBackgroundClear }
         GradientStop { position: root.opaqueFrom; color: Theme.screenBackground }
         GradientStop { position: 1.0; color: Theme.screenBackground }
     }

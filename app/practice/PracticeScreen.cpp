@@ -1,16 +1,8 @@
 #include "PracticeScreen.h"
 
-#include "appmain.h"
-
-PracticeScreen::PracticeScreen(QObject *parent) : SceneNode(parent) {}
-
-void PracticeScreen::setBackNodeName(const QString &name)
+PracticeScreen::PracticeScreen(QObject *parent) : SceneNode(parent)
 {
-    if (m_backNodeName == name) {
-        return;
-    }
-    m_backNodeName = name;
-    emit backNodeNameChanged();
+    setKeptAfterLeaving(true);
 }
 
 int PracticeScreen::startScene(const QString &sceneId)
@@ -30,12 +22,6 @@ void PracticeScreen::setSceneId(const QString &sceneId)
 
 bool PracticeScreen::handleBack()
 {
-    if (m_backNodeName.isEmpty()) {
-        return returnToActiveTab();
-    }
-    appmain *main = mainWindow();
-    if (main) {
-        main->display(m_backNodeName);
-    }
-    return main != nullptr;
+    leave();
+    return true;
 }

@@ -35,6 +35,8 @@ ReadAfterScene::ReadAfterScene(QObject *parent)
             });
     connect(m_sceneInfo, &QXSceneInfoRequest::scene_info_malformed, this,
             [this] { m_stage->showFailure(QXSceneInfoRequest::MalformedText); });
+    connect(m_sceneInfo, &QXSceneInfoRequest::scene_info_failed, m_stage,
+            &PracticeStage::showFailure);
     connect(m_avatar, &QXAIHuman::aihuman_speak_start, this, &ReadAfterScene::onTeacherStarted);
     connect(m_avatar, &QXAIHuman::aihuman_eval_result_generated, this,
             &ReadAfterScene::onEvaluation);

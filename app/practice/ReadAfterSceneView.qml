@@ -62,7 +62,7 @@ Item {
             height: root.layout.sentenceCardHeight
             radius: 48
             color: Theme.surface
-            border.color: "#D7EFE5"
+            border.color: Theme.sentenceCardBorder
             border.width: 3
 
             // The sentence keeps clear of the previous and next buttons at
@@ -78,7 +78,7 @@ Item {
                     width: TextBalance.width(text, font, parent.width)
                     text: root.controller.sentence.englishText
                     color: Theme.textPrimary
-                    font.pixelSize: 60
+                    font.pixelSize: Theme.fontSentence
                     font.bold: true
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -88,7 +88,7 @@ Item {
                     width: TextBalance.width(text, font, parent.width)
                     text: root.controller.sentence.chineseText
                     color: Theme.textSecondary
-                    font.pixelSize: 44
+                    font.pixelSize: Theme.fontMedium
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                 }

@@ -51,7 +51,7 @@ Item {
             y: 380
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 56
+            font.pixelSize: Theme.fontVerdict
             font.bold: true
             color: root.controller.tryAgainVisible ? Theme.warning : Theme.brand
             text: root.controller.perfectVisible ? "太棒了！" : root.controller.goodVisible ? "不错哦！" : "再试一次"

@@ -3,6 +3,8 @@
 #include "QXAIRobot.h"
 #include "RobotItem.h"
 
+#include <cmath>
+
 RobotHintPanel::RobotHintPanel(QObject *parent)
     : QObject(parent), m_bubble(new RobotItem(this)), m_robot(new QXAIRobot(this))
 {
@@ -10,6 +12,10 @@ RobotHintPanel::RobotHintPanel(QObject *parent)
 
 void RobotHintPanel::updateSize(double viewScale)
 {
+    if (!std::isfinite(viewScale) || viewScale <= 0) {
+        return;
+    }
+    m_viewScale *= viewScale;
     m_transparent = true;
     m_resizable = true;
     m_position *= viewScale;

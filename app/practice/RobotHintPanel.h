@@ -30,6 +30,8 @@ class RobotHintPanel : public QObject
     Q_PROPERTY(double robotScale READ robotScale NOTIFY geometryChanged)
     Q_PROPERTY(bool transparent READ isTransparent NOTIFY geometryChanged)
     Q_PROPERTY(bool resizable READ isResizable NOTIFY geometryChanged)
+    // The factor updateSize() applied (1 until then).
+    Q_PROPERTY(double viewScale READ viewScale NOTIFY geometryChanged)
 
 public:
     // The design geometry, before any scaling: a 1200 × 400 panel with the
@@ -51,10 +53,12 @@ public:
     double robotScale() const { return m_robotScale; }
     bool isTransparent() const { return m_transparent; }
     bool isResizable() const { return m_resizable; }
+    double viewScale() const { return m_viewScale; }
 
     // Makes the background transparent, lets the panel be resized, and
     // multiplies its position and size and the position and scale of both
-    // children by the screen's view scale.
+    // children by the screen's view scale. A scale that is no positive
+    // number (a screen made before its window had a size) changes nothing.
     Q_INVOKABLE void updateSize(double viewScale);
     Q_INVOKABLE void openPanel();
     Q_INVOKABLE void closePanel();
@@ -75,4 +79,5 @@ private:
     double m_robotScale = 1.0;
     bool m_transparent = false;
     bool m_resizable = false;
+    double m_viewScale = 1.0;
 };

@@ -5,7 +5,7 @@ import Koutou
 // line, a play and a translate button, and the Chinese line behind a dashed
 // grey rule when the translation is shown.
 LineItemBubble {
-    separatorColor: Qt.rgba(202 / 255, 202 / 255, 202 / 255, 1)
+    separatorColor: Theme.dashedRule
     bubbleColor: Theme.surface
     textColor: Theme.textPrimary
     alignRight: false

@@ -19,7 +19,7 @@ Item {
         height: content.height + 26 + 40
         radius: Theme.radiusCard
         color: Theme.surface
-        border.color: "#BFEBD9"
+        border.color: Theme.learnerBubbleBorder
         border.width: 3
 
         Column {
@@ -41,24 +41,24 @@ Item {
                 Text {
                     text: "流利度 " + root.controller.fluScoreText
                     color: Theme.textSecondary
-                    font.pixelSize: 36
+                    font.pixelSize: Theme.fontNote
                 }
                 Text {
                     text: "发音 " + root.controller.pronScoreText
                     color: Theme.textSecondary
-                    font.pixelSize: 36
+                    font.pixelSize: Theme.fontNote
                 }
             }
             DashedLine {
                 width: parent.width
-                color: Qt.rgba(0, 172 / 255, 115 / 255, 1)
+                color: Theme.brand
                 visible: root.controller.chineseText.length > 0
             }
             Text {
                 width: parent.width
                 text: root.controller.chineseText
                 color: Theme.textSecondary
-                font.pixelSize: 38
+                font.pixelSize: Theme.fontRow
                 wrapMode: Text.Wrap
                 visible: text.length > 0
             }

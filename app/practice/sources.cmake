@@ -39,6 +39,7 @@ koutou_area(practice
     LineItemBubble.qml
     TeacherItemView.qml
     RobotItemView.qml
+    RobotHintPanelView.qml
     UserItemView.qml
     MarkedSentence.qml
     WordTipPanelView.qml

@@ -37,12 +37,12 @@ Item {
         Text {
             text: "总分"
             color: Theme.textOnBrandSoft
-            font.pixelSize: 44
+            font.pixelSize: Theme.fontMedium
         }
         Text {
             text: root.controller.totalText
             color: Theme.textOnBrand
-            font.pixelSize: 180
+            font.pixelSize: Theme.fontTotalScore
             font.bold: true
         }
     }
@@ -68,7 +68,7 @@ Item {
                     Text {
                         text: entry.modelData.label
                         color: Theme.textOnBrandSoft
-                        font.pixelSize: 44
+                        font.pixelSize: Theme.fontMedium
                         anchors.baseline: score.baseline
                     }
                     Text {
@@ -76,7 +76,7 @@ Item {
                         text: entry.modelData.text
                         textFormat: Text.StyledText
                         color: Theme.textOnBrand
-                        font.pixelSize: 48
+                        font.pixelSize: Theme.fontScoreLabel
                     }
                 }
                 RankPanelView {

@@ -1,6 +1,7 @@
 #include "RecordScene.h"
 
 #include "AudioClip.h"
+#include "LoadState.h"
 #include "QXAudioPlayer.h"
 #include "QXClientConf.h"
 #include "QXHttpRequest.h"
@@ -76,6 +77,10 @@ void RecordScene::playRow(const QString &voiceId)
 void RecordScene::onAudioReply(int transferResult, int, const QByteArray &body)
 {
     if (transferResult != QXHttpRequest::TransferOk) {
+        // The press is not lost without a word.
+        if (appmain *main = mainWindow()) {
+            main->displayError(LoadState::NetworkFailedText);
+        }
         return;
     }
     const std::optional<StoredAudio> recording = StoredAudioReply::read(body, lcReport());
@@ -98,32 +103,18 @@ void RecordScene::playBytes(const QByteArray &samples)
     m_player->play(AudioClip::pcm16(samples, 16000, false));
 }
 
-void RecordScene::setBackSceneName(const QString &name)
-{
-    if (m_backSceneName == name) {
-        return;
-    }
-    m_backSceneName = name;
-    emit backSceneNameChanged();
-}
-
 void RecordScene::releaseRepractice()
 {
+    // The practice returns to the screen the viewer came from.
     appmain *main = mainWindow();
-    if (!main) {
-        return;
+    if (main && leave()) {
+        main->_on_start_practice_scene(m_sceneId, m_sceneType);
     }
-    main->display(m_backSceneName);
-    main->_on_start_practice_scene(m_sceneId, m_sceneType);
-    main->removeScreen(this);
 }
 
 void RecordScene::releaseBack()
 {
-    if (appmain *main = mainWindow()) {
-        main->display(m_backSceneName);
-        main->removeScreen(this);
-    }
+    leave();
 }
 
 bool RecordScene::handleBack()

@@ -24,8 +24,6 @@ class RecordScene : public SceneNode
     QML_UNCREATABLE("Created by the practice history")
     Q_PROPERTY(RecordHead *head READ head CONSTANT)
     Q_PROPERTY(RecordContentItems *items READ items CONSTANT)
-    Q_PROPERTY(
-        QString backSceneName READ backSceneName WRITE setBackSceneName NOTIFY backSceneNameChanged)
 
 public:
     static inline const QString SceneName = QStringLiteral("RecordScene");
@@ -45,17 +43,12 @@ public:
     RecordHead *head() const { return m_head; }
     RecordContentItems *items() const { return m_items; }
     QXAudioPlayer *player() const { return m_player; }
-    QString backSceneName() const { return m_backSceneName; }
-    void setBackSceneName(const QString &name);
     QString sceneId() const { return m_sceneId; }
     QString sceneType() const { return m_sceneType; }
     bool hasCached(const QString &voiceId) const { return m_cache.contains(voiceId); }
 
     // Plays a row's recording: from the cache, or fetched first.
     void playRow(const QString &voiceId);
-
-signals:
-    void backSceneNameChanged();
 
 protected:
     void onHidden() override;
@@ -69,7 +62,6 @@ private:
     QXAudioPlayer *m_player;
     QXHttpRequest *m_audioRequest;
     QHash<QString, QByteArray> m_cache;
-    QString m_backSceneName;
     QString m_sceneId;
     QString m_sceneType;
     QString m_serverUrl;

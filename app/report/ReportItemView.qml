@@ -32,7 +32,7 @@ Item {
             width: parent.width
             text: root.controller.chineseText
             color: Theme.textSecondary
-            font.pixelSize: 38
+            font.pixelSize: Theme.fontRow
             wrapMode: Text.Wrap
             visible: root.controller.chineseVisible
         }
@@ -50,6 +50,6 @@ Item {
         x: 40
         y: parent.height - 6
         width: parent.width - 80
-        color: "#DADADA"
+        color: Theme.reportRowRule
     }
 }

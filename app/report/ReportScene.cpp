@@ -44,7 +44,7 @@ ReportScene *ReportScene::open(appmain *mainWindow, const QJsonObject &reportSco
     }
     auto *report = new ReportScene(mainWindow);
     mainWindow->appendScreen(report);
-    report->setBackSceneName(backSceneName);
+    report->setBackNodeName(backSceneName);
     report->setScId(scId);
     report->updateContent(practiceInfo(reportScores, recordings));
     mainWindow->display(report->name());
@@ -87,15 +87,6 @@ void ReportScene::playRow(const QString &voiceId)
     m_player->play(AudioClip::pcm16(*found, 16000, false));
 }
 
-void ReportScene::setBackSceneName(const QString &name)
-{
-    if (m_backSceneName == name) {
-        return;
-    }
-    m_backSceneName = name;
-    emit backSceneNameChanged();
-}
-
 void ReportScene::setScId(const QString &scId)
 {
     if (m_scId == scId) {
@@ -105,19 +96,11 @@ void ReportScene::setScId(const QString &scId)
     emit scIdChanged();
 }
 
-void ReportScene::leave()
-{
-    if (appmain *main = mainWindow()) {
-        main->display(m_backSceneName);
-        main->removeScreen(this);
-    }
-}
-
 void ReportScene::releaseFinish()
 {
+    // The practice leaves too, once: a second press finds the report gone.
     QPointer<ReportScene> self(this);
-    leave();
-    if (self) {
+    if (leave() && self) {
         emit back_button_down();
     }
 }
@@ -126,8 +109,7 @@ void ReportScene::releaseBack()
 {
     QPointer<ReportScene> self(this);
     const QString scId = m_scId;
-    leave();
-    if (self) {
+    if (leave() && self) {
         emit repractice_button_down(scId);
     }
 }

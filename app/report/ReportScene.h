@@ -24,8 +24,6 @@ class ReportScene : public SceneNode
     QML_UNCREATABLE("Created by a practice screen")
     Q_PROPERTY(RecordHead *head READ head CONSTANT)
     Q_PROPERTY(RecordContentItems *items READ items CONSTANT)
-    Q_PROPERTY(
-        QString backSceneName READ backSceneName WRITE setBackSceneName NOTIFY backSceneNameChanged)
     Q_PROPERTY(QString scId READ scId WRITE setScId NOTIFY scIdChanged)
 
 public:
@@ -59,13 +57,10 @@ public:
     RecordHead *head() const { return m_head; }
     RecordContentItems *items() const { return m_items; }
     QXAudioPlayer *player() const { return m_player; }
-    QString backSceneName() const { return m_backSceneName; }
-    void setBackSceneName(const QString &name);
     QString scId() const { return m_scId; }
     void setScId(const QString &scId);
 
 signals:
-    void backSceneNameChanged();
     void scIdChanged();
     void back_button_down();
     void repractice_button_down(const QString &scId);
@@ -75,12 +70,10 @@ protected:
 
 private:
     void playRow(const QString &voiceId);
-    void leave();
 
     RecordHead *m_head;
     RecordContentItems *m_items;
     QXAudioPlayer *m_player;
     QHash<QString, QByteArray> m_recordings;
-    QString m_backSceneName;
     QString m_scId;
 };

@@ -1,6 +1,6 @@
 #include "SceneNode.h"
 
-#include "appmain.h"
+#include "ScreenRouter.h"
 
 SceneNode::SceneNode(QObject *parent) : QObject(parent) {}
 
@@ -31,6 +31,9 @@ void SceneNode::setVisible(bool visible)
         return;
     }
     m_visible = visible;
+    if (visible) {
+        m_leaving = false;
+    }
     emit visibleChanged();
     if (visible) {
         onShown();
@@ -48,9 +51,21 @@ void SceneNode::setViewUrl(const QUrl &url)
     emit viewUrlChanged();
 }
 
-appmain *SceneNode::mainWindow() const
+void SceneNode::setBackNodeName(const QString &name)
 {
-    return qobject_cast<appmain *>(parent());
+    if (m_backNodeName == name) {
+        return;
+    }
+    m_backNodeName = name;
+    emit backNodeNameChanged();
+}
+
+// mainWindow() is defined with the main window (appmain.cpp): the router
+// knows the window only as a ScreenRouter.
+
+ScreenRouter *SceneNode::screenRouter() const
+{
+    return dynamic_cast<ScreenRouter *>(parent());
 }
 
 bool SceneNode::handleBack()
@@ -58,12 +73,45 @@ bool SceneNode::handleBack()
     return false;
 }
 
-bool SceneNode::returnToActiveTab()
+bool SceneNode::leave()
 {
-    appmain *main = mainWindow();
-    if (!main) {
+    return leaveTo(m_backNodeName, Removal::Now);
+}
+
+bool SceneNode::leaveTo(const QString &name)
+{
+    return leaveTo(name, Removal::Now);
+}
+
+bool SceneNode::canLeave() const
+{
+    const ScreenRouter *router = screenRouter();
+    return !m_leaving && router && router->mayLeave(this);
+}
+
+bool SceneNode::leaveTo(const QString &name, Removal removal)
+{
+    if (!canLeave()) {
         return false;
     }
-    main->returnMain();
+    ScreenRouter *router = screenRouter();
+    m_leaving = true;
+    if (name.isEmpty()) {
+        router->returnMain();
+    } else {
+        router->display(name);
+    }
+    router->noteLeft();
+    if (removal == Removal::Now && !m_keptAfterLeaving) {
+        router->removeScreen(this);
+    }
     return true;
+}
+
+void SceneNode::removeFromWindow()
+{
+    m_leaving = true;
+    if (ScreenRouter *router = screenRouter()) {
+        router->removeScreen(this);
+    }
 }

@@ -11,7 +11,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#80000000"
+        color: Theme.overlayDimSoft
         MouseArea {
             anchors.fill: parent
         }

@@ -24,7 +24,7 @@ Item {
         y: 20
         text: "\u201C"
         color: Theme.brand
-        font.pixelSize: 110
+        font.pixelSize: Theme.fontQuoteMark
         font.bold: true
     }
     Text {

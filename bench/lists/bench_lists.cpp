@@ -1,12 +1,15 @@
 // Replies with 100 000 entries where a screen shows a list (the course tab,
-// the rows of a stored practice, the favorites): the memory the screen takes
-// above itself when empty, and the main-thread time from the reply's arrival
-// to the first frame that shows the list. Goals: under +100 MiB, and the
-// first frame within 100 ms.
+// the rows of a stored practice, the favorites), and the longest lists a
+// list reply may hold (just under QXHttpRequest::MaxListBodyBytes): the
+// memory the screen takes above itself when empty, and the main-thread time
+// from the reply's arrival to the first frame that shows the list, or the
+// failure of a reply past the bound. Goals: under +100 MiB, and the first
+// frame within 100 ms.
 
 #include "AppLook.h"
 #include "CourseHome.h"
 #include "CourseItemModel.h"
+#include "LoadState.h"
 #include "ProcessMemory.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
@@ -102,6 +105,8 @@ struct Result
     double aboveMiB = 0; // the screen with the list, above it empty
     double firstFrameMs = 0;
     int made = 0;
+    bool refused = false;    // the failure shown instead of the list
+    bool comparison = false; // the old behaviour, not held to the goals
 };
 
 // A view in a 600 × 1067 window (scale 0.5), as the app draws a screen.
@@ -167,12 +172,12 @@ struct FirstFrame
     }
 };
 
-Result courses(ScriptedHttpServer &server, QXClientConf &)
+Result courses(ScriptedHttpServer &server, const char *what, int entries)
 {
-    Result result{"course tab, 100 000 courses"};
+    Result result{what};
     const QString base = server.baseUrl().toString();
     QJsonArray list;
-    for (int i = 0; i < Entries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         list.append(QJsonObject{{"id", QStringLiteral("PreA-%1").arg(i)},
                                 {"title", QStringLiteral("Lesson %1").arg(i)},
                                 {"titleTrans", "课程"},
@@ -196,7 +201,8 @@ Result courses(ScriptedHttpServer &server, QXClientConf &)
     waitFor([&] { return server.heldCount() == 1; });
     const double before = settledMiB();
     FirstFrame first;
-    first.watch(shown.window.get(), [&] { return home.cards()->rowCount() > 0; });
+    first.watch(shown.window.get(),
+                [&] { return home.cards()->rowCount() > 0 || home.load()->isFailed(); });
     // From the reply's completion (its handler first marks the list as
     // no longer pending), not from the loopback transfer of 18 MB.
     QObject::connect(&home, &CourseHome::listPendingChanged, [&] {
@@ -208,15 +214,18 @@ Result courses(ScriptedHttpServer &server, QXClientConf &)
     waitFor([&] { return first.ms >= 0; });
     result.firstFrameMs = first.ms;
     result.made = home.cards()->rowCount();
+    result.refused = home.load()->isFailed();
     result.aboveMiB = settledMiB() - before;
     return result;
 }
 
-Result reportRows(QXClientConf &)
+// The history's request refuses a stored practice past the bound as it
+// arrives; the longest it takes is filled here straight from its body.
+Result reportRows(int entries)
 {
-    Result result{"stored practice, 100 000 rows"};
+    Result result{"stored practice, 42 000 rows"};
     QJsonArray rows;
-    for (int i = 0; i < Entries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         rows.append(QJsonObject{{"voiceId", QStringLiteral("S#%1#5").arg(i)},
                                 {"en", QStringLiteral("Sentence number %1 of the report.").arg(i)},
                                 {"score", 50 + i % 50},
@@ -252,12 +261,16 @@ Result reportRows(QXClientConf &)
     return result;
 }
 
-Result favorites(ScriptedHttpServer &server, QXClientConf &conf)
+// unbounded: the page's request takes a body of any size (as before the
+// bound), to compare in the same run.
+Result favorites(ScriptedHttpServer &server, QXClientConf &conf, const char *what, int entries,
+                 bool unbounded = false)
 {
-    Result result{"favorites, a page of 100 000"};
+    Result result{what};
+    result.comparison = unbounded;
     const QString base = server.baseUrl().toString();
     QJsonArray items;
-    for (int i = 0; i < Entries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         items.append(QJsonObject{
             {"scId", QStringLiteral("scene-%1").arg(i % 5)},
             {"title", QStringLiteral("场景 %1 At the Coffee Shop").arg(i)},
@@ -279,6 +292,9 @@ Result favorites(ScriptedHttpServer &server, QXClientConf &conf)
                       QStringLiteral("system"), true});
     pager.setUser(conf.QXUserId(), base);
     pager.setListEdges(751, 751 + 1095);
+    if (unbounded) {
+        pager.request()->setMaxBodyBytes(0);
+    }
     static const char *GridQml = R"(
 import QtQuick
 import Koutou
@@ -306,7 +322,8 @@ Item {
     waitFor([&] { return server.heldCount() == 1; });
     const double before = settledMiB();
     FirstFrame first;
-    first.watch(shown.window.get(), [&] { return pager.cards()->cardCount() > 0; });
+    first.watch(shown.window.get(),
+                [&] { return pager.cards()->cardCount() > 0 || pager.load()->isFailed(); });
     QObject::connect(pager.request(), &QXHttpRequest::busyChanged, [&] {
         if (!pager.request()->isBusy() && !first.sinceReply.isValid()) {
             first.sinceReply.start();
@@ -316,6 +333,7 @@ Item {
     waitFor([&] { return first.ms >= 0; });
     result.firstFrameMs = first.ms;
     result.made = pager.cards()->cardCount();
+    result.refused = pager.load()->isFailed();
     settle(1000); // the pictures come
     result.aboveMiB = settledMiB() - before;
     int pictures = 0;
@@ -354,15 +372,25 @@ int main(int argc, char *argv[])
         server.setReply(QStringLiteral("/pic/%1.png").arg(i).toLatin1(), reply);
     }
 
-    const Result results[] = {courses(server, conf), reportRows(conf), favorites(server, conf)};
+    // Just under the bound: about 190 bytes a course, 205 a favorite.
+    const Result results[] = {
+        courses(server, "course tab, 100 000 courses", Entries),
+        courses(server, "course tab, 21 000 courses", 21000),
+        reportRows(42000),
+        favorites(server, conf, "favorites, 100 000, no bound", Entries, true),
+        favorites(server, conf, "favorites, a page of 100 000", Entries),
+        favorites(server, conf, "favorites, a page of 19 000", 19000)};
     bool met = true;
-    std::printf("%-32s %10s %9s %8s %12s %14s\n", "list", "reply MiB", "parse ms", "made",
-                "above MiB", "first frame ms");
+    std::printf("%-32s %10s %9s %8s %9s %12s %14s\n", "list", "reply MiB", "parse ms", "made",
+                "refused", "above MiB", "first frame ms");
     for (const Result &result : results) {
-        std::printf("%-32s %10.1f %9.1f %8d %+12.1f %14.1f\n", result.what, result.replyMiB,
-                    result.parseMs, result.made, result.aboveMiB, result.firstFrameMs);
-        met =
-            met && result.firstFrameMs >= 0 && result.firstFrameMs <= 100 && result.aboveMiB < 100;
+        std::printf("%-32s %10.1f %9.1f %8d %9s %+12.1f %14.1f\n", result.what, result.replyMiB,
+                    result.parseMs, result.made, result.refused ? "yes" : "no", result.aboveMiB,
+                    result.firstFrameMs);
+        if (!result.comparison) {
+            met = met && result.firstFrameMs >= 0 && result.firstFrameMs <= 100 &&
+                  result.aboveMiB < 100;
+        }
     }
     std::printf("goals (under +100 MiB, first frame within 100 ms): %s\n", met ? "met" : "NOT met");
     return met ? 0 : 2;

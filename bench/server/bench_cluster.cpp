@@ -1,7 +1,9 @@
 // koutou-server instances on one PostgreSQL store behind HAProxy, started by
 // deploy/run-cluster on this machine, each instance pinned to its own cores
-// as if it ran on a machine of its own:
-//   reads at 96 connections through HAProxy, one instance and three;
+// as if it ran on a machine of its own (the database, HAProxy and this
+// client on the cores left):
+//   reads at 96 connections through HAProxy, one instance and three, in
+//   turns on one cluster (three rounds; the medians compared);
 //   a burst of 10,000 reports through HAProxy with one of three instances
 //   killed (kill -9) a third of the way: acknowledged reports lost, and the
 //   requests that failed.
@@ -21,8 +23,11 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -157,6 +162,59 @@ public:
         return false;
     }
     int instancePort(int index) const { return m_port + 36 + index; }
+    // A command of HAProxy's runtime interface and its answer.
+    std::string haproxy(const std::string &command) const
+    {
+        const std::string path = (m_workdir / "haproxy.sock").string();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path) {
+            return {};
+        }
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        std::string answer;
+        if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            const std::string line = command + "\n";
+            if (write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+                char buffer[4096];
+                for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+                    answer.append(buffer, got);
+                }
+            }
+        }
+        if (fd >= 0) {
+            close(fd);
+        }
+        return answer;
+    }
+    // HAProxy sends requests to the first `active` instances only.
+    void useInstances(int active) const
+    {
+        for (int i = 0; i < static_cast<int>(m_instances.size()); ++i) {
+            haproxy(std::string(i < active ? "enable" : "disable") + " server instances/koutou" +
+                    std::to_string(i + 1));
+        }
+    }
+    // The requests HAProxy has open on an instance now.
+    int openOn(int index) const
+    {
+        // "show stat" is CSV: proxy name, server name, …, current sessions.
+        std::istringstream stat(haproxy("show stat"));
+        const std::string server = "instances,koutou" + std::to_string(index + 1) + ",";
+        for (std::string line; std::getline(stat, line);) {
+            if (line.rfind(server, 0) == 0) {
+                std::istringstream fields(line);
+                std::string field;
+                for (int column = 0; column <= 4 && std::getline(fields, field, ','); ++column) {
+                    if (column == 4) {
+                        return field.empty() ? 0 : std::stoi(field);
+                    }
+                }
+            }
+        }
+        return -1;
+    }
     // CPU seconds used so far by the instances, PostgreSQL's processes and
     // HAProxy.
     CpuShare cpuUsed() const
@@ -274,6 +332,31 @@ std::filesystem::path freshDir(const std::string &name)
     return dir;
 }
 
+// This client runs on the cores the instances leave (where HAProxy and the
+// database run too), so that the instances' cores serve only them.
+void keepOffTheInstances(int instanceCores)
+{
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    if (instanceCores <= 0 || instanceCores >= cores) {
+        return;
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int core = instanceCores; core < cores; ++core) {
+        CPU_SET(core, &set);
+    }
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -294,34 +377,49 @@ int main(int argc, char **argv)
     constexpr int kConnections = 96;
     std::printf("reads through HAProxy at %d connections, %.0f s each, %d cores per instance\n",
                 kConnections, seconds, cpus);
-    std::printf("| instances | requests/s | p50 ms | p99 ms | failed | CPU ms per 1,000 reads: "
-                "instances / PostgreSQL / HAProxy / this client |\n|---|---|---|---|---|---|\n");
-    double single = 0;
-    double three = 0;
-    const std::vector<int> rows =
-        readsOnly > 0 ? std::vector<int>{readsOnly} : std::vector<int>{1, 3};
-    for (int instances : rows) {
+    // One cluster of three instances; HAProxy sends to one of them or to all
+    // three, in turns, so that both figures meet the same database and the
+    // same load of the machine.
+    const int instancesStarted = readsOnly > 0 ? readsOnly : 3;
+    const int rounds = readsOnly > 0 ? 1 : 3;
+    std::printf("| instances | round | requests/s | p50 ms | p99 ms | failed | CPU ms per 1,000 "
+                "reads: instances / PostgreSQL / HAProxy / this client |\n"
+                "|---|---|---|---|---|---|---|\n");
+    std::map<int, std::vector<double>> throughput;
+    {
         const auto dir = freshDir("koutou-bench-cluster");
         const int port = koutou::test::freeLoopbackPortBlock(40);
-        ReadFigures figures;
-        CpuShare cpu;
         {
-            Cluster cluster(instances, cpus, dir, port);
+            Cluster cluster(instancesStarted, cpus, dir, port);
             if (!cluster.waitUntilReady()) {
                 std::fprintf(stderr, "the cluster did not start (see %s)\n", dir.c_str());
                 return 1;
             }
+            keepOffTheInstances(instancesStarted * cpus);
             reads(port, kConnections, 1); // warm up
-            const CpuShare before = cluster.cpuUsed();
-            figures = reads(port, kConnections, seconds);
-            cpu = perThousand(before, cluster.cpuUsed(), figures.perSecond * seconds);
+            const std::vector<int> configurations =
+                readsOnly > 0 ? std::vector<int>{readsOnly} : std::vector<int>{1, 3};
+            for (int round = 1; round <= rounds; ++round) {
+                for (int active : configurations) {
+                    cluster.useInstances(active);
+                    reads(port, kConnections, 0.5); // settle
+                    const CpuShare before = cluster.cpuUsed();
+                    const ReadFigures figures = reads(port, kConnections, seconds);
+                    const CpuShare cpu =
+                        perThousand(before, cluster.cpuUsed(), figures.perSecond * seconds);
+                    throughput[active].push_back(figures.perSecond);
+                    std::printf(
+                        "| %d | %d | %.0f | %.2f | %.2f | %d | %.0f / %.0f / %.0f / %.0f |\n",
+                        active, round, figures.perSecond, figures.p50, figures.p99, figures.failed,
+                        cpu.instances, cpu.postgres, cpu.haproxy, cpu.client);
+                    std::fflush(stdout);
+                }
+            }
         }
         std::filesystem::remove_all(dir);
-        (instances == 1 ? single : three) = figures.perSecond;
-        std::printf("| %d | %.0f | %.2f | %.2f | %d | %.0f / %.0f / %.0f / %.0f |\n", instances,
-                    figures.perSecond, figures.p50, figures.p99, figures.failed, cpu.instances,
-                    cpu.postgres, cpu.haproxy, cpu.client);
     }
+    const double single = median(throughput[1]);
+    const double three = median(throughput[3]);
 
     if (readsOnly > 0) {
         return 0;
@@ -336,6 +434,7 @@ int main(int argc, char **argv)
     int lost = 0;
     int failed = 0;
     int inFlightAtKill = 0;
+    int inFlightOnKilled = 0;
     double burstSeconds = 0;
     {
         Cluster cluster(3, cpus, dir, port);
@@ -414,6 +513,7 @@ int main(int argc, char **argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         inFlightAtKill = started - done;
+        inFlightOnKilled = cluster.openOn(0);
         cluster.kill9(0);
         for (std::thread &thread : threads) {
             thread.join();
@@ -445,14 +545,13 @@ int main(int argc, char **argv)
         }
     }
     std::filesystem::remove_all(dir);
-    std::printf("\nthree instances ÷ one: %.2f× (goal ≥ 2.5×)\n",
+    std::printf("\nthree instances ÷ one (medians of %d rounds): %.2f× (goal ≥ 2.5×)\n", rounds,
                 single > 0 ? three / single : 0.0);
     std::printf("burst of %d reports through HAProxy, 96 connections, kill -9 of one of three "
                 "instances a third of the way (%.1f s):\n",
                 kLearners * kReportsEach, burstSeconds);
-    std::printf(
-        "| acknowledged | lost of those | failed | in flight (all instances) at the kill |\n"
-        "|---|---|---|---|\n| %zu | %d | %d | %d |\n",
-        acknowledgedCount, lost, failed, inFlightAtKill);
+    std::printf("| acknowledged | lost of those | failed | in flight at the kill: on the killed "
+                "instance / on all |\n|---|---|---|---|\n| %zu | %d | %d | %d / %d |\n",
+                acknowledgedCount, lost, failed, inFlightOnKilled, inFlightAtKill);
     return lost == 0 ? 0 : 1;
 }

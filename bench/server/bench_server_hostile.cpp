@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -196,6 +198,45 @@ Probe probe(double seconds)
 
 long g_baselineKib = 0;
 
+// The server's CPU time so far, in seconds (user and system).
+double cpuSeconds()
+{
+    std::ifstream stat("/proc/" + std::to_string(g_server) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14 || i == 15) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The engines load in the background after the ready line (the voices, the
+// language model, the recogniser's warm-up): waits until the server has used
+// under a tenth of a core for three seconds in a row, two minutes at most, so
+// that no figure measures their loading. Returns the seconds waited.
+int waitUntilQuiet()
+{
+    const auto started = Clock::now();
+    int quiet = 0;
+    double before = cpuSeconds();
+    while (quiet < 3 && Clock::now() - started < std::chrono::seconds(120)) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double now = cpuSeconds();
+        quiet = now - before < 0.1 ? quiet + 1 : 0;
+        before = now;
+    }
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started).count());
+}
+
 void row(const char *attack, const Probe &probe, const std::string &note)
 {
     std::printf("%-34s %8.2f %8.2f %7d %9.0f %9.0f  %s\n", attack, probe.p50, probe.p99,
@@ -368,7 +409,8 @@ int main(int argc, char **argv)
         std::getline(load, text);
         std::printf("%s\n", text.c_str());
     }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::printf("waited %d s for the engines to finish loading\n", waitUntilQuiet());
+    std::fflush(stdout);
     if (!readsOnly) {
     const Probe baseline = probe(seconds);
     g_baselineKib = baseline.peakKib;
@@ -622,14 +664,19 @@ int main(int argc, char **argv)
     }
 
     }
-    std::printf("\n%-34s %12s %8s %8s %9s\n", "reads, 32 kept connections", "requests/s",
-                "p50 ms", "p99 ms", "failures");
+    // The server's CPU time per request is the figure a busy machine
+    // changes least.
+    std::printf("\n%-34s %12s %8s %8s %9s %12s\n", "reads, 32 kept connections", "requests/s",
+                "p50 ms", "p99 ms", "failures", "server CPU us");
     for (const auto &[name, request] :
          {std::pair{"getRecommendScene (2.8 KB)", normalRead()},
           std::pair{"getUserInfo", post("/logic/user/getUserInfo", json{{"userId", kUser}}.dump())}}) {
+        const double cpuBefore = cpuSeconds();
         const Throughput result = reads(32, seconds * 2, request);
-        std::printf("%-34s %12.0f %8.3f %8.3f %9d\n", name, result.perSecond, result.p50, result.p99,
-                    result.failures);
+        const double cpuPerRequest = (cpuSeconds() - cpuBefore) * 1e6 /
+                                     std::max(1.0, result.perSecond * seconds * 2);
+        std::printf("%-34s %12.0f %8.3f %8.3f %9d %12.1f\n", name, result.perSecond, result.p50,
+                    result.p99, result.failures, cpuPerRequest);
     }
     std::printf("log files: %.1f MiB in all\n", (folderBytes(root) - folderBytes(dataDir)) / 1048576.0);
     server.stop();

@@ -187,11 +187,14 @@ void addSceneRoutes(Router &router, RouteContext &context)
                 throw;
             }
             if (type == "user") {
-                const User user = context.requireUser(body);
+                // The learner's check and the page in one statement.
                 const auto scenes =
-                    context.stores.scenes.ownPage(user.userId, page.start, page.count);
+                    context.stores.scenes.ownPage(body.userId(), page.start, page.count);
+                if (!scenes) {
+                    throw notFound("用户不存在");
+                }
                 return std::make_shared<const std::string>(Router::successText(
-                    {{"SceneInfoItems", sceneSummaries(context, request, scenes)}}));
+                    {{"SceneInfoItems", sceneSummaries(context, request, *scenes)}}));
             }
             if (type != "system") {
                 context.requireUser(body);
@@ -279,11 +282,20 @@ void addSceneRoutes(Router &router, RouteContext &context)
     router.post(
         "/logic/content/getFavoriteScene", ErrorKey::ErrorMsg, {{"SceneInfoItems", json::array()}},
         [&context](const RequestBody &body, const HttpRequest &request) {
-            const User user = context.requireUser(body);
-            const Page page = Page::read(body);
-            const auto scenes = context.stores.favorites.page(user.userId, page.start, page.count,
-                                                              context.stores.scenes);
-            return json{{"SceneInfoItems", sceneSummaries(context, request, user.userId, scenes)}};
+            const std::string userId = body.userId();
+            Page page;
+            try {
+                page = Page::read(body);
+            } catch (const ApiError &) {
+                context.requireUser(body); // an unknown learner hears that first
+                throw;
+            }
+            // The learner's check and the page in one statement.
+            const auto scenes = context.stores.scenes.favoritePage(userId, page.start, page.count);
+            if (!scenes) {
+                throw notFound("用户不存在");
+            }
+            return json{{"SceneInfoItems", sceneSummaries(context, request, *scenes)}};
         });
 }
 

@@ -48,30 +48,4 @@ std::set<std::string> FavoriteStore::among(const std::string &userId,
     });
 }
 
-std::vector<Scene> FavoriteStore::page(const std::string &userId, std::int64_t start,
-                                       std::int64_t count, SceneStore &scenes)
-{
-    const std::vector<std::string> ids = m_db.read([&](SqlConnection &db) {
-        std::vector<std::string> result;
-        Prepared query(db, "SELECT f.sc_id FROM favorites f JOIN scenes s ON s.sc_id = f.sc_id "
-                           "WHERE f.user_id = ? AND s.deleted = 0 "
-                           "ORDER BY f.seq DESC LIMIT ? OFFSET ?");
-        query->bind(1, userId);
-        query->bind(2, count);
-        query->bind(3, start);
-        while (query->executeStep()) {
-            result.push_back(query->getColumn(0).getString());
-        }
-        return result;
-    });
-    std::map<std::string, Scene> found = scenes.summaries(ids);
-    std::vector<Scene> result;
-    for (const std::string &id : ids) {
-        if (const auto it = found.find(id); it != found.end()) {
-            result.push_back(std::move(it->second));
-        }
-    }
-    return result;
-}
-
 } // namespace koutou

@@ -20,9 +20,6 @@ public:
     void set(const std::string &userId, const std::string &scId, bool favorite, std::int64_t now);
     // Which of the given scenes the learner has favorited.
     std::set<std::string> among(const std::string &userId, const std::vector<std::string> &scIds);
-    // Favorited scenes that are still listed, newest favorite first.
-    std::vector<Scene> page(const std::string &userId, std::int64_t start, std::int64_t count,
-                            SceneStore &scenes);
 
 private:
     Database &m_db;

@@ -4,32 +4,19 @@ namespace koutou {
 
 ListMarks ListMarkStore::read(const std::string &userId, const std::vector<std::string> &scIds)
 {
-    // One statement per number of ids; pages are short.
-    std::string among = "(";
-    for (std::size_t i = 0; i < scIds.size(); ++i) {
-        among += i == 0 ? "?" : ", ?";
-    }
-    among += ")";
-    std::string sql = "SELECT 'u', user_id, 0 FROM users WHERE user_id = ? UNION ALL "
-                      "SELECT 'd', value, 0 FROM seed_state WHERE key = 'digest'";
-    if (!scIds.empty()) {
-        sql += " UNION ALL SELECT 'f', sc_id, 0 FROM favorites WHERE user_id = ? AND sc_id IN " +
-               among +
-               " UNION ALL SELECT 'c', sc_id, times FROM practice_counts WHERE user_id = ? AND "
-               "sc_id IN " +
-               among;
-    }
+    // The learner's favourites and practice counts are few (one row per scene
+    // at most): read whole by the learner's index, then kept for the page's
+    // scenes. One statement of one text for any page, with three values bound.
+    static const std::string sql =
+        "SELECT 'u', user_id, 0 FROM users WHERE user_id = ? "
+        "UNION ALL SELECT 'd', value, 0 FROM seed_state WHERE key = 'digest' "
+        "UNION ALL SELECT 'f', sc_id, 0 FROM favorites WHERE user_id = ? "
+        "UNION ALL SELECT 'c', sc_id, times FROM practice_counts WHERE user_id = ?";
+    const std::set<std::string> page(scIds.begin(), scIds.end());
     return m_db.read([&](SqlConnection &db) {
         Prepared query(db, sql);
-        int index = 1;
-        query->bind(index++, userId);
-        if (!scIds.empty()) {
-            for (int part = 0; part < 2; ++part) {
-                query->bind(index++, userId);
-                for (const std::string &scId : scIds) {
-                    query->bind(index++, scId);
-                }
-            }
+        for (int index = 1; index <= 3; ++index) {
+            query->bind(index, userId);
         }
         ListMarks marks;
         while (query->executeStep()) {
@@ -38,10 +25,12 @@ ListMarks ListMarkStore::read(const std::string &userId, const std::vector<std::
                 marks.learnerExists = true;
             } else if (kind == "d") {
                 marks.seedDigest = query->getColumn(1).getString();
-            } else if (kind == "f") {
-                marks.favorites.insert(query->getColumn(1).getString());
-            } else {
-                marks.times[query->getColumn(1).getString()] = query->getColumn(2).getInt();
+            } else if (std::string scId = query->getColumn(1).getString(); page.count(scId) > 0) {
+                if (kind == "f") {
+                    marks.favorites.insert(std::move(scId));
+                } else {
+                    marks.times[std::move(scId)] = query->getColumn(2).getInt();
+                }
             }
         }
         return marks;

@@ -21,7 +21,7 @@ struct ListMarks
 };
 
 // The marks of a page of scenes, read in one statement (one read of the
-// file, however many scenes).
+// store, however many scenes).
 class ListMarkStore
 {
 public:

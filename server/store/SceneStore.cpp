@@ -48,29 +48,38 @@ std::vector<Scene> readAll(SqlStatement &query)
     return scenes;
 }
 
-// A page of scenes with the learner's marks: `pageQuery` selects the
-// scenes' summary columns and the columns its `order` names, ordered and
-// limited; the favorites and counts join only the rows of the page.
+// A page of scenes with the learner's marks, in one statement: the learner's
+// row (none when there is no such learner), the page's rows beside it (none
+// when the page is empty) and the favorites and counts of those rows.
+// `pageQuery` selects the scenes' summary columns and the columns `order`
+// names, ordered and limited; its placeholders come first, the learner last.
 std::string listedPageSql(const std::string &pageQuery, const std::string &order)
 {
     return "SELECT s.sc_id, s.owner, s.title, s.type, s.text, s.difficulty, s.pictures, s.roles, "
            "s.deleted, s.created_at, CASE WHEN f.sc_id IS NULL THEN 0 ELSE 1 END, "
-           "COALESCE(c.times, 0) FROM (" +
+           "COALESCE(c.times, 0) FROM users u LEFT JOIN (" +
            pageQuery +
-           ") s LEFT JOIN favorites f ON f.user_id = ? AND f.sc_id = s.sc_id "
-           "LEFT JOIN practice_counts c ON c.user_id = ? AND c.sc_id = s.sc_id ORDER BY " +
+           ") s ON 1 = 1 LEFT JOIN favorites f ON f.user_id = u.user_id AND f.sc_id = s.sc_id "
+           "LEFT JOIN practice_counts c ON c.user_id = u.user_id AND c.sc_id = s.sc_id "
+           "WHERE u.user_id = ? ORDER BY " +
            order;
 }
 
-std::vector<ListedScene> readListed(SqlStatement &query)
+std::optional<std::vector<ListedScene>> readListed(SqlStatement &query)
 {
-    std::vector<ListedScene> page;
+    std::optional<std::vector<ListedScene>> page;
     while (query.executeStep()) {
+        if (!page) {
+            page.emplace();
+        }
+        if (query.getColumn(0).isNull()) {
+            continue; // the learner, with an empty page
+        }
         ListedScene listed;
         listed.scene = readScene(query, false);
         listed.favorite = query.getColumn(10).getInt() != 0;
         listed.times = query.getColumn(11).getInt();
-        page.push_back(std::move(listed));
+        page->push_back(std::move(listed));
     }
     return page;
 }
@@ -127,27 +136,8 @@ std::map<std::string, Scene> SceneStore::summaries(const std::vector<std::string
     });
 }
 
-std::vector<ListedScene> SceneStore::systemPage(const std::string &learner, std::int64_t start,
-                                                std::int64_t count)
-{
-    return m_db.read([&](SqlConnection &db) {
-        static const std::string sql = listedPageSql(
-            "SELECT sc_id, COALESCE(owner, '') AS owner, title, type, text, difficulty, pictures, "
-            "roles, deleted, created_at, rec_order FROM scenes "
-            "WHERE owner IS NULL AND deleted = 0 AND listed = 1 "
-            "ORDER BY rec_order IS NULL, rec_order, sc_id LIMIT ? OFFSET ?",
-            "s.rec_order IS NULL, s.rec_order, s.sc_id");
-        Prepared query(db, sql);
-        query->bind(1, count);
-        query->bind(2, start);
-        query->bind(3, learner);
-        query->bind(4, learner);
-        return readListed(*query);
-    });
-}
-
-std::vector<ListedScene> SceneStore::ownPage(const std::string &learner, std::int64_t start,
-                                             std::int64_t count)
+std::optional<std::vector<ListedScene>> SceneStore::ownPage(const std::string &learner,
+                                                            std::int64_t start, std::int64_t count)
 {
     return m_db.read([&](SqlConnection &db) {
         static const std::string sql = listedPageSql(
@@ -160,7 +150,25 @@ std::vector<ListedScene> SceneStore::ownPage(const std::string &learner, std::in
         query->bind(2, count);
         query->bind(3, start);
         query->bind(4, learner);
-        query->bind(5, learner);
+        return readListed(*query);
+    });
+}
+
+std::optional<std::vector<ListedScene>>
+SceneStore::favoritePage(const std::string &learner, std::int64_t start, std::int64_t count)
+{
+    return m_db.read([&](SqlConnection &db) {
+        static const std::string sql = listedPageSql(
+            "SELECT s.sc_id, COALESCE(s.owner, '') AS owner, s.title, s.type, s.text, "
+            "s.difficulty, s.pictures, s.roles, s.deleted, s.created_at, f.seq AS kept "
+            "FROM favorites f JOIN scenes s ON s.sc_id = f.sc_id "
+            "WHERE f.user_id = ? AND s.deleted = 0 ORDER BY f.seq DESC LIMIT ? OFFSET ?",
+            "s.kept DESC");
+        Prepared query(db, sql);
+        query->bind(1, learner);
+        query->bind(2, count);
+        query->bind(3, start);
+        query->bind(4, learner);
         return readListed(*query);
     });
 }

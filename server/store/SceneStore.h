@@ -49,14 +49,14 @@ public:
     // The scenes of the ids that exist, without their lines, by id.
     std::map<std::string, Scene> summaries(const std::vector<std::string> &scIds);
     // Pages of the lists as `learner` sees them, without lines, each read in
-    // one statement with the learner's favorites and practice counts. The
-    // recommended scenes first (in their order), then the other system
-    // scenes by id.
-    std::vector<ListedScene> systemPage(const std::string &learner, std::int64_t start,
-                                        std::int64_t count);
-    // The learner's own scenes, newest first.
-    std::vector<ListedScene> ownPage(const std::string &learner, std::int64_t start,
-                                     std::int64_t count);
+    // one statement with the learner's favorites and practice counts;
+    // nothing when there is no such learner. The learner's own scenes, newest
+    // first:
+    std::optional<std::vector<ListedScene>> ownPage(const std::string &learner, std::int64_t start,
+                                                    std::int64_t count);
+    // The learner's favorites that are not deleted, the newest kept first.
+    std::optional<std::vector<ListedScene>> favoritePage(const std::string &learner,
+                                                         std::int64_t start, std::int64_t count);
     // The listed system scenes in the list's order, without lines, read once
     // and kept (they change only with the seed), with the seed's digest they
     // were read under.

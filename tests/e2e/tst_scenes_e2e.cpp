@@ -176,7 +176,7 @@ private slots:
             [&] { return m_rig->router->currentDisplayName() == RecordScene::SceneName; }, 20000));
         auto *viewer = qobject_cast<RecordScene *>(m_rig->router->currentScreen());
         QVERIFY(viewer);
-        QCOMPARE(viewer->backSceneName(), UserHistory::SceneName);
+        QCOMPARE(viewer->backNodeName(), UserHistory::SceneName);
         QCOMPARE(viewer->sceneId(), picked);
         QVERIFY(viewer->head()->totalText().toInt() > 0);
         viewer->releaseBack();

@@ -1,19 +1,18 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <unistd.h>
 
-// A scratch path of this fuzzing process, in memory when the system has a
-// memory file system (files written and synced per input cost no disk), else
-// in the temporary folder.
+// A scratch path of this fuzzing process: in the folder KOUTOU_FUZZ_SCRATCH
+// names (scripts/fuzz gives one in memory, so that files written and synced
+// per input cost no disk, and removes it afterwards), else in the temporary
+// folder.
 inline std::filesystem::path fuzzScratch(const std::string &name)
 {
-    std::error_code error;
-    const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path folder = std::filesystem::is_directory(memory, error)
-                                             ? memory
-                                             : std::filesystem::temp_directory_path();
+    const char *given = std::getenv("KOUTOU_FUZZ_SCRATCH");
+    const std::filesystem::path folder =
+        given && *given ? std::filesystem::path(given) : std::filesystem::temp_directory_path();
     return folder / ("koutou-fuzz-" + std::to_string(getpid()) + "-" + name);
 }

@@ -32,8 +32,8 @@ AREAS = [
     ("theme",       ["app/Theme.qml"]),
     ("view-parts",  ["app/ScreenHeader.qml", "app/ModalPopup.qml", "app/NoticeCard.qml",
                      "app/ShownOnceLoader.qml"]),
-    ("screens",     ["app/practice/", "app/report/", "app/photo/", "app/scene/",
-                     "app/home/", "app/course/", "app/mine/"]),
+    ("screens",     ["app/practice/", "app/report/", "app/photo/", "app/signin/",
+                     "app/scene/", "app/home/", "app/course/", "app/mine/"]),
     ("components",  ["app/component/"]),
     ("model",       ["app/model/"]),
     ("desktop-host", ["app/desktop/"]),
@@ -94,15 +94,7 @@ ALLOWED = {
 # Arrows that are known to run against the table and are being moved. Each is
 # reported but does not fail the check; an entry that no longer occurs does,
 # so that the list only shrinks.
-PENDING = [
-    # The sign-in and content pickers are screens kept among the components.
-    ("app/component/ContentSelector/ContentSelector.cpp", "app/appmain.h"),
-    ("app/component/Login/LoginVerifyScreen.cpp", "app/appmain.h"),
-    ("app/component/Login/QXLogin.cpp", "app/appmain.h"),
-    ("app/component/Login/QXLoginVerify.cpp", "app/appmain.h"),
-    # A screen node reaches the window that holds it.
-    ("app/router/SceneNode.cpp", "app/appmain.h"),
-]
+PENDING = []
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

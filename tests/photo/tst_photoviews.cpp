@@ -82,9 +82,8 @@ private slots:
                                 {"CameraMode", "DIALOG"},
                                 {"ImageItems", photos}});
         selector.items()->setRowChecked(2, false);
-        const QImage image =
-            render(QStringLiteral("qrc:/Koutou/component/ContentSelector/ContentSelectorView.qml"),
-                   &selector, "selector");
+        const QImage image = render(QStringLiteral("qrc:/Koutou/photo/ContentSelectorView.qml"),
+                                    &selector, "selector");
         QVERIFY(!image.isNull());
         QCOMPARE(selector.items()->rowCount(), 5);
     }

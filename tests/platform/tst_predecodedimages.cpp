@@ -195,7 +195,7 @@ private slots:
         QTest::newRow("topic card") << "Koutou/assets/home/topic.svg" << 300;
         QTest::newRow("free-talk card (text in it)") << "Koutou/assets/home/freetalk.svg" << 184;
         QTest::newRow("tab icon") << "Koutou/assets/tabbar/home_focus.svg" << 96;
-        QTest::newRow("sign-in logo") << "Koutou/component/Login/logo.svg" << 200;
+        QTest::newRow("sign-in logo") << "Koutou/signin/logo.svg" << 200;
     }
     void looksAsTheElementsOwnReading()
     {

@@ -38,6 +38,13 @@ private slots:
         QCOMPARE(panel.robotScale(), 0.5);
         panel.updateSize(0.5);
         QCOMPARE(panel.robotScale(), 0.25);
+        QCOMPARE(panel.viewScale(), 0.25);
+        // The scale of a window without a size yet changes nothing.
+        panel.updateSize(0.0);
+        panel.updateSize(qInf());
+        panel.updateSize(qQNaN());
+        QCOMPARE(panel.viewScale(), 0.25);
+        QCOMPARE(panel.size(), RobotHintPanel::DesignSize * 0.25);
         QVERIFY(panel.bubble() && panel.robot());
         QVERIFY(!panel.isOpen());
     }

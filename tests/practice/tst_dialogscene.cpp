@@ -3,6 +3,7 @@
 #include "ConversationPractice.h"
 #include "DialogScene.h"
 #include "DialogSceneActionPanel.h"
+#include "LoadState.h"
 #include "PracticeRig.h"
 #include "PracticeStage.h"
 #include "WaitPanel.h"
@@ -21,6 +22,7 @@
 #include "WordTipPanel.h"
 
 #include "ResultPanel.h"
+#include "RobotHintPanel.h"
 #include "ShownView.h"
 
 #include <QElapsedTimer>
@@ -553,6 +555,34 @@ private slots:
         practice()->actionPanel()->recordPanel()->cancel();
     }
 
+    // The hint popup shows only while open, in design units however the
+    // screen scaled it: the bubble at its left, the robot at its top right.
+    void theHintPopupShowsWhileOpen()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        startDialog();
+        ShownView shown(m_engine, QStringLiteral("qrc:/Koutou/practice/DialogSceneView.qml"), m_scene,
+                        QSize(1200, 2134));
+        QVERIFY2(shown.item(), qPrintable(shown.errorString()));
+        auto *panel = shown.item()->findChild<QQuickItem *>(QStringLiteral("hintPanel"));
+        QVERIFY(panel);
+        QTRY_VERIFY(!m_scene->stage()->isWaiting());
+        QVERIFY(!panel->isVisible());
+        RobotHintPanel *hint = practice()->hintPanel();
+        hint->openPanel();
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(QSizeF(panel->width(), panel->height()), RobotHintPanel::DesignSize);
+        auto *bubble = panel->findChild<QQuickItem *>(QStringLiteral("hintBubble"));
+        auto *robot = panel->findChild<QQuickItem *>(QStringLiteral("hintRobot"));
+        QVERIFY(bubble && robot);
+        QCOMPARE(bubble->position(), RobotHintPanel::DesignBubblePosition);
+        QCOMPARE(bubble->scale(), 1.0);
+        QCOMPARE(robot->position(), RobotHintPanel::DesignRobotPosition);
+        QCOMPARE(robot->scale(), 1.0);
+        hint->closePanel();
+        QTRY_VERIFY(!panel->isVisible());
+    }
+
     // A translation that fails or comes back empty releases its bubble with
     // the failure text; three asked at once each get their answer.
     void everyTranslationAskedForIsAnsweredOrReleased()
@@ -589,9 +619,10 @@ private slots:
     }
 
     // Hostile scene replies, one row per kind, and what the learner sees:
-    // "failed" = the waiting view without its ring, "场景数据有误" and the back
-    // button; "waiting" = still the busy view (the back button shown); or the
-    // practice starts with this first teacher line.
+    // "failed" = the waiting view without its ring, "场景数据有误" (or the text
+    // after "failed:") and the back button; "waiting" = still the busy view
+    // (the back button shown); or the practice starts with this first
+    // teacher line.
     void hostileSceneReplies_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -620,8 +651,9 @@ private slots:
         QTest::newRow("lines without English")
             << scene(lines({QJsonObject{{"role", "A"}}, PracticeRig::line("B", "Hi."), 3}))
             << "failed" << "S1";
+        // The server's own failure is not a practice about to start.
         QTest::newRow("server error") << QByteArray(R"({"retCode":2,"sceneInfo":null})")
-                                      << "waiting" << "S1";
+                                      << "failed:" + LoadState::ServerBusyText << "S1";
         QTest::newRow("retCode as digits")
             << QByteArray(R"({"retCode":"0","sceneInfo":{"scId":"S1","contentItems":[)"
                           R"({"role":"A","en":"Hello."},{"role":"B","en":"Hi."}]}})")
@@ -654,11 +686,12 @@ private slots:
         clock.start();
         m_rig->router->_on_start_practice_scene(QStringLiteral("S1"), QStringLiteral("DIALOG"));
         QTRY_COMPARE(m_rig->server.requestCount(PracticeRig::ScenePath), 1);
-        if (seen == QLatin1String("failed")) {
+        if (seen.startsWith(QLatin1String("failed"))) {
             QTRY_VERIFY(m_scene->stage()->hasFailed());
             QVERIFY(m_scene->isWaiting());
+            const QString told = seen.section(QLatin1Char(':'), 1);
             QCOMPARE(m_scene->stage()->waitPanel()->introduceLabel1(),
-                     QStringLiteral("场景数据有误"));
+                     told.isEmpty() ? QStringLiteral("场景数据有误") : told);
             QCOMPARE(list()->itemCount(), 0);
         } else if (seen == QLatin1String("waiting")) {
             QTest::qWait(100);

@@ -37,7 +37,7 @@ QJsonObject scores()
 } // namespace
 
 // The report screen and the viewer of stored reports: head, rows, playing
-// the learner's recordings, and leaving in the right order.
+// the learner's recordings, and leaving in the right order, once.
 class TestReportScreens : public QObject
 {
     Q_OBJECT
@@ -242,18 +242,26 @@ private slots:
         QPointer<ReportScene> report = ReportScene::open(
             m_rig->router.get(), scores(), {}, QStringLiteral("DialogScene"), QStringLiteral("S"));
         QString shownWhenRaised;
-        connect(report, &ReportScene::back_button_down, this,
-                [&] { shownWhenRaised = "finish:" + m_rig->router->currentDisplayName(); });
+        int raised = 0;
+        connect(report, &ReportScene::back_button_down, this, [&] {
+            shownWhenRaised = "finish:" + m_rig->router->currentDisplayName();
+            ++raised;
+        });
         connect(report, &ReportScene::repractice_button_down, this, [&](const QString &scId) {
             shownWhenRaised = scId + ":" + m_rig->router->currentDisplayName();
+            ++raised;
         });
         if (finish) {
             report->releaseFinish();
+            report->releaseFinish();
         } else {
             m_rig->router->handleBack(); // the system back key
+            report->releaseBack();
         }
         QCOMPARE(shownWhenRaised,
                  finish ? QStringLiteral("finish:DialogScene") : QStringLiteral("S:DialogScene"));
+        // Left once: a second press does not make the practice leave or start again.
+        QCOMPARE(raised, 1);
         QTRY_VERIFY(report.isNull());
     }
 
@@ -325,7 +333,7 @@ private slots:
         m_rig->router->display(QStringLiteral("Mine"));
         QPointer<RecordScene> viewer = new RecordScene(m_rig->router.get());
         m_rig->router->appendScreen(viewer);
-        viewer->setBackSceneName(QStringLiteral("Mine"));
+        viewer->setBackNodeName(QStringLiteral("Mine"));
         viewer->updateContent(
             QJsonObject{{"scId", "S"}, {"scType", "DIALOG"}, {"reportInfo", scores()}});
         m_rig->router->display(viewer->name());

@@ -1,3 +1,5 @@
+#include "FreeTalkScene.h"
+#include "LoadState.h"
 #include "PressRig.h"
 #include "SceneNode.h"
 #include "TapRule.h"
@@ -46,7 +48,8 @@ private:
         QTest::addRow("%s, touch", name) << route << press << QStringLiteral("touch|") + expect;
     }
 
-    void pressRow(bool tested = true, const QStringList &failOnce = {})
+    // serverGone: the server stops after the route and before the press.
+    void pressRow(bool tested = true, const QStringList &failOnce = {}, bool serverGone = false)
     {
         QFETCH(QString, route);
         QFETCH(QString, press);
@@ -59,6 +62,9 @@ private:
         const bool backKey = press == QLatin1String("<back>");
         QVERIFY2(backKey || rig.settle([&] { return rig.hand->find(press) != nullptr; }),
                  qPrintable(press + QStringLiteral(" is not in view on ") + rig.current()));
+        if (serverGone) {
+            rig.server.stop();
+        }
 
         const QString kind = outcome.section(QLatin1Char(':'), 0, 0);
         const QString value = outcome.section(QLatin1Char(':'), 1);
@@ -371,6 +377,29 @@ private slots:
             QCOMPARE(rig.server.requestCount("/logic/content/getSceneInfo"), 0);
         }
     }
+
+    // Each newly pressed control that sends a request, pressed after the
+    // server went away: the learner is told what failed, nothing waits for
+    // ever and no press is lost without a word.
+    void pressedWithTheServerGone_data()
+    {
+        columns();
+        const QString network = LoadState::NetworkFailedText;
+        row("level test: next", "我的>英语水平测试>A. Hello", "下一题", "shows:" + network);
+        row("dialog: recording done", "场景>我的机场对话>#recordButton", "#confirmRecording",
+            "shows:评分失败，请再录一次");
+        row("free talk: answer done", "自由对话>#recordButton", "#confirmRecording",
+            "shows:" + FreeTalkScene::NetworkAgainText);
+        row("read-after: recording done", "我的>我的发音>练一练>#recordButton",
+            "#confirmRecording", "shows:评分失败，请再录一次");
+        row("history: card", "我的>练习记录", "练过的场景", "shows:" + network);
+        const QString stored = QStringLiteral("我的>练习记录>练过的场景");
+        row("stored practice: a recording", stored, "#playRecording", "shows:" + network);
+        row("stored practice: again", stored, "再练一次", "shows:" + network);
+        row("crop: confirm", "camera:SENTENCE", "确定", "shows:服务器繁忙");
+        row("selector: start", "camera:SENTENCE>确定", "开始练习", "shows:" + network);
+    }
+    void pressedWithTheServerGone() { pressRow(true, {}, true); }
 
     // "重试" after a failed load asks again (the second answer comes).
     void retry_data()

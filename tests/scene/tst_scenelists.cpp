@@ -171,7 +171,7 @@ private slots:
         QTRY_COMPARE(m_rig->router->currentDisplayName(), RecordScene::SceneName);
         QPointer<RecordScene> first = qobject_cast<RecordScene *>(m_rig->router->currentScreen());
         QVERIFY(first);
-        QCOMPARE(first->backSceneName(), UserHistory::SceneName);
+        QCOMPARE(first->backNodeName(), UserHistory::SceneName);
         QCOMPARE(first->head()->totalText(), QStringLiteral("88"));
         QCOMPARE(m_rig->server.requests(SceneRig::RecordPath).first().json().value("reportId"),
                  QJsonValue("report-1"));

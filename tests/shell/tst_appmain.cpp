@@ -1,12 +1,15 @@
 #include "AlertPanel.h"
 #include "CommandBar.h"
-#include "ContentSelectorScreen.h"
+#include "ContentTarget.h"
 #include "FakeAppPlugin.h"
 #include "FreePort.h"
-#include "ImageTransScreen.h"
-#include "ImageTrimScreen.h"
+#include "ImageContainer.h"
+#include "ImageTranImageContainer.h"
+#include "ImageTrans.h"
+#include "ImageTrim.h"
 #include "LoadState.h"
-#include "LoginVerifyScreen.h"
+#include "PhotoCropTarget.h"
+#include "QXLoginVerify.h"
 #include "PracticeScreen.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
@@ -38,16 +41,25 @@ class TestAppMain : public QObject
 
     // A photo crop screen whose hand-over fails at once, as the real one does
     // with a photo it cannot read.
-    class FailingTrim : public ImageTrimScreen
+    class FailingTrim : public SceneNode, public PhotoCropTarget
     {
     public:
-        using ImageTrimScreen::ImageTrimScreen;
+        using SceneNode::SceneNode;
         void _editImage(const QVariantMap &) override
         {
             mainWindow()->returnMain();
             mainWindow()->displayError(QStringLiteral("图片加载失败"));
         }
         QList<QByteArray> imageItems() const override { return {"jpeg-1", "jpeg-2"}; }
+    };
+
+    // A content selector that keeps the record the router hands it.
+    class RecordingSelector : public SceneNode, public ContentTarget
+    {
+    public:
+        using SceneNode::SceneNode;
+        void updateContent(const QVariantMap &record) override { content = record; }
+        QVariantMap content;
     };
 
     ScriptedHttpServer m_server;
@@ -74,6 +86,9 @@ class TestAppMain : public QObject
         screens.add(C::QXIMAGETRIM_SCENE_NAME, C::QXIMAGETRIM_SCENE_PATH,
                     ScreenFactory::Lifetime::Kept,
                     [](appmain &main) { return new FailingTrim(&main); });
+        screens.add(C::QXCONTENTSELECTOR_SCENE_NAME, C::QXCONTENTSELECTOR_SCENE_PATH,
+                    ScreenFactory::Lifetime::Kept,
+                    [](appmain &main) { return new RecordingSelector(&main); });
         makeRouter(true, std::move(screens));
         router().start();
         router().commandBar()->pressTab(CommandBar::SCENE);
@@ -472,7 +487,7 @@ private slots:
     {
         router().start();
         m_host->raise(AppPlugin::LoginVerify, {{"phoneNumber", "13700137000"}});
-        auto *verify = qobject_cast<LoginVerifyScreen *>(
+        auto *verify = qobject_cast<QXLoginVerify *>(
             router().screens()->find(C::QXLOGINVERIFY_SCENE_NAME));
         QVERIFY(verify);
         QCOMPARE(verify->phoneNumber(), QStringLiteral("13700137000"));
@@ -583,11 +598,15 @@ private slots:
                                {"ImageNum", 0}};
         m_host->raise(AppPlugin::GetImageDone, info);
         QCOMPARE(visibleScreens(), QStringList{screen});
+        // The screen shows the photo it was handed.
         SceneNode *node = router().getSceneNodeByName(screen);
-        if (auto *trans = qobject_cast<ImageTransScreen *>(node)) {
-            QCOMPARE(trans->lastImageInfo(), info);
+        if (auto *trans = qobject_cast<ImageTrans *>(node)) {
+            QCOMPARE(trans->imageContainer()->imageSize(), photo.size());
         } else {
-            QCOMPARE(qobject_cast<ImageTrimScreen *>(node)->lastImageInfo(), info);
+            auto *trim = qobject_cast<ImageTrim *>(node);
+            QVERIFY(trim);
+            QVERIFY(trim->imageContainer()->hasImage());
+            QCOMPARE(trim->cameraMode(), mode);
         }
     }
 
@@ -635,8 +654,7 @@ private slots:
         QFETCH(QString, warning);
 
         startOnTheLibraryWithFailingTrim();
-        auto *trim =
-            qobject_cast<ImageTrimScreen *>(router().getSceneNodeByName(C::QXIMAGETRIM_SCENE_NAME));
+        SceneNode *trim = router().getSceneNodeByName(C::QXIMAGETRIM_SCENE_NAME);
         router().display(C::QXIMAGETRIM_SCENE_NAME);
 
         const QJsonValue contentInfo = content.isEmpty()
@@ -651,9 +669,10 @@ private slots:
             QCOMPARE(router().alertPanel()->noticeText(), warning);
             return;
         }
-        auto *selector = qobject_cast<ContentSelectorScreen *>(
+        auto *selector = dynamic_cast<RecordingSelector *>(
             router().getSceneNodeByName(C::QXCONTENTSELECTOR_SCENE_NAME));
-        const QVariantMap record = selector->content();
+        QVERIFY(selector);
+        const QVariantMap record = selector->content;
         QCOMPARE(record.value("Content").toJsonObject(), contentInfo.toObject());
         QCOMPARE(record.value("CameraMode").toString(), QStringLiteral("WORD"));
         QCOMPARE(record.value("ImageItems").toList(),

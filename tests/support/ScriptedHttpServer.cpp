@@ -63,6 +63,19 @@ bool ScriptedHttpServer::start()
     return start(0);
 }
 
+void ScriptedHttpServer::stop()
+{
+    m_server.close();
+    const QList<QTcpSocket *> sockets = m_connections.keys();
+    m_connections.clear();
+    m_held.clear();
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
 bool ScriptedHttpServer::start(quint16 port)
 {
     return m_server.listen(QHostAddress::LocalHost, port);

@@ -60,6 +60,9 @@ public:
     bool start();
     // Listens on that loopback port (a server that comes back where it was).
     bool start(quint16 port);
+    // Stops listening and drops every connection, as a server that went
+    // away: new requests are refused (start(port) brings it back).
+    void stop();
     QUrl baseUrl() const;
     quint16 port() const;
 

@@ -35,7 +35,7 @@ Item {
             text: "✓"
             visible: root.checked
             color: Theme.textOnBrand
-            font.pixelSize: 38
+            font.pixelSize: Theme.fontRow
             font.bold: true
         }
     }

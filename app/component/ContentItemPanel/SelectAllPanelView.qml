@@ -27,7 +27,7 @@ Item {
             text: "✓"
             visible: root.checked
             color: Theme.textOnBrand
-            font.pixelSize: 44
+            font.pixelSize: Theme.fontMedium
             font.bold: true
         }
     }

@@ -25,7 +25,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.margins: -8
-        color: "#33FF8A1F"
+        color: Theme.textBlockFocusFill
         radius: 8
         border.color: Theme.textBlockFocus
         border.width: 8

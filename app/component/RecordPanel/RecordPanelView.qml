@@ -59,7 +59,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: "正在录音，说完点击完成"
         color: Theme.textHint
-        font.pixelSize: 38
+        font.pixelSize: Theme.fontRow
     }
 
     Column {
@@ -80,7 +80,7 @@ Item {
         Text {
             text: "取消"
             color: Theme.textHint
-            font.pixelSize: 32
+            font.pixelSize: Theme.fontButtonLabel
             anchors.horizontalCenter: parent.horizontalCenter
         }
     }
@@ -103,7 +103,7 @@ Item {
         Text {
             text: "完成"
             color: Theme.brand
-            font.pixelSize: 32
+            font.pixelSize: Theme.fontButtonLabel
             anchors.horizontalCenter: parent.horizontalCenter
         }
     }

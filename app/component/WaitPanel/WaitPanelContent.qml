@@ -36,7 +36,7 @@ Item {
         wrapMode: Text.Wrap
         text: content.controller.introduceLabel1
         color: Theme.textPrimary
-        font.pixelSize: 50
+        font.pixelSize: Theme.fontWait
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter

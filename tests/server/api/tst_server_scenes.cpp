@@ -306,7 +306,7 @@ TEST(Scenes, TheRecommendedListFollowsEveryMarkAtOnce)
         << "an unknown learner gets no list";
 }
 
-// Both lists read a page together with the learner's favorites and practice
+// The lists read a page together with the learner's favorites and practice
 // counts: each learner sees his own marks and never another's.
 TEST(Scenes, TheListsCarryOnlyTheAskingLearnersMarks)
 {
@@ -336,9 +336,10 @@ TEST(Scenes, TheListsCarryOnlyTheAskingLearnersMarks)
     }
     const auto marks = [&](const std::string &learner, const char *type) {
         std::map<std::string, std::pair<bool, int>> found;
-        const json reply =
-            server.post("/logic/content/getRecommendScene",
-                        {{"userId", learner}, {"type", type}, {"start", 0}, {"count", 100}});
+        const bool favorites = std::string(type) == "favorites";
+        const json reply = server.post(
+            favorites ? "/logic/content/getFavoriteScene" : "/logic/content/getRecommendScene",
+            {{"userId", learner}, {"type", type}, {"start", 0}, {"count", 100}});
         for (const json &item : reply.at("SceneInfoItems")) {
             found[item["scId"]] = {item["isFavorite"].get<bool>(), item["times"].get<int>()};
         }
@@ -353,4 +354,17 @@ TEST(Scenes, TheListsCarryOnlyTheAskingLearnersMarks)
     }
     EXPECT_EQ(marks(a, "user"), (std::map<std::string, std::pair<bool, int>>{{own, {true, 2}}}));
     EXPECT_TRUE(marks(b, "user").empty());
+    EXPECT_EQ(marks(a, "favorites"),
+              (std::map<std::string, std::pair<bool, int>>{{own, {true, 2}}, {system, {true, 2}}}));
+    EXPECT_TRUE(marks(b, "favorites").empty());
+    // A learner without an account (a page and no learner) gets no list.
+    for (const char *type : {"system", "user", "favorites"}) {
+        const json unknown =
+            server.post(std::string(type) == "favorites" ? "/logic/content/getFavoriteScene"
+                                                         : "/logic/content/getRecommendScene",
+                        {{"userId", "13300000009"}, {"type", type}, {"start", 0}, {"count", 10}});
+        EXPECT_EQ(unknown["retCode"], 2) << type;
+        EXPECT_EQ(unknown["ErrorMsg"], "用户不存在") << type;
+        EXPECT_EQ(unknown["SceneInfoItems"], json::array()) << type;
+    }
 }

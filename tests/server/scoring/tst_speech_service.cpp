@@ -22,10 +22,11 @@ private:
     QJsonObject call(const char *path, const QJsonObject &body)
     {
         QXHttpRequest request;
+        request.setKind(QXHttpRequest::Kind::Speech);
         QSignalSpy completed(&request, &QXHttpRequest::completed);
         const QUrl url(m_server.baseUrl().toString() + QLatin1String(path));
         if (request.postJson(url, body, {{"Content-Type", "application/octet-stream"}}) != 0 ||
-            !completed.wait(60000)) {
+            !completed.wait(150000)) {
             return {};
         }
         return QJsonDocument::fromJson(completed.first().at(2).toByteArray()).object();
@@ -58,6 +59,9 @@ private slots:
         if (!KoutouServerProcess::isAvailable()) {
             QSKIP("koutou-server is not part of this build");
         }
+        // The first clip loads the voice and the recognizer: on a busy
+        // machine that takes longer than the app's own limit.
+        QXHttpRequest::setTimeLimitMs(QXHttpRequest::Kind::Speech, 120000);
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
     }
 

@@ -1,12 +1,12 @@
 #include "QXLogin.h"
 
 #include "AppPlugin.h"
-#include "LoginVerifyScreen.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
 #include "QXLogging.h"
 #include "QXReplyCheck.h"
+#include "SignInCodeTarget.h"
 #include "appmain.h"
 
 #include <QJsonObject>
@@ -109,15 +109,14 @@ void QXLogin::onCodeReply(int transferResult, int /*httpStatus*/, const QByteArr
     if (SceneNode *old = main->getSceneNodeByName(QXConstants::QXLOGINVERIFY_SCENE_NAME)) {
         main->removeScreen(old);
     }
-    auto *verify = qobject_cast<LoginVerifyScreen *>(
-        main->createScreen(QXConstants::QXLOGINVERIFY_SCENE_NAME));
-    if (!verify) {
+    SceneNode *verify = main->createScreen(QXConstants::QXLOGINVERIFY_SCENE_NAME);
+    auto *codeTarget = dynamic_cast<SignInCodeTarget *>(verify);
+    if (!codeTarget) {
         showError(ServerError);
         return;
     }
-    verify->updatePhoneNumber(m_sentNumber);
-    main->display(verify->name());
-    main->removeScreen(this);
+    codeTarget->updatePhoneNumber(m_sentNumber);
+    leaveTo(verify->name());
 }
 
 void QXLogin::releaseServiceAgreement()

@@ -18,7 +18,7 @@ Item {
         height: 200
         sourceSize.width: 200
         sourceSize.height: 200
-        source: Pictures.url("qrc:/Koutou/component/Login/logo.svg")
+        source: Pictures.url("qrc:/Koutou/signin/logo.svg")
     }
     Text {
         id: title
@@ -83,8 +83,8 @@ Item {
             verticalAlignment: TextInput.AlignVCenter
             text: root.controller.phoneText
             color: Theme.textPrimary
-            selectionColor: "#0066FF"
-            selectedTextColor: "#090909"
+            selectionColor: Theme.textSelection
+            selectedTextColor: Theme.textOnSelection
             font.pixelSize: Theme.fontLarge
             font.letterSpacing: 2
             inputMethodHints: Qt.ImhDialableCharactersOnly
@@ -120,7 +120,7 @@ Item {
         width: 1000
         height: 150
         radius: 75
-        color: !root.controller.getCodeEnabled ? "#B7E5D3"
+        color: !root.controller.getCodeEnabled ? Theme.brandDisabled
                 : getCodeArea.pressed ? Theme.brandPressed : Theme.brand
 
         Text {
@@ -181,7 +181,7 @@ Item {
                 sourceSize.width: 48
                 sourceSize.height: 48
                 visible: root.controller.agreed
-                source: Pictures.url("qrc:/Koutou/component/Login/tick.svg")
+                source: Pictures.url("qrc:/Koutou/signin/tick.svg")
             }
             MouseArea {
                 anchors.fill: parent

@@ -11,9 +11,10 @@
 #include <QJsonObject>
 
 QXLoginVerify::QXLoginVerify(QObject *parent, QXClientConf *conf)
-    : LoginVerifyScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
+    : SceneNode(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_loginRequest(new QXHttpRequest(this)), m_boxes(BoxCount), m_hintText(Hint)
 {
+    setBackNodeName(QXConstants::QXLOGIN_SCENE_NAME);
     connect(m_loginRequest, &QXHttpRequest::completed, this, &QXLoginVerify::onLoginReply);
     connect(m_loginRequest, &QXHttpRequest::busyChanged, this, &QXLoginVerify::busyChanged);
     m_errorTimer.setSingleShot(true);
@@ -33,7 +34,10 @@ bool QXLoginVerify::isBusy() const
 
 void QXLoginVerify::updatePhoneNumber(const QString &phoneNumber)
 {
-    LoginVerifyScreen::updatePhoneNumber(phoneNumber);
+    if (m_phoneNumber != phoneNumber) {
+        m_phoneNumber = phoneNumber;
+        emit phoneNumberChanged();
+    }
     setHintText(Hint + phoneNumber);
 }
 
@@ -145,10 +149,7 @@ void QXLoginVerify::onLoginReply(int transferResult, int /*httpStatus*/, const Q
         m_conf->saveUserName(number);
         m_conf->updateUserInfo(userInfo);
     }
-    if (main) {
-        main->display(QXConstants::QXHOME_SCENE_NAME);
-        main->removeScreen(this);
-    }
+    leaveTo(QXConstants::QXHOME_SCENE_NAME);
 }
 
 void QXLoginVerify::fail(const QString &text)
@@ -168,7 +169,13 @@ void QXLoginVerify::fail(const QString &text)
 
 void QXLoginVerify::pressBack()
 {
-    handleBack();
+    leave();
+}
+
+bool QXLoginVerify::handleBack()
+{
+    leave();
+    return true;
 }
 
 void QXLoginVerify::setFocusedBox(int index)

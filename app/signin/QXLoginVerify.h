@@ -1,6 +1,7 @@
 #pragma once
 
-#include "LoginVerifyScreen.h"
+#include "SceneNode.h"
+#include "SignInCodeTarget.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -13,13 +14,15 @@ class QXHttpRequest;
 // Typing into a box moves on to the next and empties those after it; the
 // fourth digit submits the code. On success the learner is signed in (the
 // user record, the id, the host and "qxlogin.cfg") and home is shown; on a
-// failure the boxes are emptied for another try.
-class QXLoginVerify : public LoginVerifyScreen
+// failure the boxes are emptied for another try. Made for each sign-in the
+// host asks for; the back key leaves for the phone-number screen.
+class QXLoginVerify : public SceneNode, public SignInCodeTarget
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screens are created by the main window")
 
+    Q_PROPERTY(QString phoneNumber READ phoneNumber NOTIFY phoneNumberChanged)
     Q_PROPERTY(QStringList boxes READ boxes NOTIFY boxesChanged)
     Q_PROPERTY(int focusedBox READ focusedBox NOTIFY focusedBoxChanged)
     Q_PROPERTY(QString hintText READ hintText NOTIFY hintTextChanged)
@@ -41,13 +44,15 @@ public:
     explicit QXLoginVerify(QObject *parent = nullptr, QXClientConf *conf = nullptr);
     ~QXLoginVerify() override;
 
-    // Keeps the number and puts it after the hint.
-    void updatePhoneNumber(const QString &phoneNumber) override;
+    // The number the code was sent to: kept and put after the hint.
+    QString phoneNumber() const { return m_phoneNumber; }
+    Q_INVOKABLE void updatePhoneNumber(const QString &phoneNumber) override;
 
     // The learner's edit of a box (0 to 3). Only digits count: anything
     // else is dropped, and several digits (a paste) fill the boxes in order.
     Q_INVOKABLE void editBox(int index, const QString &text);
     Q_INVOKABLE void pressBack();
+    bool handleBack() override;
 
     QStringList boxes() const { return m_boxes; }
     int focusedBox() const { return m_focusedBox; }
@@ -57,6 +62,7 @@ public:
     bool isBusy() const;
 
 signals:
+    void phoneNumberChanged();
     void boxesChanged();
     void focusedBoxChanged();
     void hintTextChanged();
@@ -75,6 +81,7 @@ private:
     QPointer<QXClientConf> m_conf;
     QXHttpRequest *m_loginRequest;
     QTimer m_errorTimer;
+    QString m_phoneNumber;
     QStringList m_boxes;
     int m_focusedBox = 0;
     QString m_hintText;

@@ -1,6 +1,6 @@
-koutou_area(component/Login
+# The sign-in screens: the phone number, then the code sent to it.
+koutou_area(signin
   SOURCES
-    LoginVerifyScreen.h LoginVerifyScreen.cpp
     QXLogin.h QXLogin.cpp
     QXLoginVerify.h QXLoginVerify.cpp
   QML_FILES

@@ -4,6 +4,7 @@
 #include "AppPluginRegistry.h"
 #include "ContentItems.h"
 #include "ImageButtonList.h"
+#include "LoadState.h"
 #include "QXClientConf.h"
 #include "QXConstants.h"
 #include "QXHttpRequest.h"
@@ -29,10 +30,11 @@ QString textOf(const QJsonValue &value, bool *ok)
 } // namespace
 
 ContentSelector::ContentSelector(QObject *parent, QXClientConf *conf)
-    : ContentSelectorScreen(parent), m_conf(conf ? conf : QXClientConf::instance()),
+    : SceneNode(parent), m_conf(conf ? conf : QXClientConf::instance()),
       m_items(new ContentItems(this)), m_buttons(new ImageButtonList(this)),
       m_request(new QXHttpRequest(this))
 {
+    setKeptAfterLeaving(true);
     if (m_conf) {
         m_userId = m_conf->QXUserId();
         m_serverUrl = m_conf->QXLogicServerUrl();
@@ -62,7 +64,6 @@ bool ContentSelector::isSubmitting() const
 
 void ContentSelector::updateContent(const QVariantMap &record)
 {
-    ContentSelectorScreen::updateContent(record);
     m_buttons->clearButtons();
     m_items->clear();
     m_imageUrls.clear();
@@ -200,6 +201,10 @@ void ContentSelector::onSceneCreated(int transferResult, int /*httpStatus*/, con
     if (transferResult != QXHttpRequest::TransferOk) {
         qCCritical(lcPhoto).noquote() << QXReplyCheck::fill(
             QStringLiteral("##unexcepted response in addScene request:{0}"), body);
+        // The choice stays; the learner is told and may press again.
+        if (appmain *router = mainWindow()) {
+            router->displayError(LoadState::NetworkFailedText);
+        }
         return;
     }
     const QXReplyCheck::Wording wording{
@@ -209,6 +214,11 @@ void ContentSelector::onSceneCreated(int transferResult, int /*httpStatus*/, con
     const QXReplyCheck::Result result = QXReplyCheck::check(
         body, wording, lcPhoto(), {QStringLiteral("retCode"), QStringLiteral("scId")});
     if (!result.ok()) {
+        if (appmain *router = mainWindow()) {
+            router->displayError(result.outcome == QXReplyCheck::Outcome::ServerFailed
+                                     ? LoadState::ServerBusyText
+                                     : LoadState::BrokenReplyText);
+        }
         return;
     }
     const QString sceneId = result.reply.value(QLatin1String("scId")).toVariant().toString();
@@ -220,9 +230,7 @@ void ContentSelector::onSceneCreated(int transferResult, int /*httpStatus*/, con
 
 void ContentSelector::releaseBack()
 {
-    if (appmain *router = mainWindow()) {
-        router->display(QXConstants::QXHOME_SCENE_NAME);
-    }
+    leaveTo(QXConstants::QXHOME_SCENE_NAME);
 }
 
 bool ContentSelector::handleBack()

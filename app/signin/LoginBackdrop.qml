@@ -6,12 +6,7 @@ import Koutou
 Rectangle {
     id: backdrop
 
-    readonly property Gradient sky: Gradient {
-        GradientStop { position: 0.0; color: "#D7F2E7" }
-        GradientStop { position: 0.4; color: "#F1FAF6" }
-        GradientStop { position: 1.0; color: Theme.screenBackground }
-    }
-    gradient: sky
+    gradient: Theme.sky
 
     // On a window wider than the layout's column the sky runs on to the
     // window's edges, beneath the column's.
@@ -20,7 +15,7 @@ Rectangle {
         x: -QXClientConf.contentLeft / QXClientConf.QXScele
         width: parent.width - 2 * x
         height: parent.height
-        gradient: backdrop.sky
+        gradient: Theme.sky
     }
 
     Rectangle {
@@ -29,6 +24,6 @@ Rectangle {
         width: 620
         height: 620
         radius: 310
-        color: "#33FFFFFF"
+        color: Theme.skyGlow
     }
 }

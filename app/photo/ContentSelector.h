@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ContentSelectorScreen.h"
+#include "ContentTarget.h"
+#include "SceneNode.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -17,11 +18,12 @@ Q_MOC_INCLUDE("ImageButtonList.h")
 // photos, grouped by photo, each with a check box. The learner unticks what
 // should not be practised, jumps to a photo's group by its thumbnail and
 // confirms; the selector creates the scene (addScene) and asks the main
-// window to start its practice.
+// window to start its practice. The back key leaves for home; the screen is
+// kept for the next photo.
 //
 // Layout in design units: the top panel (the header, then the thumbnails) down to 640,
 // the list from 640 to the confirm button, whose top is 216 above the bottom.
-class ContentSelector : public ContentSelectorScreen
+class ContentSelector : public SceneNode, public ContentTarget
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +45,10 @@ public:
     explicit ContentSelector(QObject *parent = nullptr, QXClientConf *conf = nullptr);
     ~ContentSelector() override;
 
-    void updateContent(const QVariantMap &record) override;
+    // A photo parse: "Content", the parse result (QJsonObject), "CameraMode",
+    // its camera mode, "ImageItems", the cropped photos (QVariantList of
+    // QByteArray).
+    Q_INVOKABLE void updateContent(const QVariantMap &record) override;
 
     Q_INVOKABLE void pressConfirm();
     Q_INVOKABLE void releaseBack();

@@ -73,7 +73,7 @@ Item {
                     verticalAlignment: TextInput.AlignVCenter
                     text: root.controller.boxes[box.index]
                     color: Theme.textPrimary
-                    font.pixelSize: 104
+                    font.pixelSize: Theme.fontCodeDigit
                     font.bold: true
                     inputMethodHints: Qt.ImhDigitsOnly
                     readOnly: root.controller.busy
