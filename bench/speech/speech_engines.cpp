@@ -12,9 +12,12 @@
 //  - (neural) the typical errors named on minimal pairs, and tips on words
 //    of correct readings.
 //  - (sounds) one-sound swaps on voices the scoring was not calibrated on,
-//    and recognition without repeats on clips with trailing quiet or noise.
+//    and recognition without repeats on clips with trailing quiet or noise;
+//    (sounds-margins, sounds-margins-dev) the margins of the sounds heard
+//    alone, one line per word, to choose their scale on the development
+//    voices.
 //   speech_engines [--engine neural|sphinx|both|issues|issues-dev|sounds|sounds-dev|
-//                            sounds-only|repeats|latency]
+//                            sounds-only|sounds-margins|sounds-margins-dev|repeats|latency]
 //                  [--whisper NAME]
 //                  [--window full|recording] [--threads N] [-v]
 //   speech_engines --probe REFERENCE [VOICE] [SAID]   one reading in detail
@@ -544,6 +547,66 @@ SoundFigures measureSounds(SpeechScorer &scorer, const std::vector<std::string> 
     return f;
 }
 
+// The margins of the sounds heard alone, one line per word: of the swapped
+// word in each wrong reading (its sounds on the changed letters) and of
+// every word of the correct readings, for choosing the margins' scale on
+// voices apart from the measured ones.
+void dumpAloneMargins(CtcSpeechScorer &scorer, const std::vector<std::string> &voices)
+{
+    const auto worst = [](const WordReading &w, std::size_t first, std::size_t last) {
+        double free = 1e9, confusable = 1e9;
+        for (const SoundReading &sound : w.sounds) {
+            const bool overlaps =
+                sound.letters.first < last && sound.letters.first + sound.letters.count > first;
+            if (overlaps && sound.heardAlone) {
+                free = std::min(free, sound.aloneMargin);
+                confusable = std::min(confusable, sound.aloneConfusableMargin);
+            }
+        }
+        return std::pair{free, confusable};
+    };
+    for (const std::string &voice : voices) {
+        for (const SoundSwap &swap : soundSwaps()) {
+            const auto wrong =
+                scorer.evaluateInDetail(spokenBy(voice, swap.spoken), swap.reference);
+            const auto right =
+                scorer.evaluateInDetail(spokenBy(voice, swap.reference), swap.reference);
+            if (!wrong.ok || !right.ok) {
+                continue;
+            }
+            const auto saidWords = normalisedWords(swap.spoken);
+            const auto refWords = normalisedWords(swap.reference);
+            std::string said;
+            for (std::size_t i = 0; i < refWords.size() && i < saidWords.size(); ++i) {
+                said = refWords[i] == swap.word ? saidWords[i] : said;
+            }
+            const auto [first, last] = changedLetters(swap.word, said);
+            for (const WordReading &w : wrong.value.words) {
+                if (w.word == swap.word) {
+                    const auto [free, confusable] = worst(w, first, last);
+                    std::printf("WRONG %s %s %s %.2f %.2f %d\n", voice.c_str(), swap.word.c_str(),
+                                swap.where.c_str(), free, confusable, w.score);
+                    break;
+                }
+            }
+            for (const WordReading &w : right.value.words) {
+                const auto [free, confusable] = worst(w, 0, w.word.size());
+                std::string detail;
+                for (const SoundReading &sound : w.sounds) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, " %s:%.1f/%.1f",
+                                  w.word.substr(sound.letters.first, sound.letters.count).c_str(),
+                                  sound.aloneMargin, sound.aloneConfusableMargin);
+                    detail += text;
+                }
+                std::printf("RIGHT %s %s %s %.2f %.2f %d%s\n", voice.c_str(), w.word.c_str(),
+                            swap.word.c_str(), free, confusable, w.score, detail.c_str());
+            }
+            std::fflush(stdout);
+        }
+    }
+}
+
 // Whether a transcript says something twice that its reference says once:
 // a run of three or more words (or a whole sentence of two) that appears
 // again right after itself, anywhere.
@@ -895,9 +958,10 @@ int main(int argc, char **argv)
             std::printf("%s%s\n", w.issue.empty() ? "" : "  issue ", w.issue.c_str());
             std::printf("%-12s sounds:", "");
             for (const SoundReading &sound : w.sounds) {
-                std::printf(" %s %.1f (%d)",
+                std::printf(" %s %.1f alone %.1f/%.1f (%d)",
                             w.word.substr(sound.letters.first, sound.letters.count).c_str(),
-                            sound.margin, sound.score);
+                            sound.margin, sound.aloneMargin, sound.aloneConfusableMargin,
+                            sound.score);
             }
             std::printf("\n");
         }
@@ -925,6 +989,18 @@ int main(int argc, char **argv)
             settings.recognitionModel.c_str(),
             settings.context == neural::WhisperContext::Full ? "full" : "recording", wer.teacher,
             wer.otherVoice, median(times));
+        return 0;
+    }
+    if (which == "sounds-margins" || which == "sounds-margins-dev") {
+        neural::NeuralSpeech speech = neural::startNeuralSpeech(settings, nullptr);
+        const auto quick =
+            std::make_shared<TranscribingRecognizer>(speech.quickTranscriber, nullptr);
+        CtcSpeechScorer scorer(speech.letters, quick, nullptr);
+        dumpAloneMargins(
+            scorer,
+            which == "sounds-margins-dev"
+                ? std::vector<std::string>{"espeak:en-us", "espeak:en", "flite:kal16"}
+                : std::vector<std::string>{"flite:slt", "flite:rms", "flite:awb", "festival"});
         return 0;
     }
     if (which == "sounds" || which == "sounds-dev" || which == "sounds-only" ||

@@ -2,6 +2,7 @@
 
 #include "PronunciationIssues.h"
 #include "ReadingFluency.h"
+#include "SoundsHeardAlone.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +62,9 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                                  const std::vector<std::string> &words,
                                  const std::vector<int> &phonesPerWord,
                                  const CtcVocabulary &vocabulary, double framesPerSecond,
-                                 const std::vector<std::vector<LetterSpan>> &soundsPerWord)
+                                 const std::vector<std::vector<LetterSpan>> &soundsPerWord,
+                                 const HearWordsAlone &hearAlone,
+                                 const std::vector<std::vector<std::string>> &phonesOfSounds)
 {
     CtcReadingScores result;
     // Per word, the target index of each of its characters (npos: not spelt).
@@ -304,23 +307,85 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
         }
     }
 
+    // A word's score under its sounds (a little word's reduced sounds are
+    // how fluent speakers say it: they make it fair at worst).
+    const auto underItsSounds = [](const WordReading &word) {
+        return isWeakFormWord(word.word)
+                   ? std::min(word.score, std::max(scoreUnderWorstSound(100, word.sounds),
+                                                   kLowestFairSoundScore))
+                   : scoreUnderWorstSound(word.score, word.sounds);
+    };
+    // Each word's score as the sentence heard it.
+    std::vector<int> inTheSentence;
+    for (const WordReading &word : result.words) {
+        inTheSentence.push_back(underItsSounds(word));
+    }
+
+    // Each word heard again on its own stretch, where the sentence does not
+    // lead the model to hear the word it expects.
+    const std::vector<std::string> noPhones;
+    const auto phonesOfSound = [&](std::size_t w) -> const std::vector<std::string> & {
+        return w < phonesOfSounds.size() ? phonesOfSounds[w] : noPhones;
+    };
+    std::vector<WordHeardAlone> alone(result.words.size());
+    std::vector<CtcPosteriors> heard;
+    if (alignment.ok && hearAlone) {
+        // Not the little words: fair at worst whatever their sounds, they
+        // would only cost time.
+        std::vector<std::pair<int, int>> frames;
+        for (const WordReading &word : result.words) {
+            const bool heardAlone = !word.letters.empty() && !isWeakFormWord(word.word);
+            frames.emplace_back(heardAlone ? word.letters.front().firstFrame : -1,
+                                heardAlone ? word.letters.back().lastFrame : -1);
+        }
+        heard = hearAlone(frames);
+        for (std::size_t w = 0; w < result.words.size() && w < heard.size(); ++w) {
+            WordReading &word = result.words[w];
+            if (heard[w].frames <= 0 || word.letters.empty()) {
+                continue;
+            }
+            std::vector<LetterSpan> spans;
+            for (const SoundReading &sound : word.sounds) {
+                spans.push_back(sound.letters);
+            }
+            alone[w] = hearWordAlone(heard[w], word.word, spans, phonesOfSound(w), vocabulary);
+            for (std::size_t s = 0; alone[w].ok && s < word.sounds.size(); ++s) {
+                SoundReading &sound = word.sounds[s];
+                sound.heardAlone = true;
+                sound.aloneMargin = alone[w].soundMargins[s];
+                sound.aloneConfusableMargin = alone[w].confusableMargins[s];
+                const int aloneScore = soundScoreHeardAlone(
+                    sound.aloneMargin, sound.aloneConfusableMargin,
+                    s < phonesOfSound(w).size() ? phonesOfSound(w)[s] : std::string(),
+                    word.word.substr(sound.letters.first, sound.letters.count));
+                // A word the model cannot spell well in its sentence either
+                // is spelt far from its sound (a name such as "Xiaoming"):
+                // alone, where nothing leads the model to its spelling, it
+                // is no sign of a wrong sound, and fair at worst.
+                sound.score =
+                    std::min(sound.score, gradeOf(inTheSentence[w]) == WordGrade::Good
+                                              ? aloneScore
+                                              : std::max(aloneScore, kLowestFairSoundScore));
+            }
+        }
+    }
+
     double weighted = 0;
     int weights = 0;
     for (std::size_t w = 0; w < result.words.size(); ++w) {
         WordReading &word = result.words[w];
         if (alignment.ok && !word.letters.empty()) {
-            // A little word's reduced sounds are how fluent speakers say it:
-            // they make it fair at worst.
-            word.score = isWeakFormWord(word.word)
-                             ? std::min(word.score, std::max(scoreUnderWorstSound(100, word.sounds),
-                                                             kLowestFairSoundScore))
-                             : scoreUnderWorstSound(word.score, word.sounds);
+            word.score = underItsSounds(word);
             int worstLetter = 100;
             for (const LetterScore &letter : word.letters) {
                 worstLetter = std::min(worstLetter, letter.score);
             }
-            if (freedOk[w] && (gradeOf(word.score) != WordGrade::Good ||
-                               gradeOf(worstLetter) != WordGrade::Good)) {
+            // The typical errors: looked for in the sentence where it heard
+            // the word not read well, then, in a word poor only once heard
+            // alone, on its stretch alone.
+            const bool poorAlone = alone[w].ok && gradeOf(word.score) == WordGrade::Poor;
+            if (freedOk[w] && (gradeOf(inTheSentence[w]) != WordGrade::Good ||
+                               gradeOf(worstLetter) != WordGrade::Good || poorAlone)) {
                 std::size_t first = target.size();
                 std::size_t last = 0;
                 for (std::size_t i = 0; i < target.size(); ++i) {
@@ -329,8 +394,16 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                         last = i;
                     }
                 }
-                word.issue = findIssue(posteriors, target, first, last, alignment.logLikelihood,
-                                       freedLogLikelihood[w], word.word, vocabulary);
+                if (gradeOf(inTheSentence[w]) != WordGrade::Good ||
+                    gradeOf(worstLetter) != WordGrade::Good) {
+                    word.issue = findIssue(posteriors, target, first, last, alignment.logLikelihood,
+                                           freedLogLikelihood[w], word.word, vocabulary);
+                }
+                if (word.issue.empty() && poorAlone) {
+                    word.issue = findIssue(heard[w], alone[w].target, 1, alone[w].target.size() - 2,
+                                           alone[w].writtenLikelihood, alone[w].freedLikelihood,
+                                           word.word, vocabulary);
+                }
                 // A word with a sound said wrongly is not read well, however
                 // little its other letters lost.
                 if (!word.issue.empty() && gradeOf(word.score) == WordGrade::Good) {

@@ -5,7 +5,9 @@
 #include "SoundSpans.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace koutou {
@@ -28,6 +30,11 @@ struct SoundReading
     LetterSpan letters; // of the word as given
     double margin = 0;  // log likelihood of the reading over its competitor's
     int score = 0;      // 0..100
+    // The same on the word's stretch heard alone (see SoundsHeardAlone.h),
+    // when it was.
+    bool heardAlone = false;
+    double aloneMargin = 0;
+    double aloneConfusableMargin = 0; // against the confusable spellings only
 };
 
 // One reference word: its letters' scores and its own, and where it was read.
@@ -68,6 +75,12 @@ inline constexpr double kSoundMarginZero = -15.4;
 // its other letters went.
 int scoreUnderWorstSound(int wordScore, const std::vector<SoundReading> &sounds);
 
+// The posteriors of each word's stretch of the recording heard alone, given
+// the frames [first, last] the alignment put each word on ({-1, -1}: not
+// aligned): one per word, without frames for a word not heard alone.
+using HearWordsAlone =
+    std::function<std::vector<CtcPosteriors>(const std::vector<std::pair<int, int>> &)>;
+
 // Scores a reading of the reference words (lower-case dictionary words, in
 // order) from a letter CTC model's posteriors: the words are spelt in the
 // model's letters with optional separators before, between and after them
@@ -81,6 +94,12 @@ int scoreUnderWorstSound(int wordScore, const std::vector<SoundReading> &sounds)
 //   the word scores no higher than its worst sound (scoreUnderWorstSound;
 //   a little word that fluent speakers reduce, such as "the", no lower
 //   than fair for it).
+// - With `hearAlone`, each word's stretch (but a little word's) is heard
+//   again alone and each
+//   sound scored there too (hearWordAlone): a sound scores no higher than
+//   it does alone, and a word poor only there has its typical error looked
+//   for there (`phonesOfSounds`: the phone of each sound, for its
+//   confusions).
 // - A word not read well (not good, or with a poor letter) is checked for
 //   the typical errors of Mandarin speakers (findIssue); a word with such
 //   an error scores fair at best.
@@ -94,6 +113,8 @@ CtcReadingScores scoreCtcReading(const CtcPosteriors &posteriors,
                                  const std::vector<std::string> &words,
                                  const std::vector<int> &phonesPerWord,
                                  const CtcVocabulary &vocabulary, double framesPerSecond,
-                                 const std::vector<std::vector<LetterSpan>> &soundsPerWord = {});
+                                 const std::vector<std::vector<LetterSpan>> &soundsPerWord = {},
+                                 const HearWordsAlone &hearAlone = {},
+                                 const std::vector<std::vector<std::string>> &phonesOfSounds = {});
 
 } // namespace koutou

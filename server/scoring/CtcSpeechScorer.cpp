@@ -8,11 +8,13 @@
 #include "SpeechActivity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <future>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace koutou {
 
@@ -21,6 +23,13 @@ namespace {
 // A sound's margin below which it is not clearly said right (its score 63).
 constexpr double kUnsureSoundMargin = -8.0;
 constexpr int kHighestPoorScore = 44;
+// The sound heard around a word's stretch when it is heard alone: enough
+// for its first and last sounds, too little for the sentence to lead the
+// model.
+constexpr int kAloneMarginFrames = 8;
+// The quiet put before and after it (a stretch cut out of its sentence
+// was heard worse without).
+constexpr int kAloneQuietFrames = 10;
 
 std::vector<std::string> phonesOf(const std::string &word)
 {
@@ -176,11 +185,11 @@ CtcSpeechScorer::evaluateInDetail(const std::vector<std::int16_t> &pcm16kMono,
         return Result::failure(posteriors.error);
     }
     if (!m_recognizer) {
-        return scoreReading(tokens, words, posteriors.value, nullptr);
+        return scoreReading(speech, tokens, words, posteriors.value, nullptr);
     }
     EngineResult<std::string> text =
         heard.valid() ? heard.get() : m_recognizer->recognize(speech, "en");
-    return scoreReading(tokens, words, posteriors.value, &text);
+    return scoreReading(speech, tokens, words, posteriors.value, &text);
 }
 
 EngineResult<Evaluation> CtcSpeechScorer::evaluateSaid(const std::vector<std::int16_t> &pcm16kMono,
@@ -218,7 +227,7 @@ EngineResult<Evaluation> CtcSpeechScorer::evaluateSaid(const std::vector<std::in
     if (const std::string problem = readReference(said.value, &tokens, &words); !problem.empty()) {
         return EngineResult<Evaluation>::failure(problem);
     }
-    EngineResult<Detailed> detailed = scoreReading(tokens, words, posteriors.value, &said);
+    EngineResult<Detailed> detailed = scoreReading(speech, tokens, words, posteriors.value, &said);
     if (!detailed.ok) {
         return EngineResult<Evaluation>::failure(std::move(detailed.error));
     }
@@ -226,22 +235,89 @@ EngineResult<Evaluation> CtcSpeechScorer::evaluateSaid(const std::vector<std::in
 }
 
 EngineResult<CtcSpeechScorer::Detailed> CtcSpeechScorer::scoreReading(
-    const std::vector<ReferenceToken> &tokens, const std::vector<std::string> &words,
-    const CtcPosteriors &posteriors, EngineResult<std::string> *heard) const
+    const std::vector<std::int16_t> &speech, const std::vector<ReferenceToken> &tokens,
+    const std::vector<std::string> &words, const CtcPosteriors &posteriors,
+    EngineResult<std::string> *heard) const
 {
     using Result = EngineResult<Detailed>;
     Detailed detailed;
     std::vector<int> phones;
     std::vector<std::vector<LetterSpan>> sounds;
+    std::vector<std::vector<std::string>> soundPhones(words.size());
     phones.reserve(words.size());
     sounds.reserve(words.size());
-    for (const std::string &word : words) {
-        const std::vector<std::string> wordPhones = phonesOf(word);
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const std::vector<std::string> wordPhones = phonesOf(words[w]);
         phones.push_back(static_cast<int>(wordPhones.size()));
-        sounds.push_back(soundSpans(word, wordPhones));
+        sounds.push_back(soundSpans(words[w], wordPhones, &soundPhones[w]));
     }
-    CtcReadingScores scores = scoreCtcReading(posteriors, words, phones, m_model->vocabulary(),
-                                              m_model->framesPerSecond(), sounds);
+    // Each word's stretch with a little of the sound around it, heard
+    // alone; the words at once.
+    const auto hearAlone = [&](const std::vector<std::pair<int, int>> &frames) {
+        const std::size_t samplesPerFrame =
+            static_cast<std::size_t>(std::lround(16000.0 / m_model->framesPerSecond()));
+        const auto hear = [&](std::pair<int, int> at) {
+            if (at.first < 0 || at.second < at.first) {
+                return CtcPosteriors{};
+            }
+            const std::size_t from =
+                static_cast<std::size_t>(std::max(0, at.first - kAloneMarginFrames)) *
+                samplesPerFrame;
+            const std::size_t to = std::min(
+                speech.size(),
+                static_cast<std::size_t>(at.second + 1 + kAloneMarginFrames) * samplesPerFrame);
+            if (from >= to) {
+                return CtcPosteriors{};
+            }
+            // Between quiet, as a recording of the word alone would be.
+            const std::size_t quiet = kAloneQuietFrames * samplesPerFrame;
+            std::vector<std::int16_t> samples(quiet, 0);
+            samples.insert(samples.end(), speech.begin() + long(from), speech.begin() + long(to));
+            samples.insert(samples.end(), quiet, 0);
+            EngineResult<CtcPosteriors> piece = m_model->posteriors(samples);
+            if (!piece.ok) {
+                return CtcPosteriors{};
+            }
+            // The frames of the stretch itself.
+            CtcPosteriors &p = piece.value;
+            if (p.frames <= 2 * kAloneQuietFrames) {
+                return CtcPosteriors{};
+            }
+            const int keep = p.frames - 2 * kAloneQuietFrames;
+            p.logProbs =
+                std::vector<float>(p.logProbs.begin() + long(kAloneQuietFrames) * p.tokens,
+                                   p.logProbs.begin() + long(kAloneQuietFrames + keep) * p.tokens);
+            p.frames = keep;
+            return std::move(p);
+        };
+        // A few words at a time, each on a thread of its own (where no
+        // thread can be started, the rest on this one).
+        std::vector<CtcPosteriors> alone(frames.size());
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t w = next++; w < frames.size(); w = next++) {
+                alone[w] = hear(frames[w]);
+            }
+        };
+        const std::size_t threads = std::min<std::size_t>(
+            frames.size(), std::min(4u, std::max(1u, std::thread::hardware_concurrency() / 2)));
+        std::vector<std::future<void>> running;
+        for (std::size_t i = 1; i < threads; ++i) {
+            try {
+                running.push_back(std::async(std::launch::async, work));
+            } catch (const std::system_error &) {
+                break;
+            }
+        }
+        work();
+        for (auto &worker : running) {
+            worker.get();
+        }
+        return alone;
+    };
+    CtcReadingScores scores =
+        scoreCtcReading(posteriors, words, phones, m_model->vocabulary(),
+                        m_model->framesPerSecond(), sounds, hearAlone, soundPhones);
     if (heard) {
         EngineResult<std::string> &text = *heard;
         if (!text.ok) {

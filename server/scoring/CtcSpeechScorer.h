@@ -49,8 +49,10 @@ private:
                                      std::vector<ReferenceToken> *tokens,
                                      std::vector<std::string> *words);
     // The scores of a reading of those words on the model's posteriors;
-    // `heard` (when there is a recogniser) is what it heard.
-    EngineResult<Detailed> scoreReading(const std::vector<ReferenceToken> &tokens,
+    // `heard` (when there is a recogniser) is what it heard; `speech` is the
+    // recording the posteriors were read from, whose words are heard alone.
+    EngineResult<Detailed> scoreReading(const std::vector<std::int16_t> &speech,
+                                        const std::vector<ReferenceToken> &tokens,
                                         const std::vector<std::string> &words,
                                         const CtcPosteriors &posteriors,
                                         EngineResult<std::string> *heard) const;

@@ -89,6 +89,15 @@ double silentCost(const std::string &word, std::size_t at)
 
 std::vector<LetterSpan> soundSpans(const std::string &word, const std::vector<std::string> &phones)
 {
+    return soundSpans(word, phones, nullptr);
+}
+
+std::vector<LetterSpan> soundSpans(const std::string &word, const std::vector<std::string> &phones,
+                                   std::vector<std::string> *phoneOfSpan)
+{
+    if (phoneOfSpan) {
+        phoneOfSpan->clear();
+    }
     std::string letters;
     for (const char c : word) {
         letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -98,6 +107,9 @@ std::vector<LetterSpan> soundSpans(const std::string &word, const std::vector<st
     if (phones.empty()) {
         for (std::size_t i = 0; i < n; ++i) {
             spans.push_back({i, 1});
+        }
+        if (phoneOfSpan) {
+            phoneOfSpan->assign(n, std::string());
         }
         return spans;
     }
@@ -159,10 +171,14 @@ std::vector<LetterSpan> soundSpans(const std::string &word, const std::vector<st
     }
     std::reverse(moves.begin(), moves.end());
     std::size_t at = 0;
+    std::size_t phone = 0;
     std::size_t leading = 0; // silent letters before the first sound
     for (const Step &s : moves) {
         if (s.phone && s.letters > 0) {
             spans.push_back({at - leading, s.letters + leading});
+            if (phoneOfSpan) {
+                phoneOfSpan->push_back(phoneName(phones[phone]));
+            }
             leading = 0;
         } else if (!s.phone) {
             if (spans.empty()) {
@@ -172,9 +188,13 @@ std::vector<LetterSpan> soundSpans(const std::string &word, const std::vector<st
             }
         }
         at += s.letters;
+        phone += s.phone ? 1 : 0;
     }
     if (leading > 0) {
         spans.push_back({0, n}); // no phone had letters of its own
+        if (phoneOfSpan) {
+            phoneOfSpan->push_back(std::string());
+        }
     }
     return spans;
 }

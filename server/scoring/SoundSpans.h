@@ -23,6 +23,11 @@ struct LetterSpan
 // letter.
 std::vector<LetterSpan> soundSpans(const std::string &word, const std::vector<std::string> &phones);
 
+// The same, with the phone each span spells (`phoneOfSpan`, one per span,
+// its name without stress: "TH"; "" for a span of no phone of its own).
+std::vector<LetterSpan> soundSpans(const std::string &word, const std::vector<std::string> &phones,
+                                   std::vector<std::string> *phoneOfSpan);
+
 // The same with the word's phones from espeak-ng's pronunciation.
 std::vector<LetterSpan> soundSpans(const std::string &word);
 

@@ -4,6 +4,7 @@
 #include "CtcPronunciationScoring.h"
 #include "PronunciationIssues.h"
 #include "SoundSpans.h"
+#include "SoundsHeardAlone.h"
 
 #include <gtest/gtest.h>
 
@@ -419,8 +420,9 @@ struct SpanCase
 {
     const char *name;
     std::string word;
-    std::string phones; // ARPAbet, as the letter-to-sound rules give them
-    std::string spans;  // the word cut at its sounds: "th|i|n|k"
+    std::string phones;     // ARPAbet, as the letter-to-sound rules give them
+    std::string spans;      // the word cut at its sounds: "th|i|n|k"
+    std::string spanPhones; // the phone of each span: "TH|IH|NG|K"
 };
 
 std::string spansText(const std::string &word, const std::vector<LetterSpan> &spans)
@@ -450,22 +452,30 @@ TEST_P(SoundSpanTest, CutsAWordAtItsSounds)
         phones.push_back(phone);
     }
     EXPECT_EQ(spansText(c.word, soundSpans(c.word, phones)), c.spans);
+    std::vector<std::string> phoneOfSpan;
+    const std::vector<LetterSpan> spans = soundSpans(c.word, phones, &phoneOfSpan);
+    ASSERT_EQ(phoneOfSpan.size(), spans.size());
+    std::string named;
+    for (std::size_t i = 0; i < phoneOfSpan.size(); ++i) {
+        named += (i == 0 ? "" : "|") + phoneOfSpan[i];
+    }
+    EXPECT_EQ(named, c.spanPhones);
 }
 
 std::vector<SpanCase> spanCases()
 {
     return {
-        {"digraphs", "think", "TH IH NG K", "th|i|n|k"},
-        {"vowel_pair", "sheep", "SH IY P", "sh|ee|p"},
-        {"doubled_letters", "coffee", "K AA F IY", "c|o|ff|ee"},
-        {"silent_final_e", "make", "M EY K", "m|a|ke"},
-        {"silent_first_letter", "knight", "N AY T", "kn|igh|t"},
-        {"one_letter_two_phones", "box", "B AA K S", "b|o|x"},
-        {"r_coloured_vowel", "bird", "B ER D", "b|ir|d"},
-        {"w_of_one", "one", "W AH N", "o|ne"},
-        {"stress_marks_and_case", "Light", "l ay1 t", "L|igh|t"},
-        {"silent_letters_inside", "yacht", "Y AA T", "y|ach|t"},
-        {"no_phones", "abc", "", "a|b|c"},
+        {"digraphs", "think", "TH IH NG K", "th|i|n|k", "TH|IH|NG|K"},
+        {"vowel_pair", "sheep", "SH IY P", "sh|ee|p", "SH|IY|P"},
+        {"doubled_letters", "coffee", "K AA F IY", "c|o|ff|ee", "K|AA|F|IY"},
+        {"silent_final_e", "make", "M EY K", "m|a|ke", "M|EY|K"},
+        {"silent_first_letter", "knight", "N AY T", "kn|igh|t", "N|AY|T"},
+        {"one_letter_two_phones", "box", "B AA K S", "b|o|x", "B|AA|S"},
+        {"r_coloured_vowel", "bird", "B ER D", "b|ir|d", "B|ER|D"},
+        {"w_of_one", "one", "W AH N", "o|ne", "AH|N"},
+        {"stress_marks_and_case", "Light", "l ay1 t", "L|igh|t", "L|AY|T"},
+        {"silent_letters_inside", "yacht", "Y AA T", "y|ach|t", "Y|AA|T"},
+        {"no_phones", "abc", "", "a|b|c", "||"},
     };
 }
 
@@ -527,6 +537,133 @@ TEST(CtcScoring, TheWorstSoundCapsTheWordScore)
     EXPECT_EQ(soundMarginScore(kSoundMarginFull), 100);
     EXPECT_EQ(soundMarginScore(kSoundMarginZero), 0);
     EXPECT_GT(soundMarginScore(kSoundMarginFull - 1), soundMarginScore(kSoundMarginZero + 1));
+}
+
+} // namespace
+
+namespace {
+
+struct AloneCase
+{
+    const char *name;
+    std::string heard; // the word's stretch heard alone, frame by frame
+    std::string word;
+    std::vector<LetterSpan> spans;
+    std::vector<std::string> phones;
+    int poorSound;      // the sound that must score poor; -1: none
+    double sure = 0.98; // how sure the model is of each frame's token
+};
+
+class SoundsHeardAloneTest : public testing::TestWithParam<AloneCase>
+{
+};
+
+// On its stretch heard alone, a sound said as another loses to it (or to
+// any other speech) and scores poor; the word's other sounds, and every
+// sound of a word said right, do not, with bits of the neighbours' sounds
+// at either end of the stretch.
+TEST_P(SoundsHeardAloneTest, ScoresEachSoundAgainstItsCompetitors)
+{
+    const AloneCase &c = GetParam();
+    const WordHeardAlone alone =
+        hearWordAlone(sureOf(c.heard, c.sure), c.word, c.spans, c.phones, vocabulary());
+    ASSERT_TRUE(alone.ok);
+    ASSERT_EQ(alone.soundMargins.size(), c.spans.size());
+    for (std::size_t s = 0; s < c.spans.size(); ++s) {
+        const int score =
+            soundScoreHeardAlone(alone.soundMargins[s], alone.confusableMargins[s], c.phones[s],
+                                 c.word.substr(c.spans[s].first, c.spans[s].count));
+        if (static_cast<int>(s) == c.poorSound) {
+            EXPECT_EQ(gradeOf(score), WordGrade::Poor) << c.word << " sound " << s;
+        } else {
+            EXPECT_EQ(gradeOf(score), WordGrade::Good) << c.word << " sound " << s;
+        }
+    }
+}
+
+std::vector<AloneCase> aloneCases()
+{
+    const std::vector<LetterSpan> think = {{0, 2}, {2, 1}, {3, 1}, {4, 1}};
+    const std::vector<std::string> thinkPhones = {"TH", "IH", "NG", "K"};
+    const std::vector<LetterSpan> good = {{0, 1}, {1, 2}, {3, 1}};
+    const std::vector<std::string> goodPhones = {"G", "UH", "D"};
+    return {
+        {"read_right", "i_|_think_|_s", "think", think, thinkPhones, -1},
+        {"th_as_s", "i_|_sink_|_s", "think", think, thinkPhones, 0},
+        {"th_as_t", "_|_tink_|_", "think", think, thinkPhones, 0},
+        {"neighbours_with_its_letters", "th_|_think_|_k", "think", think, thinkPhones, -1},
+        {"l_as_r", "e_|_right_|_n", "light", {{0, 1}, {1, 3}, {4, 1}}, {"L", "AY", "T"}, 0},
+        // A letter left out costs its posterior where the model is sure
+        // of something else: poor once the model is very sure.
+        {"last_sound_dropped", "e_|_g_o_o_|_i", "good", good, goodPhones, 2, 0.99999},
+        {"last_sound_said", "e_|_g_o_o_d_|_i", "good", good, goodPhones, -1, 0.99999},
+        {"vowel_left_out", "s_|_bk_|_", "book", {{0, 1}, {1, 2}, {3, 1}}, {"B", "UH", "K"}, 1},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundsHeardAloneTest, testing::ValuesIn(aloneCases()),
+                         [](const testing::TestParamInfo<AloneCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(SoundsHeardAlone, ConfusionsFollowThePhoneNotTheLetters)
+{
+    EXPECT_EQ(confusableSpellings("TH", "th"), (std::vector<std::string>{"s", "t", "f", "d", "z"}));
+    // The s of "is" says Z: its confusions are those of Z, not those of
+    // the letter s, and "s" itself (how the word is spelt) is none.
+    EXPECT_EQ(confusableSpellings("Z", "s"), (std::vector<std::string>{"th"}));
+    EXPECT_EQ(confusableSpellings("IY", "ee"), (std::vector<std::string>{"i"}));
+    EXPECT_TRUE(confusableSpellings("HH", "h").empty());
+    EXPECT_TRUE(confusableSpellings("", "x").empty());
+}
+
+// The sentence leads the model to hear the word it expects ("i think so"
+// for "i sink so"); heard alone, the word's stretch says "sink": the word is
+// poor at its "th", named by its typical error, and the words around it
+// keep their scores. Heard alone as said right, nothing changes.
+TEST(CtcScoring, AWordHeardAloneShowsTheSoundTheSentenceHid)
+{
+    const std::vector<std::string> words = {"i", "think", "so"};
+    const std::vector<std::vector<LetterSpan>> sounds = {
+        {{0, 1}}, {{0, 2}, {2, 1}, {3, 1}, {4, 1}}, {{0, 1}, {1, 1}}};
+    const std::vector<std::vector<std::string>> phones = {
+        {"AY"}, {"TH", "IH", "NG", "K"}, {"S", "OW"}};
+    const CtcPosteriors sentence = sureOf(framesOf("i think so"));
+    const auto hearing = [](const std::string &said, std::vector<std::pair<int, int>> *asked) {
+        return [said, asked](const std::vector<std::pair<int, int>> &frames) {
+            *asked = frames;
+            std::vector<CtcPosteriors> heard(frames.size());
+            heard[1] = sureOf("i_|_" + said + "_|_s");
+            return heard;
+        };
+    };
+    std::vector<std::pair<int, int>> asked;
+    const CtcReadingScores without =
+        scoreCtcReading(sentence, words, {1, 4, 2}, vocabulary(), 50, sounds);
+    const CtcReadingScores wrong = scoreCtcReading(sentence, words, {1, 4, 2}, vocabulary(), 50,
+                                                   sounds, hearing("sink", &asked), phones);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].first, without.words[1].letters.front().firstFrame);
+    EXPECT_EQ(asked[1].second, without.words[1].letters.back().lastFrame);
+    EXPECT_EQ(gradeOf(without.words[1].score), WordGrade::Good);
+    EXPECT_EQ(gradeOf(wrong.words[1].score), WordGrade::Poor);
+    ASSERT_EQ(wrong.words[1].sounds.size(), 4u);
+    EXPECT_TRUE(wrong.words[1].sounds[0].heardAlone);
+    EXPECT_EQ(gradeOf(wrong.words[1].sounds[0].score), WordGrade::Poor);
+    for (std::size_t s = 1; s < 4; ++s) {
+        EXPECT_EQ(gradeOf(wrong.words[1].sounds[s].score), WordGrade::Good) << s;
+    }
+    EXPECT_EQ(wrong.words[1].issue, "th");
+    EXPECT_EQ(wrong.words[0].score, without.words[0].score);
+    EXPECT_EQ(wrong.words[2].score, without.words[2].score);
+    EXPECT_LT(wrong.scores.pron, without.scores.pron);
+
+    const CtcReadingScores right = scoreCtcReading(sentence, words, {1, 4, 2}, vocabulary(), 50,
+                                                   sounds, hearing("think", &asked), phones);
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        EXPECT_EQ(right.words[w].score, without.words[w].score) << words[w];
+    }
+    EXPECT_EQ(right.scores.total, without.scores.total);
 }
 
 } // namespace
