@@ -9,6 +9,7 @@
 //   requests that failed.
 // bench_cluster [--cpus-per-instance K (default 2)] [--seconds S (default 5)]
 //               [--reads-only N: only the reads, with N instances (for a profile)]
+#include "ClusterChild.h"
 #include "FreePort.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
+
+using koutou::test::ClusterChild;
 
 namespace {
 
@@ -105,67 +108,20 @@ CpuShare perThousand(const CpuShare &before, const CpuShare &after, double reque
             (after.client - before.client) * scale};
 }
 
-class Cluster
+// The cluster with what the bench asks of HAProxy and the processes' CPU.
+class Cluster : public ClusterChild
 {
 public:
     Cluster(int instances, int cpus, const std::filesystem::path &workdir, int port)
-        : m_workdir(workdir), m_port(port)
+        : ClusterChild({KOUTOU_RUN_CLUSTER,
+                        std::filesystem::path(KOUTOU_SERVER_BINARY).parent_path().parent_path(),
+                        workdir, port, instances, cpus})
     {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        const std::filesystem::path build =
-            std::filesystem::path(KOUTOU_SERVER_BINARY).parent_path().parent_path();
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string n = std::to_string(instances);
-            const std::string p = std::to_string(port);
-            const std::string c = std::to_string(cpus);
-            execl("/bin/bash", "bash", KOUTOU_RUN_CLUSTER, "--instances", n.c_str(), "--port",
-                  p.c_str(), "--build", build.c_str(), "--workdir", workdir.c_str(),
-                  "--cpus-per-instance", c.c_str(), "--", "--log-level", "info",
-                  static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        m_out = fdopen(out[0], "r");
     }
-    ~Cluster()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out) {
-            fclose(m_out);
-        }
-    }
-    bool waitUntilReady()
-    {
-        char line[1024];
-        static const std::regex ready(R"(cluster ready on port \d+ \(instances: ([\d ]+);)");
-        while (m_out && fgets(line, sizeof line, m_out)) {
-            std::smatch match;
-            const std::string text = line;
-            if (std::regex_search(text, match, ready)) {
-                std::istringstream pids(match[1].str());
-                for (pid_t pid; pids >> pid;) {
-                    m_instances.push_back(pid);
-                }
-                return true;
-            }
-        }
-        return false;
-    }
-    int instancePort(int index) const { return m_port + 36 + index; }
     // A command of HAProxy's runtime interface and its answer.
     std::string haproxy(const std::string &command) const
     {
-        const std::string path = (m_workdir / "haproxy.sock").string();
+        const std::string path = (workdir() / "haproxy.sock").string();
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         if (path.size() >= sizeof address.sun_path) {
@@ -191,7 +147,7 @@ public:
     // HAProxy sends requests to the first `active` instances only.
     void useInstances(int active) const
     {
-        for (int i = 0; i < static_cast<int>(m_instances.size()); ++i) {
+        for (int i = 0; i < static_cast<int>(instancePids().size()); ++i) {
             haproxy(std::string(i < active ? "enable" : "disable") + " server instances/koutou" +
                     std::to_string(i + 1));
         }
@@ -220,10 +176,10 @@ public:
     CpuShare cpuUsed() const
     {
         CpuShare used;
-        for (pid_t pid : m_instances) {
+        for (pid_t pid : instancePids()) {
             used.instances += cpuSeconds(pid);
         }
-        std::ifstream postmasterFile(m_workdir / "pg" / "data" / "postmaster.pid");
+        std::ifstream postmasterFile(workdir() / "pg" / "data" / "postmaster.pid");
         pid_t postmaster = 0;
         if (postmasterFile >> postmaster) {
             used.postgres += cpuSeconds(postmaster);
@@ -231,7 +187,7 @@ public:
                 used.postgres += cpuSeconds(pid);
             }
         }
-        for (pid_t pid : childrenOf(m_pid)) {
+        for (pid_t pid : childrenOf(scriptPid())) {
             std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
             std::string name;
             if (std::getline(comm, name) && name == "haproxy") {
@@ -241,26 +197,6 @@ public:
         used.client = cpuSeconds(getpid());
         return used;
     }
-    void kill9(int index) { ::kill(m_instances.at(index), SIGKILL); }
-    int loggedCode(int index, const std::string &phone) const
-    {
-        std::ifstream log(m_workdir / ("instance" + std::to_string(index + 1) + ".log"));
-        const std::string marker = "sign-in code for " + phone + ": ";
-        int code = -1;
-        for (std::string line; std::getline(log, line);) {
-            if (const auto at = line.find(marker); at != std::string::npos) {
-                code = std::stoi(line.substr(at + marker.size(), 4));
-            }
-        }
-        return code;
-    }
-
-private:
-    std::filesystem::path m_workdir;
-    int m_port;
-    pid_t m_pid = -1;
-    FILE *m_out = nullptr;
-    std::vector<pid_t> m_instances;
 };
 
 json post(httplib::Client &client, const std::string &path, const json &body)

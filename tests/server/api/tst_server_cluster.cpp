@@ -2,109 +2,22 @@
 // deploy/run-cluster starts them: what one instance takes, another serves,
 // and an instance killed during a burst of writes loses none that it
 // acknowledged while the others go on answering.
+#include "ClusterChild.h"
 #include "FreePort.h"
 #include "TestPostgres.h"
 #include "TestServer.h"
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <regex>
-#include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace koutou::test;
 using nlohmann::json;
 
 namespace {
-
-class Cluster
-{
-public:
-    Cluster(const std::filesystem::path &workdir, int port) : m_workdir(workdir), m_port(port)
-    {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        const std::filesystem::path build =
-            std::filesystem::path(KOUTOU_SERVER_BINARY).parent_path().parent_path();
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string portText = std::to_string(port);
-            execl("/bin/bash", "bash", KOUTOU_RUN_CLUSTER, "--instances", "3", "--port",
-                  portText.c_str(), "--build", build.c_str(), "--workdir", workdir.c_str(), "--",
-                  "--log-level", "info", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        m_out = fdopen(out[0], "r");
-    }
-
-    ~Cluster()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out) {
-            fclose(m_out);
-        }
-    }
-
-    // Reads the script's output until it says the cluster is ready (its
-    // own bound: every instance healthy).
-    bool waitUntilReady()
-    {
-        char line[1024];
-        while (m_out && fgets(line, sizeof line, m_out)) {
-            std::smatch match;
-            const std::string text = line;
-            static const std::regex ready(R"(cluster ready on port \d+ \(instances: ([\d ]+);)");
-            if (std::regex_search(text, match, ready)) {
-                std::istringstream pids(match[1].str());
-                for (pid_t pid; pids >> pid;) {
-                    m_instances.push_back(pid);
-                }
-                return m_instances.size() == 3;
-            }
-        }
-        return false;
-    }
-
-    int instancePort(int index) const { return m_port + 36 + index; }
-    void kill9(int index) { ::kill(m_instances.at(index), SIGKILL); }
-
-    // The last sign-in code an instance logged for a number.
-    int loggedCode(int index, const std::string &phone) const
-    {
-        std::ifstream log(m_workdir / ("instance" + std::to_string(index + 1) + ".log"));
-        const std::string marker = "sign-in code for " + phone + ": ";
-        int code = -1;
-        for (std::string line; std::getline(log, line);) {
-            if (const auto at = line.find(marker); at != std::string::npos) {
-                code = std::stoi(line.substr(at + marker.size(), 4));
-            }
-        }
-        return code;
-    }
-
-private:
-    std::filesystem::path m_workdir;
-    int m_port;
-    pid_t m_pid = -1;
-    FILE *m_out = nullptr;
-    std::vector<pid_t> m_instances;
-};
 
 json post(int port, const std::string &path, const json &body)
 {
@@ -135,7 +48,9 @@ TEST(Cluster, InstancesShareEverythingAndAKilledOneLosesNoAcknowledgedWrite)
     }
     TempDir workdir;
     const int port = freeLoopbackPortBlock(40);
-    Cluster cluster(workdir.path(), port);
+    ClusterChild cluster({KOUTOU_RUN_CLUSTER,
+                          std::filesystem::path(KOUTOU_SERVER_BINARY).parent_path().parent_path(),
+                          workdir.path(), port});
     ASSERT_TRUE(cluster.waitUntilReady()) << "see " << workdir.path();
 
     // A code asked through one instance is accepted through another.
