@@ -247,36 +247,13 @@ std::vector<std::pair<std::string, std::string>> markedWords(const std::string &
 
 // --- sentences ---------------------------------------------------------------
 
-// Forty-two sentences for recognition: the twenty everyday ones and
-// twenty-two from outside the seed content.
+// Forty-two sentences for recognition: the twenty everyday ones and the
+// first twenty-two from outside the seed content.
 std::vector<std::string> recognitionSentences()
 {
     std::vector<std::string> s = fixture::everydaySentences();
-    const std::vector<std::string> more = {
-        "The children are playing football in the garden.",
-        "Please close the window before you go to bed.",
-        "He bought a new computer last week.",
-        "The restaurant on the corner serves very good noodles.",
-        "We missed the bus because it left early.",
-        "My sister is learning to play the piano.",
-        "The weather will be cold and windy tomorrow.",
-        "Could you tell me the way to the post office?",
-        "I have never been to London before.",
-        "They watched a film at the cinema last night.",
-        "Don't forget to bring your passport.",
-        "The doctor told him to drink more water.",
-        "Our teacher gave us a lot of homework today.",
-        "This book is much more interesting than that one.",
-        "I need to buy some bread and milk.",
-        "The museum is closed on Mondays.",
-        "She runs five kilometres every morning.",
-        "Turn left at the traffic lights.",
-        "What would you like to eat for dinner?",
-        "The train to Shanghai leaves at half past eight.",
-        "I think it is going to rain this afternoon.",
-        "He speaks English and a little French.",
-    };
-    s.insert(s.end(), more.begin(), more.end());
+    const std::vector<std::string> &outside = fixture::outsideSentences();
+    s.insert(s.end(), outside.begin(), outside.begin() + 22);
     return s;
 }
 

@@ -107,6 +107,53 @@ const std::vector<std::string> &everydaySentences()
     return sentences;
 }
 
+const std::vector<std::string> &outsideSentences()
+{
+    static const std::vector<std::string> sentences = {
+        "The children are playing football in the garden.",
+        "Please close the window before you go to bed.",
+        "He bought a new computer last week.",
+        "The restaurant on the corner serves very good noodles.",
+        "We missed the bus because it left early.",
+        "My sister is learning to play the piano.",
+        "The weather will be cold and windy tomorrow.",
+        "Could you tell me the way to the post office?",
+        "I have never been to London before.",
+        "They watched a film at the cinema last night.",
+        "Don't forget to bring your passport.",
+        "The doctor told him to drink more water.",
+        "Our teacher gave us a lot of homework today.",
+        "This book is much more interesting than that one.",
+        "I need to buy some bread and milk.",
+        "The museum is closed on Mondays.",
+        "She runs five kilometres every morning.",
+        "Turn left at the traffic lights.",
+        "What would you like to eat for dinner?",
+        "The train to Shanghai leaves at half past eight.",
+        "I think it is going to rain this afternoon.",
+        "He speaks English and a little French.",
+        "My grandmother grows tomatoes and beans in her garden.",
+        "The meeting has been moved to Thursday morning.",
+        "Can you help me carry these boxes upstairs?",
+        "We usually go camping in the mountains in summer.",
+        "The shop assistant was very friendly and helpful.",
+        "It takes about twenty minutes to walk to school.",
+        "I lost my keys somewhere in the park yesterday.",
+        "Their new apartment is close to the subway station.",
+        "Remember to turn off the lights when you leave.",
+        "The river is too dangerous for swimming.",
+        "She wants to become a nurse when she grows up.",
+        "How much does a ticket to the concert cost?",
+        "My brother fixed the old bicycle by himself.",
+        "Let's meet in front of the library at noon.",
+        "The soup tastes better with a little salt.",
+        "Most students take the bus to the university.",
+        "I forgot to call my mother on her birthday.",
+        "The airport is about an hour away by taxi.",
+    };
+    return sentences;
+}
+
 bool validVisemeText(const std::string &text)
 {
     std::istringstream in(text);

@@ -28,6 +28,9 @@ std::vector<std::int16_t> spokenAt16k(const std::string &text, const std::string
 // Everyday sentences of the practice scenes.
 const std::vector<std::string> &everydaySentences();
 
+// Forty sentences from outside the seed content, for recognition.
+const std::vector<std::string> &outsideSentences();
+
 // Whether text is a viseme list as the timeline writes it: ids 0 to 21
 // separated by single spaces.
 bool validVisemeText(const std::string &text);
